@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <wx/app.h>
+
+/// The application object: starts the program and owns the process-wide state.
+class MyApp : public wxApp {
+public:
+    bool OnInit() override;
+};
+
+wxDECLARE_APP(MyApp);
