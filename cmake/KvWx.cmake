@@ -17,6 +17,10 @@ function(kv_wx_target name libs)
   foreach(flag IN LISTS cflags)
     if(flag MATCHES "^-I(.*)")
       list(APPEND includes "${CMAKE_MATCH_1}")
+    elseif(flag STREQUAL "-DwxUSE_GUI=0")
+      # Dropped: it would travel with wx::base into every windowed library that
+      # links a pure one and switch the GUI headers off there. Pure code stays
+      # pure because its target links no GUI library.
     else()
       list(APPEND options "${flag}")
     endif()
