@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/KVMetafilePlayer.h"
+
+#include "platform/KVEmfInterpreter.h"
+#include "platform/KVEmfRecords.h"
+#include "platform/KVPackedDib.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <cstring>
+
+namespace {
+
+wxColour Colour(uint32_t colourRef)
+{
+    return wxColour(colourRef & 0xFF, (colourRef >> 8) & 0xFF, (colourRef >> 16) & 0xFF);
+}
+
+// UTF-16 from the file: surrogate pairs are joined, lone halves dropped.
+wxString ToWxString(const std::u16string& text)
+{
+    wxString str;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
+            && text[i + 1] < 0xE000) {
+            str += wxUniChar(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (c < 0xD800 || c >= 0xE000) {
+            str += wxUniChar(static_cast<unsigned>(c));
+        }
+    }
+    return str;
+}
+
+class DcSink : public KVEmfSink {
+public:
+    explicit DcSink(wxDC& dc)
+        : m_Dc(dc)
+    {
+    }
+
+    void Polygon(const std::vector<KVEmfPoint>& points, const KVEmfState& state) override
+    {
+        if (points.size() < 2)
+            return;
+        Select(state, true);
+        m_Dc.DrawPolygon(static_cast<int>(points.size()), Convert(points).data(), 0, 0,
+                         state.polyFillMode == KVEmf::kWinding ? wxWINDING_RULE : wxODDEVEN_RULE);
+    }
+
+    void Polyline(const std::vector<KVEmfPoint>& points, const KVEmfState& state) override
+    {
+        if (points.size() < 2)
+            return;
+        Select(state, false);
+        m_Dc.DrawLines(static_cast<int>(points.size()), Convert(points).data());
+    }
+
+    void Rectangle(int left, int top, int right, int bottom, const KVEmfState& state) override
+    {
+        Select(state, true);
+        m_Dc.DrawRectangle(Normalised(left, top, right, bottom));
+    }
+
+    void Ellipse(int left, int top, int right, int bottom, const KVEmfState& state) override
+    {
+        Select(state, true);
+        m_Dc.DrawEllipse(Normalised(left, top, right, bottom));
+    }
+
+    void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight,
+                   const KVEmfState& state) override
+    {
+        Select(state, true);
+        const int radius = std::min(cornerWidth, cornerHeight) / 2;
+        m_Dc.DrawRoundedRectangle(Normalised(left, top, right, bottom), radius);
+    }
+
+    void Text(const std::u16string& text, int x, int y, const KVEmfState& state) override
+    {
+        if (text.empty())
+            return;
+        const wxString str = ToWxString(text);
+        const KVEmfFont& f = state.font;
+        // The height is the em height in pixels, recorded at 96 dpi.
+        wxFontInfo info(f.height * 72.0 / 96.0);
+        info.Family(wxFONTFAMILY_SWISS)
+            .Bold(f.weight >= 600)
+            .Italic(f.italic)
+            .Underlined(f.underline)
+            .Strikethrough(f.strikeOut);
+        if (!f.face.empty())
+            info.FaceName(ToWxString(f.face));
+        m_Dc.SetFont(wxFont(info));
+        m_Dc.SetTextForeground(Colour(state.textColour));
+        m_Dc.SetTextBackground(Colour(state.bkColour));
+        m_Dc.SetBackgroundMode(state.bkMode == KVEmf::kOpaque ? wxBRUSHSTYLE_SOLID
+                                                             : wxBRUSHSTYLE_TRANSPARENT);
+        wxCoord width = 0, height = 0, descent = 0;
+        m_Dc.GetTextExtent(str, &width, &height, &descent);
+        if ((state.textAlign & KVEmf::kTaCenter) == KVEmf::kTaCenter)
+            x -= width / 2;
+        else if (state.textAlign & KVEmf::kTaRight)
+            x -= width;
+        if ((state.textAlign & KVEmf::kTaBaseline) == KVEmf::kTaBaseline)
+            y -= height - descent;
+        else if (state.textAlign & KVEmf::kTaBottom)
+            y -= height;
+        if (f.escapement != 0)
+            m_Dc.DrawRotatedText(str, x, y, f.escapement / 10.0);
+        else
+            m_Dc.DrawText(str, x, y);
+    }
+
+    void Pixel(int x, int y, uint32_t colour) override
+    {
+        m_Dc.SetPen(wxPen(Colour(colour)));
+        m_Dc.DrawPoint(x, y);
+    }
+
+    void Bitmap(const KVPackedDib& bitmap, int left, int top, int width, int height) override
+    {
+        std::vector<uint8_t> rgb = bitmap.ToRgb();
+        // wxImage takes a malloc'ed buffer it then owns.
+        auto* data = static_cast<unsigned char*>(malloc(rgb.size()));
+        if (data == nullptr)
+            return;
+        std::memcpy(data, rgb.data(), rgb.size());
+        wxImage image(bitmap.Width(), bitmap.Height(), data);
+        if (width != image.GetWidth() || height != image.GetHeight())
+            image.Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
+        m_Dc.DrawBitmap(wxBitmap(image), left, top, false);
+    }
+
+private:
+    static wxRect Normalised(int left, int top, int right, int bottom)
+    {
+        return wxRect(std::min(left, right), std::min(top, bottom), std::abs(right - left),
+                      std::abs(bottom - top));
+    }
+
+    static std::vector<wxPoint> Convert(const std::vector<KVEmfPoint>& points)
+    {
+        std::vector<wxPoint> out;
+        out.reserve(points.size());
+        for (const auto& p : points)
+            out.emplace_back(p.x, p.y);
+        return out;
+    }
+
+    void Select(const KVEmfState& state, bool fill)
+    {
+        const KVEmfPen& p = state.pen;
+        if (p.style == KVEmf::kPsNull) {
+            m_Dc.SetPen(*wxTRANSPARENT_PEN);
+        } else {
+            wxPenStyle style = wxPENSTYLE_SOLID;
+            switch (p.style) {
+            case KVEmf::kPsDash: style = wxPENSTYLE_SHORT_DASH; break;
+            case KVEmf::kPsDot: style = wxPENSTYLE_DOT; break;
+            case KVEmf::kPsDashDot:
+            case KVEmf::kPsDashDotDot: style = wxPENSTYLE_DOT_DASH; break;
+            default: break;
+            }
+            wxPen pen(Colour(p.colour), p.width, style);
+            pen.SetCap(wxCAP_BUTT);
+            m_Dc.SetPen(pen);
+        }
+        const KVEmfBrush& b = state.brush;
+        if (!fill || b.style == KVEmf::kBsNull) {
+            m_Dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        } else if (b.style == KVEmf::kBsHatched) {
+            static const wxBrushStyle hatches[] = {wxBRUSHSTYLE_HORIZONTAL_HATCH,
+                                                   wxBRUSHSTYLE_VERTICAL_HATCH,
+                                                   wxBRUSHSTYLE_FDIAGONAL_HATCH,
+                                                   wxBRUSHSTYLE_BDIAGONAL_HATCH,
+                                                   wxBRUSHSTYLE_CROSS_HATCH,
+                                                   wxBRUSHSTYLE_CROSSDIAG_HATCH};
+            m_Dc.SetBrush(wxBrush(Colour(b.colour), hatches[b.hatch < 6 ? b.hatch : 0]));
+        } else {
+            m_Dc.SetBrush(wxBrush(Colour(b.colour)));
+        }
+    }
+
+    wxDC& m_Dc;
+};
+
+} // namespace
+
+void KVMetafilePlayer::Play(const KVEnhMetaFile& metafile, wxDC& dc, const wxRect& dest)
+{
+    // Destination and primitives are in the context's logical coordinates.
+    const wxPen pen = dc.GetPen();
+    const wxBrush brush = dc.GetBrush();
+    const wxFont font = dc.GetFont();
+    DcSink sink(dc);
+    KVEmfInterpreter::Play(metafile, sink, dest.x, dest.y, dest.width, dest.height);
+    dc.SetPen(pen);
+    dc.SetBrush(brush);
+    if (font.IsOk())
+        dc.SetFont(font);
+}
+
+wxBitmap KVMetafilePlayer::Render(const KVEnhMetaFile& metafile, int width, int height)
+{
+    wxBitmap bitmap(std::max(width, 1), std::max(height, 1), 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    Play(metafile, dc, wxRect(0, 0, width, height));
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
