@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+/// FastString: growable NUL-terminated buffer of characters with a cached
+/// length and a capacity. The buffer always holds capacity + 1 characters
+/// (room for the terminator); a freshly built string holds one character and
+/// capacity 0. The buffer is null only after Free().
+///
+/// Growth rule: an append reallocates when the new length exceeds the
+/// capacity or leaves more than 200 characters spare, and then always leaves
+/// 100 characters of slack. So appending in loops rarely reallocates, and a
+/// short text appended to a string with a large buffer shrinks it again.
+template <typename T>
+class FastString {
+public:
+    FastString() { Init(); }
+    FastString(const FastString& other)
+    {
+        Init();
+        Append(other.m_buffer, other.Length());
+    }
+    FastString& operator=(const FastString& other)
+    {
+        if (this != &other) {
+            Clear();
+            Append(other.m_buffer, other.Length());
+        }
+        return *this;
+    }
+    virtual ~FastString() { Free(); }
+
+    /// Allocates a one-character buffer holding the terminator; length and
+    /// capacity 0. An existing buffer is not freed (call Free first).
+    void Init()
+    {
+        m_length = 0;
+        m_capacity = 0;
+        m_buffer = static_cast<T*>(std::malloc(sizeof(T)));
+        if (m_buffer)
+            m_buffer[0] = 0;
+    }
+
+    /// Frees the buffer; false when there was none.
+    bool Free()
+    {
+        const bool had = m_buffer != nullptr;
+        std::free(m_buffer);
+        m_buffer = nullptr;
+        m_length = 0;
+        m_capacity = 0;
+        return had;
+    }
+
+    virtual uint32_t Length() const { return m_length; }
+    uint32_t Capacity() const { return m_capacity; }
+    bool IsEmpty() const { return Length() == 0; }
+
+    /// The characters, NUL-terminated (never null unless Free() was called).
+    const T* Buffer() const { return m_buffer; }
+    /// Writable characters (capacity + 1 of them). A caller that writes a new
+    /// text directly and leaves the length at 0 gets it recounted by the next
+    /// Append.
+    T* Data() { return m_buffer; }
+
+    /// Character at index; an index at or beyond the length reads 0.
+    T At(uint32_t index) const { return (m_buffer && index < m_length) ? m_buffer[index] : T(0); }
+
+    /// Empties the text: terminator at 0, length 0; buffer and capacity stay.
+    void Clear()
+    {
+        if (m_buffer)
+            m_buffer[0] = 0;
+        m_length = 0;
+    }
+
+    /// Number of characters before the terminator; 0 for a null text.
+    static uint32_t StrLen(const T* text)
+    {
+        if (!text)
+            return 0;
+        uint32_t n = 0;
+        while (text[n])
+            ++n;
+        return n;
+    }
+
+    /// Appends at most count characters of text, stopping early at its
+    /// terminator. The capacity is computed from count, not from the
+    /// characters actually present. False for a null text and when the
+    /// buffer cannot be (re)allocated; then the string is unchanged.
+    bool Append(const T* text, uint32_t count)
+    {
+        if (!text)
+            return false;
+        // The text may lie inside our own buffer, which a reallocation would
+        // move: append from a private copy then.
+        const std::less_equal<const T*> le;
+        if (m_buffer && le(m_buffer, text) && le(text, m_buffer + m_capacity)) {
+            const uint32_t avail = static_cast<uint32_t>(m_buffer + m_capacity - text);
+            uint32_t n = 0;
+            while (n < count && n < avail && text[n])
+                ++n;
+            T* copy = static_cast<T*>(std::malloc((static_cast<size_t>(n) + 1) * sizeof(T)));
+            if (!copy)
+                return false;
+            std::memcpy(copy, text, n * sizeof(T));
+            copy[n] = 0;
+            const bool ok = AppendUnaliased(copy, count);
+            std::free(copy);
+            return ok;
+        }
+        return AppendUnaliased(text, count);
+    }
+    bool Append(const T* text) { return Append(text, StrLen(text)); }
+
+protected:
+    uint32_t m_length;
+    uint32_t m_capacity;
+    T* m_buffer;
+
+private:
+    static constexpr uint64_t kSlack = 100;
+    static constexpr uint64_t kMaxSpare = 200;
+
+    bool AppendUnaliased(const T* text, uint32_t count)
+    {
+        // A buffer written directly whose length was left at 0 becomes
+        // consistent again. The recount never runs past the buffer.
+        if (m_length == 0 && m_buffer && m_buffer[0] != 0) {
+            uint32_t n = 0;
+            while (n < m_capacity && m_buffer[n])
+                ++n;
+            m_buffer[n] = 0;
+            m_length = n;
+        }
+        const uint64_t wanted = static_cast<uint64_t>(m_length) + count;
+        if (!m_buffer || wanted > m_capacity || wanted + kMaxSpare < m_capacity) {
+            const uint64_t newCapacity = wanted + kSlack;
+            if (newCapacity >= UINT32_MAX || newCapacity + 1 > SIZE_MAX / sizeof(T))
+                return false;
+            const bool fresh = m_buffer == nullptr;
+            T* grown = static_cast<T*>(std::realloc(m_buffer, (static_cast<size_t>(newCapacity) + 1) * sizeof(T)));
+            if (!grown)
+                return false;
+            m_buffer = grown;
+            m_capacity = static_cast<uint32_t>(newCapacity);
+            if (fresh) {
+                m_buffer[0] = 0;
+                m_length = 0;
+            }
+        }
+        uint32_t copied = 0;
+        T* dest = m_buffer + m_length;
+        while (copied < count && text[copied]) {
+            dest[copied] = text[copied];
+            ++copied;
+        }
+        dest[copied] = 0;
+        m_length += copied;
+        return true;
+    }
+};

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/RVPStr.h"
+
+#include <charconv>
+
+RVPStr::RVPStr(const char16_t* text)
+{
+    Append(text);
+}
+
+RVPStr::RVPStr(const RVPStr& other) : FastString<char16_t>()
+{
+    Append(other.Buffer(), other.Length());
+}
+
+RVPStr& RVPStr::operator=(const RVPStr& other)
+{
+    if (this != &other)
+        Assign(other.Buffer(), other.Length());
+    return *this;
+}
+
+RVPStr& RVPStr::operator=(const char16_t* text)
+{
+    Assign(text);
+    return *this;
+}
+
+bool RVPStr::Assign(const char16_t* text, uint32_t count)
+{
+    // The text may be a part of this string: take a copy before clearing.
+    if (text && Buffer() && std::less_equal<const char16_t*>()(Buffer(), text) &&
+        std::less_equal<const char16_t*>()(text, Buffer() + Capacity())) {
+        RVPStr copy;
+        copy.Append(text, count);
+        Clear();
+        return Append(copy.Buffer(), copy.Length());
+    }
+    Clear();
+    return Append(text, count);
+}
+
+bool RVPStr::AppendChar(char16_t c)
+{
+    const char16_t one[2] = {c, 0};
+    return Append(one, 1);
+}
+
+namespace {
+template <typename N>
+bool AppendNumber(RVPStr& s, N n)
+{
+    char digits[32];
+    const auto res = std::to_chars(digits, digits + sizeof digits, n);
+    char16_t wide[32];
+    uint32_t len = 0;
+    for (const char* p = digits; p != res.ptr; ++p)
+        wide[len++] = static_cast<char16_t>(*p);
+    wide[len] = 0;
+    return s.Append(wide, len);
+}
+} // namespace
+
+bool RVPStr::AppendUnsigned(unsigned long n)
+{
+    return AppendNumber(*this, n);
+}
+
+bool RVPStr::AppendInt(int n)
+{
+    return AppendNumber(*this, n);
+}
+
+bool RVPStr::Truncate(uint32_t index)
+{
+    if (index <= m_length && m_buffer) {
+        m_buffer[index] = 0;
+        m_length = index;
+    }
+    return m_buffer != nullptr;
+}
+
+bool RVPStr::Insert(uint32_t index, const char16_t* text)
+{
+    if (index > Length())
+        return false;
+    // Built in a temporary so that the capacity rule of Append applies to
+    // the whole result.
+    RVPStr result(*this);
+    result.Truncate(index);
+    if (text)
+        result.Append(text);
+    result.Append(Buffer() + index, Length() - index);
+    Clear();
+    return Append(result.Buffer(), result.Length());
+}
+
+bool RVPStr::InsertChar(uint32_t index, char16_t c)
+{
+    const char16_t one[2] = {c, 0};
+    return Insert(index, one);
+}
+
+bool RVPStr::Delete(uint32_t index, uint32_t count)
+{
+    if (m_buffer && index < m_length) {
+        if (static_cast<uint64_t>(index) + count < m_length) {
+            // Moves the tail including its terminator.
+            std::memmove(m_buffer + index, m_buffer + index + count,
+                         (static_cast<size_t>(m_length - index - count) + 1) * sizeof(char16_t));
+            m_length -= count;
+        } else {
+            Truncate(index);
+        }
+    }
+    return m_buffer != nullptr;
+}
+
+bool RVPStr::SetChar(uint32_t index, char16_t c)
+{
+    if (c == 0)
+        return false;
+    if (m_buffer && index < m_length)
+        m_buffer[index] = c;
+    return m_buffer != nullptr;
+}
+
+bool RVPStr::ReplaceChar(char16_t from, char16_t to)
+{
+    for (uint32_t i = 0; i < Length(); ++i) {
+        if (m_buffer[i] == from)
+            SetChar(i, to);
+    }
+    return m_buffer != nullptr;
+}
+
+bool RVPStr::ReplaceCharByText(char16_t c, const char16_t* text)
+{
+    if (c == 0)
+        return m_buffer != nullptr;
+    // The replacement may point into this string; keep a copy.
+    const RVPStr replacement(text);
+    bool ok = true;
+    uint32_t i = 0;
+    while (i < Length()) {
+        if (m_buffer[i] == c) {
+            Delete(i, 1);
+            ok = Insert(i, replacement.Buffer()) && ok;
+            i += replacement.Length();
+        } else {
+            ++i;
+        }
+    }
+    return ok && m_buffer != nullptr;
+}
+
+bool RVPStr::ReplaceTextByChar(const char16_t* text, char16_t c)
+{
+    const RVPStr pattern(text);
+    const uint32_t n = pattern.Length();
+    if (n == 0)
+        return m_buffer != nullptr;
+    bool ok = true;
+    for (uint32_t i = 0; i < Length(); ++i) {
+        if (Length() - i >= n && std::memcmp(m_buffer + i, pattern.Buffer(), n * sizeof(char16_t)) == 0) {
+            Delete(i, n);
+            ok = InsertChar(i, c) && ok;
+        }
+    }
+    return ok && m_buffer != nullptr;
+}

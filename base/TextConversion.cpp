@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Conversions of RVPStr text to 8-bit Windows-1252 text and to wxString.
+#include "base/RVPStr.h"
+
+#include <wx/string.h>
+#include <wx/strconv.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+static_assert(sizeof(wchar_t) == 4, "the toolkit bridge expects 32-bit wchar_t");
+
+namespace {
+
+constexpr unsigned char kMicroByte = 181;
+constexpr char16_t kMicroChar = 181;
+
+// Both directions of Windows-1252, built once from the toolkit's converter.
+// Bytes the code page leaves undefined map to the C1 control of the same
+// code, as the Windows converter does, so every byte survives a round trip.
+struct Cp1252Tables {
+    std::array<char16_t, 256> toWide{};
+    std::array<unsigned char, 65536> toByte{}; // 0: no byte for the character
+
+    Cp1252Tables()
+    {
+        wxCSConv conv("windows-1252");
+        for (int b = 1; b < 256; ++b) {
+            const char in[2] = {static_cast<char>(b), 0};
+            wchar_t out[4] = {};
+            const size_t n = conv.IsOk() ? conv.ToWChar(out, 4, in, 1) : wxCONV_FAILED;
+            char16_t wide = static_cast<char16_t>(b);
+            if (n != wxCONV_FAILED && n >= 1 && out[0] != 0 && static_cast<uint32_t>(out[0]) <= 0xFFFF)
+                wide = static_cast<char16_t>(out[0]);
+            toWide[b] = wide;
+        }
+        // Fill the reverse table from the top so the defined mapping of a
+        // character wins over an identity fallback of the same code.
+        for (int b = 255; b >= 1; --b) {
+            if (toByte[toWide[b]] == 0)
+                toByte[toWide[b]] = static_cast<unsigned char>(b);
+        }
+    }
+};
+
+const Cp1252Tables& Tables()
+{
+    static const Cp1252Tables tables;
+    return tables;
+}
+
+} // namespace
+
+RVPStr MultiByteToRVPStr(const char* text)
+{
+    RVPStr result;
+    if (!text)
+        return result;
+    const Cp1252Tables& t = Tables();
+    bool microSeen = false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        unsigned char b = *p;
+        if (b == kMicroByte && !microSeen) {
+            b = 'u';
+            microSeen = true;
+        }
+        result.AppendChar(t.toWide[b]);
+    }
+    return result;
+}
+
+std::string WideToMultiByte(const char16_t* text)
+{
+    std::string result;
+    if (!text)
+        return result;
+    const Cp1252Tables& t = Tables();
+    bool microSeen = false;
+    for (const char16_t* p = text; *p; ++p) {
+        char16_t c = *p;
+        if (c == kMicroChar && !microSeen) {
+            c = u'u';
+            microSeen = true;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+            ++p; // one character outside the code page
+            result.push_back('?');
+            continue;
+        }
+        const unsigned char b = t.toByte[c];
+        result.push_back(b ? static_cast<char>(b) : '?');
+    }
+    return result;
+}
+
+wxString ToWxString(const char16_t* text)
+{
+    std::wstring wide;
+    if (text) {
+        for (const char16_t* p = text; *p; ++p) {
+            const char16_t c = *p;
+            if (c >= 0xD800 && c <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+                wide.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00)));
+                ++p;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                wide.push_back(static_cast<wchar_t>(0xFFFD));
+            } else {
+                wide.push_back(static_cast<wchar_t>(c));
+            }
+        }
+    }
+    return wxString(wide.data(), wide.size());
+}
+
+wxString ToWxString(const RVPStr& text)
+{
+    return ToWxString(text.Buffer());
+}
+
+RVPStr FromWxString(const wxString& text)
+{
+    RVPStr result;
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        const uint32_t c = static_cast<uint32_t>((*it).GetValue());
+        if (c == 0)
+            break;
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            result.AppendChar(0xFFFD);
+        } else if (c > 0xFFFF) {
+            const uint32_t v = c - 0x10000;
+            const char16_t pair[3] = {static_cast<char16_t>(0xD800 + (v >> 10)),
+                                      static_cast<char16_t>(0xDC00 + (v & 0x3FF)), 0};
+            result.Append(pair, 2);
+        } else {
+            result.AppendChar(static_cast<char16_t>(c));
+        }
+    }
+    return result;
+}

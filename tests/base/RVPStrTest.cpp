@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/RVPStr.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::u16string Str(const RVPStr& s)
+{
+    return std::u16string(s.View());
+}
+
+std::u16string Repeat(char16_t c, size_t n)
+{
+    return std::u16string(n, c);
+}
+
+TEST(RVPStrGrowth, NewStringAndFirstAppends)
+{
+    RVPStr s;
+    EXPECT_EQ(s.Length(), 0u);
+    EXPECT_EQ(s.Capacity(), 0u);
+    ASSERT_NE(s.Buffer(), nullptr);
+    EXPECT_EQ(s.Buffer()[0], 0);
+
+    EXPECT_TRUE(s.Append(u""));
+    EXPECT_EQ(s.Capacity(), 0u);
+    EXPECT_TRUE(s.Append(u"abc"));
+    EXPECT_EQ(s.Length(), 3u);
+    EXPECT_EQ(s.Capacity(), 103u);
+    EXPECT_EQ(Str(s), u"abc");
+    EXPECT_FALSE(s.Append(nullptr, 3));
+    EXPECT_EQ(Str(s), u"abc");
+}
+
+TEST(RVPStrGrowth, ShrinksOnlyWhenMoreThan200Spare)
+{
+    struct Case {
+        size_t newLength;
+        uint32_t expectedCapacity;
+    };
+    const Case cases[] = {{2, 102}, {103, 303}, {102, 202}, {304, 404}};
+    for (const Case& c : cases) {
+        RVPStr s;
+        s.Append(Repeat(u'x', 203).c_str());
+        ASSERT_EQ(s.Capacity(), 303u);
+        s.Clear();
+        EXPECT_EQ(s.Capacity(), 303u);
+        s.Append(Repeat(u'y', c.newLength).c_str());
+        EXPECT_EQ(s.Capacity(), c.expectedCapacity) << c.newLength;
+        EXPECT_EQ(Str(s), Repeat(u'y', c.newLength));
+    }
+}
+
+TEST(RVPStrGrowth, CountBeyondTextSizesFromCountButCopiesToTerminator)
+{
+    RVPStr s(u"ab");
+    EXPECT_TRUE(s.Append(u"cd", 500));
+    EXPECT_EQ(Str(s), u"abcd");
+    EXPECT_EQ(s.Length(), 4u);
+    EXPECT_EQ(s.Capacity(), 602u);
+}
+
+TEST(RVPStrGrowth, DirectlyWrittenBufferIsRecounted)
+{
+    RVPStr s(u"hello");
+    s.Clear();
+    char16_t* d = s.Data();
+    d[0] = u'x';
+    d[1] = u'y';
+    d[2] = 0;
+    s.Append(u"z");
+    EXPECT_EQ(Str(s), u"xyz");
+}
+
+TEST(RVPStrGrowth, AppendOfOwnTextSurvivesReallocation)
+{
+    RVPStr s(u"abc");
+    s.Append(s.Buffer() + 1);
+    EXPECT_EQ(Str(s), u"abcbc");
+    RVPStr big(Repeat(u'q', 103).c_str());
+    big.Append(big.Buffer());
+    EXPECT_EQ(Str(big), Repeat(u'q', 206));
+    big.Assign(big.Buffer() + 200);
+    EXPECT_EQ(Str(big), Repeat(u'q', 6));
+}
+
+TEST(RVPStrCopy, CopiesAreIndependent)
+{
+    RVPStr a(u"one");
+    RVPStr b(a);
+    RVPStr c;
+    c = a;
+    a.SetChar(0, u'X');
+    EXPECT_EQ(Str(b), u"one");
+    EXPECT_EQ(Str(c), u"one");
+    c = c;
+    EXPECT_EQ(Str(c), u"one");
+    RVPStr n(nullptr);
+    EXPECT_EQ(n.Length(), 0u);
+}
+
+TEST(RVPStrEdit, AppendNumbers)
+{
+    RVPStr s;
+    s.AppendInt(-42);
+    s.AppendChar(u',');
+    s.AppendUnsigned(4294967295ul);
+    s.AppendChar(0);
+    s.AppendInt(0);
+    EXPECT_EQ(Str(s), u"-42,42949672950");
+}
+
+TEST(RVPStrEdit, InsertDeleteTruncate)
+{
+    struct Case {
+        const char16_t* start;
+        char op;
+        uint32_t index;
+        uint32_t count;
+        const char16_t* text;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"abcdxy", 'D', 2, 10, nullptr, u"ab"},
+        {u"abcdxy", 'D', 1, 2, nullptr, u"adxy"},
+        {u"abcdxy", 'D', 6, 1, nullptr, u"abcdxy"},
+        {u"abcdxy", 'D', 5, 1, nullptr, u"abcdx"},
+        {u"abcdxy", 'D', 0, 0xFFFFFFFFu, nullptr, u""},
+        {u"abc", 'I', 3, 0, u"de", u"abcde"},
+        {u"abc", 'I', 4, 0, u"de", u"abc"},
+        {u"abc", 'I', 0, 0, u"de", u"deabc"},
+        {u"abc", 'I', 1, 0, u"", u"abc"},
+        {u"abc", 'T', 1, 0, nullptr, u"a"},
+        {u"abc", 'T', 3, 0, nullptr, u"abc"},
+        {u"abc", 'T', 9, 0, nullptr, u"abc"},
+        {u"abc", 'T', 0, 0, nullptr, u""},
+    };
+    for (const Case& c : cases) {
+        RVPStr s(c.start);
+        switch (c.op) {
+        case 'D': EXPECT_TRUE(s.Delete(c.index, c.count)); break;
+        case 'I': s.Insert(c.index, c.text); break;
+        case 'T': EXPECT_TRUE(s.Truncate(c.index)); break;
+        }
+        EXPECT_EQ(Str(s), c.expected) << c.op << c.index;
+        EXPECT_EQ(s.Length(), std::u16string(c.expected).size());
+        EXPECT_EQ(s.Buffer()[s.Length()], 0);
+    }
+}
+
+TEST(RVPStrEdit, InsertKeepsCapacityRuleOfWholeResult)
+{
+    RVPStr s(Repeat(u'a', 203).c_str()); // capacity 303
+    s.Truncate(1);
+    s.InsertChar(1, u'b');
+    EXPECT_EQ(Str(s), u"ab");
+    EXPECT_EQ(s.Capacity(), 102u);
+}
+
+TEST(RVPStrEdit, SetAndReplaceChars)
+{
+    RVPStr s(u"a.b.c");
+    EXPECT_FALSE(s.SetChar(0, 0));
+    EXPECT_TRUE(s.SetChar(9, u'x'));
+    EXPECT_EQ(Str(s), u"a.b.c");
+    s.ReplaceChar(u'.', 0);
+    EXPECT_EQ(Str(s), u"a.b.c");
+    s.ReplaceChar(u'.', u',');
+    EXPECT_EQ(Str(s), u"a,b,c");
+
+    struct Case {
+        const char16_t* start;
+        char16_t c;
+        const char16_t* text;
+        const char16_t* expected;
+    };
+    const Case byText[] = {
+        {u"a*b*", u'*', u"**", u"a**b**"}, // inserted text is not scanned again
+        {u"xax", u'x', u"", u"a"},
+        {u"abc", u'z', u"zz", u"abc"},
+    };
+    for (const Case& c : byText) {
+        RVPStr t(c.start);
+        t.ReplaceCharByText(c.c, c.text);
+        EXPECT_EQ(Str(t), c.expected);
+    }
+    const Case byChar[] = {
+        {u"a&lt;b&lt;", u'<', u"&lt;", u"a<b<"},
+        {u"aaaa", u'a', u"aa", u"aa"},
+        {u"abc", u'x', u"", u"abc"},
+        {u"ab", u'x', u"abc", u"ab"},
+    };
+    for (const Case& c : byChar) {
+        RVPStr t(c.start);
+        t.ReplaceTextByChar(c.text, c.c);
+        EXPECT_EQ(Str(t), c.expected);
+    }
+}
+
+TEST(RVPStrEdit, AtReadsZeroBeyondEnd)
+{
+    RVPStr s(u"ab");
+    EXPECT_EQ(s.At(1), u'b');
+    EXPECT_EQ(s.At(2), 0);
+    EXPECT_EQ(s.At(1000), 0);
+}
+
+TEST(RVPStrSetTest, OrdinalCaseSensitiveDistinct)
+{
+    RVPStrSet set;
+    for (const char16_t* t : {u"b", u"a", u"B", u"ab", u"a", u"\u00e4"})
+        set.insert(RVPStr(t));
+    std::u16string joined;
+    for (const RVPStr& s : set) {
+        joined += Str(s);
+        joined += u'|';
+    }
+    EXPECT_EQ(joined, u"B|a|ab|b|\u00e4|");
+    EXPECT_NE(set.find(RVPStr(u"ab")), set.end());
+    EXPECT_EQ(set.find(RVPStr(u"AB")), set.end());
+}
+
+TEST(FixedText100Test, KeepsAtMost99Characters)
+{
+    const std::u16string longText = Repeat(u'k', 150);
+    FixedText100 f(longText.c_str());
+    EXPECT_EQ(std::u16string(f.Text()), Repeat(u'k', 99));
+    FixedText100 g(f);
+    EXPECT_EQ(std::u16string(g.Text()), Repeat(u'k', 99));
+    CopyFixedText(g, u"short");
+    EXPECT_EQ(std::u16string(g.Text()), u"short");
+    EXPECT_EQ(g.m_text[6], 0); // rest zero-filled: no stale bytes in stored records
+    FixedText100 empty(nullptr);
+    EXPECT_EQ(empty.m_text[0], 0);
+}
+
+} // namespace
