@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <list>
+#include <memory>
+#include <stdexcept>
+
+/// KettObj ("Kette": chain): a doubly linked list of T held by value, with a
+/// cursor (the current element and its index, counted from 0). Element
+/// addresses stay valid while the list grows or other elements are removed:
+/// the evaluator keeps pointers into its function list.
+///
+/// New elements always come from the virtual factory NewElement() and are
+/// copied into the list, so a subclass changes what new elements look like
+/// by overriding the factory alone. T needs a default and a copy constructor.
+///
+/// The walk idiom is First(), then a loop on Next(); on lists whose element 0
+/// is a placeholder, a loop that calls Next() before each element skips it.
+template <typename T>
+class KettObj {
+public:
+    using iterator = typename std::list<T>::iterator;
+    using const_iterator = typename std::list<T>::const_iterator;
+
+    /// An empty list with the cursor on the end position, index 0; with
+    /// addFirst it starts with one default element, current, index 0.
+    explicit KettObj(bool addFirst) : m_cursor(m_items.begin())
+    {
+        if (addFirst)
+            Add();
+    }
+
+    /// Copies all elements in order; the cursor goes to the source's index
+    /// (by position, not by element identity).
+    KettObj(const KettObj& other) : m_items(other.m_items), m_cursor(m_items.begin()) { MoveToIndex(other.m_index); }
+
+    /// Replaces all elements by copies of other's; the cursor goes to
+    /// other's index.
+    KettObj& operator=(const KettObj& other)
+    {
+        if (this != &other) {
+            m_items = other.m_items;
+            First();
+            MoveToIndex(other.m_index);
+        }
+        return *this;
+    }
+
+    virtual ~KettObj() = default;
+
+    /// A new default element, owned by the caller.
+    virtual std::unique_ptr<T> NewElement() const { return std::make_unique<T>(); }
+
+    /// Appends a new element from the factory and makes it current
+    /// (index = count - 1). Always returns 0.
+    int Add()
+    {
+        CheckRoomForOneMore();
+        const std::unique_ptr<T> fresh = NewElement();
+        m_items.push_back(*fresh);
+        m_cursor = std::prev(m_items.end());
+        m_index = Count() - 1;
+        return 0;
+    }
+
+    /// Inserts a new element from the factory in front of the current one and
+    /// makes it current; the index stays, so the old current element now lies
+    /// one further. On an empty list the new element becomes element 0.
+    bool InsertBefore()
+    {
+        CheckRoomForOneMore();
+        const std::unique_ptr<T> fresh = NewElement();
+        m_cursor = m_items.insert(m_cursor, *fresh);
+        return true;
+    }
+
+    /// Moves the cursor to element i. Index 0 goes to the first element (the
+    /// end position of an empty list); an index beyond the last element
+    /// appends default elements until it exists; a negative index changes
+    /// nothing. Moves relative to the current index, so stepping to a
+    /// neighbour costs one step.
+    bool Goto(int i)
+    {
+        if (i < 0)
+            return true;
+        if (i == 0) {
+            First();
+            return true;
+        }
+        if (static_cast<size_t>(i) >= m_items.max_size())
+            throw std::length_error("KettObj: too many elements");
+        while (Count() < i + 1)
+            Add();
+        MoveToIndex(i);
+        return true;
+    }
+
+    /// Moves the cursor by a signed number of steps. A target outside the
+    /// list changes nothing and returns false.
+    bool Advance(int steps)
+    {
+        const long target = static_cast<long>(m_index) + steps;
+        if (target < 0 || target >= Count())
+            return false;
+        MoveToIndex(static_cast<int>(target));
+        return true;
+    }
+
+    void First()
+    {
+        m_cursor = m_items.begin();
+        m_index = 0;
+    }
+
+    /// Advances the cursor. Past the last element it stays on the last one
+    /// and returns false with the index unchanged; false on an empty list.
+    bool Next()
+    {
+        if (m_cursor == m_items.end())
+            return false;
+        ++m_cursor;
+        if (m_cursor == m_items.end()) {
+            --m_cursor;
+            return false;
+        }
+        ++m_index;
+        return true;
+    }
+
+    int Count() const { return static_cast<int>(m_items.size()); }
+    int Index() const { return m_index; }
+    bool HasCurrent() const { return m_cursor != m_items.end(); }
+
+    /// The element under the cursor, read and written in place. Throws
+    /// std::out_of_range when the list is empty.
+    T& Current()
+    {
+        CheckCurrent();
+        return *m_cursor;
+    }
+    const T& Current() const
+    {
+        CheckCurrent();
+        return *m_cursor;
+    }
+
+    /// Unlinks and destroys the current element (nothing on an empty list);
+    /// the cursor then goes to the first element, index 0.
+    void DeleteCurrent()
+    {
+        if (m_cursor != m_items.end())
+            m_items.erase(m_cursor);
+        First();
+    }
+
+    /// Destroys all elements; cursor on the end position, index 0.
+    void Clear()
+    {
+        m_items.clear();
+        First();
+    }
+
+    iterator begin() { return m_items.begin(); }
+    iterator end() { return m_items.end(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+
+private:
+    void CheckCurrent() const
+    {
+        if (m_cursor == m_items.end())
+            throw std::out_of_range("KettObj: no current element");
+    }
+
+    void CheckRoomForOneMore() const
+    {
+        if (m_items.size() >= m_items.max_size())
+            throw std::length_error("KettObj: too many elements");
+    }
+
+    // An index outside the list puts the cursor on the first position.
+    void MoveToIndex(int i)
+    {
+        if (i <= 0 || i >= Count()) {
+            First();
+            return;
+        }
+        std::advance(m_cursor, i - m_index);
+        m_index = i;
+    }
+
+    std::list<T> m_items;
+    iterator m_cursor;
+    int m_index = 0;
+};
