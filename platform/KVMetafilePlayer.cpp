@@ -10,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -86,8 +87,13 @@ public:
             return;
         const wxString str = ToWxString(text);
         const KVEmfFont& f = state.font;
-        // The height is the em height in pixels, recorded at 96 dpi.
-        wxFontInfo info(f.height * 72.0 / 96.0);
+        // The height is the em height in whole pixels at 96 dpi. Text made in
+        // whole points is played in those points: the fraction left over from
+        // rounding to pixels changes the hinting and widens the text visibly.
+        double points = f.height * 72.0 / 96.0;
+        if (std::lround(std::round(points) * 96.0 / 72.0) == f.height)
+            points = std::round(points);
+        wxFontInfo info(points);
         info.Family(wxFONTFAMILY_SWISS)
             .Bold(f.weight >= 600)
             .Italic(f.italic)

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/KVEnhMetaFile.h"
+#include "platform/KVMetafileDC.h"
+#include "platform/KVMetafilePlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+using Painter = std::function<void(wxDC&)>;
+
+// Some of everything the recorder writes.
+void PaintScene(wxDC& dc)
+{
+    dc.SetPen(wxPen(*wxRED, 3));
+    dc.SetBrush(*wxBLUE_BRUSH);
+    dc.DrawRectangle(10, 10, 60, 40);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(0, 160, 0)));
+    dc.DrawEllipse(90, 20, 80, 50);
+    dc.SetPen(wxPen(*wxBLACK, 1));
+    dc.DrawLine(5, 100, 190, 100);
+    const wxPoint triangle[] = {{20, 110}, {80, 110}, {50, 145}};
+    dc.SetBrush(*wxYELLOW_BRUSH);
+    dc.DrawPolygon(3, triangle);
+    dc.DrawRoundedRectangle(110, 105, 70, 35, 8);
+    wxImage image(8, 8);
+    image.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 255);
+    dc.DrawBitmap(wxBitmap(image), 180, 5);
+}
+
+wxImage Direct(const Painter& paint, int w, int h)
+{
+    wxBitmap bitmap(w, h, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    paint(dc);
+    dc.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+std::shared_ptr<const KVEnhMetaFile> Record(const Painter& paint, int w, int h)
+{
+    KVMetafileDC dc(w, h);
+    paint(dc);
+    return dc.Close();
+}
+
+// Share of pixels whose colour differs by more than a little.
+double DifferentShare(const wxImage& a, const wxImage& b)
+{
+    EXPECT_EQ(a.GetSize(), b.GetSize());
+    int different = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            const int d = std::max({std::abs(a.GetRed(x, y) - b.GetRed(x, y)),
+                                    std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)),
+                                    std::abs(a.GetBlue(x, y) - b.GetBlue(x, y))});
+            different += d > 48;
+        }
+    return static_cast<double>(different) / (a.GetWidth() * a.GetHeight());
+}
+
+TEST(MetafileDCTest, PlaysBackLikeDirectDrawing)
+{
+    const auto metafile = Record(PaintScene, 200, 150);
+    ASSERT_TRUE(metafile);
+    const wxImage played = KVMetafilePlayer::Render(*metafile, 200, 150).ConvertToImage();
+    const wxImage direct = Direct(PaintScene, 200, 150);
+    EXPECT_LT(DifferentShare(played, direct), 0.01);
+    // Spot checks, so that two blank pictures could not pass.
+    EXPECT_EQ(played.GetBlue(40, 30), 255);
+    EXPECT_EQ(played.GetGreen(130, 45), 160);
+    EXPECT_EQ(played.GetRed(183, 8), 255);
+    EXPECT_EQ(played.GetBlue(183, 8), 255);
+}
+
+TEST(MetafileDCTest, StretchesToTheDestination)
+{
+    const auto metafile = Record(PaintScene, 200, 150);
+    ASSERT_TRUE(metafile);
+    const wxImage played = KVMetafilePlayer::Render(*metafile, 400, 300).ConvertToImage();
+    const wxImage direct = Direct(
+        [](wxDC& dc) {
+            dc.SetUserScale(2, 2);
+            PaintScene(dc);
+        },
+        400, 300);
+    EXPECT_LT(DifferentShare(played, direct), 0.03);
+}
+
+TEST(MetafileDCTest, BytesRoundTripAndNaturalSize)
+{
+    const auto metafile = Record(PaintScene, 200, 150);
+    ASSERT_TRUE(metafile);
+    const std::vector<uint8_t>& bytes = metafile->Bytes();
+    const auto again = KVEnhMetaFile::FromBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Bytes(), bytes);
+    int w = 0, h = 0;
+    again->NaturalSize(96, w, h);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 150);
+    // Playing the re-read copy draws the same.
+    EXPECT_LT(DifferentShare(KVMetafilePlayer::Render(*again, 200, 150).ConvertToImage(),
+                             KVMetafilePlayer::Render(*metafile, 200, 150).ConvertToImage()),
+              0.0001);
+}
+
+// Bounding box of the dark pixels.
+wxRect InkBox(const wxImage& image)
+{
+    wxRect box;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) < 128)
+                box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+    return box;
+}
+
+TEST(MetafileDCTest, TextIsRecorded)
+{
+    const Painter paint = [](wxDC& dc) {
+        dc.SetFont(wxFontInfo(14).FaceName("Liberation Sans"));
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText("Kalvora", 10, 10);
+    };
+    const auto metafile = Record(paint, 120, 40);
+    ASSERT_TRUE(metafile);
+    const wxImage played = KVMetafilePlayer::Render(*metafile, 120, 40).ConvertToImage();
+    const wxImage direct = Direct(paint, 120, 40);
+    // The font height is stored in whole pixels, so glyphs may move by a
+    // pixel: compare where the ink lies.
+    const wxRect ink = InkBox(played);
+    const wxRect expected = InkBox(direct);
+    EXPECT_GT(ink.width, 30);
+    EXPECT_NEAR(ink.x, expected.x, 1);
+    EXPECT_NEAR(ink.y, expected.y, 1);
+    EXPECT_NEAR(ink.GetRight(), expected.GetRight(), 2);
+    EXPECT_NEAR(ink.GetBottom(), expected.GetBottom(), 2);
+}
+
+TEST(MetafileDCTest, CloseTwiceGivesNothing)
+{
+    KVMetafileDC dc(10, 10);
+    dc.DrawLine(0, 0, 5, 5);
+    EXPECT_TRUE(dc.Close());
+    EXPECT_FALSE(dc.Close());
+}
+
+} // namespace
