@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "embed/GripParentControl.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(GripParentControl, GripControl);
+
+wxBEGIN_EVENT_TABLE(GripParentControl, GripControl)
+    EVT_SIZE(GripParentControl::OnSize)
+wxEND_EVENT_TABLE()
+
+void GripParentControl::OnSize(wxSizeEvent& event)
+{
+    if (m_InnerChild != nullptr) {
+        const wxSize size = event.GetSize();
+        const int inset = GripGeometry::kInnerChildInset;
+        m_InnerChild->SetSize(inset, inset, size.x - 2 * inset, size.y - 2 * inset, wxSIZE_AUTO);
+    }
+    Refresh(true);
+    // GripControl's size handler notifies the parent.
+    event.Skip();
+}
