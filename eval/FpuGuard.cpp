@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "eval/FpuGuard.h"
+
+#include <cmath>
+
+namespace {
+thread_local MathError t_mathError = MathError::None;
+}
+
+FpuGuardState InstallFpuGuard()
+{
+    FpuGuardState state;
+    // feholdexcept saves the environment, clears the flags and selects
+    // non-stop mode, so nothing traps whatever the caller had enabled.
+    std::feholdexcept(&state.env);
+    t_mathError = MathError::None;
+    return state;
+}
+
+void RestoreFpuGuard(const FpuGuardState& previous)
+{
+    std::fesetenv(&previous.env);
+}
+
+MathError RecordedMathError() { return t_mathError; }
+
+void ClearMathError() { t_mathError = MathError::None; }
+
+void RecordMathError(MathError error)
+{
+    if (t_mathError == MathError::None && error != MathError::Underflow)
+        t_mathError = error;
+}
+
+void BeginMathCall() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+void NoteMathFlags()
+{
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    if (raised & FE_INVALID)
+        RecordMathError(MathError::Domain);
+    else if (raised & FE_DIVBYZERO)
+        RecordMathError(MathError::Singularity);
+    else if (raised & FE_OVERFLOW)
+        RecordMathError(MathError::Overflow);
+}
+
+bool FitsInt(double v, int lo, int hi)
+{
+    return std::isfinite(v) && v >= static_cast<double>(lo) && v <= static_cast<double>(hi);
+}
