@@ -32,12 +32,33 @@ public:
         }
         return *this;
     }
+    /// Takes over other's buffer; other is left as a new empty string.
+    FastString(FastString&& other) noexcept
+        : m_length(other.m_length), m_capacity(other.m_capacity), m_buffer(other.m_buffer)
+    {
+        other.m_buffer = nullptr;
+        other.Init();
+    }
+    FastString& operator=(FastString&& other) noexcept
+    {
+        if (this != &other) {
+            std::free(m_buffer);
+            m_length = other.m_length;
+            m_capacity = other.m_capacity;
+            m_buffer = other.m_buffer;
+            other.m_buffer = nullptr;
+            other.Init();
+        }
+        return *this;
+    }
     virtual ~FastString() { Free(); }
 
-    /// Allocates a one-character buffer holding the terminator; length and
-    /// capacity 0. An existing buffer is not freed (call Free first).
+    /// Replaces the text by a one-character buffer holding the terminator;
+    /// length and capacity 0. When that allocation fails the buffer is null,
+    /// which every member accepts (the next Append allocates).
     void Init()
     {
+        std::free(m_buffer);
         m_length = 0;
         m_capacity = 0;
         m_buffer = static_cast<T*>(std::malloc(sizeof(T)));
@@ -119,9 +140,9 @@ public:
     bool Append(const T* text) { return Append(text, StrLen(text)); }
 
 protected:
-    uint32_t m_length;
-    uint32_t m_capacity;
-    T* m_buffer;
+    uint32_t m_length = 0;
+    uint32_t m_capacity = 0;
+    T* m_buffer = nullptr;
 
 private:
     static constexpr uint64_t kSlack = 100;

@@ -22,6 +22,9 @@ public:
     RVPStr(const char16_t* text);
     RVPStr(const RVPStr& other);
     RVPStr& operator=(const RVPStr& other);
+    /// Moving takes the buffer; the source is left empty.
+    RVPStr(RVPStr&& other) noexcept = default;
+    RVPStr& operator=(RVPStr&& other) noexcept = default;
     /// Empties, then appends the whole text.
     RVPStr& operator=(const char16_t* text);
     ~RVPStr() override = default;

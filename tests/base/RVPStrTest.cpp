@@ -102,6 +102,36 @@ TEST(RVPStrCopy, CopiesAreIndependent)
     EXPECT_EQ(n.Length(), 0u);
 }
 
+TEST(RVPStrCopy, MoveLeavesSourceEmptyAndUsable)
+{
+    RVPStr a(u"moved");
+    RVPStr b(std::move(a));
+    EXPECT_EQ(Str(b), u"moved");
+    EXPECT_EQ(a.Length(), 0u); // a moved-from string is empty, not invalid
+    ASSERT_NE(a.Buffer(), nullptr);
+    a.Append(u"again");
+    b = std::move(a);
+    EXPECT_EQ(Str(b), u"again");
+    EXPECT_EQ(a.Capacity(), 0u);
+}
+
+TEST(RVPStrGrowth, FreeThenAppendStartsAgain)
+{
+    RVPStr s(u"abc");
+    EXPECT_TRUE(s.Free());
+    EXPECT_FALSE(s.Free());
+    EXPECT_EQ(s.Buffer(), nullptr);
+    EXPECT_EQ(s.Length(), 0u);
+    EXPECT_FALSE(s.Truncate(0)); // no buffer
+    EXPECT_EQ(s.At(0), 0);
+    EXPECT_TRUE(s.Append(u"xy"));
+    EXPECT_EQ(Str(s), u"xy");
+    EXPECT_EQ(s.Capacity(), 102u);
+    s.Init();
+    EXPECT_EQ(s.Length(), 0u);
+    EXPECT_EQ(s.Capacity(), 0u);
+}
+
 TEST(RVPStrEdit, AppendNumbers)
 {
     RVPStr s;
