@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/RVPStr.h"
+
 #include <wx/string.h>
 
 #include <memory>
@@ -105,10 +107,11 @@ public:
     /// tree, ends recording and playing and returns true.
     bool FinishMacro(const wxString& path = wxString());
 
-    /// Ends at once what is going on, as the user's "end macro" command does:
-    /// pending repetitions are dropped, a playing sub-macro and its parent both
-    /// end, and while recording the macro is written to path when path is not
-    /// empty. Returns whether writing succeeded (true when nothing was to write).
+    /// Ends at once what is going on, as the user's "end macro" command does
+    /// (use it there rather than FinishMacro): pending repetitions are dropped
+    /// and a playing sub-macro ends with its parent. While recording the macro
+    /// is written to path when path is not empty; when that fails nothing ends
+    /// (the user may choose another file) and false is returned.
     bool StopMacro(const wxString& path = wxString());
 
     /// Reads a macro file and positions on its first step; true when it holds a
@@ -117,7 +120,8 @@ public:
     bool LoadMacro(const wxString& path);
 
     /// Plays another macro file at the current step (one level deep only): the
-    /// current recorder becomes the parent and a new one loads path.
+    /// current recorder becomes the parent and a new one loads path. Inside a
+    /// sub-macro the step is refused (false) and passed over.
     static bool StartSubMacro(const wxString& path);
 
     /// The step to play now. When a sub-macro has run out of steps, its recorder
@@ -162,6 +166,11 @@ public:
     /// The four position attributes (0 when missing); true when any is not 0.
     static bool GetPositionProperties(const KVXmlProperty* first, int& startX, int& startY,
                                       int& endX, int& endY);
+
+    /// The text of a "CMD_EDITINSERT" step read from a macro file, as it was
+    /// typed: texts are written escaped (EscapeXmlText), so that tabs and style
+    /// codes survive the file, and this undoes it.
+    static RVPStr GetStepText(const KVXmlNode* step);
 
     /// The command id a step element names (XRC name-to-id table; standard ids
     /// for "wxID_" names).
