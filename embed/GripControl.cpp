@@ -68,7 +68,8 @@ GripControl::~GripControl()
 bool GripControl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                          long style, const wxString& name)
 {
-    if (!wxWindow::Create(parent, id, pos, size, style, name))
+    // Arrows, Tab and Delete are the control's own keys, not navigation.
+    if (!wxWindow::Create(parent, id, pos, size, style | wxWANTS_CHARS, name))
         return false;
     m_ZoomState.unscaledWidth = size.x;
     m_ZoomState.unscaledHeight = size.y;

@@ -5,6 +5,7 @@
 #include "embed/GripParentControl.h"
 
 #include <wx/settings.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
@@ -224,6 +225,35 @@ TEST_F(GripControlTest, CanvasPassesNoticesOnAndFitsItsScrollArea)
         EXPECT_NE(std::find(list.begin(), list.end(), std::pair<wxEventType, int>(wxEVT_GRIP_SIBLING_CREATED, 11)), list.end());
         EXPECT_NE(std::find(list.begin(), list.end(), std::pair<wxEventType, int>(wxEVT_GRIP_SIBLING_CREATED, 12)), list.end());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The same through the display server: real pointer events, real capture.
+TEST_F(GripControlTest, RealPointerDragMovesTheControl)
+{
+    auto* control = new RedControl;
+    control->Create(m_Host, 4001, wxPoint(100, 100), wxSize(200, 100));
+    Settle();
+    wxUIActionSimulator sim;
+    const wxPoint start = control->ClientToScreen(wxPoint(50, 50));
+    sim.MouseMove(start);
+    Settle();
+    sim.MouseClick();
+    Settle();
+    ASSERT_TRUE(control->IsSelected());
+    wxMilliSleep(600); // a second press at once would be a double click
+    sim.MouseDown();
+    Settle();
+    for (int step = 1; step <= 4; ++step) {
+        sim.MouseMove(start + wxPoint(10 * step, 10 * step));
+        Settle();
+    }
+    sim.MouseUp();
+    Settle();
+    EXPECT_EQ(control->GetPosition(), wxPoint(140, 140));
 }
 
 } // namespace
