@@ -1,0 +1,641 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/ZahlFormatObj.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+
+// Every number is formatted with std::to_chars, which writes as printf does
+// in the "C" locale, so the text never depends on LC_NUMERIC.
+
+namespace {
+
+constexpr char16_t kPlaceholder = 1;
+
+// Engineering exponents -12 to 12 in steps of 3, then 1e15 as the bound.
+constexpr double kPow10[] = {1e-12, 1e-9, 1e-6, 1e-3, 1.0, 1e3, 1e6, 1e9, 1e12, 1e15};
+constexpr int kUnitIndex = 4;
+constexpr char16_t kPrefixLetters[] = {u'p', u'n', u'\u00B5', u'm', u' ', u'K', u'M', u'G', u'T'};
+
+// The zero forms repeat digits - 1 zeros; no sane caller asks for more.
+constexpr unsigned kMaxZeroDigits = 64;
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsAsciiLetter(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+std::u16string Widen(std::string_view text)
+{
+    std::u16string wide;
+    wide.reserve(text.size());
+    for (const char c : text)
+        wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    return wide;
+}
+
+// printf("%.<precision><f|E|G>") in the "C" locale.
+std::u16string Print(double value, std::chars_format form, int precision, bool upper)
+{
+    char buffer[512];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
+    std::string text(buffer, result.ptr);
+    if (upper) {
+        for (char& c : text) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return Widen(text);
+}
+
+std::u16string PrintInt(int value)
+{
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return Widen(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
+}
+
+bool EndsWith(const std::u16string& text, std::u16string_view tail)
+{
+    return !tail.empty() && text.size() >= tail.size() &&
+           std::u16string_view(text).substr(text.size() - tail.size()) == tail;
+}
+
+void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
+{
+    if (from.empty())
+        return;
+    size_t at = 0;
+    while ((at = text.find(from, at)) != std::u16string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+}
+
+// Modes 0, 2, 5 and 7: cut behind the first position at which `digits`
+// digits have been read and the decimal point has been passed, so the
+// integer part is never cut; a point left at the end goes.
+void CutToDigits(std::u16string& text, unsigned digits, std::u16string_view point)
+{
+    unsigned count = 0;
+    bool passed = false;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!point.empty() && std::u16string_view(text).substr(i, point.size()) == point) {
+            passed = true;
+            i += point.size();
+        } else {
+            if (IsDigit(text[i]))
+                ++count;
+            ++i;
+        }
+        if (passed && count >= digits) {
+            text.resize(i);
+            break;
+        }
+    }
+    if (EndsWith(text, point))
+        text.resize(text.size() - point.size());
+}
+
+// Modes 3 and 4: "%5.5f" trimmed from the end to at most seven digit and
+// point characters, then trailing zeros and a trailing point; mode 4 keeps
+// at least four such characters (three significant places).
+void TrimShortForm(std::u16string& text, bool keepThreePlaces, std::u16string_view point)
+{
+    size_t integerEnd = 0;
+    unsigned count = 0;
+    while (integerEnd < text.size() &&
+           (IsDigit(text[integerEnd]) || text[integerEnd] == u'-' || text[integerEnd] == u'+' ||
+            text[integerEnd] == u' ')) {
+        if (IsDigit(text[integerEnd]))
+            ++count;
+        ++integerEnd;
+    }
+    count += static_cast<unsigned>(text.size() - integerEnd);
+    while (text.size() > integerEnd) {
+        const bool pointAtEnd = EndsWith(text, point);
+        if (keepThreePlaces && count <= 4 && !pointAtEnd)
+            break;
+        if (count > 7 || text.back() == u'0') {
+            text.pop_back();
+            --count;
+        } else if (pointAtEnd) {
+            text.resize(text.size() - point.size());
+            count -= static_cast<unsigned>(point.size());
+        } else {
+            break;
+        }
+    }
+}
+
+bool StartsWithAt(const char16_t* text, unsigned position, std::u16string_view what)
+{
+    if (what.empty())
+        return false;
+    for (size_t i = 0; i < what.size(); ++i) {
+        if (text[position + i] != what[i])
+            return false; // also stops at the terminator, which no separator holds
+    }
+    return true;
+}
+
+void SkipBlanks(const char16_t* text, unsigned& position)
+{
+    while (text[position] == u' ')
+        ++position;
+}
+
+double PowerOfTen(unsigned exponent)
+{
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exponent < sizeof kExact / sizeof kExact[0])
+        return kExact[exponent];
+    return std::pow(10.0, static_cast<double>(exponent));
+}
+
+// A unit suffix letter and its factor; 0 when the character is none.
+double SuffixFactor(char16_t c)
+{
+    switch (c) {
+    case u'%':
+    case u'c':
+        return 0.01;
+    case u'd':
+        return 0.1;
+    case u'm':
+        return 0.001;
+    case u'u':
+    case u'\u00B5':
+        return 1e-6;
+    case u'n':
+        return 1e-9;
+    case u'p':
+        return 1e-12;
+    case u'K':
+    case u'k':
+        return 1000.0;
+    case u'M':
+        return 1e6;
+    case u'G':
+        return 1e9;
+    case u'T':
+        return 1e12;
+    case u'\u00B0':
+        return 0.017453292519943295; // degrees to radians
+    default:
+        return 0.0;
+    }
+}
+
+// Free pieces of a formula text run up to the next "[" or double quote; the
+// protected part that this character opens ends at its own closer ("]" for
+// "[", the next double quote for a quote), or at the end of the text.
+template <typename ConvertPiece>
+std::u16string ConvertFreePieces(std::u16string_view text, ConvertPiece convert)
+{
+    std::u16string result;
+    result.reserve(text.size() + 16);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t open = text.find_first_of(u"[\"", at);
+        if (open == std::u16string_view::npos)
+            open = text.size();
+        result += convert(text, at, open);
+        if (open == text.size())
+            break;
+        const char16_t closer = text[open] == u'[' ? u']' : u'"';
+        size_t close = text.find(closer, open + 1);
+        close = close == std::u16string_view::npos ? text.size() : close + 1;
+        result.append(text.substr(open, close - open));
+        at = close;
+    }
+    return result;
+}
+
+bool DigitBefore(std::u16string_view text, size_t index)
+{
+    return index > 0 && IsDigit(text[index - 1]);
+}
+
+bool DigitAt(std::u16string_view text, size_t index)
+{
+    return index < text.size() && IsDigit(text[index]);
+}
+
+} // namespace
+
+void SetInternalDecimalPoint(const char16_t* text)
+{
+    InternalDecimalPoint.Assign(text);
+}
+
+ZahlFormatObj::ZahlFormatObj() : m_Format(DefaultNumListFormat) {}
+
+ZahlFormatObj::ZahlFormatObj(const NumListFormat& format) : m_Format(format) {}
+
+// ---------------------------------------------------------------------------
+// Formatting
+
+void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned digits) const
+{
+    if (mode < 0 || mode > 7)
+        mode = 0;
+    if (mode == 0)
+        digits = 6;
+    else if (mode == 2)
+        digits = 3;
+    else if (mode == 5)
+        digits = 15;
+
+    const std::u16string point(InternalDecimalPoint.View());
+    const double magnitude = std::fabs(value);
+    std::u16string text;
+
+    if (value == 0.0) {
+        switch (mode) {
+        case 0:
+        case 2:
+        case 7:
+            text = u" 0";
+            if (digits > 1) {
+                text += point;
+                text.append(std::min(digits, kMaxZeroDigits) - 1, u'0');
+            }
+            text += u' ';
+            break;
+        case 3:
+            text = u"0";
+            break;
+        case 4:
+            text = u"0" + point + u"00";
+            break;
+        default:
+            text = u" 0" + point + u"0";
+            break;
+        }
+    } else if (magnitude >= 1e15 || magnitude < 1e-12) {
+        // Infinity lands here too; NaN falls through to the mantissa forms.
+        if (mode == 5 || mode == 6)
+            text = Print(value, std::chars_format::general, 15, true);
+        else
+            text = Print(value, std::chars_format::scientific, 3, true);
+    } else {
+        int index = kUnitIndex;
+        if (magnitude >= 1.0) {
+            while (index < 8 && magnitude >= kPow10[index + 1])
+                ++index;
+        } else {
+            while (index > 0 && magnitude < 0.99 * kPow10[index])
+                --index;
+        }
+        const int exponent = (index - kUnitIndex) * 3;
+        const double mantissa = value / kPow10[index];
+        const char16_t prefix = kPrefixLetters[index];
+
+        switch (mode) {
+        case 1:
+        case 6:
+            text = Print(mantissa, std::chars_format::general, mode == 1 ? 4 : 15, true);
+            if (exponent != 0)
+                text += u"E" + PrintInt(exponent);
+            break;
+        case 3:
+        case 4:
+            text = Print(mantissa, std::chars_format::fixed, 5, false);
+            TrimShortForm(text, mode == 4, point);
+            if (prefix != u' ')
+                text += prefix;
+            break;
+        default: // 0, 2, 5, 7
+            text = mode == 5 ? Print(mantissa, std::chars_format::general, 15, true)
+                             : Print(mantissa, std::chars_format::fixed, 6, false);
+            if (text.empty() || text[0] != u'-')
+                text.insert(text.begin(), u' ');
+            CutToDigits(text, digits, point);
+            text += prefix;
+            break;
+        }
+    }
+
+    // An empty separator would glue integer and fraction digits together.
+    if (!m_Format.m_DecimalSeparator.IsEmpty())
+        ReplaceAll(text, point, m_Format.m_DecimalSeparator.View());
+    out.Assign(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+// ---------------------------------------------------------------------------
+// Scanning
+
+unsigned ZahlFormatObj::ScanDigits(const char16_t* text, unsigned& position, int& error) const
+{
+    unsigned value = 0;
+    unsigned count = 0;
+    if (!text)
+        return 0;
+    while (IsDigit(text[position])) {
+        if (count == 9) {
+            error = 102;
+            break;
+        }
+        value = value * 10 + static_cast<unsigned>(text[position] - u'0');
+        ++count;
+        ++position;
+    }
+    return value;
+}
+
+double ZahlFormatObj::ScanDecimal(const char16_t* text, unsigned& position, int& error) const
+{
+    error = 0;
+    if (!text) {
+        error = 102;
+        return 0.0;
+    }
+    while (text[position] == u' ' || (text[position] == u'+' && text[position + 1] != 0))
+        ++position;
+    bool negative = false;
+    if (text[position] == u'-') {
+        negative = true;
+        ++position;
+    }
+
+    const std::u16string_view separator = m_Format.m_DecimalSeparator.View();
+    const unsigned integerStart = position;
+    double value = ScanDigits(text, position, error);
+    if (error)
+        return 0.0;
+    const unsigned integerEnd = position;
+    if (integerEnd == integerStart && !StartsWithAt(text, position, separator)) {
+        error = 102;
+        return 0.0;
+    }
+
+    // Significant digits before the point, for the exponent bound.
+    unsigned leadingZeros = 0;
+    while (integerStart + leadingZeros < integerEnd && text[integerStart + leadingZeros] == u'0')
+        ++leadingZeros;
+    int significant = static_cast<int>(integerEnd - integerStart - leadingZeros);
+
+    if (StartsWithAt(text, position, separator)) {
+        position += static_cast<unsigned>(separator.size());
+        const unsigned fractionStart = position;
+        const unsigned fraction = ScanDigits(text, position, error);
+        if (error)
+            return 0.0;
+        const unsigned fractionDigits = position - fractionStart;
+        value += static_cast<double>(fraction) / PowerOfTen(fractionDigits);
+        if (significant == 0) {
+            unsigned zeros = 0;
+            while (zeros < fractionDigits && text[fractionStart + zeros] == u'0')
+                ++zeros;
+            significant -= static_cast<int>(zeros);
+        }
+    }
+
+    if (negative)
+        value = -value;
+    if (m_SuffixBlank && text[position] == u' ')
+        ++position;
+
+    const char16_t c = text[position];
+    if (c == u'e' || c == u'E') {
+        ++position;
+        if (text[position] == u' ' || (text[position] == u'+' && text[position + 1] != 0))
+            ++position;
+        bool negativeExponent = false;
+        if (text[position] == u'-') {
+            negativeExponent = true;
+            ++position;
+        }
+        const unsigned exponentStart = position;
+        const unsigned exponent = ScanDigits(text, position, error);
+        if (error)
+            return 0.0;
+        if (position == exponentStart) {
+            error = 102;
+            return 0.0;
+        }
+        const long long signedExponent = negativeExponent ? -static_cast<long long>(exponent) : exponent;
+        if (std::llabs(significant + signedExponent) >= 300) {
+            error = 101;
+            return value;
+        }
+        // Dividing by an exact power of ten rounds once, where multiplying
+        // by an inexact 10^-k would round twice.
+        if (negativeExponent)
+            value /= PowerOfTen(exponent);
+        else
+            value *= PowerOfTen(exponent);
+    } else if (c == u' ') {
+        ++position; // a blank ends the number
+    } else if (const double factor = SuffixFactor(c); factor != 0.0) {
+        ++position;
+        value *= factor;
+    }
+
+    // The unit word: "A/m", or letters and blanks ("5 V", "5mA").
+    if (text[position]) {
+        const char16_t* at = text + position;
+        if ((at[0] == u'A' || at[0] == u'a') && at[1] == u'/' && (at[2] == u'm' || at[2] == u'M')) {
+            position += 3;
+        } else {
+            while (IsAsciiLetter(text[position]) || text[position] == u' ')
+                ++position;
+        }
+    }
+    return value;
+}
+
+bool ZahlFormatObj::ScanFraction(const char16_t* text, unsigned& position, int& error, BruchRec& out) const
+{
+    out = BruchRec();
+    const double first = ScanDecimal(text, position, error);
+    if (error)
+        return false;
+    out.m_Value = first;
+
+    const unsigned afterFirst = position;
+    const std::u16string_view separator = m_Format.m_DecimalSeparator.View();
+    SkipBlanks(text, position);
+    if (!IsDigit(text[position]) && !StartsWithAt(text, position, separator)) {
+        position = afterFirst;
+        return true;
+    }
+
+    const double second = ScanDecimal(text, position, error);
+    SkipBlanks(text, position);
+    if (error || (text[position] != u'/' && text[position] != u'\\')) {
+        position = afterFirst; // a failed second number keeps its error code
+        return true;
+    }
+    ++position;
+    SkipBlanks(text, position);
+
+    const double denominator = ScanDecimal(text, position, error);
+    if (error || denominator == 0.0) {
+        error = 102;
+        position = afterFirst;
+        return false;
+    }
+    if (first > 0.0)
+        out.m_Value = first * denominator + second;
+    else if (first < 0.0)
+        out.m_Value = first * denominator - second;
+    else
+        out.m_Value = second;
+    out.m_Denominator = denominator;
+    out.m_IsFraction = true;
+    return true;
+}
+
+double ZahlFormatObj::ScanNumber(const char16_t* text, unsigned& position, int& error) const
+{
+    BruchRec fraction;
+    if (!ScanFraction(text, position, error, fraction))
+        return 0.0;
+    if (fraction.m_Denominator != 1.0)
+        return fraction.m_Value / fraction.m_Denominator;
+    return fraction.m_Value;
+}
+
+double ZahlFormatObj::ToDouble(const char16_t* text) const
+{
+    unsigned position = 0;
+    int error = 0;
+    const double value = ScanNumber(text, position, error);
+    return error == 101 ? 0.0 : value;
+}
+
+namespace {
+
+// Runs one of the unsigned-position scanners for an int position.
+template <typename Scan>
+auto WithUnsignedPosition(int& position, int& error, Scan scan) -> decltype(scan(std::declval<unsigned&>()))
+{
+    using Result = decltype(scan(std::declval<unsigned&>()));
+    if (position < 0) {
+        error = 102;
+        return Result();
+    }
+    unsigned at = static_cast<unsigned>(position);
+    const Result result = scan(at);
+    position = static_cast<int>(at);
+    return result;
+}
+
+} // namespace
+
+double ZahlFormatObj::ScanNumber(const char16_t* text, int& position, int& error) const
+{
+    return WithUnsignedPosition(position, error, [&](unsigned& at) { return ScanNumber(text, at, error); });
+}
+
+bool ZahlFormatObj::ScanFraction(const char16_t* text, int& position, int& error, BruchRec& out) const
+{
+    return WithUnsignedPosition(position, error,
+                                [&](unsigned& at) { return ScanFraction(text, at, error, out); });
+}
+
+double ZahlFormatObj::ScanDecimal(const char16_t* text, int& position, int& error) const
+{
+    return WithUnsignedPosition(position, error, [&](unsigned& at) { return ScanDecimal(text, at, error); });
+}
+
+unsigned ZahlFormatObj::ScanDigits(const char16_t* text, int& position, int& error) const
+{
+    return WithUnsignedPosition(position, error, [&](unsigned& at) { return ScanDigits(text, at, error); });
+}
+
+bool ZahlFormatObj::CombineFractions(const BruchRec& a, const BruchRec& b, BruchRec& out,
+                                     char16_t operation) const
+{
+    BruchRec result;
+    if (operation == u'*') {
+        result.m_Value = a.m_Value * b.m_Value;
+        result.m_Denominator = a.m_Denominator * std::fabs(b.m_Denominator);
+    } else {
+        result.m_Value = a.m_Value * b.m_Denominator;
+        result.m_Denominator = a.m_Denominator * std::fabs(b.m_Value);
+    }
+    ReduceFraction(result);
+    out = result;
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Stored and display form of formula texts
+
+int ZahlFormatObj::InternalToDisplay(RVPStr& text) const
+{
+    if (text.At(0) < 33)
+        return 0;
+    const std::u16string_view list = m_Format.m_ListSeparator.View();
+    const std::u16string_view decimal = m_Format.m_DecimalSeparator.View();
+    // Empty separators would delete every point and comma.
+    const bool swap = list != decimal && !list.empty() && !decimal.empty();
+    const bool dropZero = m_Format.m_LeadingZeroMode == 0;
+
+    const std::u16string converted =
+        ConvertFreePieces(text.View(), [&](std::u16string_view whole, size_t from, size_t to) {
+            std::u16string piece;
+            for (size_t i = from; i < to; ++i) {
+                if (dropZero && whole[i] == u'0' && i + 1 < to && whole[i + 1] == u'.' &&
+                    !DigitBefore(whole, i) && DigitAt(whole, i + 2))
+                    continue;
+                piece += whole[i];
+            }
+            if (swap) {
+                ReplaceAll(piece, u",", std::u16string_view(&kPlaceholder, 1));
+                ReplaceAll(piece, u".", decimal);
+                ReplaceAll(piece, std::u16string_view(&kPlaceholder, 1), list);
+            }
+            return piece;
+        });
+    text.Assign(converted.data(), static_cast<uint32_t>(converted.size()));
+    return static_cast<int>(text.Length());
+}
+
+void ZahlFormatObj::DisplayToInternal(RVPStr& text) const
+{
+    if (text.At(0) < 33)
+        return;
+    const std::u16string_view list = m_Format.m_ListSeparator.View();
+    const std::u16string_view decimal = m_Format.m_DecimalSeparator.View();
+    const bool swap = list != decimal && !list.empty() && !decimal.empty();
+    const bool addZero = m_Format.m_LeadingZeroMode == 1;
+
+    const std::u16string converted =
+        ConvertFreePieces(text.View(), [&](std::u16string_view whole, size_t from, size_t to) {
+            std::u16string piece(whole.substr(from, to - from));
+            if (swap) {
+                ReplaceAll(piece, list, std::u16string_view(&kPlaceholder, 1));
+                ReplaceAll(piece, decimal, u".");
+                ReplaceAll(piece, std::u16string_view(&kPlaceholder, 1), u",");
+            }
+            if (!addZero)
+                return piece;
+            // The character before the piece (a closing "]" or quote) is no
+            // digit, so looking only inside the piece is enough.
+            std::u16string withZeros;
+            for (size_t i = 0; i < piece.size(); ++i) {
+                if (piece[i] == u'.' && !DigitBefore(piece, i) && DigitAt(piece, i + 1))
+                    withZeros += u'0';
+                withZeros += piece[i];
+            }
+            return withZeros;
+        });
+    text.Assign(converted.data(), static_cast<uint32_t>(converted.size()));
+}

@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/BruchRec.h"
+#include "base/NumListFormat.h"
+#include "base/RVPStr.h"
+
+/// The decimal point that the number formatting below produces. The text
+/// written by FormatNumber is searched for it and it is replaced by the
+/// format's decimal separator. Formatting here never depends on the process
+/// locale, so it stays "."; the application confirms it once at start.
+inline RVPStr InternalDecimalPoint{u"."};
+
+/// Replaces the text of InternalDecimalPoint.
+void SetInternalDecimalPoint(const char16_t* text);
+
+/// ZahlFormatObj ("Zahl": number). Writes and reads numbers with one number
+/// format, and converts whole formula texts between the stored separators
+/// ("," list, "." decimal) and the format's. The evaluator, the diagram
+/// drawing objects, the graph lists and the spreadsheet export derive from it.
+///
+/// Scanning never throws: it reports through an error code, 0 on success,
+/// 101 when an exponent is too large, 102 when the text is no valid number
+/// (or a fraction has the denominator 0). Positions count UTF-16 units from 0
+/// and must lie inside the NUL-terminated text.
+class ZahlFormatObj {
+public:
+    /// Copies DefaultNumListFormat.
+    ZahlFormatObj();
+    explicit ZahlFormatObj(const NumListFormat& format);
+    virtual ~ZahlFormatObj() = default;
+
+    /// Replaces out with the text of value in one of eight modes:
+    ///   0  six significant digits, cut (not rounded), sign column, prefix letter
+    ///   1  "%.4G" of the mantissa, then "E" and the engineering exponent
+    ///   2  as 0 with three digits
+    ///   3  at most seven digit and point characters, trailing zeros trimmed,
+    ///      prefix letter unless blank
+    ///   4  as 3, keeping at least three significant places
+    ///   5  as 0 with fifteen digits ("%.15G")
+    ///   6  as 1 with "%.15G"
+    ///   7  as 0 with the given digit count
+    /// The prefix letters are "p n µ m (blank) K M G T" for 1e-12 to 1e12;
+    /// magnitudes from 1e15 up and below 1e-12 are written in exponent form.
+    /// digits is used by mode 7 only. A mode outside 0-7 is taken as mode 0.
+    /// Never fails.
+    void FormatNumber(RVPStr& out, double value, int mode, unsigned digits) const;
+
+    /// Reads one number (plain or mixed fraction "a b/c") at position and
+    /// moves position behind it. On an error the result is 0 except where a
+    /// second number after a complete first one failed: the first number is
+    /// then returned with that number's error code.
+    double ScanNumber(const char16_t* text, unsigned& position, int& error) const;
+    /// ScanNumber from position 0; 0 on error 101 and when nothing was read.
+    double ToDouble(const char16_t* text) const;
+    /// The first step of ScanNumber, keeping numerator and denominator apart.
+    /// "3/4" reads as 3 (the division is left to the caller); "1 1/2" as 3
+    /// over 2 with the mixed flag. False when the first number fails or the
+    /// denominator is 0 or fails (error 102, position behind the first
+    /// number).
+    bool ScanFraction(const char16_t* text, unsigned& position, int& error, BruchRec& out) const;
+    /// One signed decimal number with its exponent or unit suffix and its
+    /// unit word ("5mA" reads 0.005; "5 mV" reads 5, the blank ends it).
+    double ScanDecimal(const char16_t* text, unsigned& position, int& error) const;
+    /// Up to nine decimal digits; a tenth digit sets error 102 and is left.
+    /// error is not touched otherwise.
+    unsigned ScanDigits(const char16_t* text, unsigned& position, int& error) const;
+
+    /// The same scanners for callers that count positions in int. A negative
+    /// position is no number (error 102, position unchanged).
+    double ScanNumber(const char16_t* text, int& position, int& error) const;
+    bool ScanFraction(const char16_t* text, int& position, int& error, BruchRec& out) const;
+    double ScanDecimal(const char16_t* text, int& position, int& error) const;
+    unsigned ScanDigits(const char16_t* text, int& position, int& error) const;
+
+    /// The format's separators as NUL-terminated texts.
+    const char16_t* ListSeparator() const { return m_Format.m_ListSeparator.Buffer(); }
+    const char16_t* DecimalSeparator() const { return m_Format.m_DecimalSeparator.Buffer(); }
+
+    /// operation "*" multiplies, any other divides; the result is reduced.
+    /// The divisor's sign does not reach the result (its absolute value goes
+    /// into the denominator). out may be a or b. Returns true.
+    bool CombineFractions(const BruchRec& a, const BruchRec& b, BruchRec& out, char16_t operation) const;
+
+    /// Converts one formula text from the stored separators to this format's,
+    /// outside labels in square brackets and comments in double quotes. A
+    /// text whose first character is below code 33 (a text line) is left
+    /// alone and 0 is returned; otherwise the new length.
+    int InternalToDisplay(RVPStr& text) const;
+    /// The reverse of InternalToDisplay.
+    void DisplayToInternal(RVPStr& text) const;
+
+    NumListFormat m_Format;
+    /// While non-zero the scanner also takes one blank between a number and
+    /// its unit suffix.
+    int m_SuffixBlank = 0;
+};

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/ZahlFormatObj.h"
+
+#include "NumTextSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct FormatCase {
+    double value;
+    int mode;
+    unsigned digits;
+    const char* expected;
+};
+
+// The formatter's mode table with the stored decimal point.
+const FormatCase kModeTable[] = {
+    {0, 0, 0, " 0.00000 "},
+    {0, 2, 0, " 0.00 "},
+    {0, 1, 0, " 0.0"},
+    {0, 5, 0, " 0.0"},
+    {0, 6, 0, " 0.0"},
+    {0, 3, 0, "0"},
+    {0, 4, 0, "0.00"},
+    {0, 7, 4, " 0.000 "},
+    {0, 7, 1, " 0 "},
+    {-0.0, 3, 0, "0"},
+    {1234.5678, 0, 0, " 1.23456K"}, // cut, not rounded to 1.23457
+    {1234.5678, 1, 0, "1.235E3"},
+    {1234.5678, 2, 0, " 1.23K"},
+    {1234.5678, 3, 0, "1.23457K"},
+    {1234.5678, 4, 0, "1.23457K"},
+    {1234.5678, 5, 0, " 1.2345678K"},
+    {1234.5678, 6, 0, "1.2345678E3"},
+    {1234.5678, 7, 4, " 1.234K"},
+    {0.5, 0, 0, " 500.000m"},
+    {0.5, 1, 0, "500E-3"},
+    {0.5, 6, 0, "500E-3"},
+    {0.5, 2, 0, " 500m"},
+    {0.5, 3, 0, "500m"},
+    {0.5, 4, 0, "500m"},
+    {-0.0025, 0, 0, "-2.50000m"},
+    {-0.0025, 3, 0, "-2.5m"},
+    {1, 0, 0, " 1.00000 "},
+    {1, 3, 0, "1"},
+    {1, 4, 0, "1.00"},
+    {1.5, 4, 0, "1.50"},
+    {12, 4, 0, "12.0"},
+    {12.5, 4, 0, "12.5"},
+    {123, 4, 0, "123"},
+    {999999, 2, 0, " 999K"}, // the integer part is never cut
+    {0.995, 2, 0, " 0.99 "}, // 0.99 up to below 1 keeps exponent 0
+    {123456789, 0, 0, " 123.456M"},
+    {-123456789, 2, 0, "-123M"},
+    // Every prefix letter.
+    {2e-12, 3, 0, "2p"},
+    {2e-9, 3, 0, "2n"},
+    {2e-6, 3, 0, "2\u00B5"},
+    {2e-3, 3, 0, "2m"},
+    {2e3, 3, 0, "2K"},
+    {2e6, 3, 0, "2M"},
+    {2e9, 3, 0, "2G"},
+    {2e12, 3, 0, "2T"},
+    {5e-6, 0, 0, " 5.00000\u00B5"},
+    // Extreme magnitudes: "%5.3E" except in modes 5 and 6 ("%.15G").
+    {1e15, 0, 0, "1.000E+15"},
+    {-2.5e20, 3, 0, "-2.500E+20"},
+    {1e-13, 4, 0, "1.000E-13"},
+    {1e15, 5, 0, "1E+15"},
+    {1.25e-13, 6, 0, "1.25E-13"},
+    {1e300, 2, 0, "1.000E+300"},
+    {std::numeric_limits<double>::infinity(), 0, 0, "INF"},
+    // Mode 7 takes its digit count; a mode outside 0-7 is mode 0.
+    {3.14159265, 7, 2, " 3.1 "},
+    {3.14159265, 7, 0, " 3 "},
+    {3.14159265, 9, 2, " 3.14159 "},
+};
+
+class FormatModes : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatModes, WritesTheModeTable)
+{
+    const FormatCase& c = GetParam();
+    ZahlFormatObj format;
+    RVPStr out(u"old text");
+    format.FormatNumber(out, c.value, c.mode, c.digits);
+    EXPECT_EQ(U8(out), c.expected) << c.value << " mode " << c.mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatModes, ::testing::ValuesIn(kModeTable));
+
+TEST(FormatNumber, UsesTheFormatsDecimalSeparatorInEveryMode)
+{
+    const struct {
+        double value;
+        int mode;
+        const char* expected;
+    } cases[] = {
+        {1234.5678, 0, " 1,23456K"}, {0, 0, " 0,00000 "}, {0, 4, "0,00"},     {1234.5678, 6, "1,2345678E3"},
+        {1.5, 4, "1,50"},            {1e20, 0, "1,000E+20"}, {0, 1, " 0,0"},
+    };
+    const ZahlFormatObj german(NumListFormat(u";", u",", 1));
+    for (const auto& c : cases) {
+        RVPStr out;
+        german.FormatNumber(out, c.value, c.mode, 0);
+        EXPECT_EQ(U8(out), c.expected) << c.value << " mode " << c.mode;
+    }
+    // A two-character separator replaces the single point.
+    const ZahlFormatObj wide(NumListFormat(u";", u"<>", 2));
+    RVPStr out;
+    wide.FormatNumber(out, 1.5, 3, 0);
+    EXPECT_EQ(U8(out), "1<>5");
+}
+
+TEST(FormatNumber, EmptyDecimalSeparatorKeepsThePoint)
+{
+    const ZahlFormatObj format{NumListFormat()};
+    RVPStr out;
+    format.FormatNumber(out, 1.5, 4, 0);
+    EXPECT_EQ(U8(out), "1.50");
+}
+
+TEST(FormatNumber, NotANumberDoesNotHang)
+{
+    ZahlFormatObj format;
+    for (int mode = 0; mode <= 7; ++mode) {
+        RVPStr out;
+        format.FormatNumber(out, std::numeric_limits<double>::quiet_NaN(), mode, 4);
+        EXPECT_NE(U8(out).find_first_of("nN"), std::string::npos) << "mode " << mode;
+    }
+}
+
+// Mode 0 is the stored precision of documents: the scanner must read its
+// text back to six significant places, whatever the process locale.
+TEST(FormatNumber, ModeZeroAndThreeReadBack)
+{
+    std::setlocale(LC_ALL, "");
+    ZahlFormatObj format;
+    for (const double v : {1234.5678, -0.0025, 0.5, 123456789.0, 7e-11, 3.0, -42.125, 9.87654e11}) {
+        for (const int mode : {0, 3}) {
+            RVPStr out;
+            format.FormatNumber(out, v, mode, 0);
+            unsigned position = 0;
+            int error = -1;
+            const double back = format.ScanNumber(out.Buffer(), position, error);
+            EXPECT_EQ(error, 0) << U8(out);
+            EXPECT_EQ(position, out.Length()) << U8(out);
+            EXPECT_NEAR(back, v, std::fabs(v) * 1e-5) << U8(out);
+        }
+    }
+    std::setlocale(LC_ALL, "C");
+}
+
+} // namespace
