@@ -77,8 +77,9 @@ std::optional<KVPackedDib> KVPackedDib::Parse(const uint8_t* bytes, size_t count
     dib.m_BitCount = bitCount;
     size_t offset = headerSize;
     if (compression == kBiBitfields) {
-        // A 40-byte header is followed by the three masks; longer headers hold them.
-        const size_t at = headerSize == kInfoHeaderSize ? kInfoHeaderSize : 40;
+        // The three masks follow a 40-byte header; longer headers hold them
+        // at the same place.
+        const size_t at = 40;
         if (headerSize == kInfoHeaderSize) {
             if (count < kInfoHeaderSize + 12)
                 return std::nullopt;

@@ -30,6 +30,10 @@ void PaintScene(wxDC& dc)
     dc.SetBrush(*wxYELLOW_BRUSH);
     dc.DrawPolygon(3, triangle);
     dc.DrawRoundedRectangle(110, 105, 70, 35, 8);
+    dc.SetBrush(wxBrush(wxColour(255, 128, 0)));
+    dc.DrawEllipticArc(10, 60, 50, 30, 0, 120);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.DrawArc(150, 90, 110, 90, 130, 90);
     wxImage image(8, 8);
     image.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 255);
     dc.DrawBitmap(wxBitmap(image), 180, 5);
@@ -79,6 +83,7 @@ TEST(MetafileDCTest, PlaysBackLikeDirectDrawing)
     EXPECT_EQ(played.GetBlue(40, 30), 255);
     EXPECT_EQ(played.GetGreen(130, 45), 160);
     EXPECT_EQ(played.GetRed(183, 8), 255);
+    EXPECT_EQ(played.GetGreen(40, 68), 128); // inside the pie
     EXPECT_EQ(played.GetBlue(183, 8), 255);
 }
 
