@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/KVHelpController.h"
+
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/log.h>
+
+KVHelpController& KVHelpController::Get()
+{
+    static KVHelpController help;
+    return help;
+}
+
+bool KVHelpController::Initialize(const wxString& projectFile)
+{
+    Shutdown();
+    if (!wxFileName::FileExists(projectFile))
+        return false;
+    auto* controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
+    if (!controller->AddBook(wxFileName(projectFile), false)) {
+        delete controller;
+        return false;
+    }
+    m_controller = controller;
+    return true;
+}
+
+bool KVHelpController::DisplayTopic(int topic)
+{
+    return m_controller && m_controller->Display(topic);
+}
+
+bool KVHelpController::DisplayContents()
+{
+    return m_controller && m_controller->DisplayContents();
+}
+
+void KVHelpController::Shutdown()
+{
+    if (!m_controller)
+        return;
+    m_controller->Quit();
+    delete m_controller;
+    m_controller = nullptr;
+}
