@@ -5,7 +5,10 @@
 #include "embed/GripTrackOutline.h"
 
 #include <wx/dcclient.h>
+#include <wx/link.h>
 #include <wx/settings.h>
+
+wxFORCE_LINK_MODULE(GripControlCanvas);
 
 wxIMPLEMENT_DYNAMIC_CLASS(GripControl, wxWindow);
 

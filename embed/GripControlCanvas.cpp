@@ -4,7 +4,13 @@
 #include "embed/GripControl.h"
 #include "embed/GripEvents.h"
 
+#include <wx/link.h>
+
 #include <algorithm>
+
+// Linked with GripControl, so the canvas can be created by name even when no
+// code names it.
+wxFORCE_LINK_THIS_MODULE(GripControlCanvas);
 
 wxIMPLEMENT_DYNAMIC_CLASS(GripControlCanvas, wxScrolledWindow);
 

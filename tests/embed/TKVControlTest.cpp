@@ -119,3 +119,35 @@ TEST_F(TKVControlTest, HandledCommandsAreRecordedWithTheWindowId)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EmbedClassInfoTest, ClassesAreCreatableByNameWithTheirBases)
+{
+    const struct {
+        const char* name;
+        const char* base;
+    } classes[] = {
+        {"GripControl", "wxWindow"},
+        {"GripParentControl", "GripControl"},
+        {"GripControlCanvas", "wxScrolledWindow"},
+        {"GripPictureControl", "GripControl"},
+        {"GripMetafileControl", "GripPictureControl"},
+        {"GripBitmapControl", "GripPictureControl"},
+        {"TKVTabControl", "GripControl"},
+        {"TKVTabParentControl", "GripParentControl"},
+        {"TKVMetafileControl", "GripMetafileControl"},
+        {"TKVBitmapControl", "GripBitmapControl"},
+    };
+    for (const auto& c : classes) {
+        const wxClassInfo* info = wxClassInfo::FindClass(c.name);
+        ASSERT_NE(info, nullptr) << c.name;
+        ASSERT_NE(info->GetBaseClass1(), nullptr) << c.name;
+        EXPECT_STREQ(wxString(info->GetBaseClass1()->GetClassName()).utf8_str(), c.base) << c.name;
+        wxObject* object = wxCreateDynamicObject(c.name);
+        EXPECT_NE(object, nullptr) << c.name;
+        delete object;
+    }
+}
+
+} // namespace
