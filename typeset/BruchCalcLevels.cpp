@@ -32,8 +32,11 @@ void BruchCalcObj::RaiseBelow(int group, int value)
 
 void BruchCalcObj::Fail(int sourcePos)
 {
-    if (!m_line->HasError)
+    // The first fault is where typesetting stopped; the calls it unwinds
+    // through report nothing more.
+    if (!m_failed)
         m_line->ErrorPos = sourcePos;
+    m_failed = true;
     m_line->HasError = true;
 }
 

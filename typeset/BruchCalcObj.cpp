@@ -375,7 +375,7 @@ bool BruchCalcObj::TypesetStretch(GroupCtx& g, int from, int to, bool commentMod
         MiddleDots(run);
         if (m_markLabels) {
             g.width += TypesetLabelRun(g, run, g.x + g.width, g.offset + i);
-            if (m_line->HasError)
+            if (m_failed)
                 return false;
         } else {
             m_window->SelectFont(TextMeasurer::Font::Main);

@@ -119,4 +119,5 @@ private:
     /// Per nesting depth: the marker counter when the term at that depth began (-1: none).
     ShortArrObj m_startCounts;
     int m_depth = 0;
+    bool m_failed = false;
 };

@@ -26,7 +26,7 @@ bool BruchCalcObj::TypesetExponent(GroupCtx& g, const Term& t, bool& termFlag, b
     const std::u16string base(g.text + t.start, g.text + t.op);
     const int entryCounter = m_markerCounter;
     g.width += TypesetExpression(base.c_str(), g.x + g.width, termFlag, fractionFlag, g.n, false, g.offset + t.start);
-    if (m_line->HasError)
+    if (m_failed)
         return false;
     const int b = entryCounter + 2;
     const int bracketGroup = g.groups.back();
@@ -63,7 +63,7 @@ bool BruchCalcObj::TypesetTerm(GroupCtx& g, const Term& t, int raise)
         const int group = m_markerCounter + 1;
         const int displayStart = static_cast<int>(m_line->DisplayText.Length());
         const int w = TypesetOperand(g, right, rightOffset, g.x + g.width);
-        if (m_line->HasError)
+        if (m_failed)
             return false;
         const int h = m_line->LevelsAbove.GetAt(group) + m_line->LevelsBelow.GetAt(group) + raise;
         RaiseAbove(n, h);
@@ -79,7 +79,7 @@ bool BruchCalcObj::TypesetTerm(GroupCtx& g, const Term& t, int raise)
         first = group;
         const int displayStart = static_cast<int>(m_line->DisplayText.Length());
         width = TypesetOperand(g, text, offset, g.x + g.width);
-        if (m_line->HasError)
+        if (m_failed)
             return false;
         last = m_markerCounter;
         const int h = m_line->LevelsAbove.GetAt(group) + m_line->LevelsBelow.GetAt(group) + 1;
