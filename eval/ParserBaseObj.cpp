@@ -1,0 +1,629 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The evaluation call and the grammar of the evaluator; the rows of the
+// function table are computed in ParserFunctions.cpp.
+#include "eval/ParserBaseObj.h"
+
+#include "eval/FpuGuard.h"
+#include "eval/FunctionTable.h"
+#include "eval/TextScanners.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+bool IsFiniteValue(double v) { return std::isfinite(v); }
+bool IsFiniteValue(const std::complex<double>& v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
+
+using evaldetail::IsZeroValue;
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+} // namespace
+
+template <typename T>
+bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                                std::vector<bool>* used)
+{
+    FehlerRec local;
+    if (!error)
+        error = &local;
+    if (!m_functions || !m_functions->HasCurrent()) {
+        // A caller's bug (nothing bound); reported, never a crash.
+        *error = FehlerRec(kOverflow, 0, 0, false, 0.0);
+        return false;
+    }
+    const int index = m_functions->Index();
+    m_helper = helper;
+    m_x = x;
+    if constexpr (kComplex) {
+        m_y = Value(y.m_re, y.m_im);
+    } else {
+        if (y.m_im != 0.0) {
+            // The real evaluator cannot take a complex y: a failure, not a throw.
+            *error = FehlerRec(kOverflow, 0, index, false, 0.0);
+            return false;
+        }
+        m_y = y.m_re;
+    }
+    m_keepText = keepText;
+    ClearMathError();
+    m_bracket = 0;
+    m_depth = 0;
+    for (CpxObj& entry : *m_functions)
+        if (entry.m_flags & CpxObj::FlagDependsOnVariables)
+            entry.m_flags &= ~CpxObj::FlagValueCurrent;
+    CpxObj& evaluated = m_functions->Current();
+    m_entry = &evaluated;
+    m_pos = 0;
+    m_inIntegration = false;
+
+    bool failed = false;
+    {
+        FpuGuard guard;
+        try {
+            m_result = ParseExpression();
+            evaluated.m_flags |= CpxObj::FlagValueCurrent;
+        } catch (const FehlerRec& thrown) {
+            *error = thrown;
+            failed = true;
+        } catch (...) {
+            // Anything else (an allocation failure, a list length error) is
+            // reported as an overflow with a zero result.
+            *error = FehlerRec(kOverflow, m_pos, CursorIndex(), false, 0.0);
+            m_result = Value{};
+            if (result)
+                *result = Cpx();
+            failed = true;
+        }
+    }
+    if (failed)
+        return false;
+    if (!IsFiniteValue(m_result)) {
+        *error = FehlerRec(kOverflow, m_pos, CursorIndex(), false, 0.0);
+        m_result = Value{};
+        if (result)
+            *result = Cpx();
+        return false;
+    }
+    const Cpx value = ToCpx(m_result);
+    if (result)
+        *result = value;
+    if ((m_bracket != 0 || Text()[m_pos] != 0) && error->m_code == 0)
+        *error = FehlerRec(kParenthesis, m_pos, CursorIndex(), false, 0.0);
+    if (!keepText)
+        error->m_position = 0;
+    evaluated.m_value = value;
+    if (used)
+        NoteUsedEntries(used);
+    return (evaluated.m_flags & CpxObj::FlagLineChanged) != 0;
+}
+
+template <typename T>
+bool ParserBaseObj<T>::EvaluateChecked(double x, Cpx y, Cpx* result)
+{
+    FehlerRec error;
+    Evaluate(result, x, y, &error, 0.0, false, nullptr);
+    return error.m_code == 0;
+}
+
+template <typename T>
+double ParserBaseObj<T>::EvaluateText(const char16_t* text, double x)
+{
+    double value = 0.0;
+    return TryEvaluateText(text, x, &value) ? value : 0.0;
+}
+
+template <typename T>
+bool ParserBaseObj<T>::TryEvaluateText(const char16_t* text, double x, double* out, FehlerRec* error)
+{
+    FunctionArrObj list;
+    list.Current().m_expression.Assign(text ? text : u"");
+    SetFunctionList(&list);
+    FehlerRec local;
+    Cpx value;
+    Evaluate(&value, x, Cpx(), &local, 0.0, false, nullptr);
+    SetFunctionList(nullptr);
+    if (error)
+        *error = local;
+    if (local.m_code != 0)
+        return false;
+    if (out)
+        *out = value.m_re;
+    return true;
+}
+
+template <typename T>
+void ParserBaseObj<T>::NoteUsedEntries(std::vector<bool>* used) const
+{
+    if (!used || !m_functions)
+        return;
+    if (used->size() < static_cast<size_t>(m_functions->Count()))
+        used->resize(static_cast<size_t>(m_functions->Count()), false);
+    size_t index = 0;
+    for (const CpxObj& entry : *m_functions) {
+        if (index > 0 && (entry.m_flags & CpxObj::FlagValueCurrent))
+            (*used)[index] = true;
+        ++index;
+    }
+}
+
+template <typename T>
+void ParserBaseObj<T>::SkipBlanks()
+{
+    SkipBlanksAndComments(Text(), m_pos);
+}
+
+template <typename T>
+void ParserBaseObj<T>::SetEntryFlag(int flag)
+{
+    if (m_functions && m_functions->HasCurrent())
+        m_functions->Current().m_flags |= flag;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
+{
+    if (m_depth >= kMaxDepth)
+        Fail(kRecursion);
+    ++m_depth;
+    Value sum{};
+    for (;;) {
+        SkipBlanks();
+        bool negative = false;
+        if (Text()[m_pos] == u'+') {
+            ++m_pos;
+        } else if (Text()[m_pos] == u'-') {
+            ++m_pos;
+            negative = true;
+        }
+        Value term = ParsePowerOperand();
+        for (;;) {
+            const char16_t op = Text()[m_pos];
+            if (op != u'*' && op != u'/' && op != u'\\')
+                break;
+            ++m_pos;
+            const Value operand = ParsePowerOperand();
+            term = op == u'*' ? term * operand : Divide(term, operand);
+        }
+        sum = negative ? sum - term : sum + term;
+
+        const char16_t* text = Text();
+        const char16_t c = text[m_pos];
+        if (c == u'+' || c == u'-')
+            continue;
+        int op = 0;
+        if (c == u'=') {
+            op = 1;
+            m_pos += 1;
+        } else if (c == u'<' && text[m_pos + 1] == u'>') {
+            op = 2;
+            m_pos += 2;
+        } else if (c == u'<' && text[m_pos + 1] == u'=') {
+            op = 3;
+            m_pos += 2;
+        } else if (c == u'<') {
+            op = 4;
+            m_pos += 1;
+        } else if (c == u'>' && text[m_pos + 1] == u'=') {
+            op = 5;
+            m_pos += 2;
+        } else if (c == u'>') {
+            op = 6;
+            m_pos += 1;
+        }
+        if (op != 0) {
+            const Value right = ParsePowerOperand();
+            sum = Compare(sum, right, op) ? Value(1.0) : Value(0.0);
+        } else if (c != 0 && c != u')' && !AtListSeparator(text, m_pos)) {
+            Fail(kUnknownFunction); // a term followed by a name or a number: no implicit product
+        }
+        // End test: the list separator is left for the enclosing argument list.
+        const char16_t next = Text()[m_pos];
+        if (next == 0 || AtListSeparator(Text(), m_pos)) {
+            --m_depth;
+            return sum;
+        }
+        if (next == u')') {
+            ++m_pos;
+            --m_bracket;
+            --m_depth;
+            return sum;
+        }
+    }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
+{
+    // The sign belongs to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2).
+    SkipBlanks();
+    bool negative = false;
+    if (Text()[m_pos] == u'-') {
+        negative = true;
+        ++m_pos;
+    } else if (Text()[m_pos] == u'+') {
+        ++m_pos;
+    }
+    const Value v = ParsePower();
+    return negative ? -v : v;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
+{
+    Value a = ParseFactor();
+    for (;;) {
+        const char16_t c = Text()[m_pos];
+        if (c == u'^') {
+            ++m_pos;
+            const Value b = ParsePowerOperand();
+            a = Pow(a, b);
+            RaiseMathError();
+        } else if (c == u'|') {
+            while (Text()[m_pos] == u'|')
+                ++m_pos;
+            const Value b = ParsePowerOperand();
+            const Value sum = a + b;
+            if (IsZeroValue(sum))
+                Fail(kOverflow); // the old trap's result for a zero parallel sum
+            a = a * b / sum;
+        } else {
+            break;
+        }
+        SkipBlanks();
+    }
+    return a;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor()
+{
+    SkipBlanks();
+    bool negative = false;
+    if (Text()[m_pos] == u'-') {
+        negative = true;
+        ++m_pos;
+    } else if (Text()[m_pos] == u'+') {
+        ++m_pos;
+    }
+    SkipBlanks();
+    const char16_t* text = Text();
+    const char16_t c = text[m_pos];
+    Value v{};
+    if (c == u'=') {
+        if (text[m_pos + 1] == 0)
+            Fail(kUnknownFunction);
+        const int row = text[m_pos + 1] & 0xFF;
+        m_pos += 2;
+        v = CallRow(row);
+    } else if (IsAsciiLetter(c)) {
+        const int start = m_pos;
+        const int row = LookupFunctionName(m_pos, text);
+        if (row == kNoFunction)
+            Fail(kUnknownFunction);
+        if (!m_keepText)
+            Rewrite(start, m_pos, u'=', row);
+        v = CallRow(row);
+    } else if (IsDigit(c) || c == u'-'
+               || (m_Format.m_DecimalSeparator.Length() && c == m_Format.m_DecimalSeparator.Buffer()[0])) {
+        v = ParseNumber();
+    } else if (c == u'(') {
+        v = ParseBracketGroup();
+    } else if (c == u'#') {
+        const int index = text[m_pos + 1] & 0xFF;
+        if (text[m_pos + 1] == 0 || index == 0 || static_cast<size_t>(index) >= m_literals.size())
+            Fail(kValueInvalid); // a '#' that names no literal of this binding
+        v = Value(m_literals[static_cast<size_t>(index)]);
+        m_pos += 2;
+    } else if (c == u'%' || c == u'[') {
+        v = ParseLabel();
+    } else {
+        Fail(kValueInvalid);
+    }
+    if (negative)
+        v = -v;
+    SkipBlanks();
+    RaiseMathError();
+    return v;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseBracketGroup()
+{
+    ++m_pos;
+    const int before = m_bracket;
+    ++m_bracket;
+    const Value v = ParseExpression();
+    if (m_bracket != before && !AtListSeparator(Text(), m_pos))
+        Fail(kParenthesis);
+    return v;
+}
+
+template <typename T>
+int ParserBaseObj<T>::NumberProperEnd(const char16_t* text, int i) const
+{
+    // Mirrors the number scanner's syntax up to its unit suffix; a unit word
+    // after it is not part of a number inside a formula.
+    const RVPStr& dec = m_Format.m_DecimalSeparator;
+    auto atDecimal = [&](int at) {
+        if (dec.Length() == 0)
+            return false;
+        for (uint32_t k = 0; k < dec.Length(); ++k)
+            if (text[at + static_cast<int>(k)] != dec.Buffer()[k])
+                return false;
+        return true;
+    };
+    while (text[i] == u' ' || (text[i] == u'+' && text[i + 1] != 0))
+        ++i;
+    if (text[i] == u'-')
+        ++i;
+    while (IsDigit(text[i]))
+        ++i;
+    if (atDecimal(i)) {
+        i += static_cast<int>(dec.Length());
+        while (IsDigit(text[i]))
+            ++i;
+    }
+    if (text[i] == u'e' || text[i] == u'E') {
+        ++i;
+        if (text[i] == u' ' || (text[i] == u'+' && text[i + 1] != 0))
+            ++i;
+        if (text[i] == u'-')
+            ++i;
+        while (IsDigit(text[i]))
+            ++i;
+        return i;
+    }
+    switch (text[i]) {
+    case u' ': case u'%': case u'c': case u'd': case u'm': case u'u': case u'\u00B5':
+    case u'n': case u'p': case u'K': case u'k': case u'M': case u'G': case u'T': case u'\u00B0':
+        ++i;
+        break;
+    default:
+        break;
+    }
+    return i;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseNumber()
+{
+    const int start = m_pos;
+    const char16_t* text = Text();
+    const int proper = NumberProperEnd(text, start) - start;
+    // Scan a copy that ends at the first letter after the number proper, so
+    // that "2X" reads 2 and leaves X to fail as text after a term.
+    std::u16string copy(text + start);
+    for (size_t k = static_cast<size_t>(proper); k < copy.size(); ++k) {
+        if (IsAsciiLetter(copy[k])) {
+            copy.resize(k);
+            break;
+        }
+    }
+    unsigned scanned = 0;
+    int error = 0;
+    const double value = ScanNumber(copy.c_str(), scanned, error);
+    m_pos = start + static_cast<int>(scanned);
+    if (error == 0 && scanned == 0)
+        error = kValueInvalid;
+    if (error != 0)
+        Fail(error == kOverflow ? kOverflow : kValueInvalid);
+    if (!m_keepText && m_literalCounter < 255) {
+        m_literals.push_back(value);
+        Rewrite(start, m_pos, u'#', m_literalCounter);
+        ++m_literalCounter;
+    }
+    return Value(value);
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
+{
+    const int calling = CursorIndex();
+    CpxObj& caller = m_functions->Current();
+    const char16_t* text = Text();
+    int referred = 0;
+    if (text[m_pos] == u'%') {
+        referred = text[m_pos + 1] & 0xFF;
+        if (text[m_pos + 1] == 0 || referred == 0 || referred >= m_functions->Count()) {
+            if (text[m_pos + 1] != 0)
+                m_pos += 2;
+            Fail(kUnknownLabel); // a reference naming no entry of this list
+        }
+        m_pos += 2;
+    } else {
+        // A parameter of the calling entry shadows any label.
+        if (caller.m_params && !caller.m_params->m_texts.empty()) {
+            int close = m_pos;
+            while (text[close] != 0 && text[close] != u']')
+                ++close;
+            if (text[close] == u']') {
+                const std::u16string_view name(text + m_pos, static_cast<size_t>(close - m_pos + 1));
+                const std::vector<RVPStr>& names = caller.m_params->m_texts;
+                for (size_t i = 0; i < names.size(); ++i) {
+                    if (names[i].View() != name)
+                        continue;
+                    m_pos = close + 1;
+                    if (i >= caller.m_params->m_values.size())
+                        Fail(kArgumentCount); // a parameter the last call gave no value
+                    return FromCpx(caller.m_params->m_values[i]);
+                }
+            }
+        }
+        const int start = m_pos;
+        referred = FindLabel(text, m_pos);
+        if (referred == 0)
+            Fail(kUnknownLabel);
+        if (!m_keepText && referred < 256)
+            Rewrite(start, m_pos, u'%', referred);
+    }
+    if (referred == calling)
+        FailAt(kRecursion, 0, calling);
+
+    std::unique_ptr<ParamsObj> arguments = ParseArguments();
+    m_functions->Goto(referred);
+    CpxObj& target = m_functions->Current();
+    if (arguments) {
+        target.m_flags &= ~CpxObj::FlagValueCurrent;
+        const size_t count = arguments->m_values.size();
+        target.m_params = std::move(arguments);
+        const bool closed = SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"",
+                                               target.m_params.get());
+        if (closed && target.m_params->m_texts.size() != count)
+            FailAt(kArgumentCount, m_pos, calling);
+    }
+    Value v;
+    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+        v = FromCpx(target.m_value);
+    } else {
+        const int savedPos = m_pos;
+        const int savedBracket = m_bracket;
+        m_pos = 0;
+        m_bracket = 0;
+        m_entry = &target;
+        v = ParseExpression();
+        if (m_bracket != 0 || Text()[m_pos] != 0)
+            Fail(kParenthesis);
+        m_pos = savedPos;
+        m_bracket = savedBracket;
+        target.m_flags |= CpxObj::FlagValueCurrent;
+        target.m_value = ToCpx(v);
+    }
+    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    m_functions->Goto(calling);
+    caller.m_flags |= inherited;
+    m_entry = &caller;
+    return v;
+}
+
+template <typename T>
+std::unique_ptr<ParamsObj> ParserBaseObj<T>::ParseArguments()
+{
+    SkipBlanks();
+    if (Text()[m_pos] != u'(')
+        return nullptr;
+    auto arguments = std::make_unique<ParamsObj>();
+    const int remembered = m_bracket;
+    ++m_bracket;
+    bool first = true;
+    for (;;) {
+        m_pos += first ? 1 : ListSeparatorLength();
+        first = false;
+        arguments->m_values.push_back(ToCpx(ParseExpression()));
+        SkipBlanks();
+        if (Text()[m_pos] == 0 || m_bracket == remembered || !AtListSeparator(Text(), m_pos))
+            break;
+    }
+    if (m_bracket != remembered)
+        return nullptr; // unclosed: a reference without arguments; 107 comes at the end
+    return arguments;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row)
+{
+    if (row < 1 || row > kRowLastFunction)
+        Fail(kUnknownFunction);
+    Value a{};
+    int bracketInside = m_bracket;
+    if (FunctionArgCount(row) > 0) {
+        const int argStart = m_pos;
+        const bool hadParen = Text()[m_pos] == u'(';
+        const int bracketBefore = m_bracket;
+        if (hadParen) {
+            ++m_pos;
+            ++m_bracket;
+            bracketInside = m_bracket;
+            a = ParseExpression();
+        } else {
+            a = ParseFactor();
+        }
+        if (row == kRowS || row == kRowDIFF || row == kRowAVG)
+            return Integrate(row, a, argStart, hadParen, bracketBefore);
+    }
+    return Compute(row, a, bracketInside);
+}
+
+namespace {
+
+bool CompareReal(double a, double b, int op)
+{
+    switch (op) {
+    case 1: return a == b;
+    case 2: return a != b;
+    case 3: return a <= b;
+    case 4: return a < b;
+    case 5: return a >= b;
+    default: return a > b;
+    }
+}
+
+} // namespace
+
+template <typename T>
+bool ParserBaseObj<T>::Compare(Value a, Value b, int op) const
+{
+    if constexpr (kComplex) {
+        if (op == 1)
+            return a == b;
+        if (op == 2)
+            return a != b;
+        return CompareReal(a.real(), b.real(), op); // ordering looks at the real parts only
+    } else {
+        return CompareReal(a, b, op);
+    }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Divide(Value a, Value b)
+{
+    if (IsZeroValue(b))
+        Fail(kDivisionByZero);
+    return a / b;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
+{
+    if constexpr (kComplex) {
+        if (a.imag() == 0.0 && b.imag() == 0.0) {
+            BeginMathCall();
+            const double r = std::pow(a.real(), b.real());
+            NoteMathFlags();
+            return Value(r, 0.0);
+        }
+        if (IsZeroValue(a))
+            return Value{};
+        return std::exp(b * std::log(a));
+    } else {
+        BeginMathCall();
+        const double r = std::pow(a, b);
+        NoteMathFlags();
+        return r;
+    }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::FromCpx(const Cpx& c)
+{
+    if constexpr (kComplex) {
+        return Value(c.m_re, c.m_im);
+    } else {
+        if (c.m_im != 0.0)
+            Fail(kOverflow); // a complex value met by the real evaluator
+        return c.m_re;
+    }
+}
+
+template <typename T>
+Cpx ParserBaseObj<T>::ToCpx(Value v)
+{
+    if constexpr (kComplex)
+        return Cpx(v.real(), v.imag());
+    else
+        return Cpx(v, 0.0);
+}
+
+template class ParserBaseObj<double>;
+template class ParserBaseObj<Cpx>;

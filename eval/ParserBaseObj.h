@@ -1,0 +1,89 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "eval/ParserObj.h"
+
+#include <complex>
+#include <memory>
+#include <type_traits>
+
+namespace evaldetail {
+inline bool IsZeroValue(double v) { return v == 0.0; }
+inline bool IsZeroValue(const std::complex<double>& v) { return v.real() == 0.0 && v.imag() == 0.0; }
+} // namespace evaldetail
+
+/// The evaluator over T = double (real) or T = Cpx (complex). Both read the
+/// same texts with the same grammar, rewriting, labels, calls and integration;
+/// they differ in what the operators and the rows of the function table
+/// compute. The complex variant computes internally with std::complex.
+///
+/// Grammar, loosest first: expression (terms joined by + and -, comparisons),
+/// term (power operands joined by *, / and \), power operand (a sign, then a
+/// factor with its ^ and | chain, right to left; the sign applies to the whole
+/// power), factor (sign, number, name with argument, label, bracket group).
+template <typename T>
+class ParserBaseObj : public ParserObj {
+public:
+    static constexpr bool kComplex = std::is_same_v<T, Cpx>;
+    using Value = std::conditional_t<kComplex, std::complex<double>, double>;
+
+    ParserBaseObj() = default;
+    explicit ParserBaseObj(const NumListFormat& format) : ParserObj(format) {}
+
+    bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                  std::vector<bool>* used) override;
+    bool EvaluateChecked(double x, Cpx y, Cpx* result) override;
+    double EvaluateText(const char16_t* text, double x) override;
+    /// Evaluates text in a temporary one-entry list at x; afterwards no list is
+    /// bound. True when no error occurred; the real part goes to out.
+    bool TryEvaluateText(const char16_t* text, double x, double* out, FehlerRec* error = nullptr);
+    /// Marks in used every entry (from 1 on) whose value is current; never
+    /// clears an element.
+    void NoteUsedEntries(std::vector<bool>* used) const;
+
+    /// Nesting limit: the 22nd open expression level fails with 111.
+    static constexpr int kMaxDepth = 21;
+
+private:
+    Value ParseExpression();
+    Value ParsePowerOperand();
+    Value ParsePower();
+    Value ParseFactor();
+    Value ParseNumber();
+    Value ParseBracketGroup();
+    Value ParseLabel();
+    std::unique_ptr<ParamsObj> ParseArguments();
+    Value EvaluateReferred(CpxObj& target);
+    Value CallRow(int row);
+    Value Compute(int row, Value a, int bracketInside);
+    Value ComputeMore(int row, Value a, int bracketInside);
+    Value ReadNextArgument(bool required);
+    Value ComputeIf(Value a);
+    Value ComputeVal(Value a);
+    Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore);
+    Value ReadIntegrand(int readPos, bool fromParen, bool singleFactor, int bracketBefore, int& endPos, int& endBracket);
+    Value Differentiate(Value a);
+    Value FromCpx(const Cpx& c);
+    static Cpx ToCpx(Value v);
+    bool Compare(Value a, Value b, int op) const;
+    Value Pow(Value a, Value b);
+    Value Divide(Value a, Value b);
+    int NumberProperEnd(const char16_t* text, int start) const;
+    void SetEntryFlag(int flag);
+    void SkipBlanks();
+
+    double m_x = 0.0;
+    double m_helper = 0.0;
+    int m_bracket = 0;
+    Value m_y{};
+    Value m_result{};
+    Value m_previous{};
+    bool m_keepText = false;
+    bool m_inIntegration = false;
+    int m_depth = 0;
+    double m_previousX = 0.0;
+    double m_startX = 0.0;
+};
+
+extern template class ParserBaseObj<double>;
+extern template class ParserBaseObj<Cpx>;

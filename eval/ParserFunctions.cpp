@@ -1,0 +1,541 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rows of the function table as the real and the complex evaluator compute
+// them, and the functions that keep state over a run (S, DIFF, AVG, D).
+#include "eval/ParserBaseObj.h"
+
+#include "eval/FpuGuard.h"
+#include "eval/FunctionTable.h"
+#include "eval/TextScanners.h"
+
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// A library call whose domain, pole and overflow errors are recorded; the
+// factor level turns the record into an evaluation code.
+double Checked(double (*f)(double), double a)
+{
+    BeginMathCall();
+    const double r = f(a);
+    NoteMathFlags();
+    return r;
+}
+
+double Sin(double a) { return std::sin(a); }
+double Cos(double a) { return std::cos(a); }
+double Tan(double a) { return std::tan(a); }
+double Exp(double a) { return std::exp(a); }
+double Log(double a) { return std::log(a); }
+double Log10(double a) { return std::log10(a); }
+double Sqrt(double a) { return std::sqrt(a); }
+double Asin(double a) { return std::asin(a); }
+double Acos(double a) { return std::acos(a); }
+double Atan(double a) { return std::atan(a); }
+double Sinh(double a) { return std::sinh(a); }
+double Cosh(double a) { return std::cosh(a); }
+double Tanh(double a) { return std::tanh(a); }
+
+using evaldetail::IsZeroValue;
+
+bool IsInteger(double a) { return std::isfinite(a) && a == std::floor(a); }
+
+double Magnitude(double v) { return std::fabs(v); }
+double Magnitude(const std::complex<double>& v) { return std::abs(v); }
+
+} // namespace
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool required)
+{
+    if (AtListSeparator(Text(), m_pos))
+        m_pos += ListSeparatorLength();
+    else if (required)
+        Fail(kValueInvalid);
+    return ParseExpression();
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int bracketInside)
+{
+    const double twoPiX = 2.0 * kPi * m_x;
+    // Real parts and a flag for "the argument is real", for the rows that read them.
+    double re;
+    double im;
+    if constexpr (kComplex) {
+        re = a.real();
+        im = a.imag();
+    } else {
+        re = a;
+        im = 0.0;
+    }
+    switch (row) {
+    case kRowX: case kRowF: case kRowT:
+        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        return Value(m_x);
+    case kRowW:
+        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        return Value(twoPiX);
+    case kRowJ:
+        if constexpr (kComplex)
+            return Value(0.0, 1.0);
+        else
+            Fail(kOverflow);
+    case kRowY:
+        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        return m_y;
+    case kRowE: return Value(2.718281828459045);
+    case kRowD: return Differentiate(a);
+    case kRowPI: return Value(3.141592653589793);
+    case kRowHI:
+        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        return Value(m_helper);
+    case kRowIM: return Value(im);
+    case kRowRE: return Value(re);
+    case kRowDB: {
+        const double m = Magnitude(a);
+        return Value(m <= 1e-30 ? -600.0 : 20.0 * Checked(Log10, m));
+    }
+    case kRowXC: case kRowCXC:
+        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        if (im != 0.0)
+            Fail(kValueInvalid);
+        if (re == 0.0 || m_x == 0.0)
+            Fail(kDivisionByZero);
+        if constexpr (kComplex)
+            return Value(0.0, -1.0 / (twoPiX * re));
+        else
+            Fail(kOverflow); // the value is imaginary
+    case kRowXL: case kRowCXL: {
+        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        if (im != 0.0)
+            Fail(kValueInvalid);
+        const double v = twoPiX * re;
+        if constexpr (kComplex) {
+            return Value(0.0, v);
+        } else {
+            if (v != 0.0)
+                Fail(kOverflow);
+            return 0.0;
+        }
+    }
+    case kRowIF:
+        if (im != 0.0)
+            Fail(kValueInvalid);
+        return ComputeIf(Value(re));
+    case kRowCPX: {
+        const Value b = ReadNextArgument(false);
+        if constexpr (kComplex) {
+            return Value(re, b.real());
+        } else {
+            if (b != 0.0)
+                Fail(kOverflow);
+            return a;
+        }
+    }
+    case kRowCDV: {
+        const Value b = ReadNextArgument(false);
+        if (IsZeroValue(a + b))
+            Fail(kDivisionByZero);
+        if (IsZeroValue(a))
+            return Value{};
+        return a / (a + b);
+    }
+    case kRowCPA: {
+        Value value = a;
+        do {
+            const Value b = ReadNextArgument(false);
+            const Value sum = value + b;
+            if (IsZeroValue(sum))
+                Fail(kOverflow);
+            value = value * b / sum;
+            SkipBlanks();
+        } while (m_bracket >= bracketInside && AtListSeparator(Text(), m_pos));
+        return value;
+    }
+    case kRowMAX: case kRowMIN: {
+        const Value b = ReadNextArgument(false);
+        if constexpr (kComplex) {
+            const bool max = row == kRowMAX;
+            const double r = max ? (b.real() >= re ? b.real() : re) : (re >= b.real() ? b.real() : re);
+            const double i = max ? (b.imag() >= im ? b.imag() : im) : (im >= b.imag() ? b.imag() : im);
+            return Value(r, i);
+        } else {
+            if (row == kRowMAX)
+                return b >= a ? b : a;
+            return a >= b ? b : a;
+        }
+    }
+    default:
+        return ComputeMore(row, a, bracketInside);
+    }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a, int)
+{
+    double re;
+    double im;
+    if constexpr (kComplex) {
+        re = a.real();
+        im = a.imag();
+    } else {
+        re = a;
+        im = 0.0;
+    }
+    const bool real = im == 0.0;
+    if constexpr (kComplex) {
+        // Rows whose complex value differs in kind from the real one.
+        switch (row) {
+        case kRowLN: return IsZeroValue(a) ? Value(-HUGE_VAL, 0.0) : std::log(a);
+        case kRowLOG: return IsZeroValue(a) ? Value(-HUGE_VAL, 0.0) : std::log(a) * 0.4342944819032518;
+        case kRowSIN: return real ? Value(Checked(Sin, re)) : std::sin(a);
+        case kRowCOS: return real ? Value(Checked(Cos, re)) : std::cos(a);
+        case kRowTAN: return real ? Value(Checked(Tan, re)) : std::tan(a);
+        case kRowEXP: case kRowCEX: return real ? Value(Checked(Exp, re)) : std::exp(a);
+        case kRowSQT: case kRowSQRT: return std::sqrt(a);
+        case kRowSQR: return Value(re * re - im * im, 2.0 * re * im);
+        case kRowSINH: return real ? Value(Checked(Sinh, re)) : std::sinh(a);
+        case kRowCOSH: return real ? Value(Checked(Cosh, re)) : std::cosh(a);
+        case kRowTANH: return real ? Value(Checked(Tanh, re)) : std::tanh(a);
+        case kRowCTI:
+            if (m_x == 0.0)
+                Fail(kOverflow);
+            return Value(-std::atan2(im, re) / (2.0 * kPi * m_x));
+        case kRowCAN: case kRowANG: return Value(std::atan2(im, re) * 180.0 / kPi);
+        case kRowARG: return Value(std::atan2(im, re));
+        case kRowINT: return Value(std::trunc(re), std::trunc(im));
+        case kRowRAD: return a * (kPi / 180.0);
+        case kRowDEG: return a * (180.0 / kPi);
+        case kRowPOLDEG: case kRowPOLRAD: {
+            // atan2 puts the angle in a's quadrant: -J gives -90 degrees.
+            const double angle = std::atan2(im, re);
+            return Value(std::hypot(re, im), row == kRowPOLDEG ? angle * 180.0 / kPi : angle);
+        }
+        case kRowKRTDEG: return Value(re * std::cos(im * kPi / 180.0), re * std::sin(im * kPi / 180.0));
+        case kRowKRTRAD: return Value(re * std::cos(im), re * std::sin(im));
+        case kRowASIN:
+            if (real) return Value(Checked(Asin, re));
+            if (re == 0.0) return Value(0.0, std::log(im + std::sqrt(im * im + 1.0)));
+            Fail(kValueInvalid);
+        case kRowACOS:
+            if (real) return Value(Checked(Acos, re));
+            if (re == 0.0) return Value(kPi / 2.0, -std::log(im + std::sqrt(im * im + 1.0)));
+            Fail(kValueInvalid);
+        case kRowATAN:
+            if (real) return Value(Checked(Atan, re));
+            if (re == 0.0 && im > -1.0 && im < 1.0) return Value(0.0, 0.5 * std::log((1.0 + im) / (1.0 - im)));
+            Fail(kValueInvalid);
+        case kRowARSINH:
+            if (real) break;
+            if (re == 0.0 && im > -1.0 && im < 1.0) return Value(0.0, std::atan(im / std::sqrt(1.0 - im * im)));
+            if (re == 0.0 && (im == 1.0 || im == -1.0)) return Value(0.0, im * kPi / 2.0);
+            Fail(kValueInvalid);
+        case kRowARCOSH:
+            if (real) break;
+            Fail(kValueInvalid);
+        case kRowARTANH:
+            if (real) break;
+            if (re == 0.0) return Value(0.0, std::atan(im));
+            Fail(kValueInvalid);
+        case kRowXCF: case kRowXLF: {
+            if (!AtListSeparator(Text(), m_pos))
+                Fail(kValueInvalid);
+            const Value b = ReadNextArgument(true);
+            if (!real)
+                Fail(kValueInvalid);
+            if (row == kRowXLF)
+                return Value(0.0, 2.0 * kPi * re * b.real());
+            if (re == 0.0 || b.real() == 0.0)
+                Fail(kDivisionByZero);
+            return Value(0.0, -1.0 / (2.0 * kPi * b.real() * re));
+        }
+        default:
+            break;
+        }
+        if (!real && (row == kRowFAC || row == kRowSGN || row == kRowODD))
+            Fail(kValueInvalid);
+    }
+    switch (row) {
+    case kRowLN: return Value(Checked(Log, re));
+    case kRowLOG: return Value(Checked(Log10, re));
+    case kRowSIN: return Value(Checked(Sin, re));
+    case kRowCOS: return Value(Checked(Cos, re));
+    case kRowTAN: return Value(Checked(Tan, re));
+    case kRowEXP: case kRowCEX: return Value(Checked(Exp, re));
+    case kRowSQT: case kRowSQRT: return Value(Checked(Sqrt, re));
+    case kRowSQR: return a * a;
+    case kRowABS: case kRowCAB: return Value(Magnitude(a));
+    case kRowFAC: {
+        if (!IsInteger(re) || re < 0.0)
+            Fail(kValueInvalid);
+        // Stops as soon as the product leaves the double range (170! is the
+        // last finite one), so a huge argument cannot loop for ages.
+        double product = 1.0;
+        for (double i = 2.0; i <= re; i += 1.0) {
+            product *= i;
+            if (std::isinf(product))
+                Fail(kOverflow);
+        }
+        return Value(product);
+    }
+    case kRowSGN: return Value(re == 0.0 ? 0.0 : (re > 0.0 ? 1.0 : (re < 0.0 ? -1.0 : re)));
+    case kRowODD:
+        if (!IsInteger(re))
+            Fail(kValueInvalid);
+        return Value(std::fmod(re, 2.0) == 0.0 ? 1.0 : -1.0);
+    case kRowINT: return Value(std::trunc(re));
+    case kRowVAL: return ComputeVal(a);
+    case kRowCTI:
+        if (m_x == 0.0)
+            Fail(kOverflow);
+        return Value(0.0);
+    case kRowCAN: case kRowANG: case kRowARG: return Value(0.0);
+    case kRowRAD: return a * (kPi / 180.0);
+    case kRowDEG: return a * (180.0 / kPi);
+    case kRowXCF: case kRowXLF: {
+        if (!AtListSeparator(Text(), m_pos))
+            Fail(kValueInvalid);
+        const Value b = ReadNextArgument(true);
+        double freq;
+        if constexpr (kComplex)
+            freq = b.real();
+        else
+            freq = b;
+        if (row == kRowXCF) {
+            if (re == 0.0 || freq == 0.0)
+                Fail(kDivisionByZero);
+            Fail(kOverflow); // the value is imaginary
+        }
+        if (2.0 * kPi * re * freq != 0.0)
+            Fail(kOverflow);
+        return Value(0.0);
+    }
+    case kRowASIN: return Value(Checked(Asin, re));
+    case kRowACOS: return Value(Checked(Acos, re));
+    case kRowATAN: return Value(Checked(Atan, re));
+    case kRowSINH: return Value(Checked(Sinh, re));
+    case kRowCOSH: return Value(Checked(Cosh, re));
+    case kRowTANH: return Value(Checked(Tanh, re));
+    case kRowARSINH: return Value(Checked(Log, re + Checked(Sqrt, re * re + 1.0)));
+    case kRowARCOSH:
+        if (!(re >= 1.0))
+            Fail(kValueInvalid);
+        return Value(Checked(Log, re + Checked(Sqrt, re * re - 1.0)));
+    case kRowARTANH:
+        if (!(re > -1.0 && re < 1.0))
+            Fail(kValueInvalid);
+        return Value(0.5 * Checked(Log, (1.0 + re) / (1.0 - re)));
+    case kRowPOLDEG: case kRowPOLRAD:
+        if (!(re > 0.0))
+            Fail(kOverflow);
+        return a;
+    case kRowKRTDEG: case kRowKRTRAD: return a;
+    default:
+        Fail(kUnknownFunction);
+    }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
+{
+    double condition;
+    if constexpr (kComplex)
+        condition = a.real();
+    else
+        condition = a;
+    if (AtListSeparator(Text(), m_pos))
+        m_pos += ListSeparatorLength();
+    if (!(condition > 0.0)) {
+        SkipToDelimiterInRewritten(Text(), m_pos, ListSeparatorChar());
+        if (AtListSeparator(Text(), m_pos))
+            m_pos += ListSeparatorLength();
+        return ParseExpression();
+    }
+    const Value v = ParseExpression();
+    if (AtListSeparator(Text(), m_pos))
+        m_pos += ListSeparatorLength();
+    SkipToDelimiterInRewritten(Text(), m_pos, u')');
+    if (Text()[m_pos] == u')') {
+        ++m_pos;
+        --m_bracket;
+    }
+    return v;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
+{
+    double re;
+    if constexpr (kComplex)
+        re = a.real();
+    else
+        re = a;
+    // An argument that is NaN, infinite or beyond int range names no entry.
+    if (!FitsInt(re + 1.0, INT_MIN, INT_MAX))
+        return a;
+    const int referred = static_cast<int>(std::trunc(re + 1.0)) & 0xFF;
+    const int calling = CursorIndex();
+    if (referred == calling || referred >= m_functions->Count())
+        return a;
+    CpxObj& caller = m_functions->Current();
+    m_functions->Goto(referred);
+    CpxObj& target = m_functions->Current();
+    Value v;
+    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+        v = FromCpx(target.m_value);
+    } else {
+        const int savedPos = m_pos;
+        m_pos = 0;
+        m_entry = &target;
+        v = ParseExpression();
+        m_pos = savedPos;
+        target.m_flags |= CpxObj::FlagValueCurrent;
+        target.m_value = ToCpx(v);
+    }
+    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    m_functions->Goto(calling);
+    caller.m_flags |= inherited;
+    m_entry = &caller;
+    return v;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value a)
+{
+    if (m_inIntegration)
+        Fail(kNotAllowedHere);
+    m_inIntegration = true;
+    CpxObj& entry = m_functions->Current();
+    if (!(entry.m_flags & CpxObj::FlagIntegrationStart)) {
+        m_previous = a;
+        m_previousX = m_x;
+        entry.m_flags |= CpxObj::FlagIntegrationStart;
+        return Value{};
+    }
+    const double dx = m_x - m_previousX;
+    if (dx == 0.0)
+        Fail(kOverflow); // the same x twice: a division by zero
+    const Value v = (a - m_previous) / dx;
+    m_previous = a;
+    m_previousX = m_x;
+    return v;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int readPos, bool fromParen, bool singleFactor,
+                                                                  int bracketBefore, int& endPos, int& endBracket)
+{
+    m_pos = readPos;
+    m_bracket = bracketBefore;
+    Value f;
+    if (singleFactor) {
+        f = ParseFactor();
+    } else {
+        if (fromParen) {
+            ++m_pos;
+        }
+        ++m_bracket; // inside the call's brackets
+        f = ParseExpression();
+    }
+    endPos = m_pos;
+    endBracket = m_bracket;
+    return f;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, int argStart, bool hadParen,
+                                                              int bracketBefore)
+{
+    SetEntryFlag(CpxObj::FlagDependsOnVariables);
+    if (m_inIntegration)
+        Fail(kNotAllowedHere);
+    SkipBlanks();
+    bool hasStart = false;
+    if (AtListSeparator(Text(), m_pos)) {
+        m_pos += ListSeparatorLength();
+        hasStart = true;
+    }
+    SkipBlanks();
+    m_inIntegration = true;
+    CpxObj& entry = m_functions->Current();
+    if (!(entry.m_flags & CpxObj::FlagIntegrationStart)) {
+        m_previous = hasStart ? a : Value{};
+        m_y = m_previous;
+        m_previousX = m_x;
+        m_startX = m_x;
+        entry.m_flags |= CpxObj::FlagIntegrationStart;
+        if (hasStart) {
+            SkipToDelimiterInRewritten(Text(), m_pos, u')');
+            if (Text()[m_pos] == u')') {
+                ++m_pos;
+                m_bracket = bracketBefore;
+            }
+            return a;
+        }
+        // Without a start value the argument was the integrand, already read
+        // up to and over its ')': the run starts from 0 here.
+        return Value{};
+    }
+    // Every reading starts from the same place with the same bracket count;
+    // after the call the count is what it was before the call's '('.
+    const int readPos = hasStart ? m_pos : argStart;
+    const bool fromParen = !hasStart && hadParen;
+    const bool singleFactor = !hasStart && !hadParen;
+    int endPos = m_pos;
+    int endBracket = m_bracket;
+    const double currentX = m_x;
+    for (int steps = 2;; steps *= 2) {
+        const double h = (currentX - m_previousX) / steps;
+        m_x = m_previousX;
+        Value y = m_previous;
+        m_y = y;
+        Value f{};
+        Value fBefore{};
+        for (int i = 1; i <= steps; ++i) {
+            m_x += h;
+            fBefore = f;
+            f = ReadIntegrand(readPos, fromParen, singleFactor, bracketBefore, endPos, endBracket);
+            y += f * h;
+            m_y = y;
+        }
+        m_x = currentX;
+        if (steps * 2 >= 65536) {
+            throw FehlerRec(kNoConvergence, m_pos, CursorIndex(), true, m_x);
+        }
+        const double previousMagnitude = Magnitude(m_previous);
+        const double tolerance = previousMagnitude > 1e-9 ? 0.001 * previousMagnitude : 1e-12;
+        bool accepted = tolerance >= Magnitude(f) * h;
+        if (!accepted) {
+            const double mf = Magnitude(f);
+            const double mb = Magnitude(fBefore);
+            accepted = !(mb > 1.001 * mf || mf > 1.001 * mb);
+        }
+        if (accepted) {
+            m_previous = y;
+            m_previousX = m_x;
+            m_pos = endPos;
+            m_bracket = endBracket;
+            Value v = y;
+            if (row == kRowAVG && m_x != m_startX)
+                v = v / (m_x - m_startX);
+            return v;
+        }
+    }
+}
+
+#define KV_INSTANTIATE(T)                                                                                     \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool);                                 \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int, Value, int);                               \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int);                           \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                       \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                      \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value);                                   \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int, bool, bool, int, int&, int&);        \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int, Value, int, bool, int);
+
+KV_INSTANTIATE(double)
+KV_INSTANTIATE(Cpx)

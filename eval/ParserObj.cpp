@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "eval/ParserObj.h"
+
+#include "eval/FpuGuard.h"
+#include "eval/TextScanners.h"
+
+#include <string_view>
+
+ParserObj::ParserObj() = default;
+
+ParserObj::ParserObj(const NumListFormat& format) : ZahlFormatObj(format) {}
+
+const char16_t* ParserObj::ErrorText(int code)
+{
+    switch (code) {
+    case 101: return u"Overflow !";
+    case 102: return u"Value invalid !";
+    case 103: return u"Division by zero !";
+    case 104: return u"Unknown function !";
+    case 105: return u"Invalid character !";
+    case 106: return u"Unknown label !";
+    case 107: return u"Parenthesis error !";
+    case 108: return u"Parameter out of valid range !";
+    case 109: return u"Singularity error !";
+    case 111: return u"Too many recursions !";
+    case 112: return u"Function not allowed here !";
+    case 113: return u"Invalid number of arguments !";
+    case 114: return u"Syntax error occured !";
+    case 115: return u"Graph specified as function parameter not found in current diagram !";
+    case 116: return u"No convergence for integration !";
+    case 117: return u"Result is not defined for real numbers !";
+    default: return u"Unknown error !";
+    }
+}
+
+bool ParserObj::Evaluate(Cpx*, double, Cpx, FehlerRec*, double, bool, std::vector<bool>*) { return false; }
+
+bool ParserObj::EvaluateChecked(double, Cpx, Cpx*) { return false; }
+
+double ParserObj::EvaluateText(const char16_t*, double) { return 0.0; }
+
+void ParserObj::SetFunctionList(FunctionArrObj* list)
+{
+    m_functions = list;
+    m_literals.assign(1, 0.0);
+    m_literalCounter = 1;
+    m_entry = nullptr;
+    if (!list)
+        return;
+    for (CpxObj& entry : *list)
+        entry.m_flags &= ~(CpxObj::FlagValueCurrent | CpxObj::FlagIntegrationStart | CpxObj::FlagDependsOnVariables);
+}
+
+void ParserObj::ResetHistory()
+{
+    if (!m_functions)
+        return;
+    for (CpxObj& entry : *m_functions)
+        entry.m_flags &= ~CpxObj::FlagIntegrationStart;
+}
+
+namespace {
+
+int FindLabelIndex(const FunctionArrObj* list, std::u16string_view name)
+{
+    if (!list)
+        return 0;
+    int found = 0;
+    int index = 0;
+    for (const CpxObj& entry : *list) {
+        if (index > 0) {
+            const std::u16string_view label = entry.m_label.View();
+            if (label == name
+                || (label.size() == name.size() + 2 && label.front() == u'[' && label.back() == u']'
+                    && label.substr(1, name.size()) == name))
+                found = index;
+        }
+        ++index;
+    }
+    return found;
+}
+
+} // namespace
+
+int ParserObj::FindLabel(const char16_t* text, int& pos) const
+{
+    if (text[pos] == u'[')
+        ++pos;
+    const int start = pos;
+    while (text[pos] != 0 && text[pos] != u']')
+        ++pos;
+    const std::u16string_view name(text + start, static_cast<size_t>(pos - start));
+    if (text[pos] == u']')
+        ++pos;
+    return FindLabelIndex(m_functions, name);
+}
+
+int ParserObj::FindFunctionIndex(const char16_t* name) const
+{
+    std::u16string bracketed = name ? name : u"";
+    if (bracketed.empty() || bracketed.front() != u'[')
+        bracketed = u"[" + bracketed + u"]";
+    int pos = 0;
+    return FindLabel(bracketed.c_str(), pos);
+}
+
+bool ParserObj::AtListSeparator(const char16_t* text, int pos) const
+{
+    const uint32_t n = m_Format.m_ListSeparator.Length();
+    if (n == 0)
+        return false;
+    const char16_t* sep = m_Format.m_ListSeparator.Buffer();
+    for (uint32_t i = 0; i < n; ++i)
+        if (text[pos + i] != sep[i])
+            return false;
+    return true;
+}
+
+char16_t ParserObj::ListSeparatorChar() const
+{
+    return m_Format.m_ListSeparator.Length() ? m_Format.m_ListSeparator.Buffer()[0] : u',';
+}
+
+bool ParserObj::SplitParameterList(const char16_t* paramText, ParamsObj* target)
+{
+    CpxObj* own = nullptr;
+    if (!paramText || !target) {
+        if (!m_functions || !m_functions->HasCurrent())
+            return false;
+        own = &m_functions->Current();
+        if (!paramText)
+            paramText = own->m_paramText.Buffer() ? own->m_paramText.Buffer() : u"";
+        if (!target) {
+            if (!own->m_params)
+                own->m_params = std::make_unique<ParamsObj>();
+            target = own->m_params.get();
+        } else {
+            own = nullptr;
+        }
+    }
+    const char16_t* text = paramText;
+    target->m_texts.clear();
+    if (text[0] == 0)
+        return true; // no parameters: a call with arguments then fails on the count
+    const char16_t sepChar = ListSeparatorChar();
+    int pos = 0;
+    for (;;) {
+        if (AtListSeparator(text, pos))
+            pos += ListSeparatorLength();
+        else if (text[pos] != 0)
+            ++pos;
+        SkipBlanksAndComments(text, pos);
+        const char16_t c = text[pos];
+        if (c == u'[' || c == u'\'') {
+            const char16_t close = c == u'[' ? u']' : u'\'';
+            const int start = pos++;
+            while (text[pos] != 0 && text[pos] != close)
+                ++pos;
+            if (text[pos] != close) {
+                target->m_texts.clear();
+                if (own && target == own->m_params.get())
+                    own->DeleteParams();
+                return false;
+            }
+            ++pos;
+            target->m_texts.emplace_back();
+            target->m_texts.back().Assign(text + start, static_cast<uint32_t>(pos - start));
+            SkipBlanksAndComments(text, pos);
+        } else {
+            const int start = pos;
+            const bool surplus = SkipToDelimiter(text, pos, sepChar);
+            int end = pos;
+            const bool closed = surplus && pos > start && text[pos - 1] == u')';
+            if (closed)
+                --end;
+            while (end > start && text[end - 1] == u' ')
+                --end;
+            RVPStr name(u"[");
+            name.Append(text + start, static_cast<uint32_t>(end - start));
+            name.AppendChar(u']');
+            target->m_texts.push_back(name);
+            if (closed)
+                return true;
+        }
+        if (text[pos] == 0 || text[pos] == u')' || !AtListSeparator(text, pos)) {
+            if (text[pos] == u')')
+                return true;
+            return false;
+        }
+    }
+}
+
+void ParserObj::RaiseMathError()
+{
+    const MathError error = RecordedMathError();
+    if (error == MathError::None)
+        return;
+    ClearMathError();
+    switch (error) {
+    case MathError::Domain: Fail(kOutOfRange);
+    case MathError::Singularity: Fail(kSingularity);
+    case MathError::Overflow: Fail(kOverflow);
+    case MathError::TotalLoss: Fail(kValueInvalid);
+    default: Fail(kUnknownMathError);
+    }
+}
+
+void ParserObj::Fail(int code) const
+{
+    throw FehlerRec(code, m_pos, CursorIndex(), false, 0.0);
+}
+
+void ParserObj::FailAt(int code, int position, int function) const
+{
+    throw FehlerRec(code, position, function, false, 0.0);
+}
+
+const char16_t* ParserObj::Text() const
+{
+    const char16_t* buffer = m_entry ? m_entry->m_expression.Buffer() : nullptr;
+    return buffer ? buffer : u"";
+}
+
+void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
+{
+    RVPStr& text = m_entry->m_expression;
+    const char16_t* buffer = Text();
+    const uint32_t length = text.Length();
+    m_rewrite.Clear();
+    m_rewrite.Append(buffer, static_cast<uint32_t>(start));
+    m_rewrite.AppendChar(marker);
+    m_rewrite.AppendChar(static_cast<char16_t>(index));
+    m_rewrite.Append(buffer + end, length - static_cast<uint32_t>(end));
+    text = m_rewrite;
+    m_pos = start + 2;
+}

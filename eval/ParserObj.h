@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/Cpx.h"
+#include "base/FunctionArrObj.h"
+#include "base/NumListFormat.h"
+#include "base/ParamsObj.h"
+#include "base/RVPStr.h"
+#include "base/ZahlFormatObj.h"
+#include "eval/MarkerObj.h"
+
+#include <cstdint>
+#include <vector>
+
+/// ParserObj ("Parser": evaluator). Base of the real and the complex evaluator
+/// (ParserBaseObj<double>, ParserBaseObj<Cpx>). It evaluates entries of a bound
+/// function list by reading their expression texts directly, and rewrites the
+/// texts in place (numbers, names and labels become two-unit references) so
+/// repeated evaluation over many x values skips the scanning. As a
+/// ZahlFormatObj it is also the number format its owner reads and writes
+/// numbers with: the list separator separates arguments.
+class ParserObj : public ZahlFormatObj, public MarkerObj {
+public:
+    /// FehlerRec ("Fehler": error). An evaluation failure: the code (101-117,
+    /// 0 for none), the position in the entry's text as it stood at the
+    /// failure, the index of that entry in the list, and the x at which an
+    /// integration failed. Also the exception object inside the evaluator; it
+    /// never leaves an evaluation call.
+    struct FehlerRec {
+        FehlerRec() = default;
+        FehlerRec(int code, int position, int function, bool hasLastX, double lastX)
+            : m_code(code), m_position(position), m_function(function), m_hasLastX(hasLastX), m_lastX(lastX) {}
+        int m_code = 0;
+        int m_position = 0;
+        int m_function = 0;
+        bool m_hasLastX = false;
+        double m_lastX = 0.0;
+    };
+
+    /// Evaluation codes.
+    enum Code : int {
+        kOverflow = 101,         // non-finite result, overflow, a complex value in the real evaluator
+        kValueInvalid = 102,     // bad character or number text, argument outside a tested domain
+        kDivisionByZero = 103,   // '/' or '\' by 0, XC/CXC/XCF with 0, CDV with a zero sum
+        kUnknownFunction = 104,  // unknown name, text after a complete term
+        kInvalidCharacter = 105, // not raised by the evaluator
+        kUnknownLabel = 106,     // no entry has the label, or a reference names no entry
+        kParenthesis = 107,      // unbalanced brackets or text left over
+        kOutOfRange = 108,       // math-library domain error
+        kSingularity = 109,      // math-library singularity
+        kUnknownMathError = 110, // any other math-library error
+        kRecursion = 111,        // 22nd nesting level, self reference
+        kNotAllowedHere = 112,   // S, DIFF, AVG or D twice in one evaluation
+        kArgumentCount = 113,    // call with the wrong number of arguments
+        kSyntax = 114,           // raised by the view's graph calculation
+        kGraphNotFound = 115,    // raised by the view's graph calculation
+        kNoConvergence = 116,    // S, DIFF or AVG without convergence
+        kNotReal = 117,          // not raised by the evaluator
+    };
+
+    /// The message of an evaluation code (untranslated); "Unknown error !" for
+    /// 110 and any code without a text of its own.
+    static const char16_t* ErrorText(int code);
+
+    ParserObj();
+    explicit ParserObj(const NumListFormat& format);
+    ~ParserObj() override = default;
+
+    /// Evaluates the entry at the bound list's cursor. Never throws. False
+    /// after a failure (the record holds it); after a success, whether the
+    /// entry has flag 8 (a bracket problem at the end is still reported as 107
+    /// with the value delivered). The caller passes a zeroed record.
+    virtual bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                          std::vector<bool>* used);
+    /// Evaluate with a local record; true when no error occurred.
+    virtual bool EvaluateChecked(double x, Cpx y, Cpx* result);
+    /// The real part of a temporary one-entry evaluation of text, 0.0 on failure.
+    virtual double EvaluateText(const char16_t* text, double x);
+
+    /// Binds a list (not owned): frees the literal table, clears flags 1, 2 and
+    /// 4 of every entry and keeps the cursor. Texts rewritten under an earlier
+    /// binding refer to the discarded table: bind only freshly collected texts.
+    void SetFunctionList(FunctionArrObj* list);
+    FunctionArrObj* GetFunctionList() const { return m_functions; }
+    /// Clears flag 2 of every entry, so S, DIFF, AVG and D start a new run.
+    void ResetHistory();
+
+    /// At a '[' of text at pos: reads the name to ']' (or the end), steps over
+    /// the ']' and returns the highest entry index (1 to n-1) whose label is
+    /// the name or "[" name "]"; 0 when none. The cursor does not move.
+    int FindLabel(const char16_t* text, int& pos) const;
+    /// FindLabel of a name (brackets added when missing).
+    int FindFunctionIndex(const char16_t* name) const;
+    /// Splits a parenthesised parameter list ("(x, [y], 'z')") into parameter
+    /// texts (plain names as "[x]"). By default the current entry's parameter
+    /// text into its own ParamsObj. True when ')' closes the list. An unclosed
+    /// bracketed or quoted name empties the texts (and drops the current
+    /// entry's ParamsObj when that was the target).
+    bool SplitParameterList(const char16_t* paramText = nullptr, ParamsObj* target = nullptr);
+
+    /// Whether text at pos begins with the list separator.
+    bool AtListSeparator(const char16_t* text, int pos) const;
+    int ListSeparatorLength() const { return static_cast<int>(m_Format.m_ListSeparator.Length()); }
+    char16_t ListSeparatorChar() const;
+
+protected:
+    /// Turns this thread's recorded math-library error into a failure.
+    void RaiseMathError();
+    [[noreturn]] void Fail(int code) const;
+    [[noreturn]] void FailAt(int code, int position, int function) const;
+    const char16_t* Text() const;
+    int CursorIndex() const { return m_functions ? m_functions->Index() : 0; }
+    /// Replaces text[start, end) of the current entry by marker and index unit.
+    void Rewrite(int start, int end, char16_t marker, int index);
+
+    FunctionArrObj* m_functions = nullptr;
+    CpxObj* m_entry = nullptr;         // entry whose text is being read
+    std::vector<double> m_literals;    // index 0 stays unused
+    uint8_t m_literalCounter = 1;
+    int m_pos = 0;
+    RVPStr m_rewrite;
+};
