@@ -11,6 +11,17 @@
 
 namespace {
 
+// A test program starts in the "C" locale whatever LANG says. Take the
+// environment's locale for the whole run, so the run under de_DE.UTF-8
+// formats and scans with a German LC_NUMERIC around it.
+class EnvironmentLocale : public ::testing::Environment {
+public:
+    void SetUp() override { std::setlocale(LC_ALL, ""); }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+};
+[[maybe_unused]] ::testing::Environment* const kEnvironmentLocale =
+    ::testing::AddGlobalTestEnvironment(new EnvironmentLocale);
+
 struct FormatCase {
     double value;
     int mode;
@@ -139,7 +150,6 @@ TEST(FormatNumber, NotANumberDoesNotHang)
 // text back to six significant places, whatever the process locale.
 TEST(FormatNumber, ModeZeroAndThreeReadBack)
 {
-    std::setlocale(LC_ALL, "");
     ZahlFormatObj format;
     for (const double v : {1234.5678, -0.0025, 0.5, 123456789.0, 7e-11, 3.0, -42.125, 9.87654e11}) {
         for (const int mode : {0, 3}) {
@@ -153,7 +163,6 @@ TEST(FormatNumber, ModeZeroAndThreeReadBack)
             EXPECT_NEAR(back, v, std::fabs(v) * 1e-5) << U8(out);
         }
     }
-    std::setlocale(LC_ALL, "C");
 }
 
 } // namespace
