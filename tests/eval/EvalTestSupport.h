@@ -34,7 +34,7 @@ struct Outcome {
     bool returned = false;
 };
 
-inline Outcome Run(ParserObj& parser, FunctionArrObj& list, int entry, double x, bool keepText = true,
+inline Outcome EvalEntry(ParserObj& parser, FunctionArrObj& list, int entry, double x, bool keepText = true,
                    Cpx y = Cpx(), std::vector<bool>* used = nullptr)
 {
     Outcome out;
@@ -52,7 +52,7 @@ Outcome RunText(const char16_t* text, double x = 0.0, bool keepText = true)
     FunctionArrObj list;
     Fill(list, {{u"[t]", u"", text}});
     parser.SetFunctionList(&list);
-    return Run(parser, list, 1, x, keepText);
+    return EvalEntry(parser, list, 1, x, keepText);
 }
 
 } // namespace evaltest

@@ -219,20 +219,20 @@ TYPED_TEST(ParserGrammar, RewrittenText)
     FunctionArrObj list;
     Fill(list, {{u"[f]", u"", u"12.5*SIN(X)"}, {u"[a]", u"", u"2"}, {u"[b]", u"", u"[a]*2"}});
     parser.SetFunctionList(&list);
-    const Outcome first = Run(parser, list, 1, 1.0, false);
+    const Outcome first = EvalEntry(parser, list, 1, 1.0, false);
     const std::u16string expected = {u'#', 1, u'*', u'=', 25, u'(', u'=', 1, u')'};
     list.Goto(1);
     EXPECT_EQ(std::u16string(list.Current().m_expression.View()), expected);
-    const Outcome second = Run(parser, list, 1, 1.0, false);
+    const Outcome second = EvalEntry(parser, list, 1, 1.0, false);
     EXPECT_EQ(first.value.m_re, second.value.m_re);
     EXPECT_NEAR(second.value.m_re, 12.5 * std::sin(1.0), 1e-12);
 
     // [b] refers to entry 2; its own literal 2 is the third of the binding,
     // after the one of [f] and the one of [a] read inside the reference.
-    EXPECT_EQ(Run(parser, list, 3, 0.0, false).value.m_re, 4.0);
+    EXPECT_EQ(EvalEntry(parser, list, 3, 0.0, false).value.m_re, 4.0);
     list.Goto(3);
     EXPECT_EQ(std::u16string(list.Current().m_expression.View()), (std::u16string{u'%', 2, u'*', u'#', 3}));
-    EXPECT_EQ(Run(parser, list, 3, 0.0, false).value.m_re, 4.0);
+    EXPECT_EQ(EvalEntry(parser, list, 3, 0.0, false).value.m_re, 4.0);
 }
 
 TYPED_TEST(ParserGrammar, LiteralsBeyondTheTableStayText)
@@ -244,12 +244,12 @@ TYPED_TEST(ParserGrammar, LiteralsBeyondTheTableStayText)
     FunctionArrObj list;
     Fill(list, {{u"[t]", u"", text.c_str()}});
     parser.SetFunctionList(&list);
-    EXPECT_EQ(Run(parser, list, 1, 0, false).value.m_re, 256.0);
+    EXPECT_EQ(EvalEntry(parser, list, 1, 0, false).value.m_re, 256.0);
     list.Goto(1);
     const std::u16string rewritten(list.Current().m_expression.View());
     // 254 literals rewritten, the last two read again as number text.
     EXPECT_EQ(rewritten.substr(rewritten.size() - 4), u"+1+1");
-    EXPECT_EQ(Run(parser, list, 1, 0, false).value.m_re, 256.0);
+    EXPECT_EQ(EvalEntry(parser, list, 1, 0, false).value.m_re, 256.0);
 }
 
 // A branch skipped unevaluated must step over references whose index unit is
@@ -261,11 +261,11 @@ TYPED_TEST(ParserGrammar, SkippedBranchAfterRewriting)
     Fill(list, {{u"[f]", u"", u"IF(X, DEG(X), 5)+1"}});
     parser.SetFunctionList(&list);
     const double deg = 180.0 / 3.141592653589793;
-    EXPECT_NEAR(Run(parser, list, 1, 1, false).value.m_re, deg + 1, 1e-12);
-    const Outcome skipped = Run(parser, list, 1, -1, false);
+    EXPECT_NEAR(EvalEntry(parser, list, 1, 1, false).value.m_re, deg + 1, 1e-12);
+    const Outcome skipped = EvalEntry(parser, list, 1, -1, false);
     EXPECT_EQ(skipped.error.m_code, 0);
     EXPECT_EQ(skipped.value.m_re, 6.0);
-    EXPECT_NEAR(Run(parser, list, 1, 1, false).value.m_re, deg + 1, 1e-12);
+    EXPECT_NEAR(EvalEntry(parser, list, 1, 1, false).value.m_re, deg + 1, 1e-12);
 }
 
 TYPED_TEST(ParserGrammar, LabelsAndCalls)
@@ -306,7 +306,7 @@ TYPED_TEST(ParserGrammar, LabelsAndCalls)
             Fill(list, c.lines);
             parser.SetFunctionList(&list);
             const int count = list.Count();
-            const Outcome out = Run(parser, list, c.entry, 0.0, keepText);
+            const Outcome out = EvalEntry(parser, list, c.entry, 0.0, keepText);
             SCOPED_TRACE(c.entry);
             EXPECT_EQ(out.error.m_code, c.code);
             if (c.code == 0) {
@@ -332,7 +332,7 @@ TYPED_TEST(ParserGrammar, CachingAndFlags)
     list.Current().m_flags = 0;
 
     std::vector<bool> used;
-    const Outcome first = Run(parser, list, 3, 1.0, true, Cpx(), &used);
+    const Outcome first = EvalEntry(parser, list, 3, 1.0, true, Cpx(), &used);
     EXPECT_EQ(first.value.m_re, 7.0);
     EXPECT_TRUE(first.returned); // the entry's line changed
     EXPECT_EQ(used, (std::vector<bool>{false, true, true, true, false}));
@@ -345,12 +345,12 @@ TYPED_TEST(ParserGrammar, CachingAndFlags)
     // [c] does not depend on x: its cached value is taken; [v] is recomputed.
     list.Goto(1);
     list.Current().m_value = Cpx(100.0);
-    EXPECT_EQ(Run(parser, list, 3, 2.0).value.m_re, 104.0);
+    EXPECT_EQ(EvalEntry(parser, list, 3, 2.0).value.m_re, 104.0);
 
     // An entry with flag 8 passes it on to the entry that uses it.
     Fill(list, {{u"[w]", u"", u"[u]"}});
-    EXPECT_TRUE(Run(parser, list, 5, 0.0).returned);
-    EXPECT_FALSE(Run(parser, list, 4, 0.0).returned);
+    EXPECT_TRUE(EvalEntry(parser, list, 5, 0.0).returned);
+    EXPECT_FALSE(EvalEntry(parser, list, 4, 0.0).returned);
 }
 
 TYPED_TEST(ParserGrammar, EvaluateCheckedAndText)
@@ -385,7 +385,7 @@ TYPED_TEST(ParserGrammar, ListSeparatorOfTheFormat)
     FunctionArrObj list;
     Fill(list, {{u"[f]", u"(a; b)", u"[a]-[b]"}, {u"[t]", u"", u"MIN(1,5; 2)+[f](3; 1)"}});
     parser.SetFunctionList(&list);
-    const Outcome out = Run(parser, list, 2, 0.0);
+    const Outcome out = EvalEntry(parser, list, 2, 0.0);
     EXPECT_EQ(out.error.m_code, 0);
     EXPECT_DOUBLE_EQ(out.value.m_re, 3.5);
 }
