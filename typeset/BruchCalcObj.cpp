@@ -338,7 +338,7 @@ bool BruchCalcObj::ReadOperator(GroupCtx& g, Scan& s, Term& t, bool firstToken, 
 }
 
 // Cuts a stretch of source text into runs: a run ends before "(", after ")"
-// and before the first double quote; from that quote on the rest of the
+// (outside labels) and before the first double quote; from that quote on the rest of the
 // stretch is one run, so a comment is measured as a whole. "(" opens a bracket
 // group whose marker sizes its own brackets; ")" closes it and hands its
 // extents to the enclosing group.
@@ -348,26 +348,37 @@ bool BruchCalcObj::TypesetStretch(GroupCtx& g, int from, int to, bool commentMod
     if (commentMode && !AddMarker(g.n, g.groups.back(), g.x + g.width, g.offset + from))
         return false;
     bool quoteSeen = false;
+    bool inLabel = false;
     int i = from;
     while (i < to) {
-        if (!quoteSeen && text[i] == u'(') {
+        if (!quoteSeen && !inLabel && text[i] == u'(') {
             const int own = m_markerCounter + 1;
             if (!AddMarker(g.n, own, g.x + g.width, g.offset + i))
                 return false;
             g.groups.push_back(own);
         }
         int k = i;
+        bool closesGroup = false;
         if (!quoteSeen && text[i] == u'"') {
             quoteSeen = true;
             k = to;
         } else {
+            // Brackets inside a label are part of its name: they neither cut
+            // the run nor open a group, so the label is measured as a whole
+            // in its own font, as it is drawn.
             while (k < to) {
                 const char16_t c = text[k];
-                if (k > i && (c == u'(' || c == u'"'))
+                if (k > i && ((c == u'(' && !inLabel) || c == u'"'))
                     break;
                 ++k;
-                if (c == u')')
+                if (c == u'[')
+                    inLabel = true;
+                else if (c == u']')
+                    inLabel = false;
+                else if (c == u')' && !inLabel) {
+                    closesGroup = true;
                     break;
+                }
             }
         }
 
@@ -383,7 +394,7 @@ bool BruchCalcObj::TypesetStretch(GroupCtx& g, int from, int to, bool commentMod
             m_line->DisplayText.Append(run.c_str(), static_cast<uint32_t>(run.size()));
         }
 
-        if (!quoteSeen && run.back() == u')' && g.groups.size() > 2) {
+        if (closesGroup && g.groups.size() > 2) {
             const int inner = g.groups.back();
             g.groups.pop_back();
             const int outer = g.groups.back();

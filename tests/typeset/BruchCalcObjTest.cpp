@@ -226,6 +226,13 @@ TEST(Typeset, LabelSubscriptsSitLower)
     EXPECT_EQ(Find(l.line, u'1').x, 2 * FakeMeasurer::kLabel + W);
     EXPECT_EQ(l.width, 4 * FakeMeasurer::kLabel + W + W + W);
 
+    // Brackets inside a label belong to its name: the label is measured whole
+    // in the label font and opens no bracket group.
+    const Layout call = TypesetFormula(u"[g(1)]+x", false, true);
+    ASSERT_FALSE(call.line.HasError);
+    EXPECT_EQ(call.width, 6 * FakeMeasurer::kLabel + 2 * W);
+    EXPECT_EQ(call.markers, 2);
+
     const Layout plainLabel = TypesetFormula(u"[x_1]+2", false, false);
     EXPECT_EQ(Plain(plainLabel.line), u"[x_1]+2");
     EXPECT_EQ(Below(plainLabel), 0);
@@ -292,4 +299,20 @@ TEST(Typeset, MarkerLimit)
 
     const std::u16string fits = std::u16string(8000, u'(') + u"x" + std::u16string(8000, u')');
     EXPECT_FALSE(TypesetFormula(fits).line.HasError);
+}
+
+// The units of a marker can equal "(", ")", "]" or a quote (marker 92 is
+// 01 5D 01: "]"). Shifting the marker numbers through a whole 128 block puts
+// such markers inside a subscripted label of a bracketed numerator; the
+// brackets are still found by walking markers as whole items (a walk that
+// loses step there counts the label's own bracket).
+TEST(Typeset, BracketBlankingStepsOverWholeMarkers)
+{
+    for (int k = 0; k < 130; ++k) {
+        const std::u16string f = std::u16string(k, u'(') + u"x" + std::u16string(k, u')') + u"+([x_1)]+1)\\2";
+        const Layout l = TypesetFormula(f, false, true);
+        ASSERT_FALSE(l.line.HasError) << k;
+        const std::u16string shown = Plain(l.line);
+        EXPECT_EQ(shown.substr(shown.size() - 12), u" [x 1)]+1 |2") << k;
+    }
 }
