@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+/// Base64Decoder: decodes base64 text that arrives in pieces of any size (the
+/// chunks of a CDATA section split wherever the parser split them). The
+/// unfinished quartet is carried from one piece to the next, so feeding the
+/// pieces in order gives exactly the bytes that DecodeBase64 gives for the
+/// joined text, bad characters and "=" included.
+class Base64Decoder {
+public:
+    /// Decodes length characters of text, appending the bytes to out.
+    void Feed(const char* text, std::size_t length, std::string& out);
+
+    /// True once an "=" in the third or fourth place of a quartet has ended
+    /// the decoding; later text is ignored.
+    bool HasEnded() const { return m_ended; }
+
+private:
+    int m_values[3] = {0, 0, 0}; // the quartet's characters seen so far
+    int m_count = 0;             // how many of them (0 to 3)
+    bool m_ended = false;
+};

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/KVXmlProperty.h"
+#include "base/ListObj.h"
+#include "base/RVPStr.h"
+
+#include <memory>
+#include <string>
+
+/// The raw 8-bit chunks of one CDATA section, in order. Joined they give the
+/// section's bytes; how they are split carries no meaning.
+using KVXmlChunkList = ListObj<std::string>;
+
+/// Node kinds, numbered as the DOM numbers them.
+enum KVXmlNodeType : int {
+    KVXML_ELEMENT_NODE = 1,
+    KVXML_TEXT_NODE = 3,
+    KVXML_CDATA_SECTION_NODE = 4,
+    KVXML_COMMENT_NODE = 5,
+};
+
+/// KVXmlNode: one node of the program's XML tree (documents, macro files,
+/// macro steps): an element, a text, a CDATA section or a comment. A node
+/// owns its properties, its children and, for CDATA, its chunk list; the
+/// children form a sibling chain owned by the parent. The reader names text,
+/// CDATA and comment nodes "text", "CDATA" and "comment".
+class KVXmlNode {
+public:
+    /// A node with name and content (null counts as empty) that takes the
+    /// property chain; when parent is given it is appended to its children.
+    KVXmlNode(KVXmlNode* parent, int type, const char16_t* name, const char16_t* content = nullptr,
+              KVXmlProperty* properties = nullptr);
+    /// A node without parent, properties, children or chunks.
+    KVXmlNode(int type, const char16_t* name, const char16_t* content = nullptr);
+    /// Deletes the whole subtree, its properties and chunks. Works in a loop,
+    /// so a deeply nested tree read from a hostile file cannot exhaust the
+    /// stack. The node must already be unlinked from a parent (or have none).
+    ~KVXmlNode();
+    KVXmlNode(const KVXmlNode&) = delete;
+    KVXmlNode& operator=(const KVXmlNode&) = delete;
+
+    int GetType() const { return m_type; }
+    const RVPStr& GetName() const { return m_name; }
+    const RVPStr& GetContent() const { return m_content; }
+    void SetContent(const char16_t* content) { m_content.Assign(content ? content : u""); }
+
+    KVXmlNode* GetParent() const { return m_parent; }
+    KVXmlNode* GetChildren() const { return m_children; }
+    KVXmlNode* GetLastChild() const { return m_lastChild; }
+    KVXmlNode* GetNext() const { return m_next; }
+    KVXmlProperty* GetProperties() const { return m_properties; }
+
+    /// Appends child (which this node then owns) behind the last child.
+    void AddChild(KVXmlNode* child);
+    /// Appends a property at the end of the chain, keeping the order of
+    /// addition.
+    void AddProperty(const char16_t* name, const char16_t* value);
+
+    /// The CDATA chunks, or null (only CDATA nodes have them).
+    KVXmlChunkList* GetCDataChunks() const { return m_cdata.get(); }
+    void SetCDataChunks(std::unique_ptr<KVXmlChunkList> chunks) { m_cdata = std::move(chunks); }
+    /// Gives the chunks up; the node holds none afterwards.
+    std::unique_ptr<KVXmlChunkList> TakeCDataChunks() { return std::move(m_cdata); }
+
+private:
+    int m_type;
+    RVPStr m_name;
+    RVPStr m_content;
+    std::unique_ptr<KVXmlChunkList> m_cdata;
+    KVXmlProperty* m_properties = nullptr;
+    KVXmlNode* m_parent = nullptr;
+    KVXmlNode* m_children = nullptr;
+    KVXmlNode* m_next = nullptr;
+    KVXmlNode* m_lastChild = nullptr; // so that appending costs nothing
+};

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/KVXmlParsingContext.h"
+
+#include "base/KVXmlCDataReceiver.h"
+#include "base/KVXmlDocument.h"
+#include "base/KVXmlText.h"
+
+#include <wx/string.h>
+#include <wx/strconv.h>
+
+#include <istream>
+#include <iterator>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr std::streamsize kBlockSize = 65535;
+// Chunks grow to about a parse block; the parser reports a section in many
+// small pieces (every line end is one), and a list node per piece would
+// cost more than the bytes.
+constexpr size_t kChunkSize = 65535;
+
+bool IsXmlBlank(const std::string& text)
+{
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+RVPStr FromUtf8(const XML_Char* text)
+{
+    return XmlUtf8ToRVPStr(text, std::char_traits<char>::length(text));
+}
+
+} // namespace
+
+KVXmlParsingContext::KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget)
+    : m_encoding(u"utf-8"), m_streamingTarget(streamingTarget)
+{
+}
+
+KVXmlParsingContext::~KVXmlParsingContext()
+{
+    if (m_parser)
+        XML_ParserFree(m_parser);
+}
+
+template <typename F>
+void KVXmlParsingContext::Guarded(void* data, F&& body)
+{
+    auto* self = static_cast<KVXmlParsingContext*>(data);
+    // After an abort the parser may still report the event it was in.
+    if (!self->m_abortMessage.empty())
+        return;
+    try {
+        body(*self);
+    } catch (const std::bad_alloc&) {
+        self->Abort("out of memory");
+    } catch (...) {
+        // An exception must not unwind through the parser's C frames.
+        self->Abort("reading the document failed");
+    }
+}
+
+bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorLine)
+{
+    m_parser = XML_ParserCreate(nullptr);
+    if (!m_parser) {
+        errorText = u"out of memory";
+        errorLine = 0;
+        return false;
+    }
+    XML_SetUserData(m_parser, this);
+    XML_SetElementHandler(m_parser, OnXmlStartElement, OnXmlEndElement);
+    XML_SetCdataSectionHandler(m_parser, OnXmlStartCData, OnXmlEndCData);
+    XML_SetCharacterDataHandler(m_parser, OnXmlCharacterData);
+    XML_SetCommentHandler(m_parser, OnXmlComment);
+    XML_SetXmlDeclHandler(m_parser, OnXmlDeclaration);
+    XML_SetUnknownEncodingHandler(m_parser, OnXmlUnknownEncoding, this);
+
+    std::vector<char> block(kBlockSize);
+    for (;;) {
+        in.read(block.data(), kBlockSize);
+        const std::streamsize got = in.gcount();
+        const bool last = got < kBlockSize;
+        if (in.bad()) {
+            errorText = u"read error";
+            errorLine = static_cast<int>(XML_GetCurrentLineNumber(m_parser));
+            return false;
+        }
+        if (XML_Parse(m_parser, block.data(), static_cast<int>(got), last) == XML_STATUS_ERROR) {
+            if (m_abortMessage.empty())
+                errorText = FromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser)));
+            else
+                errorText = FromUtf8(m_abortMessage.c_str());
+            const XML_Size line = XML_GetCurrentLineNumber(m_parser);
+            errorLine = line > static_cast<XML_Size>(INT32_MAX) ? INT32_MAX : static_cast<int>(line);
+            return false;
+        }
+        if (last)
+            break;
+    }
+    return true;
+}
+
+void KVXmlParsingContext::Abort(const char* message)
+{
+    if (!m_abortMessage.empty())
+        return;
+    m_abortMessage = message;
+    XML_StopParser(m_parser, XML_FALSE);
+}
+
+void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** attributes)
+{
+    FlushText(false);
+    if (m_depth >= kMaxDepth) {
+        Abort("elements nested too deeply");
+        return;
+    }
+    // The chain is built here with a tail pointer: appending one by one
+    // would walk it for every attribute.
+    std::unique_ptr<KVXmlProperty> head;
+    KVXmlProperty* tail = nullptr;
+    for (int i = 0; attributes[i] && attributes[i + 1]; i += 2) {
+        auto property = std::make_unique<KVXmlProperty>(FromUtf8(attributes[i]).Buffer(),
+                                                        FromUtf8(attributes[i + 1]).Buffer());
+        KVXmlProperty* raw = property.release();
+        if (tail)
+            tail->SetNext(raw);
+        else
+            head.reset(raw);
+        tail = raw;
+    }
+    auto node = std::make_unique<KVXmlNode>(nullptr, KVXML_ELEMENT_NODE, FromUtf8(name).Buffer(), nullptr,
+                                            head.get());
+    head.release();
+    KVXmlNode* raw = node.get();
+    if (!m_root)
+        m_root = std::move(node);
+    else if (m_current)
+        m_current->AddChild(node.release());
+    else
+        return; // a second root: the parser reports it
+    m_current = raw;
+    ++m_depth;
+    m_elementHasMarkup = false;
+}
+
+void KVXmlParsingContext::EndElement()
+{
+    FlushText(true);
+    if (m_current)
+        m_current = m_current->GetParent();
+    --m_depth;
+    m_elementHasMarkup = true;
+}
+
+void KVXmlParsingContext::FlushText(bool atEndOfElement)
+{
+    if (m_text.empty())
+        return;
+    std::string text;
+    text.swap(m_text);
+    if (!m_current)
+        return;
+    if (IsXmlBlank(text)) {
+        const bool wholeValue =
+            atEndOfElement && !m_elementHasMarkup && text.find_first_of("\r\n") == std::string::npos;
+        if (!wholeValue)
+            return;
+    }
+    new KVXmlNode(m_current, KVXML_TEXT_NODE, u"text", XmlUtf8ToRVPStr(text.data(), text.size()).Buffer());
+}
+
+void KVXmlParsingContext::EndCData()
+{
+    auto cdata = std::make_unique<KVXmlNode>(KVXML_CDATA_SECTION_NODE, u"CDATA");
+    cdata->SetCDataChunks(std::move(m_cdata));
+    if (!m_current)
+        return;
+    if (!m_streamingTarget) {
+        m_current->AddChild(cdata.release());
+        return;
+    }
+    // Copies of the enclosing elements from the current one up to the root,
+    // each the only child of the next, the section at the bottom.
+    KVXmlDocument partial(nullptr);
+    std::unique_ptr<KVXmlNode> top = std::move(cdata);
+    for (const KVXmlNode* n = m_current; n; n = n->GetParent()) {
+        auto copy = std::make_unique<KVXmlNode>(n->GetType(), n->GetName().Buffer(), n->GetContent().Buffer());
+        copy->AddChild(top.release());
+        top = std::move(copy);
+    }
+    partial.SetRoot(top.release());
+    m_streamingTarget->OnXmlCDataSection(partial);
+}
+
+void XMLCALL KVXmlParsingContext::OnXmlStartElement(void* data, const XML_Char* name, const XML_Char** attributes)
+{
+    Guarded(data, [&](KVXmlParsingContext& c) { c.StartElement(name, attributes); });
+}
+
+void XMLCALL KVXmlParsingContext::OnXmlEndElement(void* data, const XML_Char*)
+{
+    Guarded(data, [](KVXmlParsingContext& c) { c.EndElement(); });
+}
+
+void XMLCALL KVXmlParsingContext::OnXmlStartCData(void* data)
+{
+    Guarded(data, [](KVXmlParsingContext& c) {
+        c.FlushText(false);
+        c.m_elementHasMarkup = true;
+        c.m_cdata = std::make_unique<KVXmlChunkList>();
+    });
+}
+
+void XMLCALL KVXmlParsingContext::OnXmlEndCData(void* data)
+{
+    Guarded(data, [](KVXmlParsingContext& c) { c.EndCData(); });
+}
+
+void XMLCALL KVXmlParsingContext::OnXmlCharacterData(void* data, const XML_Char* text, int length)
+{
+    Guarded(data, [&](KVXmlParsingContext& c) {
+        if (length <= 0)
+            return;
+        if (!c.m_cdata) {
+            c.m_text.append(text, static_cast<size_t>(length));
+            return;
+        }
+        // CDATA bytes stay as the parser gives them, never converted.
+        KVXmlChunkList& chunks = *c.m_cdata;
+        if (chunks.Count() == 0 || std::prev(chunks.end())->size() >= kChunkSize)
+            chunks.Add();
+        std::prev(chunks.end())->append(text, static_cast<size_t>(length));
+    });
+}
+
+void XMLCALL KVXmlParsingContext::OnXmlComment(void* data, const XML_Char* text)
+{
+    Guarded(data, [&](KVXmlParsingContext& c) {
+        c.FlushText(false);
+        if (!c.m_current)
+            return; // comments before the root are dropped
+        new KVXmlNode(c.m_current, KVXML_COMMENT_NODE, u"comment", FromUtf8(text).Buffer());
+        c.m_elementHasMarkup = true;
+    });
+}
+
+void XMLCALL KVXmlParsingContext::OnXmlDeclaration(void* data, const XML_Char* version, const XML_Char* encoding,
+                                                   int)
+{
+    Guarded(data, [&](KVXmlParsingContext& c) {
+        if (version)
+            c.m_version = FromUtf8(version);
+        if (encoding)
+            c.m_encoding = FromUtf8(encoding);
+    });
+}
+
+int XMLCALL KVXmlParsingContext::OnXmlUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)
+{
+    // A single-byte map through the toolkit's converter for that code page.
+    // A byte the converter cannot convert is invalid (-1); an encoding that
+    // is unknown or does not keep ASCII fails in the parser, which then
+    // reports an unknown encoding.
+    try {
+        wxCSConv conv(wxString::FromUTF8(name));
+        info->map[0] = 0;
+        for (int b = 1; b < 256; ++b) {
+            int value = -1;
+            if (conv.IsOk()) {
+                const char byte = static_cast<char>(b);
+                wchar_t wide[4];
+                if (conv.ToWChar(wide, 4, &byte, 1) == 1 && wide[0] > 0 && wide[0] <= 0xFFFF)
+                    value = static_cast<int>(wide[0]);
+            }
+            info->map[b] = value;
+        }
+    } catch (...) {
+        return XML_STATUS_ERROR;
+    }
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}

@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/KVXmlNode.h"
+#include "base/RVPStr.h"
+
+#include <expat.h>
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+class KVXmlCDataReceiver;
+
+/// KVXmlParsingContext: the state of one parse of KVXmlDocument::Load and
+/// the expat handlers that build the tree.
+///
+/// Character data: the parser hands a text in pieces (it splits at
+/// references, line ends and block boundaries). The pieces between two
+/// pieces of markup form one run; a run becomes one text node, except that a
+/// run of only blanks, tabs and line ends (the indentation between elements)
+/// is dropped. A blank-only run without line end that is the whole content
+/// of its element is a value, not indentation, and is kept.
+class KVXmlParsingContext {
+public:
+    /// Elements nest at most this deep; deeper input is refused as an
+    /// error (the program's files nest a few levels).
+    static constexpr int kMaxDepth = 256;
+
+    explicit KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget);
+    ~KVXmlParsingContext();
+    KVXmlParsingContext(const KVXmlParsingContext&) = delete;
+    KVXmlParsingContext& operator=(const KVXmlParsingContext&) = delete;
+
+    /// Parses the stream in blocks of 65535 bytes. False on a parse error,
+    /// with the parser's message and line in errorText and errorLine.
+    bool Parse(std::istream& in, RVPStr& errorText, int& errorLine);
+
+    KVXmlNode* TakeRoot() { return m_root.release(); }
+    const RVPStr& GetVersion() const { return m_version; }
+    const RVPStr& GetEncoding() const { return m_encoding; }
+
+private:
+    static void XMLCALL OnXmlStartElement(void* data, const XML_Char* name, const XML_Char** attributes);
+    static void XMLCALL OnXmlEndElement(void* data, const XML_Char* name);
+    static void XMLCALL OnXmlStartCData(void* data);
+    static void XMLCALL OnXmlEndCData(void* data);
+    static void XMLCALL OnXmlCharacterData(void* data, const XML_Char* text, int length);
+    static void XMLCALL OnXmlComment(void* data, const XML_Char* text);
+    static void XMLCALL OnXmlDeclaration(void* data, const XML_Char* version, const XML_Char* encoding,
+                                         int standalone);
+    static int XMLCALL OnXmlUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info);
+
+    void StartElement(const XML_Char* name, const XML_Char** attributes);
+    void EndElement();
+    void EndCData();
+    void FlushText(bool atEndOfElement);
+    /// Stops the parse with an error; message replaces the parser's text.
+    void Abort(const char* message);
+
+    template <typename F>
+    static void Guarded(void* data, F&& body);
+
+    XML_Parser m_parser = nullptr;
+    std::unique_ptr<KVXmlNode> m_root;
+    KVXmlNode* m_current = nullptr;
+    int m_depth = 0;
+    std::string m_text;              // UTF-8 bytes of the current run
+    bool m_elementHasMarkup = false; // the current element holds more than text
+    RVPStr m_encoding;
+    RVPStr m_version;
+    std::unique_ptr<KVXmlChunkList> m_cdata; // the section being read, or null
+    KVXmlCDataReceiver* m_streamingTarget;
+    std::string m_abortMessage;
+};

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/KVXmlNode.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Small functions with which writers put values into the tree and readers
+// take them out.
+
+/// Largest element number that ElementNameIndex accepts. The number names a
+/// record that the reader appends when missing, so a hostile file must not
+/// name record four billion.
+constexpr int kMaxElementNameIndex = 9999;
+
+/// The decimal number formed by the digits at the end of name: 12 for
+/// "Diagram12", 3 for "Picture3". 0 when the name ends in no digit and when
+/// the number exceeds kMaxElementNameIndex (no usable record).
+int ElementNameIndex(const char16_t* name);
+
+/// Decodes pairs of hexadecimal digits (the older "Data", "XValues" and
+/// "YValues" elements) from at most length characters of text, stopping at
+/// its terminator: length / 2 bytes at most. A character that is no hex
+/// digit counts as 0.
+std::string DecodeHexBytes(const char16_t* text, std::size_t length);
+
+/// Three quarters of the characters of all chunks: the most bytes their
+/// base64 decoding can give.
+std::size_t CDataSize(const KVXmlChunkList& chunks);
+
+/// Decodes the base64 text of the chunks as if they were one text, appending
+/// the bytes to out; the list is empty afterwards.
+void DecodeCDataBase64(KVXmlChunkList& chunks, std::string& out);
+
+/// Appends all chunks in order to out; the list is not changed.
+void JoinCData(const KVXmlChunkList& chunks, std::string& out);
+
+/// Adds under parent an element named name whose single child, of the given
+/// type (KVXML_TEXT_NODE for text), holds value in decimal.
+void AddByteElement(const char16_t* name, unsigned char value, KVXmlNode* parent, int childType);

@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/KVXmlWriter.h"
+
+#include "base/KVXmlNode.h"
+
+#include <wx/string.h>
+#include <wx/strconv.h>
+
+#include <ostream>
+#include <vector>
+
+namespace {
+
+constexpr size_t kFlushSize = 1 << 16;
+
+bool IsUtf8Name(std::u16string_view name)
+{
+    std::u16string lower;
+    for (char16_t c : name)
+        lower += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    return lower.empty() || lower == u"utf-8" || lower == u"utf8";
+}
+
+bool IsXmlChar(char32_t cp)
+{
+    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
+           (cp >= 0x10000 && cp <= 0x10FFFF);
+}
+
+/// The code point at i (surrogate pairs joined); i moves behind it. An
+/// unpaired surrogate and the non-characters FFFE and FFFF, which no XML
+/// file can hold, become U+FFFD.
+char32_t NextCodePoint(std::u16string_view text, size_t& i)
+{
+    const char16_t c = text[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+        return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i++] - 0xDC00);
+    if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
+        return 0xFFFD;
+    return c;
+}
+
+/// Whether the "&" at i begins "&amp;" or a decimal reference to a character
+/// XML allows. Only those pass the writer unchanged (texts prepared by
+/// EscapeXmlText hold them); any other "&" would make the file unreadable.
+bool BeginsCompleteReference(std::u16string_view text, size_t i)
+{
+    if (text.substr(i, 5) == u"&amp;")
+        return true;
+    if (i + 1 >= text.size() || text[i + 1] != u'#')
+        return false;
+    size_t j = i + 2;
+    char32_t value = 0;
+    while (j < text.size() && text[j] >= u'0' && text[j] <= u'9') {
+        value = value * 10 + (text[j] - u'0');
+        if (value > 0x10FFFF)
+            return false;
+        ++j;
+    }
+    return j > i + 2 && j < text.size() && text[j] == u';' && IsXmlChar(value);
+}
+
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+/// A converter for the encoding, or null when it is unknown or does not
+/// write the characters of markup as their ASCII bytes.
+std::unique_ptr<wxMBConv> MakeAsciiCompatibleConverter(std::u16string_view name)
+{
+    std::string ascii;
+    for (char16_t c : name) {
+        if (c >= 0x80)
+            return nullptr;
+        ascii += static_cast<char>(c);
+    }
+    auto conv = std::make_unique<wxCSConv>(wxString::FromAscii(ascii.c_str()));
+    if (!conv->IsOk())
+        return nullptr;
+    static const wchar_t probe[] = L"<?xml version=\"1.0\"?>&#;[]/ azAZ09-_.:\t\n";
+    const char expected[] = "<?xml version=\"1.0\"?>&#;[]/ azAZ09-_.:\t\n";
+    char bytes[128];
+    const size_t n = conv->FromWChar(bytes, sizeof bytes, probe, sizeof expected - 1);
+    if (n != sizeof expected - 1 || std::string_view(bytes, n) != std::string_view(expected, n))
+        return nullptr;
+    return conv;
+}
+
+} // namespace
+
+KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding) : m_out(out), m_declaredEncoding(encoding.View())
+{
+    if (!IsUtf8Name(encoding.View())) {
+        m_conv = MakeAsciiCompatibleConverter(encoding.View());
+        if (!m_conv)
+            m_declaredEncoding = u"utf-8";
+    }
+    if (m_declaredEncoding.empty())
+        m_declaredEncoding = u"utf-8";
+}
+
+KVXmlWriter::~KVXmlWriter() = default;
+
+bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
+{
+    Ascii("<?xml version=\"");
+    // A file read without declaration has no version; "version" is required.
+    WritePropertyValue(version.Length() ? version.View() : u"1.0");
+    Ascii("\" encoding=\"");
+    WritePropertyValue(m_declaredEncoding);
+    Ascii("\"?>\n");
+
+    // Depth-first in a loop: a deeply nested tree read from a hostile file
+    // must not exhaust the stack.
+    struct Frame {
+        KVXmlNode* element;
+        KVXmlNode* nextChild;
+    };
+    std::vector<Frame> stack;
+    WriteElementStart(root);
+    if (root.GetChildren())
+        stack.push_back({&root, root.GetChildren()});
+    while (!stack.empty() && m_ok) {
+        Frame& frame = stack.back();
+        const int depth = static_cast<int>(stack.size()) - 1;
+        if (!frame.nextChild) {
+            if (frame.element->GetLastChild()->GetType() != KVXML_TEXT_NODE)
+                WriteIndent(depth);
+            Ascii("</");
+            WriteName(frame.element->GetName().View());
+            Ascii(">");
+            stack.pop_back();
+            continue;
+        }
+        KVXmlNode* child = frame.nextChild;
+        frame.nextChild = child->GetNext();
+        switch (child->GetType()) {
+        case KVXML_TEXT_NODE:
+            WriteTextNode(child->GetContent().View());
+            break;
+        case KVXML_ELEMENT_NODE:
+            WriteIndent(depth + 1);
+            WriteElementStart(*child);
+            if (child->GetChildren())
+                stack.push_back({child, child->GetChildren()});
+            break;
+        case KVXML_CDATA_SECTION_NODE:
+            WriteIndent(depth + 1);
+            WriteCData(*child);
+            break;
+        default:
+            // Comments and other kinds are not written; their line stays.
+            WriteIndent(depth + 1);
+            break;
+        }
+        FlushIfFull();
+    }
+    Ascii("\n");
+    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+    m_out.flush();
+    return m_ok && m_out.good();
+}
+
+void KVXmlWriter::WriteElementStart(const KVXmlNode& element)
+{
+    Ascii("<");
+    WriteName(element.GetName().View());
+    for (const KVXmlProperty* p = element.GetProperties(); p; p = p->GetNext()) {
+        Ascii(" ");
+        WriteName(p->GetName().View());
+        Ascii("=\"");
+        WritePropertyValue(p->GetValue().View());
+        Ascii("\"");
+    }
+    Ascii(element.GetChildren() ? ">" : "/>");
+}
+
+void KVXmlWriter::WriteIndent(int depth)
+{
+    Ascii("\n");
+    m_buffer.append(static_cast<size_t>(depth) * 2, ' ');
+}
+
+void KVXmlWriter::WriteName(std::u16string_view name)
+{
+    for (size_t i = 0; i < name.size();) {
+        // A name cannot hold a reference: a character the encoding lacks
+        // makes the file unwritable.
+        if (!Encode(NextCodePoint(name, i)))
+            m_ok = false;
+    }
+}
+
+void KVXmlWriter::WriteTextNode(std::u16string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const char32_t cp = NextCodePoint(text, i);
+        switch (cp) {
+        case U'<':
+            Ascii("&lt;");
+            break;
+        case U'>':
+            Ascii("&gt;");
+            break;
+        case U'&':
+            Ascii(BeginsCompleteReference(text, at) ? "&" : "&amp;");
+            break;
+        case U'\r':
+            // A raw CR would read back as a line feed.
+            Reference(13);
+            break;
+        default:
+            if (cp < 32 && cp != U'\t' && cp != U'\n')
+                Reference(cp + 127); // the program's shift, undone by UnescapeControlChars
+            else
+                EncodeOrReference(cp);
+        }
+    }
+}
+
+void KVXmlWriter::WritePropertyValue(std::u16string_view value)
+{
+    for (size_t i = 0; i < value.size();) {
+        const char32_t cp = NextCodePoint(value, i);
+        switch (cp) {
+        case U'&':
+            Ascii("&amp;");
+            break;
+        case U'<':
+            Ascii("&lt;");
+            break;
+        case U'"':
+            Ascii("&quot;");
+            break;
+        case U'\t':
+        case U'\n':
+        case U'\r':
+            // Raw, the parser would turn them into blanks.
+            Reference(cp);
+            break;
+        default:
+            if (cp < 32)
+                Reference(cp + 127);
+            else
+                EncodeOrReference(cp);
+        }
+    }
+}
+
+void KVXmlWriter::WriteCData(KVXmlNode& node)
+{
+    Ascii("<![CDATA[");
+    std::unique_ptr<KVXmlChunkList> chunks = node.TakeCDataChunks();
+    if (chunks) {
+        // "]]>" inside the bytes would end the section early; the tail (two
+        // bytes) of the previous chunk takes part in the search.
+        std::string tail;
+        for (const std::string& chunk : *chunks) {
+            const std::string probe = tail + chunk.substr(0, 2);
+            if (probe.find("]]>") != std::string::npos || chunk.find("]]>") != std::string::npos)
+                m_ok = false;
+            m_buffer += chunk;
+            if (chunk.size() >= 2)
+                tail = chunk.substr(chunk.size() - 2);
+            else
+                tail = (tail + chunk).substr(tail.size() + chunk.size() > 2 ? tail.size() + chunk.size() - 2 : 0);
+            FlushIfFull();
+        }
+    }
+    Ascii("]]>");
+}
+
+bool KVXmlWriter::Encode(char32_t cp)
+{
+    if (!m_conv) {
+        AppendUtf8(m_buffer, cp);
+        return true;
+    }
+    if (cp < 0x80) {
+        m_buffer += static_cast<char>(cp);
+        return true;
+    }
+    const wchar_t wide[2] = {static_cast<wchar_t>(cp), 0};
+    char bytes[16];
+    const size_t n = m_conv->FromWChar(bytes, sizeof bytes, wide, 1);
+    if (n == wxCONV_FAILED || n == 0)
+        return false;
+    m_buffer.append(bytes, n);
+    return true;
+}
+
+void KVXmlWriter::EncodeOrReference(char32_t cp)
+{
+    if (!Encode(cp))
+        Reference(cp);
+}
+
+void KVXmlWriter::Reference(unsigned code)
+{
+    m_buffer += "&#";
+    m_buffer += std::to_string(code);
+    m_buffer += ';';
+}
+
+void KVXmlWriter::FlushIfFull()
+{
+    if (m_buffer.size() < kFlushSize)
+        return;
+    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
+    m_buffer.clear();
+    if (!m_out.good())
+        m_ok = false;
+}

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/Base64.h"
+#include "base/Base64Decoder.h"
+#include "base/KVXmlValues.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Encode(const std::string& bytes)
+{
+    std::string out;
+    EncodeBase64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out);
+    return out;
+}
+
+std::string Decode(const std::string& text)
+{
+    std::string out;
+    DecodeBase64(text.data(), text.size(), out);
+    return out;
+}
+
+struct CodecCase {
+    const char* bytes;
+    size_t length;
+    const char* text;
+};
+
+const CodecCase kCodec[] = {
+    {"", 0, ""},
+    {"a", 1, "YQ=="},
+    {"ab", 2, "YWI="},
+    {"abc", 3, "YWJj"},
+    {"abcd", 4, "YWJjZA=="},
+    {"\xFF\xFE\x00\x01", 4, "//4AAQ=="},
+    {"Many hands make light work.", 27, "TWFueSBoYW5kcyBtYWtlIGxpZ2h0IHdvcmsu"},
+};
+
+TEST(Base64Test, EncodesAndDecodesKnownTexts)
+{
+    for (const CodecCase& c : kCodec) {
+        const std::string bytes(c.bytes, c.length);
+        EXPECT_EQ(Encode(bytes), c.text) << c.text;
+        EXPECT_EQ(Decode(c.text), bytes) << c.text;
+    }
+}
+
+struct DecodeCase {
+    const char* text;
+    std::string bytes;
+};
+
+// Decoding trusts its input: these pin what it makes of text the encoder
+// never writes.
+const DecodeCase kOddDecodes[] = {
+    {"YW", "a"},                               // stops after two characters: one byte
+    {"YWJ", "ab"},                             // three characters: two bytes
+    {"Y", ""},                                 // a single character gives nothing
+    {"YQ==YWJj", "a"},                         // "=" in third place ends everything
+    {"YWI=YWJj", "ab"},                        // "=" in fourth place too
+    {"=AAA", std::string("\xFC\x00\x00", 3)},  // "=" first counts as all bits set
+    {"A AA", std::string("\xFF\xF0\x00", 3)},  // so does a blank
+    {"AA\nA", std::string("\x00\xFF\xC0", 3)}, // and a line feed
+};
+
+TEST(Base64Test, DecodesOddTextAsThePlainRulesSay)
+{
+    for (const DecodeCase& c : kOddDecodes)
+        EXPECT_EQ(Decode(c.text), c.bytes) << c.text;
+}
+
+TEST(Base64Test, RoundTripsEveryByteAndAComplexValue)
+{
+    std::string all;
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
+    for (size_t n = 0; n <= all.size(); n += 37)
+        EXPECT_EQ(Decode(Encode(all.substr(0, n))), all.substr(0, n)) << n;
+
+    const double value[2] = {1.5e-300, -2.25};
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(bytes.data(), value, sizeof value);
+    const std::string back = Decode(Encode(bytes));
+    ASSERT_EQ(back.size(), 16u);
+    double decoded[2];
+    std::memcpy(decoded, back.data(), sizeof decoded);
+    EXPECT_EQ(decoded[0], value[0]);
+    EXPECT_EQ(decoded[1], value[1]);
+}
+
+// Streamed decoding must equal decoding the joined text for every way of
+// cutting it, including runs of chunks shorter than a quartet.
+TEST(Base64Test, StreamedDecodingEqualsJoinedDecodingForAnySplit)
+{
+    const std::vector<std::string> texts = {
+        Encode("The quick brown fox jumps over the lazy dog"),
+        Encode("xy"),
+        "YWJjZA==YWJj",
+        "A AA\nAAB",
+        "YWJjZGVmZ2g",
+    };
+    std::mt19937 random(7);
+    for (const std::string& text : texts) {
+        const std::string expected = Decode(text);
+        for (size_t piece = 1; piece <= 9; ++piece) {
+            Base64Decoder decoder;
+            std::string out;
+            for (size_t i = 0; i < text.size(); i += piece)
+                decoder.Feed(text.data() + i, std::min(piece, text.size() - i), out);
+            EXPECT_EQ(out, expected) << text << " in pieces of " << piece;
+        }
+        for (int trial = 0; trial < 50; ++trial) {
+            KVXmlChunkList chunks;
+            for (size_t i = 0; i < text.size();) {
+                const size_t n = std::min<size_t>(random() % 4, text.size() - i); // empty chunks too
+                chunks.Add();
+                chunks.Current() = text.substr(i, n);
+                i += n;
+            }
+            std::string out;
+            DecodeCDataBase64(chunks, out);
+            EXPECT_EQ(out, expected) << text;
+            EXPECT_EQ(chunks.Count(), 0);
+        }
+    }
+}
+
+TEST(Base64Test, PaletteSizeByDepth)
+{
+    const std::pair<int, int> cases[] = {{1, 2}, {4, 16}, {8, 256}, {24, 0}, {16, 0}, {32, 0}, {0, 0}};
+    for (const auto& [bits, entries] : cases)
+        EXPECT_EQ(PaletteSize(bits), entries) << bits;
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "XmlTestSupport.h"
+
+#include "base/Base64.h"
+#include "base/KVXmlCDataReceiver.h"
+#include "base/KVXmlText.h"
+#include "base/KVXmlDocument.h"
+#include "base/KVXmlValues.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Tree(const std::string& xml)
+{
+    KVXmlDocument doc;
+    EXPECT_TRUE(LoadFromString(doc, xml)) << xml;
+    return DescribeTree(doc.GetRoot());
+}
+
+struct TreeCase {
+    const char* xml;
+    const char* tree;
+};
+
+const TreeCase kTrees[] = {
+    // indentation between elements makes no text node
+    {"<R>\n  <A>1</A>\n  <B/>\n</R>", "1 R\n  1 A\n    3 text [1]\n  1 B\n"},
+    // the parser delivers this in several pieces: still one text node
+    {"<R>a&amp;b&#65;c\nd</R>", "1 R\n  3 text [a&bAc\nd]\n"},
+    // leading blanks survive a following character reference
+    {"<R>  &#136;</R>", "1 R\n  3 text [  \\u136]\n"},
+    {"<R>\n  &#136;x  </R>", "1 R\n  3 text [\n  \\u136x  ]\n"},
+    // a blank-only value is kept; blank-only indentation is not
+    {"<R><V>   </V><W>\n  </W></R>", "1 R\n  1 V\n    3 text [   ]\n  1 W\n"},
+    {"<R>  <A/>  </R>", "1 R\n  1 A\n"},
+    // properties in document order
+    {"<R z=\"1\" a=\"2\" m=\"&lt;3\"/>", "1 R z=1 a=2 m=<3\n"},
+    // comments inside the root are kept, before it dropped
+    {"<!--before--><R><!--in-->x</R>", "1 R\n  5 comment [in]\n  3 text [x]\n"},
+    // CDATA without a streaming target stays in the tree
+    {"<R><D><![CDATA[YWJj]]></D></R>", "1 R\n  1 D\n    4 CDATA {YWJj}\n"},
+    // text after markup inside the element starts a new node
+    {"<R>a<B/>b</R>", "1 R\n  3 text [a]\n  1 B\n  3 text [b]\n"},
+};
+
+TEST(KVXmlReaderTest, BuildsTheTree)
+{
+    for (const TreeCase& c : kTrees)
+        EXPECT_EQ(Tree(c.xml), c.tree) << c.xml;
+}
+
+TEST(KVXmlReaderTest, TakesVersionAndEncodingFromTheDeclaration)
+{
+    KVXmlDocument doc;
+    ASSERT_TRUE(LoadFromString(doc, "<R/>"));
+    EXPECT_EQ(doc.GetEncoding(), u"utf-8");
+    EXPECT_EQ(doc.GetVersion(), u"");
+
+    ASSERT_TRUE(LoadFromString(doc, "<?xml version='1.0' encoding='ISO-8859-1'?><R>\xE4</R>"));
+    EXPECT_EQ(doc.GetEncoding(), u"ISO-8859-1");
+    EXPECT_EQ(doc.GetVersion(), u"1.0");
+    EXPECT_EQ(doc.GetRoot()->GetChildren()->GetContent(), u"\u00e4");
+}
+
+TEST(KVXmlReaderTest, ReadsSingleByteEncodingsThroughTheToolkit)
+{
+    KVXmlDocument doc;
+    ASSERT_TRUE(LoadFromString(doc, "<?xml version=\"1.0\" encoding=\"windows-1252\"?><R a=\"\x80\">\x93x\x94</R>"));
+    EXPECT_EQ(doc.GetRoot()->GetChildren()->GetContent(), u"\u201cx\u201d");
+    EXPECT_EQ(doc.GetRoot()->GetProperties()->GetValue(), u"\u20ac");
+
+    CapturedLog log;
+    KVXmlDocument undefinedByte; // 0x81 has no character in windows-1252
+    EXPECT_FALSE(LoadFromString(undefinedByte, "<?xml version=\"1.0\" encoding=\"windows-1252\"?><R>\x81</R>"));
+    KVXmlDocument unknown;
+    EXPECT_FALSE(LoadFromString(unknown, "<?xml version=\"1.0\" encoding=\"no-such-code-page\"?><R/>"));
+    EXPECT_EQ(log.messages.size(), 2u);
+}
+
+struct ErrorCase {
+    const char* xml;
+    const char* message;
+};
+
+const ErrorCase kErrors[] = {
+    {"<R>\n<A>\n", "XML parsing error: 'no element found' at line 3"},
+    {"", "XML parsing error: 'no element found' at line 1"},
+    {"<R>\n</S>", "XML parsing error: 'mismatched tag' at line 2"},
+    {"<R>&bogus;</R>", "XML parsing error: 'undefined entity' at line 1"},
+    {"<R/><R/>", "XML parsing error: 'junk after document element' at line 1"},
+    {"<R>\x01</R>", "XML parsing error: 'not well-formed (invalid token)' at line 1"},
+};
+
+TEST(KVXmlReaderTest, ErrorsAreLoggedAndKeepTheOldRoot)
+{
+    for (const ErrorCase& c : kErrors) {
+        KVXmlDocument doc;
+        doc.SetRoot(new KVXmlNode(KVXML_ELEMENT_NODE, u"Old"));
+        CapturedLog log;
+        EXPECT_FALSE(LoadFromString(doc, c.xml)) << c.xml;
+        ASSERT_EQ(log.messages.size(), 1u) << c.xml;
+        EXPECT_EQ(log.messages[0], c.message);
+        ASSERT_NE(doc.GetRoot(), nullptr);
+        EXPECT_EQ(doc.GetRoot()->GetName(), u"Old");
+    }
+}
+
+TEST(KVXmlReaderTest, RefusesNestingBeyondTheLimit)
+{
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "<a>";
+    CapturedLog log;
+    KVXmlDocument doc;
+    EXPECT_FALSE(LoadFromString(doc, deep));
+    ASSERT_EQ(log.messages.size(), 1u);
+    EXPECT_EQ(log.messages[0], "XML parsing error: 'elements nested too deeply' at line 1");
+}
+
+TEST(KVXmlReaderTest, LargeCDataSpanningBlocksKeepsItsBytes)
+{
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i)
+        bytes += static_cast<char>(i * 7);
+    std::string text;
+    EncodeBase64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), text);
+    KVXmlDocument doc;
+    ASSERT_TRUE(LoadFromString(doc, "<R><D><![CDATA[" + text + "]]></D></R>"));
+    KVXmlNode* cdata = doc.GetRoot()->GetChildren()->GetChildren();
+    ASSERT_NE(cdata, nullptr);
+    ASSERT_EQ(cdata->GetType(), KVXML_CDATA_SECTION_NODE);
+    std::string joined;
+    JoinCData(*cdata->GetCDataChunks(), joined);
+    EXPECT_EQ(joined, text);
+    std::string decoded;
+    DecodeCDataBase64(*cdata->GetCDataChunks(), decoded);
+    EXPECT_EQ(decoded, bytes);
+}
+
+class RecordingReceiver : public KVXmlCDataReceiver {
+public:
+    void OnXmlCDataSection(KVXmlDocument& partial) override
+    {
+        trees.push_back(DescribeTree(partial.GetRoot()));
+        if (throwOnSection)
+            throw std::runtime_error("reader failed");
+    }
+    std::vector<std::string> trees;
+    bool throwOnSection = false;
+};
+
+TEST(KVXmlReaderTest, StreamsEachCDataSectionWithItsEnclosingElements)
+{
+    RecordingReceiver receiver;
+    KVXmlDocument doc(&receiver);
+    ASSERT_TRUE(LoadFromString(doc, "<Kalvora_Document v=\"6\"><Diagram1><Graph2 n=\"x\"><Name>g</Name>"
+                                    "<XValuesBase64><![CDATA[AAAA]]></XValuesBase64>"
+                                    "<YValuesBase64><![CDATA[BBBB]]></YValuesBase64>"
+                                    "</Graph2></Diagram1></Kalvora_Document>"));
+    ASSERT_EQ(receiver.trees.size(), 2u);
+    EXPECT_EQ(receiver.trees[0], "1 Kalvora_Document\n  1 Diagram1\n    1 Graph2\n      1 XValuesBase64\n"
+                                 "        4 CDATA {AAAA}\n");
+    EXPECT_EQ(receiver.trees[1], "1 Kalvora_Document\n  1 Diagram1\n    1 Graph2\n      1 YValuesBase64\n"
+                                 "        4 CDATA {BBBB}\n");
+    EXPECT_EQ(DescribeTree(doc.GetRoot()), "1 Kalvora_Document v=6\n  1 Diagram1\n    1 Graph2 n=x\n"
+                                           "      1 Name\n        3 text [g]\n      1 XValuesBase64\n"
+                                           "      1 YValuesBase64\n");
+}
+
+TEST(KVXmlReaderTest, AReceiverThatThrowsFailsTheLoad)
+{
+    RecordingReceiver receiver;
+    receiver.throwOnSection = true;
+    KVXmlDocument doc(&receiver);
+    CapturedLog log;
+    EXPECT_FALSE(LoadFromString(doc, "<R><D><![CDATA[AAAA]]></D><E><![CDATA[BBBB]]></E></R>"));
+    EXPECT_EQ(receiver.trees.size(), 1u);
+    EXPECT_EQ(log.messages.size(), 1u);
+}
+
+// A tree as the program builds it, written and read back, is the same tree.
+TEST(KVXmlReaderTest, WrittenTreesReadBackEqual)
+{
+    KVXmlDocument doc;
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"Kalvora_Macro");
+    root->AddProperty(u"version", u"1");
+    root->AddProperty(u"stepping", u"0");
+    auto* step = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"CMD_INSERTTEXT");
+    step->AddProperty(u"window", u"1000");
+    new KVXmlNode(step, KVXML_TEXT_NODE, u"text", u"  [f](x) = a & b < c > \"q\"\r\n\t \u00e4\U0001F600\u0085 ");
+    auto* blank = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Blank");
+    new KVXmlNode(blank, KVXML_TEXT_NODE, u"text", u"   ");
+    new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Empty");
+    auto* data = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"DataBase64");
+    MakeCData(data, {"YWJj", "ZA=="});
+    AddByteElement(u"Flag", 7, root, KVXML_TEXT_NODE);
+    doc.SetRoot(root);
+    const std::string before = DescribeTree(doc.GetRoot());
+
+    const std::string saved = SaveToString(doc);
+    KVXmlDocument back;
+    ASSERT_TRUE(LoadFromString(back, saved)) << saved;
+    EXPECT_EQ(DescribeTree(back.GetRoot()), before);
+    EXPECT_EQ(SaveToString(back), saved);
+}
+
+// A value prepared with EscapeXmlText comes back through UnescapeControlChars.
+TEST(KVXmlReaderTest, EscapedValuesReadBackUnescaped)
+{
+    const char16_t* original = u"  line\r\nnext\ttab &amp; \u0088\u009f\u0001";
+    RVPStr value(original);
+    EscapeXmlText(value);
+    KVXmlDocument doc;
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"Text");
+    new KVXmlNode(root, KVXML_TEXT_NODE, u"text", value.Buffer());
+    doc.SetRoot(root);
+    KVXmlDocument back;
+    ASSERT_TRUE(LoadFromString(back, SaveToString(doc)));
+    RVPStr read = back.GetRoot()->GetChildren()->GetContent();
+    UnescapeControlChars(read);
+    EXPECT_EQ(read, original);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "XmlTestSupport.h"
+
+#include "base/KVXmlValues.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(KVXmlValuesTest, ElementNameIndexReadsABoundedNumberSuffix)
+{
+    const std::pair<const char16_t*, int> cases[] = {
+        {u"Picture3", 3},
+        {u"Graph12", 12},
+        {u"Editor", 0},
+        {u"Diagram0012", 12},
+        {u"12", 12},
+        {u"", 0},
+        {u"X1Y", 0},
+        {u"Item9999", 9999},
+        {u"Item10000", 0},          // beyond the bound: no usable record
+        {u"Graph2147483648", 0},    // would overflow an int
+        {u"Graph99999999999999999999999", 0},
+        {u"Graph0000000000000000000007", 7},
+    };
+    for (const auto& [name, index] : cases)
+        EXPECT_EQ(ElementNameIndex(name), index) << Utf8(RVPStr(name));
+    EXPECT_EQ(ElementNameIndex(nullptr), 0);
+}
+
+TEST(KVXmlValuesTest, DecodesHexBytes)
+{
+    EXPECT_EQ(DecodeHexBytes(u"00FF7a10", 8), std::string("\x00\xFF\x7A\x10", 4));
+    EXPECT_EQ(DecodeHexBytes(u"ABC", 3), "\xAB");         // an odd last digit is left
+    EXPECT_EQ(DecodeHexBytes(u"AB", 10), "\xAB");         // stops at the terminator
+    EXPECT_EQ(DecodeHexBytes(u"G1", 2), "\x01");
+}
+
+TEST(KVXmlValuesTest, CDataSizeBoundsTheDecodedBytes)
+{
+    KVXmlChunkList chunks;
+    for (const char* text : {"YWJj", "ZGV", "m"}) {
+        chunks.Add();
+        chunks.Current() = text;
+    }
+    EXPECT_EQ(CDataSize(chunks), 6u);
+    std::string joined;
+    JoinCData(chunks, joined);
+    EXPECT_EQ(joined, "YWJjZGVm");
+    EXPECT_EQ(chunks.Count(), 3);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "XmlTestSupport.h"
+
+#include "base/KVXmlDocument.h"
+#include "base/KVXmlText.h"
+#include "base/KVXmlValues.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+TEST(KVXmlWriterTest, WritesTheProgramsLayoutByteForByte)
+{
+    KVXmlDocument doc;
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"R");
+    root->AddProperty(u"a", u"1");
+    auto* x = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"X");
+    new KVXmlNode(x, KVXML_TEXT_NODE, u"text", u"5");
+    new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Empty");
+    AddByteElement(u"B", 255, root, KVXML_TEXT_NODE);
+    doc.SetRoot(root);
+    EXPECT_EQ(SaveToString(doc), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                 "<R a=\"1\">\n"
+                                 "  <X>5</X>\n"
+                                 "  <Empty/>\n"
+                                 "  <B>255</B>\n"
+                                 "</R>\n");
+}
+
+TEST(KVXmlWriterTest, WithoutRootWritesNothing)
+{
+    KVXmlDocument doc;
+    std::ostringstream out;
+    EXPECT_FALSE(doc.Save(out));
+    EXPECT_TRUE(out.str().empty());
+}
+
+struct TextCase {
+    const char16_t* content;
+    const char* written;
+};
+
+// An "&" passes unchanged only where it begins "&amp;" or a decimal
+// reference to a character XML allows; anything else would leave a file the
+// parser refuses.
+const TextCase kTexts[] = {
+    {u"a<b & c", "a&lt;b &amp; c"},
+    {u"x>y", "x&gt;y"},
+    {u"&amp;", "&amp;"},
+    {u"&#136;", "&#136;"},
+    {u"&", "&amp;"},
+    {u"&am", "&amp;am"},
+    {u"&ampx", "&amp;ampx"},
+    {u"&lt;", "&amp;lt;"},
+    {u"&#;", "&amp;#;"},
+    {u"&#12a;", "&amp;#12a;"},
+    {u"&#0;", "&amp;#0;"},
+    {u"&#1;", "&amp;#1;"},
+    {u"&#99999999999;", "&amp;#99999999999;"},
+    {u"&#x41;", "&amp;#x41;"},
+    {u"&#65", "&amp;#65"},
+    {u"say \"hi\" 'x'", "say \"hi\" 'x'"},
+    {u"a\rb", "a&#13;b"},          // a raw CR would read back as a line feed
+    {u"a\x01" u"b", "a&#128;b"},   // control characters take the program's shift
+    {u"\u00e4\u20ac", "\xC3\xA4\xE2\x82\xAC"},
+};
+
+TEST(KVXmlWriterTest, EscapesTextSoThatEveryFileReadsBack)
+{
+    for (const TextCase& c : kTexts) {
+        KVXmlDocument doc;
+        auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"T");
+        new KVXmlNode(root, KVXML_TEXT_NODE, u"text", c.content);
+        doc.SetRoot(root);
+        const std::string saved = SaveToString(doc);
+        const std::string prefix = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<T>";
+        EXPECT_EQ(saved, prefix + c.written + "</T>\n") << c.written;
+        KVXmlDocument back;
+        EXPECT_TRUE(LoadFromString(back, saved)) << saved;
+    }
+}
+
+TEST(KVXmlWriterTest, PropertyValuesReadBackUnchanged)
+{
+    const char16_t* values[] = {u"plain", u"a&b", u"&amp;", u"<\"quoted\">", u"tab\tline\nret\r", u"'", u""};
+    for (const char16_t* value : values) {
+        KVXmlDocument doc;
+        auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"P");
+        root->AddProperty(u"v", value);
+        doc.SetRoot(root);
+        KVXmlDocument back;
+        ASSERT_TRUE(LoadFromString(back, SaveToString(doc)));
+        ASSERT_NE(back.GetRoot()->GetProperties(), nullptr);
+        EXPECT_EQ(back.GetRoot()->GetProperties()->GetValue(), value);
+    }
+}
+
+TEST(KVXmlWriterTest, CDataIsWrittenWholeAndOnlyOnce)
+{
+    KVXmlDocument doc;
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"G");
+    auto* values = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"XValuesBase64");
+    MakeCData(values, {"YWJj", "ZGVm", "Zw=="});
+    doc.SetRoot(root);
+    const std::string first = SaveToString(doc);
+    EXPECT_EQ(first, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                     "<G>\n"
+                     "  <XValuesBase64>\n"
+                     "    <![CDATA[YWJjZGVmZw==]]>\n"
+                     "  </XValuesBase64>\n"
+                     "</G>\n");
+    const std::string second = SaveToString(doc);
+    EXPECT_NE(second.find("<![CDATA[]]>"), std::string::npos) << second;
+}
+
+TEST(KVXmlWriterTest, RefusesCDataThatWouldEndEarly)
+{
+    const std::vector<std::vector<std::string>> bad = {{"a]]>b"}, {"a]", "]>b"}, {"a]]", ">"}, {"]", "]", ">"}};
+    for (const auto& chunks : bad) {
+        KVXmlDocument doc;
+        auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"C");
+        MakeCData(root, chunks);
+        doc.SetRoot(root);
+        std::ostringstream out;
+        EXPECT_FALSE(doc.Save(out)) << chunks.size();
+    }
+    KVXmlDocument fine;
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"C");
+    MakeCData(root, {"]]", "]", "x>"});
+    fine.SetRoot(root);
+    std::ostringstream out;
+    EXPECT_TRUE(fine.Save(out));
+}
+
+TEST(KVXmlWriterTest, CommentsAreNotWritten)
+{
+    KVXmlDocument doc;
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"R");
+    new KVXmlNode(root, KVXML_COMMENT_NODE, u"comment", u"note");
+    doc.SetRoot(root);
+    EXPECT_EQ(SaveToString(doc).find("note"), std::string::npos);
+}
+
+TEST(KVXmlWriterTest, DocumentWithoutVersionStillDeclaresOne)
+{
+    KVXmlDocument doc;
+    doc.SetVersion(u"");
+    doc.SetRoot(new KVXmlNode(KVXML_ELEMENT_NODE, u"R"));
+    const std::string saved = SaveToString(doc);
+    EXPECT_EQ(saved.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n", 0), 0u) << saved;
+    KVXmlDocument back;
+    EXPECT_TRUE(LoadFromString(back, saved));
+}
+
+TEST(KVXmlWriterTest, WritesTextInTheDocumentsEncoding)
+{
+    KVXmlDocument doc;
+    doc.SetEncoding(u"windows-1252");
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"R");
+    root->AddProperty(u"v", u"\u00fc\u4e00");
+    new KVXmlNode(root, KVXML_TEXT_NODE, u"text", u"\u20ac\u00e4\u6f22");
+    doc.SetRoot(root);
+    const std::string saved = SaveToString(doc);
+    EXPECT_EQ(saved, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+                     "<R v=\"\xFC&#19968;\">\x80\xE4&#28450;</R>\n");
+    KVXmlDocument back;
+    ASSERT_TRUE(LoadFromString(back, saved));
+    EXPECT_EQ(back.GetEncoding(), u"windows-1252");
+    EXPECT_EQ(back.GetRoot()->GetChildren()->GetContent(), u"\u20ac\u00e4\u6f22");
+    EXPECT_EQ(back.GetRoot()->GetProperties()->GetValue(), u"\u00fc\u4e00");
+}
+
+TEST(KVXmlWriterTest, EncodingsThatCannotCarryTheMarkupFallBackToUtf8)
+{
+    for (const char16_t* encoding : {u"no-such-encoding", u"UTF-16", u"UCS-4"}) {
+        KVXmlDocument doc;
+        doc.SetEncoding(encoding);
+        auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"R");
+        new KVXmlNode(root, KVXML_TEXT_NODE, u"text", u"\u00e4");
+        doc.SetRoot(root);
+        EXPECT_EQ(SaveToString(doc), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<R>\xC3\xA4</R>\n");
+    }
+}
+
+KVXmlNode* Chain(int depth)
+{
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"d");
+    KVXmlNode* node = root;
+    for (int i = 0; i < depth; ++i)
+        node = new KVXmlNode(node, KVXML_ELEMENT_NODE, u"d");
+    return root;
+}
+
+TEST(KVXmlWriterTest, DeepTreesAreWrittenAndFreed)
+{
+    constexpr int depth = 2000;
+    KVXmlDocument doc;
+    doc.SetRoot(Chain(depth));
+    const std::string text = SaveToString(doc);
+    size_t closings = 0;
+    for (size_t at = text.find("</d>"); at != std::string::npos; at = text.find("</d>", at + 1))
+        ++closings;
+    EXPECT_EQ(closings, size_t(depth));
+    EXPECT_NE(text.find(std::string(2 * depth, ' ') + "<d/>"), std::string::npos);
+
+    // Far deeper than a recursive destructor could go on the stack.
+    doc.SetRoot(Chain(300000));
+    doc.SetRoot(nullptr);
+}
+
+} // namespace
