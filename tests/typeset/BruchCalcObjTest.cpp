@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LayoutHelpers.h"
 
+#include "base/NumListFormat.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,6 +265,19 @@ TEST(Typeset, SyntaxFaultsMarkTheLine)
     }
     const Layout fine = TypesetFormula(u"x*-y");
     EXPECT_FALSE(fine.line.HasError);
+}
+
+TEST(Typeset, SeparatorsComeFromTheNumberFormat)
+{
+    const ZahlFormatObj german(NumListFormat(u";", u",", 1));
+    const Layout l = TypesetFormula(u"max(x;2,5)\\,5", false, false, german);
+    ASSERT_FALSE(l.line.HasError);
+    EXPECT_EQ(Plain(l.line), u"max(x;2,5)|,5");
+    EXPECT_EQ(Find(l.line, u'm').row, -1);
+    EXPECT_EQ(Find(l.line, u'5', 1).row, 1);
+
+    // With the built-in format "," separates and ";" is no operator.
+    EXPECT_TRUE(TypesetFormula(u"max(x;2)").line.HasError);
 }
 
 TEST(Typeset, NestingLimit)

@@ -17,13 +17,13 @@ struct Layout {
     int markers = 0;
 };
 
-inline Layout TypesetFormula(const std::u16string& formula, bool showAllBrackets = false, bool markLabels = false)
+inline Layout TypesetFormula(const std::u16string& formula, bool showAllBrackets = false, bool markLabels = false,
+                             const ZahlFormatObj& format = ZahlFormatObj())
 {
     Layout result;
     result.line.SourceText.Assign(formula.c_str());
     result.line.HasError = false;
     result.line.ErrorPos = 0;
-    ZahlFormatObj format;
     FakeMeasurer measurer;
     BruchCalcObj calc(&result.line, &format, &measurer, showAllBrackets, markLabels);
     bool termFlag = false;
