@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 #include <algorithm>
 #include <vector>
@@ -124,6 +125,23 @@ TEST_F(TextCalcTest, MeasuresMarkedRunsInTheirFonts)
     EXPECT_EQ(plain, Width("[a]", m_calc->GetMainFont()));
     EXPECT_EQ(marked, Width(" a ", m_calc->GetLabelFont()));
     EXPECT_EQ(m_calc->MeasureMarkedRun(u"\"ab", 3, true).width, Width(" ab", m_calc->GetCommentFont()));
+    m_calc->EndCalc();
+}
+
+TEST_F(TextCalcTest, ForeignContextSumsSingleWidths)
+{
+    m_calc->BeginCalc();
+    wxBitmap bitmap(50, 50);
+    wxMemoryDC printDC(bitmap);
+    m_calc->SetPrintDC(&printDC);
+    m_calc->SetFonts(u'0', 0, true);
+    const wxFont* font = m_calc->GetMainFont();
+    EXPECT_EQ(m_calc->MeasureRun(u"AVA", 3).width, Width("A", font) + Width("V", font) + Width("A", font));
+    EXPECT_EQ(m_calc->MeasureRun(u"AVA", 0).height, 0);
+    // Marked pieces switch the fonts of both contexts and switch back.
+    m_calc->MeasureMarkedRun(u"[a]", 3, true);
+    EXPECT_EQ(printDC.GetFont(), *font);
+    m_calc->SetPrintDC(nullptr);
     m_calc->EndCalc();
 }
 
