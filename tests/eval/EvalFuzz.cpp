@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Binds a random function list and evaluates every entry in both evaluators:
+// no crash, no sanitizer report, and every failure is an evaluation code.
+#include "eval/ParserBaseObj.h"
+#include "eval/TextScanners.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Lines are separated by '\n'; a line "(params)=expr" gets a parameter text.
+// Labels are [a], [b], ... so that texts can refer to each other.
+void FillList(FunctionArrObj& list, const std::u16string& text)
+{
+    size_t start = 0;
+    char16_t label = u'a';
+    while (start <= text.size() && list.Count() < 6) {
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        std::u16string line = text.substr(start, end - start);
+        list.Add();
+        CpxObj& entry = list.Current();
+        const std::u16string name = std::u16string(u"[") + label++ + u"]";
+        entry.m_label.Assign(name.c_str());
+        const size_t eq = line.find(u")=");
+        if (!line.empty() && line[0] == u'(' && eq != std::u16string::npos) {
+            entry.m_paramText.Assign(line.substr(0, eq + 1).c_str());
+            line = line.substr(eq + 2);
+        }
+        entry.m_expression.Assign(line.c_str());
+        start = end + 1;
+    }
+}
+
+template <typename P>
+void EvaluateAll(const std::u16string& text, bool keepText)
+{
+    P parser;
+    FunctionArrObj list;
+    FillList(list, text);
+    parser.SetFunctionList(&list);
+    const int count = list.Count();
+    for (double x : {0.0, 0.5, 2.0}) {
+        for (int i = 1; i < count; ++i) {
+            list.Goto(i);
+            Cpx value;
+            ParserObj::FehlerRec error;
+            parser.Evaluate(&value, x, Cpx(), &error, 1.0, keepText, nullptr);
+            if (error.m_code != 0 && (error.m_code < 101 || error.m_code > 117))
+                std::abort();
+            if (list.Count() != count)
+                std::abort(); // evaluation must never grow the list
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 300)
+        return 0;
+    // Bytes become code units; a 0xFF byte pairs with the next one to reach
+    // units above 255 (references only read the low byte).
+    std::u16string text;
+    for (size_t i = 1; i < size; ++i) {
+        if (data[i] == 0xFF && i + 1 < size) {
+            text += static_cast<char16_t>(0x100 | data[i + 1]);
+            ++i;
+        } else if (data[i] != 0) {
+            text += static_cast<char16_t>(data[i]);
+        }
+    }
+    const bool keepText = data[0] & 1;
+    EvaluateAll<ParserBaseObj<double>>(text, keepText);
+    EvaluateAll<ParserBaseObj<Cpx>>(text, keepText);
+
+    int pos = 0;
+    SkipToDelimiterInRewritten(text.c_str(), pos, u',');
+    bool bracketError = false;
+    FindTermSeparator(text.c_str(), &bracketError);
+    return 0;
+}
