@@ -17,7 +17,8 @@ class wxMBConv;
 /// bytes go out unchanged. An encoding that the toolkit does not know, or
 /// one that does not write ASCII as ASCII (UTF-16, EBCDIC), would give a
 /// file whose markup and declaration disagree: such a document is written as
-/// UTF-8 and declared so.
+/// UTF-8 and declared so. CDATA bytes are written as they are in any
+/// encoding: the program puts only base64 text there.
 class KVXmlWriter {
 public:
     KVXmlWriter(std::ostream& out, const RVPStr& encoding);
