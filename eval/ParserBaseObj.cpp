@@ -5,6 +5,7 @@
 
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
+#include "eval/OperandReader.h"
 #include "eval/TextScanners.h"
 
 #include <cfloat>
@@ -341,72 +342,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseBracketGroup()
 }
 
 template <typename T>
-int ParserBaseObj<T>::NumberProperEnd(const char16_t* text, int i) const
-{
-    // Mirrors the number scanner's syntax up to its unit suffix; a unit word
-    // after it is not part of a number inside a formula.
-    const RVPStr& dec = m_Format.m_DecimalSeparator;
-    auto atDecimal = [&](int at) {
-        if (dec.Length() == 0)
-            return false;
-        for (uint32_t k = 0; k < dec.Length(); ++k)
-            if (text[at + static_cast<int>(k)] != dec.Buffer()[k])
-                return false;
-        return true;
-    };
-    while (text[i] == u' ' || (text[i] == u'+' && text[i + 1] != 0))
-        ++i;
-    if (text[i] == u'-')
-        ++i;
-    while (IsDigit(text[i]))
-        ++i;
-    if (atDecimal(i)) {
-        i += static_cast<int>(dec.Length());
-        while (IsDigit(text[i]))
-            ++i;
-    }
-    if (text[i] == u'e' || text[i] == u'E') {
-        ++i;
-        if (text[i] == u' ' || (text[i] == u'+' && text[i + 1] != 0))
-            ++i;
-        if (text[i] == u'-')
-            ++i;
-        while (IsDigit(text[i]))
-            ++i;
-        return i;
-    }
-    switch (text[i]) {
-    case u' ': case u'%': case u'c': case u'd': case u'm': case u'u': case u'\u00B5':
-    case u'n': case u'p': case u'K': case u'k': case u'M': case u'G': case u'T': case u'\u00B0':
-        ++i;
-        break;
-    default:
-        break;
-    }
-    return i;
-}
-
-template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseNumber()
 {
+    // "2X" reads 2 and leaves X to fail as text after a term.
     const int start = m_pos;
-    const char16_t* text = Text();
-    const int proper = NumberProperEnd(text, start) - start;
-    // Scan a copy that ends at the first letter after the number proper, so
-    // that "2X" reads 2 and leaves X to fail as text after a term.
-    std::u16string copy(text + start);
-    for (size_t k = static_cast<size_t>(proper); k < copy.size(); ++k) {
-        if (IsAsciiLetter(copy[k])) {
-            copy.resize(k);
-            break;
-        }
-    }
-    unsigned scanned = 0;
     int error = 0;
-    const double value = ScanNumber(copy.c_str(), scanned, error);
-    m_pos = start + static_cast<int>(scanned);
-    if (error == 0 && scanned == 0)
-        error = kValueInvalid;
+    const double value = ScanFormulaNumber(*this, Text(), m_pos, error);
     if (error != 0)
         Fail(error == kOverflow ? kOverflow : kValueInvalid);
     if (!m_keepText && m_literalCounter < 255) {

@@ -68,7 +68,6 @@ private:
     bool Compare(Value a, Value b, int op) const;
     Value Pow(Value a, Value b);
     Value Divide(Value a, Value b);
-    int NumberProperEnd(const char16_t* text, int start) const;
     void SetEntryFlag(int flag);
     void SkipBlanks();
 

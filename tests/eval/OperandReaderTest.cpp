@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "eval/OperandReader.h"
+
+#include "eval/FunctionTable.h"
+#include "eval/TextScanners.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::u16string Str(const RVPStr& s) { return std::u16string(s.View()); }
+
+} // namespace
+
+TEST(OperandReader, ReadToken)
+{
+    const ZahlFormatObj format;
+    struct Case { const char16_t* text; int kind; int end; int index; };
+    const Case cases[] = {
+        {u"-12.5", kTokenNumber, 5, kNoFunction},
+        {u"[a]*2", kTokenLabel, 3, kNoFunction},
+        {u"'b c'", kTokenLabel, 5, kNoFunction},
+        {u"(1+(2))*3", kTokenGroup, 7, kNoFunction},
+        {u"(\")\")", kTokenGroup, 5, kNoFunction}, // a bracket in a comment does not count
+        {u"ln(2)", kTokenName, 2, kRowLN},
+        {u"[open", kTokenNone, 0, kNoFunction},
+        {u"(1+2", kTokenNone, 0, kNoFunction},
+        {u"qq", kTokenNone, 0, kNoFunction},
+        {u"2X", kTokenNumber, 1, kNoFunction}, // a unit word is no part of a formula number
+    };
+    for (const Case& c : cases) {
+        int pos = 0;
+        uint8_t index = 0;
+        EXPECT_EQ(ReadToken(format, c.text, pos, index), c.kind) << c.end;
+        if (c.kind != kTokenNone) {
+            EXPECT_EQ(pos, c.end);
+        }
+        EXPECT_EQ(index, c.index);
+    }
+}
+
+TEST(OperandReader, ReadOperandRewrites)
+{
+    const ZahlFormatObj format;
+    struct Case { const char16_t* text; bool removeBlanks; int kind; const char16_t* result; };
+    const Case cases[] = {
+        {u"[R1]||[R2]", false, kTokenParallel, u"([R1]*[R2])\\([R1]+[R2])"},
+        {u"([a]*[b])^2", false, kTokenPowerList, u"([a]^2*[b]^2)"},
+        {u"([a]/[b])^[n]", false, kTokenPowerList, u"([a]^[n]/[b]^[n])"},
+        {u"([a]^2*[b])^3", false, kTokenPowerList, u"([a]^(2*3)*[b]^3)"},
+        {u"X^[a]^[b]", false, kTokenPower, u"X^([a]*[b])"},
+        {u"(X+1)^2", false, kTokenPower, u"(X+1)^2"},
+        {u"SIN(X)^2*3", false, kTokenPower, u"SIN(X)^2*3"},
+        {u"SIN X", false, kTokenName, u"SIN X"},
+        {u"SIN  \"c\" X+1", true, kTokenName, u"SINX+1"},
+    };
+    for (const Case& c : cases) {
+        RVPStr text(c.text);
+        int pos = 0;
+        EXPECT_EQ(ReadOperand(format, text, pos, c.removeBlanks, true), c.kind) << Str(RVPStr(c.result)).size();
+        EXPECT_EQ(Str(text), c.result);
+    }
+}
+
+TEST(OperandReader, CheckBrackets)
+{
+    struct Case { const char16_t* text; bool balanced; };
+    const Case cases[] = {
+        {u"[a[b]]", false},
+        {u")(", false},
+        {u"(1+\")\")", true},
+        {u"[a]*([b]+1)", true},
+        {u"((1)", false},
+        {u"[a", false},
+    };
+    for (const Case& c : cases) {
+        FunctionArrObj list;
+        list.Current().m_expression.Assign(c.text);
+        EXPECT_EQ(CheckBrackets(list), c.balanced) << Str(RVPStr(c.text)).size();
+    }
+}
