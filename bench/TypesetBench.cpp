@@ -38,8 +38,10 @@ void TypesetDocument(benchmark::State& state)
     for (size_t i = 0; i < lines.size(); ++i)
         lines[i].SourceText.Assign(kLines[i % std::size(kLines)]);
     const ZahlFormatObj format;
-    g_calc->BeginCalc();
     for (auto _ : state) {
+        // One measuring session per pass, as the editor lays out a whole
+        // document inside one.
+        g_calc->BeginCalc();
         for (BruchType& line : lines) {
             // What the editor's layout does per formula line.
             line.DisplayText.Clear();
@@ -58,8 +60,8 @@ void TypesetDocument(benchmark::State& state)
             line.Width = width;
             benchmark::DoNotOptimize(line.Width);
         }
+        g_calc->EndCalc();
     }
-    g_calc->EndCalc();
     state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * lines.size()),
                                                    benchmark::Counter::kIsRate);
 }

@@ -16,6 +16,9 @@ char16_t TKVTextCalc::s_cachedStyle = 0;
 
 namespace {
 
+constexpr size_t kCachedFonts = 8;
+constexpr size_t kCachedRunsPerFont = 4096;
+
 wxString UnitsToWx(const char16_t* text, int count)
 {
     const std::u16string copy(text, text + count);
@@ -48,6 +51,7 @@ TKVTextCalc::~TKVTextCalc()
 
 void TKVTextCalc::BeginCalc()
 {
+    m_extentCache.clear();
     m_measureDC = std::make_unique<wxClientDC>(this);
     SetFonts(u'0', 0, true);
     m_measureDC->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
@@ -55,6 +59,7 @@ void TKVTextCalc::BeginCalc()
 
 void TKVTextCalc::EndCalc()
 {
+    m_extentCache.clear();
     if (m_measureDC) {
         m_measureDC->SetFont(wxNullFont);
         m_measureDC.reset();
@@ -156,9 +161,29 @@ TextExtent TKVTextCalc::MeasureRun(const char16_t* text, int count)
         return extent;
     wxCoord w = 0, h = 0;
     if (!m_printDC) {
+        const wxFont& font = m_measureDC->GetFont();
+        ExtentCache* cache = nullptr;
+        for (ExtentCache& c : m_extentCache) {
+            if (c.font.GetRefData() == font.GetRefData()) {
+                cache = &c;
+                break;
+            }
+        }
+        if (!cache) {
+            if (m_extentCache.size() >= kCachedFonts)
+                m_extentCache.erase(m_extentCache.begin());
+            m_extentCache.push_back({font, {}});
+            cache = &m_extentCache.back();
+        }
+        std::u16string key(text, text + count);
+        const auto found = cache->extents.find(key);
+        if (found != cache->extents.end())
+            return found->second;
         m_measureDC->GetTextExtent(UnitsToWx(text, count), &w, &h);
         extent.width = w;
         extent.height = h;
+        if (cache->extents.size() < kCachedRunsPerFont)
+            cache->extents.emplace(std::move(key), extent);
         return extent;
     }
     // For a foreign context the characters are placed one by one, so the

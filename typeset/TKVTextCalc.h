@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 /// TKVTextCalc ("Text-Berechnung": text measuring). The window base of the
 /// formula editor: measures formula text for the typesetter and the editor's
@@ -99,6 +102,16 @@ protected:
 
 private:
     void SelectIntoContexts(const wxFont& font);
+
+    /// Extents measured on the open measuring context, per font. Laying out
+    /// a document measures the same short runs over and over, and measuring
+    /// through the toolkit is by far the costliest step. Each entry holds its
+    /// font, so the font's data cannot be freed and reused while cached.
+    struct ExtentCache {
+        wxFont font;
+        std::unordered_map<std::u16string, TextExtent> extents;
+    };
+    std::vector<ExtentCache> m_extentCache;
 
     FontMetricStruct m_fontMetrics;
     float m_lineSpacing = 1.15f;

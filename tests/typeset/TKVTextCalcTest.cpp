@@ -128,6 +128,29 @@ TEST_F(TextCalcTest, MeasuresMarkedRunsInTheirFonts)
     m_calc->EndCalc();
 }
 
+// Extents are remembered per font: a change of font or size is never
+// answered with the width of another font.
+TEST_F(TextCalcTest, RememberedExtentsFollowTheFont)
+{
+    m_calc->SetLabelStyle(u'1');
+    m_calc->BeginCalc();
+    const int regular = m_calc->MeasureRun(u"mmmm", 4).width;
+    EXPECT_EQ(regular, Width("mmmm", m_calc->GetMainFont()));
+    m_calc->SelectFont(TextMeasurer::Font::Label);
+    const int bold = m_calc->MeasureRun(u"mmmm", 4).width;
+    EXPECT_EQ(bold, Width("mmmm", m_calc->GetLabelFont()));
+    EXPECT_GT(bold, regular);
+    m_calc->SelectFont(TextMeasurer::Font::Main);
+    EXPECT_EQ(m_calc->MeasureRun(u"mmmm", 4).width, regular);
+    m_calc->SetFonts(0x40, 24, false);  // explicit size 24
+    EXPECT_GT(m_calc->MeasureRun(u"mmmm", 4).width, regular);
+    m_calc->EndCalc();
+    m_calc->SetFontZoom(2.0f);
+    m_calc->BeginCalc();
+    EXPECT_GT(m_calc->MeasureRun(u"mmmm", 4).width, regular);
+    m_calc->EndCalc();
+}
+
 TEST_F(TextCalcTest, ForeignContextSumsSingleWidths)
 {
     m_calc->BeginCalc();
