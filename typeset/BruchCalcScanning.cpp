@@ -3,6 +3,7 @@
 
 #include "base/BruchRec.h"
 #include "base/ZahlFormatObj.h"
+#include "eval/OperandReader.h"
 #include "eval/TextScanners.h"
 
 namespace BruchCalcScanning {
@@ -14,22 +15,7 @@ int SkipBlanksAndComments(const char16_t* text, int& pos)
 
 bool SkipToken(const ZahlFormatObj* format, const char16_t* text, int& pos)
 {
-    (void)format;
-    // The tokenizer calls this only at a letter, "[" or "'": a label or quoted
-    // name runs to its closing character, anything else must be a name of
-    // the function table.
-    const char16_t open = text[pos];
-    if (open == u'[' || open == u'\'') {
-        const char16_t close = open == u'[' ? u']' : u'\'';
-        int end = pos + 1;
-        while (text[end] && text[end] != close)
-            ++end;
-        if (!text[end])
-            return false;
-        pos = end + 1;
-        return true;
-    }
-    return LookupFunctionName(pos, text) != kNoFunction;
+    return ::SkipToken(*format, text, pos);
 }
 
 bool ReadNumber(const ZahlFormatObj* format, const char16_t* text, int& pos)
