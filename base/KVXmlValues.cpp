@@ -2,6 +2,7 @@
 #include "base/KVXmlValues.h"
 
 #include "base/Base64Decoder.h"
+#include "base/ZahlFormatObj.h"
 
 #include <string>
 
@@ -71,6 +72,15 @@ void AddByteElement(const char16_t* name, unsigned char value, KVXmlNode* parent
 {
     RVPStr text;
     text.AppendInt(value);
+    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
+    new KVXmlNode(element, childType, u"text", text.Buffer());
+}
+
+void AddDoubleElement(const char16_t* name, double value, KVXmlNode* parent, int childType)
+{
+    static const ZahlFormatObj defaultFormat(DefaultNumListFormat);
+    RVPStr text;
+    defaultFormat.FormatNumber(text, value, 0, 6);
     auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
     new KVXmlNode(element, childType, u"text", text.Buffer());
 }

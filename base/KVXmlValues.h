@@ -38,5 +38,10 @@ void DecodeCDataBase64(KVXmlChunkList& chunks, std::string& out);
 void JoinCData(const KVXmlChunkList& chunks, std::string& out);
 
 /// Adds under parent an element named name whose single child, of the given
-/// type (KVXML_TEXT_NODE for text), holds value in decimal.
+/// type (KVXML_TEXT_NODE for text), holds value as mode 0 of the default
+/// number format writes it: six significant places, a prefix letter, "."
+/// as decimal point. That is the stored precision of document values.
+void AddDoubleElement(const char16_t* name, double value, KVXmlNode* parent, int childType);
+
+/// As AddDoubleElement, with value in decimal.
 void AddByteElement(const char16_t* name, unsigned char value, KVXmlNode* parent, int childType);

@@ -2,6 +2,7 @@
 #include "XmlTestSupport.h"
 
 #include "base/KVXmlValues.h"
+#include "base/ZahlFormatObj.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,20 @@ TEST(KVXmlValuesTest, CDataSizeBoundsTheDecodedBytes)
     JoinCData(chunks, joined);
     EXPECT_EQ(joined, "YWJjZGVm");
     EXPECT_EQ(chunks.Count(), 3);
+}
+
+TEST(KVXmlValuesTest, ElementsHoldNumbersInTheStoredForm)
+{
+    KVXmlNode root(KVXML_ELEMENT_NODE, u"R");
+    AddDoubleElement(u"D", 1234.5678, &root, KVXML_TEXT_NODE);
+    AddDoubleElement(u"E", -0.5, &root, KVXML_TEXT_NODE);
+    AddByteElement(u"B", 200, &root, KVXML_TEXT_NODE);
+    ZahlFormatObj format(DefaultNumListFormat);
+    RVPStr d, e;
+    format.FormatNumber(d, 1234.5678, 0, 6);
+    format.FormatNumber(e, -0.5, 0, 6);
+    EXPECT_EQ(DescribeTree(&root), "1 R\n  1 D\n    3 text [" + Utf8(d) + "]\n  1 E\n    3 text [" + Utf8(e) +
+                                       "]\n  1 B\n    3 text [200]\n");
 }
 
 } // namespace
