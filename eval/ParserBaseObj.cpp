@@ -118,12 +118,18 @@ double ParserBaseObj<T>::EvaluateText(const char16_t* text, double x)
 template <typename T>
 bool ParserBaseObj<T>::TryEvaluateText(const char16_t* text, double x, double* out, FehlerRec* error)
 {
+    return TryEvaluateText(text, x, Cpx(), out, error);
+}
+
+template <typename T>
+bool ParserBaseObj<T>::TryEvaluateText(const char16_t* text, double x, Cpx y, double* out, FehlerRec* error)
+{
     FunctionArrObj list;
     list.Current().m_expression.Assign(text ? text : u"");
     SetFunctionList(&list);
     FehlerRec local;
     Cpx value;
-    Evaluate(&value, x, Cpx(), &local, 0.0, false, nullptr);
+    Evaluate(&value, x, y, &local, 0.0, false, nullptr);
     SetFunctionList(nullptr);
     if (error)
         *error = local;

@@ -37,6 +37,8 @@ public:
     /// Evaluates text in a temporary one-entry list at x; afterwards no list is
     /// bound. True when no error occurred; the real part goes to out.
     bool TryEvaluateText(const char16_t* text, double x, double* out, FehlerRec* error = nullptr);
+    /// The same with a value for Y.
+    bool TryEvaluateText(const char16_t* text, double x, Cpx y, double* out, FehlerRec* error = nullptr);
     /// Marks in used every entry (from 1 on) whose value is current; never
     /// clears an element.
     void NoteUsedEntries(std::vector<bool>* used) const;

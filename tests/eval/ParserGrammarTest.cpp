@@ -371,6 +371,8 @@ TYPED_TEST(ParserGrammar, EvaluateCheckedAndText)
     EXPECT_EQ(parser.GetFunctionList(), nullptr);
     EXPECT_EQ(parser.EvaluateText(u"1/0", 0.0), 0.0);
     EXPECT_EQ(parser.EvaluateText(u"2+2", 0.0), 4.0);
+    EXPECT_TRUE(parser.TryEvaluateText(u"Y*X", 2.0, Cpx(3.0), &out));
+    EXPECT_EQ(out, 6.0);
 
     // Nothing bound: a failure, not a crash.
     Cpx none;
