@@ -4,6 +4,8 @@
 #include "base/Base64Decoder.h"
 #include "base/ZahlFormatObj.h"
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 int ElementNameIndex(const char16_t* name)
@@ -83,4 +85,58 @@ void AddDoubleElement(const char16_t* name, double value, KVXmlNode* parent, int
     defaultFormat.FormatNumber(text, value, 0, 6);
     auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
     new KVXmlNode(element, childType, u"text", text.Buffer());
+}
+
+namespace {
+
+const RVPStr& ValueText(const KVXmlNode& child)
+{
+    return child.GetChildren() ? child.GetChildren()->GetContent() : child.GetContent();
+}
+
+// Leading blanks, an optional sign, decimal digits; stops at anything else.
+// Saturates instead of overflowing.
+long long ParseDecimal(std::u16string_view text)
+{
+    constexpr long long limit = 1LL << 40;
+    size_t i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        if (value < limit)
+            value = value * 10 + (text[i] - u'0');
+    return negative ? -value : value;
+}
+
+int ClampToInt(long long value)
+{
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+} // namespace
+
+void ReadFontRecordXml(FontRec& font, const KVXmlNode* element)
+{
+    if (!element)
+        return;
+    for (const KVXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != KVXML_ELEMENT_NODE)
+            continue;
+        const RVPStr& name = child->GetName();
+        const RVPStr& value = ValueText(*child);
+        if (name == u"Font") {
+            CopyFixedText(font.m_face, value.Buffer());
+        } else if (name == u"Size") {
+            font.m_size = ClampToInt(ParseDecimal(value.View()));
+        } else if (name == u"Style") {
+            font.m_style = ClampToInt(ParseDecimal(value.View()));
+        } else if (name == u"Color") {
+            const long long colour = ParseDecimal(value.View());
+            font.m_colour = colour < 0 ? 0 : colour > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(colour);
+        }
+    }
 }

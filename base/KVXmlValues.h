@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FontRec.h"
 #include "base/KVXmlNode.h"
 
 #include <cstddef>
@@ -45,3 +46,11 @@ void AddDoubleElement(const char16_t* name, double value, KVXmlNode* parent, int
 
 /// As AddDoubleElement, with value in decimal.
 void AddByteElement(const char16_t* name, unsigned char value, KVXmlNode* parent, int childType);
+
+/// Fills a font record from the children of element: "Font" sets the face
+/// name (at most 99 characters), "Size", "Style" and "Color" set size, style
+/// and colour from their decimal text; other children are ignored. A child's
+/// value text is the content of its first child, or its own content when it
+/// has none. Text that is no number reads as 0; numbers out of range are
+/// clamped to the field.
+void ReadFontRecordXml(FontRec& font, const KVXmlNode* element);

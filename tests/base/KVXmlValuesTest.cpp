@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -65,6 +66,28 @@ TEST(KVXmlValuesTest, ElementsHoldNumbersInTheStoredForm)
     format.FormatNumber(e, -0.5, 0, 6);
     EXPECT_EQ(DescribeTree(&root), "1 R\n  1 D\n    3 text [" + Utf8(d) + "]\n  1 E\n    3 text [" + Utf8(e) +
                                        "]\n  1 B\n    3 text [200]\n");
+}
+
+TEST(KVXmlValuesTest, ReadsFontRecords)
+{
+    KVXmlDocument doc;
+    ASSERT_TRUE(LoadFromString(doc, "<LabelFont><Font>Liberation Sans</Font><Size>12</Size><Style>3</Style>"
+                                    "<Color>16711680</Color><Other>9</Other></LabelFont>"));
+    FontRec font;
+    ReadFontRecordXml(font, doc.GetRoot());
+    EXPECT_EQ(std::u16string_view(font.m_face.Text()), u"Liberation Sans");
+    EXPECT_EQ(font.m_size, 12);
+    EXPECT_EQ(font.m_style, 3);
+    EXPECT_EQ(font.m_colour, 0xFF0000u);
+
+    const std::string longName(150, 'F');
+    ASSERT_TRUE(LoadFromString(doc, "<F><Font>" + longName + "</Font><Size>99999999999999</Size><Color>-4</Color>"
+                                    "<Style>x</Style></F>"));
+    ReadFontRecordXml(font, doc.GetRoot());
+    EXPECT_EQ(std::u16string_view(font.m_face.Text()).size(), 99u);
+    EXPECT_EQ(font.m_size, INT_MAX);
+    EXPECT_EQ(font.m_colour, 0u);
+    EXPECT_EQ(font.m_style, 0);
 }
 
 } // namespace
