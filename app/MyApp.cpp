@@ -1,16 +1,230 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MyApp.h"
 
-#include <wx/frame.h>
+#include "app/KVCommandLine.h"
+#include "app/KVDocManager.h"
+#include "app/KVMDIChildFrame.h"
+#include "app/MyFrame.h"
+#include "base/ZahlFormatObj.h"
+#include "platform/UserLocale.h"
+#include "resources/EmbeddedPictures.h"
+#include "resources/EmbeddedResources.h"
+
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/splash.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+#include <clocale>
 
 // The entry point lives in main.cpp, so that tests can link this library.
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
+MyApp::MyApp() = default;
+MyApp::~MyApp() = default;
+
 bool MyApp::OnInit()
 {
-    if (!wxApp::OnInit())
-        return false;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Kalvora", wxDefaultPosition, wxSize(900, 650));
-    frame->Show(); // owned by the toolkit: destroyed when the user closes it
+    // No wxApp::OnInit: its command-line parser would refuse the program's
+    // own arguments ("/t", a document path).
+    wxArrayString args;
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    const KVCommandLine commandLine(args);
+    const wxString programPath = KVCommandLine::RunningProgramPath(argc > 0 ? argv[0] : wxString());
+    if (commandLine.GetRegistration() != KVCommandLine::Registration::None) {
+        // main() handles these before the toolkit starts; kept here for a
+        // start through another entry point. No window: OnRun returns 0.
+        KVCommandLine::RunRegistration(commandLine.GetRegistration(), programPath);
+        return true;
+    }
+    return StartUp(args, programPath);
+}
+
+bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
+{
+    m_programPath = programPath;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+
+    // Splash picture with the notice line, shown until the first document is open.
+    wxBitmap splashBitmap = EmbeddedPictures::Splash();
+    std::unique_ptr<wxSplashScreen> splash;
+    if (splashBitmap.IsOk()) {
+        wxMemoryDC dc(splashBitmap);
+        dc.SetFont(*wxSMALL_FONT);
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText("Kalvora 6 - free software under the GNU GPL, version 3 or later", 10, 160);
+        dc.SelectObject(wxNullBitmap);
+        splash = std::make_unique<wxSplashScreen>(splashBitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0,
+                                                  nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                                  wxSIMPLE_BORDER | wxSTAY_ON_TOP);
+    }
+
+    m_diagramFormat.SetId("Kalvora Diagramm 1.2");
+    m_graphFormat.SetId("Kalvora Graph 1.1");
+    m_textDataFormat.SetId("Kalvora Text Data 1.0");
+
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
+        wxImage::AddHandler(new wxXPMHandler);
+    wxXmlResource::Get()->InitAllHandlers();
+
+    m_dataDir = wxFileName(programPath).GetPath(wxPATH_GET_VOLUME);
+    InitEmbeddedResources();
+    ChooseLanguage();
+
+    const UserSeparators separators = UserLocale::ReadSeparators();
+    const RVPStr list = FromWxString(separators.m_List);
+    const RVPStr decimal = FromWxString(separators.m_Decimal);
+    m_winNumberFormat = NumListFormat(list.View().empty() ? u"," : list.Buffer(),
+                                      decimal.View().empty() ? u"." : decimal.Buffer(),
+                                      static_cast<int16_t>(separators.m_LeadingZero));
+    const char* point = std::localeconv()->decimal_point;
+    SetInternalDecimalPoint(point && point[0] == ',' ? u"," : u".");
+
+    m_docManager = std::make_unique<KVDocManager>();
+    m_docManager->AddKalvoraTemplate();
+    SetFileHistory(m_docManager->GetFileHistory());
+    ReadConfiguration(false);
+
+    wxRect rect(m_windowLeft, m_windowTop, m_windowWidth, m_windowHeight);
+    if (!IsUsableWindowRect(rect, DisplayAreas()))
+        rect = wxRect(wxDefaultPosition, wxSize(kDefaultRight + 1, kDefaultBottom + 1));
+    m_mainFrame = new MyFrame(m_docManager.get(), nullptr, wxID_ANY, "Kalvora", rect.GetPosition(), rect.GetSize(),
+                              wxDEFAULT_FRAME_STYLE);
+    m_mainFrame->SetMenuBar(CreateShellMainMenuBar(m_mainFrame));
+    m_statusBar = m_mainFrame->CreateStatusBar(3, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, wxID_ANY,
+                                               "status_line");
+    const wxIcon icon = EmbeddedPictures::Icon("app_icon_kv");
+    if (icon.IsOk())
+        m_mainFrame->SetIcon(icon);
+    m_zoom = 100;
+    m_mainFrame->CreateWindowMenu();
+    if (m_options & kOptFrameMaximized)
+        m_mainFrame->Maximize();
+    SetTopWindow(m_mainFrame);
+    m_mainFrame->Show();
+
+    const wxString path = KVCommandLine(args).GetDocumentPath();
+    if (!path.empty()) {
+        // Silently: the document's reader reports file errors itself; a path
+        // no template accepts opens nothing.
+        if (m_docManager->FindTemplateForPath(path))
+            m_docManager->CreateDocument(path, wxDOC_SILENT);
+    } else {
+        m_docManager->CreateDocument(wxString(), wxDOC_NEW);
+    }
     return true;
+}
+
+void MyApp::ChooseLanguage()
+{
+    // The run-time locale stays as the toolkit set it; numbers never depend
+    // on it, and LC_NUMERIC is kept at "C" for everything that formats them.
+    const char* current = std::setlocale(LC_ALL, nullptr);
+    const wxString runtime = current ? wxString(current) : wxString("C");
+    m_locale = std::make_unique<wxLocale>();
+    if (wxFileName::DirExists(m_dataDir + "/de")) {
+        const bool german = UserLocale::IsGermanGermany();
+        m_locale->Init(german ? "Deutsch" : "English", german ? "de_DE" : "en_EN", runtime, true);
+        wxLocale::AddCatalogLookupPathPrefix(m_dataDir);
+        m_locale->AddCatalog("de");
+        m_locale->AddCatalog("kvde");
+        m_dataDir += german ? "/de" : "/en";
+    } else {
+        m_locale->Init("English", "en_EN", runtime, true);
+    }
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+int MyApp::OnRun()
+{
+    if (!m_mainFrame)
+        return 0;
+    return wxApp::OnRun();
+}
+
+void MyApp::ShutDown()
+{
+    if (m_docManager) {
+        WriteConfiguration();
+        SetFileHistory(nullptr);
+        m_docManager.reset();
+    }
+    m_locale.reset();
+}
+
+int MyApp::OnExit()
+{
+    ShutDown();
+    return wxApp::OnExit();
+}
+
+KVMDIChildFrame* MyApp::CreateChildFrame(wxDocument* doc, wxView* view)
+{
+    auto* parent = wxDynamicCast(GetTopWindow(), wxMDIParentFrame);
+    if (!parent || !doc)
+        return nullptr;
+    auto* frame = new KVMDIChildFrame(doc, view, parent, doc->GetUserReadableName());
+    const wxIcon icon = EmbeddedPictures::Icon("doc_icon_kv");
+    if (icon.IsOk())
+        frame->SetIcon(icon);
+    if (auto* main = wxDynamicCast(parent, MyFrame))
+        frame->SetMenuBar(CreateShellChildMenuBar(main));
+    if (m_options & kOptChildMaximized)
+        frame->Maximize();
+    frame->Show();
+    return frame;
+}
+
+bool MyApp::IsZoomInToolChecked() const
+{
+    return m_diagToolBar && m_diagToolBar->GetToolState(XRCID("CMD_ZOOMIN"));
+}
+
+void MyApp::InitHelp()
+{
+    const wxString project = m_dataDir + "/kv.hhp";
+    m_help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, m_mainFrame);
+    if (wxFileName::FileExists(project))
+        m_help->AddBook(wxFileName(project));
+}
+
+void MyApp::CloseHelp()
+{
+    if (m_help)
+        m_help->Quit();
+    m_help.reset();
+}
+
+void MyApp::ShowHelpContents()
+{
+    if (m_help)
+        m_help->DisplayContents();
+}
+
+void MyApp::ShowHelpTopic(int topic)
+{
+    if (m_help)
+        m_help->Display(topic);
+}
+
+void MyApp::ShowDialog(wxWindow* parent, const wxString& name, int id, const wxString& title)
+{
+    wxDialog dialog;
+    if (!wxXmlResource::Get()->LoadDialog(&dialog, parent, name))
+        return;
+    dialog.SetId(id);
+    dialog.SetTitle(title);
+    dialog.Centre(wxBOTH);
+    dialog.ShowModal();
 }

@@ -2,13 +2,86 @@
 #pragma once
 
 #include "app/AppSettings.h"
+#include "base/NumListFormat.h"
 
 #include <wx/app.h>
+#include <wx/dataobj.h>
 
-/// The application object: starts the program and owns the process-wide state.
+#include <memory>
+
+class KVDocManager;
+class KVMDIChildFrame;
+class KVZoomBox;
+class MyFrame;
+class wxDocument;
+class wxHtmlHelpController;
+class wxLocale;
+class wxStatusBar;
+class wxToolBar;
+class wxView;
+
+/// The application object: starts and ends the program and holds the state
+/// every subsystem reads through wxGetApp(): the settings (AppSettings), the
+/// user's number format, the private clipboard formats, the document manager,
+/// the main frame's toolbars, zoom box and status bar, and the help.
 class MyApp : public wxApp, public AppSettings {
 public:
+    MyApp();
+    ~MyApp() override;
+
     bool OnInit() override;
+    /// Runs the main loop only when the main frame exists (not after a
+    /// registration switch).
+    int OnRun() override;
+    /// Writes the configuration (when a document manager exists), then drops
+    /// the document manager and the locale.
+    int OnExit() override;
+
+    /// Everything OnInit does after the registration switches: splash,
+    /// clipboard formats, handlers, resources, language, separators, document
+    /// manager, configuration, main frame and the first document. args: the
+    /// arguments after the program name; programPath: the absolute program path.
+    bool StartUp(const wxArrayString& args, const wxString& programPath);
+    /// The configuration written and the document manager and locale dropped.
+    void ShutDown();
+
+    /// Called by the view when it is created: the document's child frame.
+    KVMDIChildFrame* CreateChildFrame(wxDocument* doc, wxView* view);
+
+    /// True when the diagram toolbar's "CMD_ZOOMIN" tool is pressed.
+    bool IsZoomInToolChecked() const;
+
+    /// Help on the help project "kv.hhp" in the data folder.
+    void InitHelp();
+    void CloseHelp();
+    void ShowHelpContents();
+    void ShowHelpTopic(int topic);
+
+    /// Loads the XRC dialog name, gives it its window id (its help topic) and
+    /// title, and shows it modally.
+    void ShowDialog(wxWindow* parent, const wxString& name, int id, const wxString& title);
+
+    KVDocManager* GetDocManager() const { return m_docManager.get(); }
+    MyFrame* GetMainFrame() const { return m_mainFrame; }
+    const wxString& GetProgramPath() const { return m_programPath; }
+
+    NumListFormat m_winNumberFormat;   // the user's separators, taken at start
+    wxDataFormat m_graphFormat;        // "Kalvora Graph 1.1"
+    wxDataFormat m_diagramFormat;      // "Kalvora Diagramm 1.2"
+    wxDataFormat m_textDataFormat;     // "Kalvora Text Data 1.0"
+    wxStatusBar* m_statusBar = nullptr;   // owned by the main frame
+    wxToolBar* m_mainToolBar = nullptr;   // owned by the main frame
+    wxToolBar* m_diagToolBar = nullptr;   // owned by the main frame
+    KVZoomBox* m_zoomBox = nullptr;       // owned by the main toolbar
+
+private:
+    void ChooseLanguage();
+
+    std::unique_ptr<wxLocale> m_locale;
+    std::unique_ptr<KVDocManager> m_docManager;
+    std::unique_ptr<wxHtmlHelpController> m_help;
+    MyFrame* m_mainFrame = nullptr; // owned by the toolkit's window tree
+    wxString m_programPath;
 };
 
 wxDECLARE_APP(MyApp);

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/KVMDIChildFrame.h"
+
+#include "app/MyApp.h"
+
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// The event some child frame is processing now (GUI thread only).
+wxEvent* s_CurrentEvent = nullptr;
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(KVMDIChildFrame, wxDocMDIChildFrame)
+    EVT_SIZE(KVMDIChildFrame::OnSize)
+    EVT_IDLE(KVMDIChildFrame::OnIdle)
+wxEND_EVENT_TABLE()
+
+KVMDIChildFrame::KVMDIChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title)
+    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
+                         wxDEFAULT_FRAME_STYLE, "frame")
+{
+}
+
+KVMDIChildFrame::~KVMDIChildFrame()
+{
+    wxMenuBar* menuBar = GetMenuBar();
+    wxDocManager* manager = GetDocument() ? GetDocument()->GetDocumentManager() : nullptr;
+    if (menuBar && manager && menuBar->GetMenuCount() > 0)
+        manager->FileHistoryRemoveMenu(menuBar->GetMenu(0));
+}
+
+bool KVMDIChildFrame::TryBefore(wxEvent& event)
+{
+    if (s_CurrentEvent == &event)
+        return false; // on its way back up: the view has had it
+    wxEvent* const previous = s_CurrentEvent;
+    s_CurrentEvent = &event;
+    const bool handled = wxDocMDIChildFrame::TryBefore(event);
+    s_CurrentEvent = previous;
+    return handled;
+}
+
+void KVMDIChildFrame::SetMainWindow(wxWindow* window)
+{
+    m_MainWindow = window;
+    if (!m_PlainView) {
+        m_PlainView = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                     wxTE_READONLY | wxTE_NOHIDESEL);
+    }
+    LayoutChildWindows();
+}
+
+void KVMDIChildFrame::LayoutChildWindows()
+{
+    const wxSize client = GetClientSize();
+    const int h = m_PlainView ? m_PlainView->GetSize().GetHeight() : 0;
+    int w = 0;
+    std::vector<wxWindow*> panels;
+    for (wxWindow* child : GetChildren()) {
+        if (child == m_MainWindow || child == m_PlainView || !child->IsShown() || !wxDynamicCast(child, wxPanel))
+            continue;
+        panels.push_back(child);
+        w = std::max(w, child->GetSize().GetWidth());
+    }
+    int y = h;
+    for (wxWindow* panel : panels) {
+        const int height = panel->GetSize().GetHeight();
+        panel->SetSize(0, y, w, height);
+        panel->Show();
+        panel->Refresh();
+        y += height;
+    }
+    if (m_PlainView)
+        m_PlainView->SetSize(0, 0, client.GetWidth(), h);
+    if (m_MainWindow)
+        m_MainWindow->SetSize(w, h, std::max(0, client.GetWidth() - w), std::max(0, client.GetHeight() - h));
+}
+
+void KVMDIChildFrame::OnSize(wxSizeEvent& event)
+{
+    MyApp& app = wxGetApp();
+    if (IsMaximized())
+        app.m_options |= kOptChildMaximized;
+    else
+        app.m_options &= ~kOptChildMaximized;
+    if (m_PlainView && m_MainWindow)
+        LayoutChildWindows();
+    else
+        event.Skip();
+}
+
+void KVMDIChildFrame::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (GetChildren().size() != m_ChildCount) {
+        m_ChildCount = GetChildren().size();
+        LayoutChildWindows();
+    }
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <wx/docmdi.h>
+
+class wxTextCtrl;
+
+/// The child frame of one document: the one-line plain view of the current
+/// editor line along the top, the side panels in a column at the left below
+/// it (each as wide as the widest shown panel), and the main editor filling
+/// the rest.
+///
+/// Events: the toolkit's document child frame already offers every event to
+/// the view first and passes unhandled command events on to the main frame.
+/// On top of that one program-wide reference marks the event a child frame is
+/// processing, so an event that comes back to a child frame while it is being
+/// processed (a window the view forwarded it to passes it up again) is not
+/// offered to the view a second time.
+class KVMDIChildFrame : public wxDocMDIChildFrame {
+public:
+    KVMDIChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title);
+    ~KVMDIChildFrame() override;
+
+    /// Makes window (the document's main editor) the main window, creates the
+    /// plain line view and lays the frame out.
+    void SetMainWindow(wxWindow* window);
+    wxWindow* GetMainWindow() const { return m_MainWindow; }
+    wxTextCtrl* GetPlainView() const { return m_PlainView; }
+
+    /// Places the plain line view, the shown side panels and the main window.
+    void LayoutChildWindows();
+
+    /// The child frames never take the focus from the keyboard.
+    void SetFocusFromKbd() override {}
+
+protected:
+    bool TryBefore(wxEvent& event) override;
+
+private:
+    void OnSize(wxSizeEvent& event);
+    void OnIdle(wxIdleEvent& event);
+
+    wxTextCtrl* m_PlainView = nullptr;
+    wxWindow* m_MainWindow = nullptr;
+    size_t m_ChildCount = 0;
+
+    wxDECLARE_EVENT_TABLE();
+};

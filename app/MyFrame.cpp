@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/MyFrame.h"
+
+#include "app/KVDocManager.h"
+#include "app/KVFileDropTarget.h"
+#include "app/KVZoomBox.h"
+#include "app/MyApp.h"
+
+#include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
+    EVT_SIZE(MyFrame::OnSize)
+    EVT_COMBOBOX(XRCID("ID_ZOOM"), MyFrame::OnZoom)
+    EVT_TEXT_ENTER(XRCID("ID_ZOOM"), MyFrame::OnZoom)
+    EVT_MENU(wxID_ABOUT, MyFrame::OnAbout)
+    EVT_MENU(XRCID("CMD_OPTIONEN"), MyFrame::OnOptions)
+    EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
+    EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnNextWindow)
+    EVT_CLOSE(MyFrame::OnClose)
+wxEND_EVENT_TABLE()
+
+MyFrame::MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                 const wxSize& size, long style)
+    : wxDocMDIParentFrame(manager, parent, id, title, pos, size, style, "frame")
+{
+    m_Aui.SetManagedWindow(this);
+    m_Aui.SetFlags(wxAUI_MGR_DEFAULT);
+
+    MyApp& app = wxGetApp();
+    wxXmlResource* res = wxXmlResource::Get();
+    app.m_mainToolBar = res->LoadToolBar(this, "kvToolBar");
+    app.m_diagToolBar = res->LoadToolBar(this, "diagToolBar");
+    if (app.m_mainToolBar) {
+        app.m_zoomBox = new KVZoomBox(app.m_mainToolBar, XRCID("ID_ZOOM"));
+        // Between "ICM_LABELENTRY" and "ICM_PLAYMACRO" (tool position 23).
+        int pos23 = app.m_mainToolBar->GetToolPos(XRCID("ICM_PLAYMACRO"));
+        if (pos23 == wxNOT_FOUND)
+            pos23 = std::min<int>(23, static_cast<int>(app.m_mainToolBar->GetToolsCount()));
+        app.m_mainToolBar->InsertControl(pos23, app.m_zoomBox);
+        app.m_mainToolBar->Realize();
+        m_Aui.AddPane(app.m_mainToolBar, wxAuiPaneInfo().Name("tb1").Caption(_("Toolbar1")).ToolbarPane()
+                                             .Top().Row(1).Layer(10).LeftDockable(false).RightDockable(false)
+                                             .Floatable().Movable());
+    }
+    if (app.m_diagToolBar) {
+        app.m_diagToolBar->Realize();
+        m_Aui.AddPane(app.m_diagToolBar, wxAuiPaneInfo().Name("tb2").Caption(_("Toolbar2")).ToolbarPane()
+                                             .Top().Row(2).Layer(10).LeftDockable(false).RightDockable(false)
+                                             .Floatable().Movable());
+    }
+    // The document tabs fill the centre; the toolbars dock around them.
+    if (wxWindow* client = GetClientWindow())
+        m_Aui.AddPane(client, wxAuiPaneInfo().Name("documents").CentrePane().PaneBorder(false));
+    m_Aui.Update();
+
+    app.InitHelp();
+    SetDropTarget(new KVFileDropTarget(wxDynamicCast(manager, KVDocManager)));
+    SetAutoLayout(true);
+}
+
+MyFrame::~MyFrame()
+{
+    MyApp& app = wxGetApp();
+    app.CloseHelp();
+    m_Aui.UnInit();
+    app.m_mainToolBar = nullptr;
+    app.m_diagToolBar = nullptr;
+    app.m_zoomBox = nullptr;
+    app.m_statusBar = nullptr;
+}
+
+wxMenuBar* MyFrame::BuildMenuBar(const std::vector<std::pair<wxString, wxString>>& menus)
+{
+    auto* bar = new wxMenuBar;
+    for (size_t i = 0; i < menus.size(); ++i) {
+        if (i + 1 == menus.size() && menus.size() > 1) {
+            auto* window = new wxMenu;
+            window->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
+            bar->Append(window, _("&Window"));
+        }
+        wxMenu* menu = wxXmlResource::Get()->LoadMenu(menus[i].first);
+        if (!menu)
+            menu = new wxMenu;
+        bar->Append(menu, wxGetTranslation(menus[i].second));
+        if (i == 0 && GetDocumentManager())
+            GetDocumentManager()->FileHistoryUseMenu(menu);
+    }
+    return bar;
+}
+
+void MyFrame::CreateWindowMenu()
+{
+    // The toolkit's document tabs can only switch to the next document;
+    // cascading, tiling and arranging icons do not exist here.
+    if (wxMenuBar* bar = GetMenuBar()) {
+        if (bar->FindMenu(_("&Window")) == wxNOT_FOUND) {
+            auto* window = new wxMenu;
+            window->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
+            bar->Insert(bar->GetMenuCount() > 0 ? bar->GetMenuCount() - 1 : 0, window, _("&Window"));
+        }
+    }
+}
+
+wxMenuBar* CreateShellMainMenuBar(MyFrame* frame)
+{
+    return frame->BuildMenuBar({{"menuFile", "&File"}, {"menuExtras", "E&xtras"}, {"menuHelp", "&Help"}});
+}
+
+wxMenuBar* CreateShellChildMenuBar(MyFrame* frame)
+{
+    return frame->BuildMenuBar({{"menuFile", "&File"}, {"menuEdit", "&Edit"}, {"menuView", "&View"},
+                                {"menuInsert", "&Insert"}, {"menuCalc", "&Calculate"}, {"menuDiagram", "Dia&gram"},
+                                {"menuExtras", "E&xtras"}, {"menuHelp", "&Help"}});
+}
+
+void MyFrame::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+}
+
+void MyFrame::OnZoom(wxCommandEvent& event)
+{
+    MyApp& app = wxGetApp();
+    wxString text = event.GetString();
+    if (event.GetEventType() == wxEVT_COMBOBOX && event.GetSelection() != wxNOT_FOUND && app.m_zoomBox)
+        text = app.m_zoomBox->GetString(event.GetSelection());
+    else if (app.m_zoomBox && text.empty())
+        text = app.m_zoomBox->GetValue();
+    int percent = 100;
+    if (!KVZoomBox::ParseZoom(text, percent)) {
+        percent = 100;
+        if (app.m_zoomBox)
+            app.m_zoomBox->SetValue("100%");
+        wxBell();
+    }
+    app.m_zoom = percent;
+    auto* zoom = new wxCommandEvent(wxEVT_MENU, XRCID("ICM_ZOOM"));
+    zoom->SetEventObject(this);
+    GetEventHandler()->QueueEvent(zoom);
+}
+
+void MyFrame::OnAbout(wxCommandEvent&)
+{
+    wxGetApp().ShowDialog(this, "dlgAbout", 3016, _("About"));
+}
+
+void MyFrame::OnOptions(wxCommandEvent&)
+{
+    wxDocManager* manager = GetDocumentManager();
+    if (manager && !manager->GetDocuments().empty()) {
+        const int answer = wxMessageBox(
+            _("Options dialog can only be opened when all documents are closed !\nClose Documents now ?"),
+            "Kalvora", wxYES_NO | wxICON_INFORMATION, this);
+        if (answer != wxYES || !manager->CloseDocuments(false))
+            return;
+    }
+    SetFocus();
+    wxGetApp().ShowDialog(this, "dlgOptionen", 3012, _("Options"));
+}
+
+void MyFrame::OnHelpContents(wxCommandEvent&)
+{
+    wxGetApp().ShowHelpContents();
+}
+
+void MyFrame::OnNextWindow(wxCommandEvent&)
+{
+    ActivateNext();
+}
+
+void MyFrame::OnClose(wxCloseEvent& event)
+{
+    MyApp& app = wxGetApp();
+    if (IsMaximized()) {
+        app.m_options |= kOptFrameMaximized;
+    } else {
+        app.m_options &= ~kOptFrameMaximized;
+        const wxRect rect = GetRect();
+        app.m_windowLeft = rect.x;
+        app.m_windowTop = rect.y;
+        app.m_windowWidth = rect.width;
+        app.m_windowHeight = rect.height;
+    }
+    if (wxMDIChildFrame* child = GetActiveChild()) {
+        if (child->IsMaximized())
+            app.m_options |= kOptChildMaximized;
+        else
+            app.m_options &= ~kOptChildMaximized;
+    }
+    event.Skip(); // the document frame closes every document (each may ask to save)
+}

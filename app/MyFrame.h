@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <wx/aui/framemanager.h>
+#include <wx/docmdi.h>
+
+#include <utility>
+#include <vector>
+
+class wxMenuBar;
+
+/// The main frame: menu bar, the two dockable toolbars ("tb1" main toolbar
+/// with the zoom box, "tb2" diagram toolbar), the three-field status bar and
+/// the area of the document child frames. It handles zoom, options, About and
+/// help itself; every other command goes to the active document's view first.
+/// The toolbars, the zoom box and the status bar are kept in the application.
+class MyFrame : public wxDocMDIParentFrame {
+public:
+    MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
+            const wxPoint& pos, const wxSize& size, long style);
+    ~MyFrame() override;
+
+    /// The window menu with the entries that work with this toolkit's
+    /// document tabs ("&Next"), put into every menu bar the frame shows.
+    void CreateWindowMenu();
+
+    /// A menu bar of XRC menus (name, title) with the window menu before the
+    /// last menu ("&Help"); the first menu gets the recent-file list.
+    wxMenuBar* BuildMenuBar(const std::vector<std::pair<wxString, wxString>>& menus);
+
+    /// The frame never takes the focus from the keyboard.
+    void SetFocusFromKbd() override {}
+
+    wxAuiManager& GetAuiManager() { return m_Aui; }
+
+private:
+    void OnZoom(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnOptions(wxCommandEvent& event);
+    void OnHelpContents(wxCommandEvent& event);
+    void OnNextWindow(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    wxAuiManager m_Aui;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+/// The menu bars: the main frame's while no document is open, and each child
+/// frame's, loaded from the XRC menus.
+wxMenuBar* CreateShellMainMenuBar(MyFrame* frame);
+wxMenuBar* CreateShellChildMenuBar(MyFrame* frame);

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/TKVDocument.h"
+
+#include <wx/app.h>
+#include <wx/ffile.h>
+#include <wx/intl.h>
+#include <wx/msgdlg.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TKVDocument, wxDocument);
+
+bool TKVDocument::OnNewDocument()
+{
+    m_EmptyFile = false;
+    m_FileBytes.clear();
+    return wxDocument::OnNewDocument();
+}
+
+bool TKVDocument::DoOpenDocument(const wxString& file)
+{
+    wxFFile in(file, "rb");
+    std::string bytes;
+    bool ok = in.IsOpened();
+    if (ok) {
+        char buffer[65536];
+        size_t got;
+        while ((got = in.Read(buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, got);
+        ok = !in.Error();
+    }
+    if (!ok) {
+        wxMessageBox(_("Error opening file ") + file, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("File error"),
+                     wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
+        return false;
+    }
+    m_FileBytes = std::move(bytes);
+    m_EmptyFile = m_FileBytes.empty();
+    return true;
+}
+
+bool TKVDocument::DoSaveDocument(const wxString& file)
+{
+    wxFFile out(file, "wb");
+    if (!out.IsOpened()) {
+        wxMessageBox(_("Sorry, could not open this file for saving."), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
+        return false;
+    }
+    if (out.Write(m_FileBytes.data(), m_FileBytes.size()) != m_FileBytes.size() || !out.Close()) {
+        wxMessageBox(_("Sorry, could not save this file."), wxTheApp->GetAppDisplayName(),
+                     wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
+        return false;
+    }
+    return true;
+}

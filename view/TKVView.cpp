@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "view/TKVView.h"
+
+#include "app/KVMDIChildFrame.h"
+#include "app/MyApp.h"
+#include "document/TKVDocument.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(TKVView, wxView);
+
+bool TKVView::OnCreate(wxDocument* doc, long flags)
+{
+    if (!wxView::OnCreate(doc, flags))
+        return false;
+    // The frame belongs to the toolkit's window tree; OnClose destroys it.
+    KVMDIChildFrame* frame = wxGetApp().CreateChildFrame(doc, this);
+    if (!frame)
+        return false;
+    SetFrame(frame);
+    return true;
+}
+
+void TKVView::OnDraw(wxDC*)
+{
+    // The view's windows paint themselves.
+}
+
+bool TKVView::OnClose(bool deleteWindow)
+{
+    if (!wxView::OnClose(deleteWindow))
+        return false;
+    Activate(false);
+    if (deleteWindow && GetFrame()) {
+        GetFrame()->Destroy();
+        SetFrame(nullptr);
+    }
+    return true;
+}
+
+void TKVView::BuildViewFromDocument(bool addDefaultDiagram)
+{
+    m_DefaultDiagramRequest = addDefaultDiagram ? 1 : 0;
+    if (KVMDIChildFrame* frame = GetChildFrame())
+        frame->LayoutChildWindows();
+}
+
+TKVDocument* TKVView::GetKVDocument() const
+{
+    return wxDynamicCast(GetDocument(), TKVDocument);
+}
+
+KVMDIChildFrame* TKVView::GetChildFrame() const
+{
+    return wxDynamicCast(GetFrame(), KVMDIChildFrame);
+}
