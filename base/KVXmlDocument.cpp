@@ -46,7 +46,7 @@ bool KVXmlDocument::Load(std::istream& in)
     RVPStr errorText;
     int errorLine = 0;
     if (!context.Parse(in, errorText, errorLine)) {
-        wxLogError(wxGetTranslation("XML parsing error: '%s' at line %d"), ToWxString(errorText), errorLine);
+        wxLogError(_("XML parsing error: '%s' at line %d"), ToWxString(errorText), errorLine);
         return false;
     }
     SetRoot(context.TakeRoot());
