@@ -309,7 +309,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor()
         const int row = LookupFunctionName(m_pos, text);
         if (row == kNoFunction)
             Fail(kUnknownFunction);
-        if (!m_keepText)
+        // A name straight after '<' or '>' stays text: its '=' marker would
+        // make the comparison read as "<=" or ">=" at the next evaluation.
+        const bool afterLessOrGreater = start > 0 && (text[start - 1] == u'<' || text[start - 1] == u'>');
+        if (!m_keepText && !afterLessOrGreater)
             Rewrite(start, m_pos, u'=', row);
         v = CallRow(row);
     } else if (IsDigit(c) || c == u'-'

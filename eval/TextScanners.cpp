@@ -88,6 +88,12 @@ bool SkipToDelimiterInRewritten(const char16_t* text, int& pos, char16_t delimit
         }
         if (c == delimiter && depth == 0)
             return false;
+        if ((c == u'<' || c == u'>') && text[pos + 1] == u'=') {
+            // "<=" and ">=" are one operator; their '=' is no reference marker.
+            pos += 2;
+            operandNext = true;
+            continue;
+        }
         if (c == u'(') {
             ++depth;
         } else if (c == u')') {

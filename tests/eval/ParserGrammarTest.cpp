@@ -268,6 +268,43 @@ TYPED_TEST(ParserGrammar, SkippedBranchAfterRewriting)
     EXPECT_NEAR(EvalEntry(parser, list, 1, 1, false).value.m_re, deg + 1, 1e-12);
 }
 
+// A name written straight after '<' or '>' must not turn into "<=" or ">="
+// once rewritten, and a skipped branch must read "<=" and ">=" as operators.
+TYPED_TEST(ParserGrammar, ComparisonBeforeNameSurvivesRewriting)
+{
+    struct Case {
+        const char16_t* text;
+        double x;
+        double value;
+    };
+    const double deg = 180.0 / 3.141592653589793;
+    const Case cases[] = {
+        {u"1<SIN(X)", 2, 0},
+        {u"1>SIN(X)", 2, 1},
+        {u"(X>Y)+(X<PI)", 2, 2},
+        {u"X<=DEG(X)", 2, 1},
+        {u"IF(X, X<=DEG(X), 3)", 0, 3},
+        {u"IF(X, 1>=DEG(X), 3)", 0, 3},
+        {u"IF(X, 1<DEG(X), 3)", 2, 1},
+        {u"IF(X-1.5, 3, X>=DEG(X))+1", 2, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        TypeParam parser;
+        FunctionArrObj list;
+        Fill(list, {{u"[f]", u"", c.text}});
+        parser.SetFunctionList(&list);
+        // Evaluate at x = 1 first so that every branch is read and rewritten.
+        for (double x : {1.0, c.x, c.x}) {
+            const Outcome out = EvalEntry(parser, list, 1, x, false);
+            EXPECT_EQ(out.error.m_code, 0);
+            if (x == c.x) {
+                EXPECT_NEAR(out.value.m_re, c.value, 1e-12 * deg);
+            }
+        }
+    }
+}
+
 TYPED_TEST(ParserGrammar, LabelsAndCalls)
 {
     struct CallCase {
