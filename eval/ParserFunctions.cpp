@@ -211,8 +211,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
         case kRowRAD: return a * (kPi / 180.0);
         case kRowDEG: return a * (180.0 / kPi);
         case kRowPOLDEG: case kRowPOLRAD: {
-            // atan2 puts the angle in a's quadrant: -J gives -90 degrees.
-            const double angle = std::atan2(im, re);
+            // atan2 puts the angle in a's quadrant: -J gives -90 degrees; zero
+            // lies on the imaginary axis and keeps the 90 degrees of that axis.
+            const double angle = (re == 0.0 && im == 0.0) ? kPi / 2.0 : std::atan2(im, re);
             return Value(std::hypot(re, im), row == kRowPOLDEG ? angle * 180.0 / kPi : angle);
         }
         case kRowKRTDEG: return Value(re * std::cos(im * kPi / 180.0), re * std::sin(im * kPi / 180.0));

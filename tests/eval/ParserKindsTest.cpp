@@ -111,6 +111,8 @@ TEST(ComplexParser, Values)
         {u"POLDEG(-J)", 0, 1, -90}, // the angle in a's quadrant
         {u"POLRAD(-J)", 0, 1, -kPi / 2},
         {u"POLDEG(-1)", 0, 1, 180},
+        {u"POLDEG(0)", 0, 0, 90}, // on the imaginary axis: 90 degrees
+        {u"POLRAD(0*J)", 0, 0, kPi / 2},
         {u"KRTDEG(POLDEG(1+J))", 0, 1, 1},
         {u"ASIN(2*J)", 0, 0, std::log(2 + std::sqrt(5.0))},
         {u"INT(-2.5-0.5*J)", 0, -2, 0},
