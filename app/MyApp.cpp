@@ -178,8 +178,9 @@ KVMDIChildFrame* MyApp::CreateChildFrame(wxDocument* doc, wxView* view)
     const wxIcon icon = EmbeddedPictures::Icon("doc_icon_kv");
     if (icon.IsOk())
         frame->SetIcon(icon);
-    if (auto* main = wxDynamicCast(parent, MyFrame))
+    if (auto* main = wxDynamicCast(parent, MyFrame)) {
         frame->SetMenuBar(CreateShellChildMenuBar(main));
+    }
     if (m_options & kOptChildMaximized)
         frame->Maximize();
     frame->Show();

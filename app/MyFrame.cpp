@@ -7,6 +7,7 @@
 #include "app/MyApp.h"
 
 #include <wx/intl.h>
+#include <wx/filehistory.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
@@ -88,8 +89,12 @@ wxMenuBar* MyFrame::BuildMenuBar(const std::vector<std::pair<wxString, wxString>
         if (!menu)
             menu = new wxMenu;
         bar->Append(menu, wxGetTranslation(menus[i].second));
-        if (i == 0 && GetDocumentManager())
+        if (i == 0 && GetDocumentManager()) {
+            // A menu taken on later must get the entries the list already has.
             GetDocumentManager()->FileHistoryUseMenu(menu);
+            if (wxFileHistory* history = GetDocumentManager()->GetFileHistory())
+                history->AddFilesToMenu(menu);
+        }
     }
     return bar;
 }

@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/KVDocManager.h"
+#include "app/KVMDIChildFrame.h"
+#include "app/KVZoomBox.h"
+#include "app/MyApp.h"
+#include "app/MyFrame.h"
+#include "document/TKVDocument.h"
+#include "platform/ConfigStore.h"
+#include "view/TKVView.h"
+
+#include <gtest/gtest.h>
+#include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/fileconf.h>
+#include <wx/panel.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+void Yield()
+{
+    for (int i = 0; i < 5; ++i)
+        wxTheApp->Yield(true);
+}
+
+TEST(ZoomBox, ParsesTypedAndChosenTexts)
+{
+    struct { const char* text; bool ok; int percent; } cases[] = {
+        {"85", true, 85}, {"85%", true, 85}, {"75%", true, 75}, {"10", true, 10}, {"1000%", true, 1000},
+        {"1500%", false, 0}, {"9", false, 0}, {"%", false, 0}, {"", false, 0}, {"abc", false, 0},
+        {"85%%", false, 0}, // only one trailing character is dropped
+    };
+    for (const auto& c : cases) {
+        int percent = 0;
+        EXPECT_EQ(KVZoomBox::ParseZoom(c.text, percent), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(percent, c.percent) << c.text;
+        }
+    }
+}
+
+TEST(DocManager, DefaultDiagramOnlyForNewOrEmptyDocuments)
+{
+    struct { long diagFlags; long createFlags; bool empty; bool wanted; } cases[] = {
+        {1, wxDOC_NEW, false, true},
+        {1, wxDOC_SILENT, false, false}, // a saved document opened silently gets no diagram
+        {1, 0, false, false},
+        {1, wxDOC_SILENT, true, true},   // an empty file counts as new
+        {1, 0, true, true},
+        {6, wxDOC_NEW, true, false},     // bit 0 off: never
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KVDocManager::WantsDefaultDiagram(c.diagFlags, c.createFlags, c.empty), c.wanted)
+            << c.diagFlags << " " << c.createFlags << " " << c.empty;
+}
+
+// The program started as from the command line, in temporary folders.
+class ShellTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_Dir = new wxString(wxFileName::CreateTempFileName("kvshell"));
+        wxRemoveFile(*s_Dir);
+        wxFileName::Mkdir(*s_Dir, 0700);
+        Write("saved.rud", "<?xml version=\"1.0\"?><Kalvora_Document/>");
+        Write("empty.rud", "");
+        Write("notes.txt", "text");
+        MyApp& app = wxGetApp();
+        ConfigFolders folders;
+        folders.m_UserDir = *s_Dir + "/config";
+        folders.m_SystemDir = *s_Dir + "/etc";
+        app.SetConfigFolders(folders);
+        // No "." in the name: ".rud" is appended.
+        wxArrayString args;
+        args.push_back(*s_Dir + "/saved");
+        ASSERT_TRUE(app.StartUp(args, *s_Dir + "/kalvora"));
+        Yield();
+    }
+    static void TearDownTestSuite()
+    {
+        wxFileName::Rmdir(*s_Dir, wxPATH_RMDIR_RECURSIVE);
+        delete s_Dir;
+    }
+    static void Write(const char* name, const char* text)
+    {
+        wxFFile f(*s_Dir + "/" + name, "wb");
+        f.Write(text, strlen(text));
+    }
+    static wxString Path(const char* name) { return *s_Dir + "/" + name; }
+    static KVDocManager* Manager() { return wxGetApp().GetDocManager(); }
+    static TKVView* ViewOf(wxDocument* doc) { return wxDynamicCast(doc->GetFirstView(), TKVView); }
+    static wxDocument* FindDoc(const wxString& path)
+    {
+        for (wxDocument* doc : Manager()->GetDocumentsVector()) {
+            if (doc->GetFilename() == path)
+                return doc;
+        }
+        return nullptr;
+    }
+
+    static wxString* s_Dir;
+};
+wxString* ShellTest::s_Dir = nullptr;
+
+TEST_F(ShellTest, StartsWithTheFrameAndTheCommandLineDocument)
+{
+    MyApp& app = wxGetApp();
+    MyFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Kalvora");
+    EXPECT_EQ(app.GetTopWindow(), frame);
+    ASSERT_NE(app.m_mainToolBar, nullptr);
+    ASSERT_NE(app.m_diagToolBar, nullptr);
+    ASSERT_NE(app.m_zoomBox, nullptr);
+    EXPECT_EQ(app.m_zoomBox->GetCount(), 7u);
+    EXPECT_EQ(app.m_zoomBox->GetString(0), "200%");
+    EXPECT_EQ(app.m_zoomBox->GetString(6), "25%");
+    // Between "ICM_LABELENTRY" and "ICM_PLAYMACRO".
+    EXPECT_EQ(app.m_mainToolBar->GetToolPos(app.m_zoomBox->GetId()), 23);
+    EXPECT_EQ(app.m_mainToolBar->GetToolPos(XRCID("ICM_LABELENTRY")), 22);
+    EXPECT_TRUE(frame->GetAuiManager().GetPane("tb1").IsToolbar());
+    EXPECT_EQ(frame->GetAuiManager().GetPane("tb2").dock_row, 2);
+    ASSERT_NE(app.m_statusBar, nullptr);
+    EXPECT_EQ(app.m_statusBar->GetFieldsCount(), 3);
+    EXPECT_EQ(app.m_statusBar->GetName(), "status_line");
+    EXPECT_EQ(app.m_zoom, 100);
+
+    wxDocument* doc = FindDoc(Path("saved.rud"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(ViewOf(doc), nullptr);
+    EXPECT_EQ(ViewOf(doc)->GetDefaultDiagramRequest(), 0); // a saved document gets no diagram
+    EXPECT_NE(ViewOf(doc)->GetChildFrame(), nullptr);
+    EXPECT_EQ(ViewOf(doc)->GetChildFrame()->GetTitle(), "saved.rud");
+}
+
+TEST_F(ShellTest, NewAndEmptyDocumentsGetTheDefaultDiagram)
+{
+    wxDocument* fresh = Manager()->CreateDocument(wxString(), wxDOC_NEW);
+    ASSERT_NE(fresh, nullptr);
+    Yield(); // the new tab is raised at idle time, before it may close again
+    EXPECT_EQ(ViewOf(fresh)->GetDefaultDiagramRequest(), 1);
+    wxDocument* empty = Manager()->CreateDocument(Path("empty.rud"), wxDOC_SILENT);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(wxDynamicCast(empty, TKVDocument)->IsEmptyFile());
+    EXPECT_EQ(ViewOf(empty)->GetDefaultDiagramRequest(), 1);
+    fresh->DeleteAllViews();
+    empty->DeleteAllViews();
+    Yield();
+}
+
+TEST_F(ShellTest, DroppedFilesOpenOnlyWhenATemplateTakesThem)
+{
+    const size_t before = Manager()->GetDocumentsVector().size();
+    wxArrayString files;
+    files.push_back(Path("empty.rud"));
+    files.push_back(Path("notes.txt"));
+    Manager()->OpenFilesSilently(files);
+    Yield(); // the new tab is raised at idle time, before it may close again
+    EXPECT_EQ(Manager()->GetDocumentsVector().size(), before + 1);
+    wxDocument* opened = FindDoc(Path("empty.rud"));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(FindDoc(Path("notes.txt")), nullptr);
+    opened->DeleteAllViews();
+    Yield();
+}
+
+TEST_F(ShellTest, CommandsReachTheViewOnceAndTheFrameOnce)
+{
+    wxDocument* doc = FindDoc(Path("saved.rud"));
+    ASSERT_NE(doc, nullptr);
+    TKVView* view = ViewOf(doc);
+    KVMDIChildFrame* child = view->GetChildFrame();
+    auto* editor = new wxPanel(child, 1000); // stands for the main editor
+    child->SetMainWindow(editor);
+    child->Activate();
+    Yield();
+    MyFrame* frame = wxGetApp().GetMainFrame();
+
+    const int viewId = XRCID("CMD_TEST_VIEWCOMMAND");
+    const int frameId = XRCID("CMD_TEST_FRAMECOMMAND");
+    int viewCount = 0, frameCount = 0;
+    auto onView = [&](wxCommandEvent&) { ++viewCount; };
+    auto onFrame = [&](wxCommandEvent&) { ++frameCount; };
+    view->Bind(wxEVT_MENU, onView, viewId);
+    frame->Bind(wxEVT_MENU, onFrame, frameId);
+
+    wxEvtHandler* sources[] = {frame->GetEventHandler(), child->GetEventHandler(), editor->GetEventHandler(),
+                               child->GetPlainView()->GetEventHandler()};
+    for (wxEvtHandler* source : sources) {
+        viewCount = frameCount = 0;
+        wxCommandEvent toView(wxEVT_MENU, viewId);
+        EXPECT_TRUE(source->ProcessEvent(toView));
+        wxCommandEvent toFrame(wxEVT_MENU, frameId);
+        EXPECT_TRUE(source->ProcessEvent(toFrame));
+        EXPECT_EQ(viewCount, 1);
+        EXPECT_EQ(frameCount, 1);
+    }
+    view->Unbind(wxEVT_MENU, onView, viewId);
+    frame->Unbind(wxEVT_MENU, onFrame, frameId);
+}
+
+TEST_F(ShellTest, SidePanelsStackAtTheLeftBelowThePlainView)
+{
+    wxDocument* doc = FindDoc(Path("saved.rud"));
+    ASSERT_NE(doc, nullptr);
+    KVMDIChildFrame* child = ViewOf(doc)->GetChildFrame();
+    if (!child->GetMainWindow())
+        child->SetMainWindow(new wxPanel(child, 1000));
+    auto* narrow = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, 40));
+    auto* wide = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(160, 50));
+    auto* hidden = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(300, 30));
+    hidden->Hide();
+    child->LayoutChildWindows();
+    const int h = child->GetPlainView()->GetSize().GetHeight();
+    EXPECT_EQ(child->GetPlainView()->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(child->GetPlainView()->GetSize().GetWidth(), child->GetClientSize().GetWidth());
+    EXPECT_EQ(narrow->GetRect(), wxRect(0, h, 160, 40)); // as wide as the widest shown panel
+    EXPECT_EQ(wide->GetRect(), wxRect(0, h + 40, 160, 50));
+    EXPECT_FALSE(hidden->IsShown());
+    const wxRect main = child->GetMainWindow()->GetRect();
+    EXPECT_EQ(main.GetPosition(), wxPoint(160, h));
+    EXPECT_EQ(main.GetWidth(), std::max(0, child->GetClientSize().GetWidth() - 160));
+    narrow->Destroy();
+    wide->Destroy();
+    hidden->Destroy();
+}
+
+// Last: closing the main frame ends the program's windows and writes the settings.
+TEST_F(ShellTest, ZZClosingWritesTheSettings)
+{
+    MyApp& app = wxGetApp();
+    MyFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SetSize(50, 60, 700, 500);
+    Yield();
+    EXPECT_TRUE(frame->Close());
+    Yield();
+    EXPECT_TRUE(Manager()->GetDocumentsVector().empty());
+    app.ShutDown();
+    const wxString file = ConfigStore::UserFile(ConfigStore::kAppName, app.GetConfigFolders());
+    ASSERT_TRUE(wxFileExists(file)) << file;
+    wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    long width = 0;
+    EXPECT_TRUE(config.Read("/Window/XMax", &width));
+    EXPECT_GT(width, 0);
+    EXPECT_TRUE(config.HasEntry("/Formats/Options"));
+}
+
+} // namespace
