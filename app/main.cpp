@@ -13,7 +13,10 @@ int main(int argc, char** argv)
         args.push_back(wxString::FromUTF8(argv[i])); // only the ASCII switches matter here
     const KVCommandLine commandLine(args);
     if (commandLine.GetRegistration() != KVCommandLine::Registration::None) {
-        wxInitializer init; // the non-windowed toolkit: strings, files, processes
+        // The non-windowed toolkit only (strings, files, processes): with a
+        // console application object the toolkit never opens a display.
+        wxApp::SetInstance(new wxAppConsole);
+        wxInitializer init(argc, argv);
         if (!init.IsOk())
             return 1;
         return KVCommandLine::RunRegistration(commandLine.GetRegistration(),
