@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <limits>
 #include <list>
 #include <memory>
 #include <stdexcept>
@@ -79,8 +81,9 @@ public:
     /// Moves the cursor to element i. Index 0 goes to the first element (the
     /// end position of an empty list); an index beyond the last element
     /// appends default elements until it exists; a negative index changes
-    /// nothing. Moves relative to the current index, so stepping to a
-    /// neighbour costs one step.
+    /// nothing; an index whose count would not fit an int raises
+    /// std::length_error. Moves relative to the current index, so stepping
+    /// to a neighbour costs one step.
     bool Goto(int i)
     {
         if (i < 0)
@@ -89,9 +92,9 @@ public:
             First();
             return true;
         }
-        if (static_cast<size_t>(i) >= m_items.max_size())
+        if (static_cast<size_t>(i) >= MaxCount())
             throw std::length_error("KettObj: too many elements");
-        while (Count() < i + 1)
+        while (Count() <= i)
             Add();
         MoveToIndex(i);
         return true;
@@ -174,9 +177,16 @@ private:
             throw std::out_of_range("KettObj: no current element");
     }
 
+    // Count() and the cursor index are ints, so the list holds at most
+    // INT_MAX elements.
+    size_t MaxCount() const
+    {
+        return std::min(m_items.max_size(), static_cast<size_t>(std::numeric_limits<int>::max()));
+    }
+
     void CheckRoomForOneMore() const
     {
-        if (m_items.size() >= m_items.max_size())
+        if (m_items.size() >= MaxCount())
             throw std::length_error("KettObj: too many elements");
     }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,19 @@ TEST(KettObjTest, GotoCases)
     SevenList empty;
     empty.Goto(0);
     EXPECT_EQ(empty.Count(), 0);
+}
+
+// The count and the index are ints: an index whose count would not fit
+// raises the list's length error instead of wrapping.
+TEST(KettObjTest, GotoPastTheCountRangeRaisesTheLengthError)
+{
+    ListObj<int> list;
+    Fill(list, 2);
+    list.Goto(1);
+    EXPECT_THROW(list.Goto(std::numeric_limits<int>::max()), std::length_error);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Index(), 1);
+    EXPECT_EQ(list.Current(), 11);
 }
 
 TEST(KettObjTest, GotoStepsBackwardsAndForwards)
