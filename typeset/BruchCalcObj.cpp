@@ -359,16 +359,16 @@ bool BruchCalcObj::TypesetStretch(GroupCtx& g, int from, int to, bool commentMod
         }
         int k = i;
         bool closesGroup = false;
-        if (!quoteSeen && text[i] == u'"') {
+        if (!quoteSeen && !inLabel && text[i] == u'"') {
             quoteSeen = true;
             k = to;
         } else {
-            // Brackets inside a label are part of its name: they neither cut
-            // the run nor open a group, so the label is measured as a whole
-            // in its own font, as it is drawn.
+            // Brackets and quotes inside a label are part of its name: they
+            // neither cut the run nor open a group or a comment, so the label
+            // is measured as a whole in its own font, as it is drawn.
             while (k < to) {
                 const char16_t c = text[k];
-                if (k > i && ((c == u'(' && !inLabel) || c == u'"'))
+                if (k > i && !inLabel && (c == u'(' || c == u'"'))
                     break;
                 ++k;
                 if (c == u'[')
@@ -421,7 +421,7 @@ int BruchCalcObj::TypesetLabelRun(GroupCtx& g, const std::u16string& run, int x,
         int labelStart = -1;
         for (; segEnd < length; ++segEnd) {
             const char16_t c = run[segEnd];
-            if (c == u'"')
+            if (c == u'"' && labelStart < 0)  // a quote inside a label is part of its name
                 inComment = !inComment;
             else if (!inComment && c == u'[')
                 labelStart = static_cast<int>(segEnd);

@@ -235,6 +235,19 @@ TEST(Typeset, LabelSubscriptsSitLower)
     EXPECT_EQ(call.width, 6 * FakeMeasurer::kLabel + 2 * W);
     EXPECT_EQ(call.markers, 2);
 
+    // So does a double quote inside a label: it starts no comment, and the
+    // bracket after the label still opens a group sized by its fraction.
+    const Layout quoted = TypesetFormula(u"[a\"b]*(x\\y)", false, true);
+    ASSERT_FALSE(quoted.line.HasError);
+    EXPECT_EQ(Plain(quoted.line), u"[a\"b]\u00B7(x|y)");
+    EXPECT_EQ(quoted.width, 5 * FakeMeasurer::kLabel + 4 * W);
+    const Glyph open = Find(quoted.line, u'(');
+    EXPECT_EQ(open.bracketGroup, 3);  // its own marker, after the group's 1 and 2
+    EXPECT_EQ(quoted.line.LevelsAbove.GetAt(open.bracketGroup), 1);
+    const Layout quotedSub = TypesetFormula(u"[a\"b_1]+2", false, true);
+    EXPECT_EQ(Plain(quotedSub.line), u"[a\"b 1]+2");
+    EXPECT_EQ(Find(quotedSub.line, u'1').row, 1);
+
     const Layout plainLabel = TypesetFormula(u"[x_1]+2", false, false);
     EXPECT_EQ(Plain(plainLabel.line), u"[x_1]+2");
     EXPECT_EQ(Below(plainLabel), 0);
