@@ -36,7 +36,8 @@ int HalfLineUnit(const TKVTextCalc& calc)
 }
 
 // Typesets the line as the document editor does: the "label =" prefix is
-// copied as it stands, the formula after it is typeset. Returns the width.
+// copied as it stands, the formula after it is typeset; a line that begins
+// with "[" names itself by its label and is typeset whole. Returns the width.
 int LayoutLine(BruchType& line, TKVTextCalc& calc, const ZahlFormatObj& format)
 {
     line.DisplayText.Clear();
@@ -45,7 +46,7 @@ int LayoutLine(BruchType& line, TKVTextCalc& calc, const ZahlFormatObj& format)
     const char16_t* source = line.SourceText.Buffer();
     int prefix = 0;
     int width = 0;
-    {
+    if (source[0] != u'[') {
         bool bracketError = false;
         const int separator = FindTermSeparator(source, &bracketError);
         line.HasError = bracketError;
