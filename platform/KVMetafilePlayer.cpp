@@ -10,10 +10,17 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
+
+// Largest em height drawn, in pixels.
+constexpr int kMaxFontPixels = 20000;
+// Largest bitmap part drawn at once, the limit of a stored bitmap.
+constexpr int64_t kMaxBitmapPixels = KVPackedDib::kMaxPixels;
 
 wxColour Colour(uint32_t colourRef)
 {
@@ -87,11 +94,14 @@ public:
             return;
         const wxString str = ToWxString(text);
         const KVEmfFont& f = state.font;
+        // Far beyond any real picture the toolkit's font sizes overflow; a
+        // damaged or hostile font height is drawn at the largest size kept.
+        const int heightPx = std::clamp(f.height, 1, kMaxFontPixels);
         // The height is the em height in whole pixels at 96 dpi. Text made in
         // whole points is played in those points: the fraction left over from
         // rounding to pixels changes the hinting and widens the text visibly.
-        double points = f.height * 72.0 / 96.0;
-        if (std::lround(std::round(points) * 96.0 / 72.0) == f.height)
+        double points = heightPx * 72.0 / 96.0;
+        if (std::lround(std::round(points) * 96.0 / 72.0) == heightPx)
             points = std::round(points);
         wxFontInfo info(points);
         info.Family(wxFONTFAMILY_SWISS)
@@ -130,16 +140,36 @@ public:
 
     void Bitmap(const KVPackedDib& bitmap, int left, int top, int width, int height) override
     {
-        std::vector<uint8_t> rgb = bitmap.ToRgb();
-        // wxImage takes a malloc'ed buffer it then owns.
-        auto* data = static_cast<unsigned char*>(malloc(rgb.size()));
+        if (width <= 0 || height <= 0 || bitmap.Width() <= 0 || bitmap.Height() <= 0)
+            return;
+        // Only the part of the destination that the context shows is scaled:
+        // a record may stretch a small bitmap over millions of pixels.
+        const wxRect dest(left, top, width, height);
+        wxRect shown;
+        m_Dc.GetClippingBox(shown);
+        if (shown.IsEmpty())
+            shown = dest;
+        const wxRect part = dest.Intersect(shown);
+        if (part.IsEmpty() || static_cast<int64_t>(part.width) * part.height > kMaxBitmapPixels)
+            return;
+        const std::vector<uint8_t> rgb = bitmap.ToRgb();
+        const int64_t sourceW = bitmap.Width(), sourceH = bitmap.Height();
+        // Nearest source pixel of each pixel centre, as the toolkit's normal
+        // quality scaling does; wxImage owns the malloc'ed buffer.
+        auto* data = static_cast<unsigned char*>(malloc(static_cast<size_t>(part.width) * part.height * 3));
         if (data == nullptr)
             return;
-        std::memcpy(data, rgb.data(), rgb.size());
-        wxImage image(bitmap.Width(), bitmap.Height(), data);
-        if (width != image.GetWidth() || height != image.GetHeight())
-            image.Rescale(width, height, wxIMAGE_QUALITY_NORMAL);
-        m_Dc.DrawBitmap(wxBitmap(image), left, top, false);
+        std::vector<int64_t> columns(part.width);
+        for (int x = 0; x < part.width; ++x)
+            columns[x] = std::min(sourceW - 1, ((part.x - left + x) * int64_t{2} + 1) * sourceW / (int64_t{2} * width));
+        for (int y = 0; y < part.height; ++y) {
+            const int64_t row = std::min(sourceH - 1, ((part.y - top + y) * int64_t{2} + 1) * sourceH / (int64_t{2} * height));
+            const uint8_t* in = rgb.data() + row * sourceW * 3;
+            unsigned char* out = data + static_cast<size_t>(y) * part.width * 3;
+            for (int x = 0; x < part.width; ++x)
+                std::memcpy(out + 3 * x, in + 3 * columns[x], 3);
+        }
+        m_Dc.DrawBitmap(wxBitmap(wxImage(part.width, part.height, data)), part.x, part.y, false);
     }
 
 private:

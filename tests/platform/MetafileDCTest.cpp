@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "EmfBuilder.h"
 #include "platform/KVEnhMetaFile.h"
 #include "platform/KVMetafileDC.h"
 #include "platform/KVMetafilePlayer.h"
@@ -150,6 +151,43 @@ TEST(MetafileDCTest, TextIsRecorded)
     EXPECT_NEAR(ink.y, expected.y, 1);
     EXPECT_NEAR(ink.GetRight(), expected.GetRight(), 2);
     EXPECT_NEAR(ink.GetBottom(), expected.GetBottom(), 2);
+}
+
+// Records that are well formed but stretch far beyond any device: a stored
+// picture may hold them, and playing it must neither fail nor exhaust memory.
+TEST(MetafileDCTest, OutsizedRecordsPlayOnlyWhatShows)
+{
+    const uint32_t huge = 5000000;
+    // A 1 x 1 blue 24-bit bitmap stretched to huge x huge from (0, 0).
+    const std::initializer_list<uint32_t> stretched = {
+        0, 0, 99, 99, 0, 0, 0, 0, 1, 1, 80, 40, 120, 4, 0, KVEmf::kSrcCopy, huge, huge,
+        40, 1, 1, 1 | (24u << 16), 0, 4, 0, 0, 0, 0, 0x0000FF};
+    // A font of huge pixels, then "AB" drawn with it at (10, 10).
+    const std::initializer_list<uint32_t> font = {1, static_cast<uint32_t>(-static_cast<int32_t>(huge)),
+                                                  0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::initializer_list<uint32_t> text = {0, 0, 99, 99, 1, 0, 0, 10, 10, 2, 76, 0,
+                                                  0, 0, 99, 99, 80, 0x00420041, 0, 0};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        bool blueAt50;
+    } cases[] = {
+        {"stretched bitmap", EmfBuilder(100, 100).Add(KVEmf::kStretchDIBits, stretched).Finish(), true},
+        {"huge font", EmfBuilder(100, 100).Add(KVEmf::kExtCreateFontIndirectW, font)
+                          .Add(KVEmf::kSelectObject, {1}).Add(KVEmf::kExtTextOutW, text).Finish(), false},
+    };
+    for (const auto& c : cases) {
+        const auto metafile = KVEnhMetaFile::FromBytes(c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(metafile) << c.what;
+        const wxImage played = KVMetafilePlayer::Render(*metafile, 100, 100).ConvertToImage();
+        ASSERT_TRUE(played.IsOk()) << c.what;
+        if (c.blueAt50) {
+            EXPECT_EQ(played.GetBlue(50, 50), 255) << c.what;
+            EXPECT_EQ(played.GetRed(50, 50), 0) << c.what;
+            EXPECT_EQ(played.GetRed(0, 99), 0) << c.what;
+        }
+    }
 }
 
 TEST(MetafileDCTest, CloseTwiceGivesNothing)
