@@ -23,8 +23,16 @@ bool ReadNumber(const ZahlFormatObj* format, const char16_t* text, int& pos)
     const int start = pos;
     int error = 0;
     BruchRec fraction;
-    if (format->ScanFraction(text, pos, error, fraction) && error == 0 && fraction.m_IsFraction)
-        return true;
+    if (format->ScanFraction(text, pos, error, fraction) && error == 0 && fraction.m_IsFraction) {
+        // The number scanner also takes "a b\c" as a mixed number, but the
+        // stroke is the typesetter's fraction: there only "a" is the number
+        // and "b\c" is stacked after it.
+        bool stroke = false;
+        for (int i = start; i < pos; ++i)
+            stroke = stroke || text[i] == u'\\';
+        if (!stroke)
+            return true;
+    }
     pos = start;
     error = 0;
     format->ScanDecimal(text, pos, error);

@@ -13,8 +13,8 @@ namespace BruchCalcScanning {
 int SkipBlanksAndComments(const char16_t* text, int& pos);
 /// Reads one name token (table name, "[label]" or 'quoted name').
 bool SkipToken(const ZahlFormatObj* format, const char16_t* text, int& pos);
-/// Reads a number, as a mixed fraction when it is one, else as a decimal;
-/// false when it does not scan (pos then undefined).
+/// Reads a number, as a mixed fraction "a b/c" when it is one, else as a
+/// decimal; false when it does not scan (pos then undefined).
 bool ReadNumber(const ZahlFormatObj* format, const char16_t* text, int& pos);
 const char16_t* ListSeparator(const ZahlFormatObj* format);
 const char16_t* DecimalSeparator(const ZahlFormatObj* format);

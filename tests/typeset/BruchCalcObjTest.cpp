@@ -147,6 +147,10 @@ TEST(Typeset, OperandsBindOnePrimary)
         {u"x\\y^t", u"x|y^t", {-1, 1, 0, 0}},
         {u"x^y\\t", u"x y\\t", {0, 0, -1, 0, 0}},
         {u"(x+1)\\t", u" x+1 |t", {-1, -1, -1, -1, -1, 1}},
+        // A mixed number keeps its slash inline; written with the stroke its
+        // fraction part is stacked, never shown as a raw stroke.
+        {u"2 1/2+x", u"2 1/2+x", {0, 0, 0, 0, 0, 0, 0}},
+        {u"2 1\\2+x", u"2 1|2+x", {0, 0, -1, 1, 0, 0}},
     };
     for (const auto& c : cases) {
         const Layout l = TypesetFormula(c.formula);
