@@ -151,6 +151,9 @@ TEST(Typeset, OperandsBindOnePrimary)
         // fraction part is stacked, never shown as a raw stroke.
         {u"2 1/2+x", u"2 1/2+x", {0, 0, 0, 0, 0, 0, 0}},
         {u"2 1\\2+x", u"2 1|2+x", {0, 0, -1, 1, 0, 0}},
+        // A number ends before a name, as the evaluator reads it: the call
+        // is the numerator, not a unit word of the number.
+        {u"2sin(x)\\2", u"2sin(x)|2", {0, -1, -1, -1, -1, -1, -1, 1}},
     };
     for (const auto& c : cases) {
         const Layout l = TypesetFormula(c.formula);
