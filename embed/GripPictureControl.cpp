@@ -9,6 +9,8 @@
 #include <wx/mstream.h>
 #include <wx/xpmdecod.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 wxIMPLEMENT_DYNAMIC_CLASS(GripPictureControl, GripControl);
@@ -25,6 +27,10 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
+// Largest side and pixel count of a picture drawn on a bitmap.
+constexpr int kMaxRenderSide = 16384;
+constexpr double kMaxRenderPixels = 4096.0 * 4096.0;
+
 void EnsureXpmHandler()
 {
     if (wxImage::FindHandler(wxBITMAP_TYPE_XPM) == nullptr)
@@ -40,7 +46,18 @@ wxBitmap GripPictureControl::RenderToBitmap()
     wxSize size = GetOriginalSize();
     if (size.x <= 0 || size.y <= 0)
         size = GetClientSize();
-    wxBitmap bitmap(std::max(size.x, 1), std::max(size.y, 1), 24);
+    size.x = std::max(size.x, 1);
+    size.y = std::max(size.y, 1);
+    // A header may claim any size: beyond the largest bitmap drawn here the
+    // picture is scaled down to it, keeping its proportions.
+    const double scale = std::min({1.0, static_cast<double>(kMaxRenderSide) / size.x,
+                                   static_cast<double>(kMaxRenderSide) / size.y,
+                                   std::sqrt(static_cast<double>(kMaxRenderPixels)
+                                             / (static_cast<double>(size.x) * size.y))});
+    if (scale < 1.0)
+        size = wxSize(std::max(1, static_cast<int>(size.x * scale)),
+                      std::max(1, static_cast<int>(size.y * scale)));
+    wxBitmap bitmap(size.x, size.y, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
     dc.Clear();

@@ -118,6 +118,25 @@ TEST_F(GripPictureTest, BadMetafileBytesGiveNoMetafile)
     }
 }
 
+TEST_F(GripPictureTest, ClaimedHugeFrameIsDrawnScaledDown)
+{
+    // A stored metafile whose header claims a frame far wider than any bitmap.
+    std::vector<uint8_t> bytes = TwoColourMetafile()->Bytes();
+    KVLittleEndian::SetU32(bytes, 32, 0x7FFFFFFF);
+    auto* control = new GripMetafileControl;
+    control->CreateFromData(m_Host, 4001, bytes.data(), bytes.size(), wxPoint(0, 0), wxSize(120, 80));
+    ASSERT_TRUE(control->GetMetafile());
+    EXPECT_GT(control->GetOriginalSize().x, 1000000);
+    const wxBitmap rendered = control->RenderToBitmap();
+    ASSERT_TRUE(rendered.IsOk());
+    EXPECT_LE(rendered.GetWidth(), 16384);
+    EXPECT_GE(rendered.GetHeight(), 1);
+    EXPECT_TRUE(Command(control, wxID_COPY));
+    const auto copied = KVMetafileDataObject::FromClipboard();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(copied->Bytes(), bytes);
+}
+
 TEST_F(GripPictureTest, BitmapFromPackedBytesKeepsItsForm)
 {
     const std::vector<uint8_t> dib = EightBitDib();
