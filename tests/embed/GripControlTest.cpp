@@ -194,6 +194,13 @@ TEST_F(GripControlTest, ParentControlPlacesItsInnerChildAndFollowsItsFocus)
     control->SetInnerChild(inner);
     control->SetSize(300, 150);
     EXPECT_EQ(inner->GetRect(), wxRect(10, 10, 280, 130));
+    // Ctrl+Shift+arrows may make the control smaller than its border: the
+    // inner child then shrinks to nothing instead of keeping its old size.
+    for (const wxSize& size : {wxSize(21, 40), wxSize(20, 40), wxSize(19, 19), wxSize(12, 5)}) {
+        control->SetSize(size);
+        EXPECT_EQ(inner->GetSize(), wxSize(std::max(0, size.x - 20), std::max(0, size.y - 20)))
+            << size.x << " x " << size.y;
+    }
 
     wxCommandEvent focus(wxEVT_GRIP_CHILD_FOCUS, 0);
     control->GetEventHandler()->ProcessEvent(focus);
