@@ -8,6 +8,8 @@
 #include <wx/link.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 wxFORCE_LINK_MODULE(GripControlCanvas);
 
 wxIMPLEMENT_DYNAMIC_CLASS(GripControl, wxWindow);
@@ -314,7 +316,9 @@ void GripControl::OnKeyDown(wxKeyEvent& event)
     const wxPoint pos = GetPosition();
     if (action.resize) {
         const wxSize size = GetSize();
-        SetSize(pos.x, pos.y, size.x + action.dx, size.y + action.dy, wxSIZE_AUTO);
+        // Not below 0: -1 would ask the toolkit for a default size.
+        SetSize(pos.x, pos.y, std::max(0, size.x + action.dx), std::max(0, size.y + action.dy),
+                wxSIZE_AUTO);
     } else {
         SetSize(pos.x + action.dx, pos.y + action.dy, -1, -1, 0);
     }

@@ -109,6 +109,16 @@ TEST_F(GripControlTest, CtrlArrowsMoveAndResize)
     EXPECT_FALSE(Key(control, 'A', true));
     EXPECT_EQ(control->GetZoomState().unscaledWidth, 101);
     EXPECT_EQ(control->GetZoomState().unscaledY, 59);
+
+    // Shrinking stops at no size: -1 would mean "keep" and less is no size.
+    control->SetSize(51, 59, 1, 2);
+    for (int i = 0; i < 3; ++i) {
+        Key(control, WXK_LEFT, true, true);
+        Key(control, WXK_UP, true, true);
+    }
+    EXPECT_EQ(control->GetSize(), wxSize(0, 0));
+    EXPECT_EQ(control->GetZoomState().unscaledWidth, 0);
+    EXPECT_EQ(control->GetZoomState().unscaledHeight, 0);
 }
 
 TEST_F(GripControlTest, ZoomPlacesAndUserResizeStoresUnscaled)
