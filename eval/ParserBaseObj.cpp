@@ -20,6 +20,18 @@ using evaldetail::IsZeroValue;
 
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// Counts one open factor or power operand for as long as it is being read.
+class FactorNesting {
+public:
+    explicit FactorNesting(int& depth) : m_depth(depth) { ++m_depth; }
+    ~FactorNesting() { --m_depth; }
+    FactorNesting(const FactorNesting&) = delete;
+    FactorNesting& operator=(const FactorNesting&) = delete;
+
+private:
+    int& m_depth;
+};
+
 } // namespace
 
 template <typename T>
@@ -51,6 +63,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     ClearMathError();
     m_bracket = 0;
     m_depth = 0;
+    m_factorDepth = 0;
     for (CpxObj& entry : *m_functions)
         if (entry.m_flags & CpxObj::FlagDependsOnVariables)
             entry.m_flags &= ~CpxObj::FlagValueCurrent;
@@ -243,6 +256,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
 {
+    if (m_factorDepth >= kMaxFactorDepth)
+        Fail(kRecursion);
+    const FactorNesting nesting(m_factorDepth);
     // The sign belongs to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2).
     SkipBlanks();
     bool negative = false;
@@ -286,6 +302,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor()
 {
+    if (m_factorDepth >= kMaxFactorDepth)
+        Fail(kRecursion);
+    const FactorNesting nesting(m_factorDepth);
     SkipBlanks();
     bool negative = false;
     if (Text()[m_pos] == u'-') {

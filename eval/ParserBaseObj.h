@@ -45,6 +45,11 @@ public:
 
     /// Nesting limit: the 22nd open expression level fails with 111.
     static constexpr int kMaxDepth = 21;
+    /// Limit on factors and power operands open at once (chains such as
+    /// 1^1^...^1 or SIN SIN ... X nest the reader without opening expression
+    /// levels); beyond it the evaluation fails with 111 instead of exhausting
+    /// the stack.
+    static constexpr int kMaxFactorDepth = 500;
 
 private:
     Value ParseExpression();
@@ -82,6 +87,7 @@ private:
     bool m_keepText = false;
     bool m_inIntegration = false;
     int m_depth = 0;
+    int m_factorDepth = 0;
     double m_previousX = 0.0;
     double m_startX = 0.0;
 };

@@ -305,6 +305,33 @@ TYPED_TEST(ParserGrammar, ComparisonBeforeNameSurvivesRewriting)
     }
 }
 
+// Power and parallel chains and functions applied without brackets nest the
+// reader without opening expression levels: a very long one ends in 111
+// instead of exhausting the stack, while ordinary lengths still evaluate.
+TYPED_TEST(ParserGrammar, LongChainsFailInsteadOfCrashing)
+{
+    struct Case {
+        const char16_t* unit;
+        const char16_t* tail;
+    };
+    const Case cases[] = {{u"X^", u"X"}, {u"X|", u"X"}, {u"SIN ", u"X"}, {u"-X^", u"X"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit, c.unit + std::char_traits<char16_t>::length(c.unit)));
+        for (int n : {300, 200000}) {
+            std::u16string text;
+            for (int i = 0; i < n; ++i)
+                text += c.unit;
+            text += c.tail;
+            const Outcome out = RunText<TypeParam>(text.c_str(), 1.0);
+            if (n == 300) {
+                EXPECT_EQ(out.error.m_code, 0);
+            } else {
+                EXPECT_EQ(out.error.m_code, 111);
+            }
+        }
+    }
+}
+
 TYPED_TEST(ParserGrammar, LabelsAndCalls)
 {
     struct CallCase {
