@@ -99,7 +99,8 @@ void GripControl::SetZoom(float zoom, int oldOffsetX, int oldOffsetY, int offset
     // The real rectangle is stored before it is applied, so the set-size and
     // move notices that follow leave the unscaled values alone.
     const GripRect rect = m_ZoomState.ApplyZoom(zoom, oldOffsetX, oldOffsetY, offsetX, offsetY);
-    SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_AUTO);
+    // -1 is a real coordinate here (just past the parent's edge), not "keep".
+    SetSize(rect.x, rect.y, rect.width, rect.height, wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE);
 }
 
 void GripControl::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -276,7 +277,7 @@ void GripControl::OnLeftUp(wxMouseEvent& event)
             wxRect rect = TrackRect(p.x, p.y, m_DragMode, GetAspectRatio());
             if (GetParent() != nullptr)
                 rect.SetPosition(GetParent()->ScreenToClient(rect.GetPosition()));
-            SetSize(rect, wxSIZE_AUTO);
+            SetSize(rect, wxSIZE_AUTO | wxSIZE_ALLOW_MINUS_ONE);
             Refresh();
         }
     }
@@ -320,7 +321,8 @@ void GripControl::OnKeyDown(wxKeyEvent& event)
         SetSize(pos.x, pos.y, std::max(0, size.x + action.dx), std::max(0, size.y + action.dy),
                 wxSIZE_AUTO);
     } else {
-        SetSize(pos.x + action.dx, pos.y + action.dy, -1, -1, 0);
+        // The size stays (-1); the position may become -1.
+        SetSize(pos.x + action.dx, pos.y + action.dy, -1, -1, wxSIZE_ALLOW_MINUS_ONE);
     }
 }
 

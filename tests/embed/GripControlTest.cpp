@@ -137,6 +137,34 @@ TEST_F(GripControlTest, ZoomPlacesAndUserResizeStoresUnscaled)
     EXPECT_EQ(control->GetRect(), wxRect(10, 20, 75, 50));
 }
 
+// -1 is an ordinary coordinate for a control scrolled or moved just past the
+// parent's left or top edge, not "keep where it is".
+TEST_F(GripControlTest, MinusOneIsAPositionLikeAnyOther)
+{
+    auto* zoomed = new RedControl;
+    zoomed->Create(m_Host, 2001, wxPoint(9, 20), wxSize(100, 50));
+    zoomed->SetZoom(1.0f, 0, 0, 10, 21);
+    EXPECT_EQ(zoomed->GetPosition(), wxPoint(-1, -1));
+
+    auto* keyed = new RedControl;
+    keyed->Create(m_Host, 2002, wxPoint(0, 0), wxSize(100, 50));
+    Key(keyed, WXK_LEFT, true);
+    EXPECT_EQ(keyed->GetPosition(), wxPoint(-1, 0));
+    Key(keyed, WXK_UP, true);
+    EXPECT_EQ(keyed->GetRect(), wxRect(-1, -1, 100, 50));
+    EXPECT_EQ(keyed->GetZoomState().unscaledX, -1);
+    EXPECT_EQ(keyed->GetZoomState().unscaledY, -1);
+
+    auto* dragged = new RedControl;
+    dragged->Create(m_Host, 2003, wxPoint(30, 50), wxSize(100, 80));
+    Mouse(dragged, wxEVT_LEFT_DOWN, 50, 40, true);
+    Mouse(dragged, wxEVT_LEFT_UP, 50, 40, false);
+    Mouse(dragged, wxEVT_LEFT_DOWN, 50, 40, true);
+    Mouse(dragged, wxEVT_MOTION, 19, 40, true);
+    Mouse(dragged, wxEVT_LEFT_UP, 19, 40, false);
+    EXPECT_EQ(dragged->GetRect(), wxRect(-1, 50, 100, 80));
+}
+
 TEST_F(GripControlTest, ShowingThenHidingHandlesRestoresThePicture)
 {
     auto* control = new RedControl;
