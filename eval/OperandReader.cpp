@@ -152,8 +152,30 @@ bool SkipToken(const ZahlFormatObj& format, const char16_t* text, int& pos)
     return ReadToken(format, text, pos, index) != kTokenNone;
 }
 
+namespace {
+
+// Operands being read at once on this thread: each operator of a chain reads
+// its right operand one level deeper.
+thread_local int t_operandDepth = 0;
+constexpr int kMaxOperandDepth = 500;
+
+class OperandNesting {
+public:
+    OperandNesting() { ++t_operandDepth; }
+    ~OperandNesting() { --t_operandDepth; }
+    OperandNesting(const OperandNesting&) = delete;
+    OperandNesting& operator=(const OperandNesting&) = delete;
+};
+
+} // namespace
+
 int ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool removeBlanks, bool rewrite)
 {
+    // An operand nested beyond any real formula is refused like unreadable
+    // text rather than exhausting the stack; the chain above it ends there.
+    if (t_operandDepth >= kMaxOperandDepth)
+        return kTokenNone;
+    const OperandNesting nesting;
     const int start = pos;
     uint8_t index = 0;
     const int first = ReadToken(format, Buf(text), pos, index);

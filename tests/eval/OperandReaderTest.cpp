@@ -64,6 +64,24 @@ TEST(OperandReader, ReadOperandRewrites)
     }
 }
 
+// Every operator of a chain nests the reader once: a huge chain is still read
+// to its end (the exponents beyond the nesting limit are joined flat) instead
+// of exhausting the stack.
+TEST(OperandReader, LongPowerChain)
+{
+    const ZahlFormatObj format;
+    for (int n : {300, 100000}) {
+        std::u16string chain;
+        for (int i = 0; i < n; ++i)
+            chain += u"X^";
+        chain += u"X";
+        RVPStr text(chain.c_str());
+        int pos = 0;
+        EXPECT_EQ(ReadOperand(format, text, pos, false, true), kTokenPower);
+        EXPECT_EQ(pos, static_cast<int>(text.Length()));
+    }
+}
+
 TEST(OperandReader, CheckBrackets)
 {
     struct Case { const char16_t* text; bool balanced; };
