@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -562,8 +563,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
             NoteMathFlags();
             return Value(r, 0.0);
         }
-        if (IsZeroValue(a))
-            return Value{};
+        if (IsZeroValue(a)) {
+            // 0^b is 0 only when b has a positive real part; otherwise it has
+            // no value, which the final check reports as an overflow.
+            if (b.real() > 0.0)
+                return Value{};
+            return Value(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
+        }
         return std::exp(b * std::log(a));
     } else {
         BeginMathCall();

@@ -121,6 +121,7 @@ TEST(ComplexParser, Values)
         {u"EXP(J*PI)", 0, -1, 0},
         {u"SQR(1+J)", 0, 0, 2},
         {u"J^2", 0, -1, 0},
+        {u"0^(1+J)", 0, 0, 0},
         {u"2^3", 0, 8, 0},
         {u"IM(2-3*J)+RE(2-3*J)", 0, -1, 0},
         {u"ATAN(0.5*J)", 0, 0, 0.5 * std::log(3.0)},
@@ -152,6 +153,8 @@ TEST(ComplexParser, Failures)
         {u"XCF(J, 1)", 0, 102},
         {u"LN(0)", 0, 101},
         {u"J|-J", 0, 101},
+        {u"0^J", 0, 101}, // zero to a power with no positive real part has no value
+        {u"(0*J)^(-1+J)", 0, 101},
     };
     for (const CodeCase& c : cases) {
         SCOPED_TRACE(Narrow(c.text));
