@@ -351,7 +351,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
     if (!(condition > 0.0)) {
-        SkipToDelimiterInRewritten(Text(), m_pos, ListSeparatorChar());
+        SkipToDelimiterInRewritten(Text(), m_pos, ListSeparatorChar(), ListSeparatorChar());
         if (AtListSeparator(Text(), m_pos))
             m_pos += ListSeparatorLength();
         return ParseExpression();
@@ -359,7 +359,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
     const Value v = ParseExpression();
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
-    SkipToDelimiterInRewritten(Text(), m_pos, u')');
+    SkipToDelimiterInRewritten(Text(), m_pos, u')', ListSeparatorChar());
     if (Text()[m_pos] == u')') {
         ++m_pos;
         --m_bracket;
@@ -470,7 +470,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
         m_startX = m_x;
         entry.m_flags |= CpxObj::FlagIntegrationStart;
         if (hasStart) {
-            SkipToDelimiterInRewritten(Text(), m_pos, u')');
+            SkipToDelimiterInRewritten(Text(), m_pos, u')', ListSeparatorChar());
             if (Text()[m_pos] == u')') {
                 ++m_pos;
                 m_bracket = bracketBefore;

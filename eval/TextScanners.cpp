@@ -72,7 +72,7 @@ bool OpensOperand(char16_t c)
 
 } // namespace
 
-bool SkipToDelimiterInRewritten(const char16_t* text, int& pos, char16_t delimiter)
+bool SkipToDelimiterInRewritten(const char16_t* text, int& pos, char16_t delimiter, char16_t separator)
 {
     int depth = 0;
     bool operandNext = true;
@@ -102,7 +102,7 @@ bool SkipToDelimiterInRewritten(const char16_t* text, int& pos, char16_t delimit
                 return true;
             }
         }
-        if (c == delimiter || OpensOperand(c))
+        if (c == delimiter || c == separator || OpensOperand(c))
             operandNext = true;
         else if (c != u' ' && c != u'"')
             operandNext = false;

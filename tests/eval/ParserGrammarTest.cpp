@@ -287,6 +287,10 @@ TYPED_TEST(ParserGrammar, ComparisonBeforeNameSurvivesRewriting)
         {u"IF(X, 1>=DEG(X), 3)", 0, 3},
         {u"IF(X, 1<DEG(X), 3)", 2, 1},
         {u"IF(X-1.5, 3, X>=DEG(X))+1", 2, 4},
+        // CTI is row 41, ')': after a list separator inside the skipped
+        // argument it is a reference, not a closing bracket.
+        {u"IF(X, 2, MAX(1, CTI(X)))+1", 2, 3},
+        {u"IF(X-1.5, 2, MIN(2, CTI(X)))+1", 2, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
@@ -294,8 +298,8 @@ TYPED_TEST(ParserGrammar, ComparisonBeforeNameSurvivesRewriting)
         FunctionArrObj list;
         Fill(list, {{u"[f]", u"", c.text}});
         parser.SetFunctionList(&list);
-        // Evaluate at x = 1 first so that every branch is read and rewritten.
-        for (double x : {1.0, c.x, c.x}) {
+        // Evaluate at x = -1 and 1 first so that every branch is read and rewritten.
+        for (double x : {-1.0, 1.0, c.x, c.x}) {
             const Outcome out = EvalEntry(parser, list, 1, x, false);
             EXPECT_EQ(out.error.m_code, 0);
             if (x == c.x) {
