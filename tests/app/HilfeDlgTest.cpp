@@ -13,6 +13,7 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpwnd.h>
 #include <wx/html/htmlwin.h>
+#include <wx/log.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -90,6 +91,7 @@ TEST_F(HilfeDlgTest, LoadsByNameWithIdTitleAndDefaultButton)
     EXPECT_NEAR(rect.y + rect.height / 2, parent.y + parent.height / 2, 2);
 
     RecordingDlg missing;
+    wxLogNull quiet; // the resource system logs the missing dialog; no message box in a test
     EXPECT_FALSE(missing.CreateFromResource(m_frame, "dlgNoSuchDialog", 3000, "x"));
     EXPECT_EQ(missing.GetDefaultButton(), nullptr);
 }
