@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace {
 
@@ -14,7 +15,19 @@ public:
     bool OnInit() override
     {
         wxInitAllImageHandlers();
+        // Nobody is there to close a message box: log to standard error, and
+        // turn a toolkit assertion into a test failure instead of a modal dialog.
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        wxSetAssertHandler(&GuiTestApp::OnToolkitAssert);
         return true;
+    }
+
+private:
+    static void OnToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                                const wxString& msg)
+    {
+        ADD_FAILURE_AT(file.utf8_str(), line)
+            << "toolkit assertion in " << func.utf8_str() << ": " << cond.utf8_str() << " " << msg.utf8_str();
     }
 };
 
