@@ -55,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Reader in{data, size};
     RVPStr s;
     std::u16string model;
-    while (in.pos < in.size) {
+    // Self-appends and replacements can double the text on every step; past a
+    // few thousand units the checks below (quadratic in the line count) would
+    // only measure the harness, not the string.
+    while (in.pos < in.size && model.size() <= 4096) {
         const uint8_t op = in.Byte() % 8;
         const uint32_t index = in.Byte() % 24;
         switch (op) {
