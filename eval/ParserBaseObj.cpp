@@ -255,20 +255,35 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
 }
 
 template <typename T>
+bool ParserBaseObj<T>::ReadSign()
+{
+    SkipBlanks();
+    const char16_t c = Text()[m_pos];
+    if (c == u'-' || c == u'+')
+        ++m_pos;
+    return c == u'-';
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReturnToCaller(CpxObj& target, CpxObj& caller, int calling,
+                                                                  Value v)
+{
+    // The caller depends on whatever the called entry depends on.
+    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    m_functions->Goto(calling);
+    caller.m_flags |= inherited;
+    m_entry = &caller;
+    return v;
+}
+
+template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
 {
     if (m_factorDepth >= kMaxFactorDepth)
         Fail(kRecursion);
     const FactorNesting nesting(m_factorDepth);
     // The sign belongs to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2).
-    SkipBlanks();
-    bool negative = false;
-    if (Text()[m_pos] == u'-') {
-        negative = true;
-        ++m_pos;
-    } else if (Text()[m_pos] == u'+') {
-        ++m_pos;
-    }
+    const bool negative = ReadSign();
     const Value v = ParsePower();
     return negative ? -v : v;
 }
@@ -306,14 +321,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor()
     if (m_factorDepth >= kMaxFactorDepth)
         Fail(kRecursion);
     const FactorNesting nesting(m_factorDepth);
-    SkipBlanks();
-    bool negative = false;
-    if (Text()[m_pos] == u'-') {
-        negative = true;
-        ++m_pos;
-    } else if (Text()[m_pos] == u'+') {
-        ++m_pos;
-    }
+    const bool negative = ReadSign();
     SkipBlanks();
     const char16_t* text = Text();
     const char16_t c = text[m_pos];
@@ -460,11 +468,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         target.m_flags |= CpxObj::FlagValueCurrent;
         target.m_value = ToCpx(v);
     }
-    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-    m_functions->Goto(calling);
-    caller.m_flags |= inherited;
-    m_entry = &caller;
-    return v;
+    return ReturnToCaller(target, caller, calling, v);
 }
 
 template <typename T>

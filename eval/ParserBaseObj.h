@@ -54,6 +54,8 @@ public:
 private:
     Value ParseExpression();
     Value ParsePowerOperand();
+    bool ReadSign(); // skips blanks and one '+' or '-'; true for '-'
+    Value ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v);
     Value ParsePower();
     Value ParseFactor();
     Value ParseNumber();

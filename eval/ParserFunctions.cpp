@@ -397,11 +397,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
         target.m_flags |= CpxObj::FlagValueCurrent;
         target.m_value = ToCpx(v);
     }
-    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-    m_functions->Goto(calling);
-    caller.m_flags |= inherited;
-    m_entry = &caller;
-    return v;
+    return ReturnToCaller(target, caller, calling, v);
 }
 
 template <typename T>
