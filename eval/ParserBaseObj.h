@@ -65,6 +65,7 @@ private:
     Value EvaluateReferred(CpxObj& target);
     Value CallRow(int row);
     Value Compute(int row, Value a, int bracketInside);
+    static void SplitParts(Value a, double& re, double& im); // im is 0 over the reals
     Value ComputeMore(int row, Value a, int bracketInside);
     Value ReadNextArgument(bool required);
     Value ComputeIf(Value a);

@@ -65,13 +65,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
     // Real parts and a flag for "the argument is real", for the rows that read them.
     double re;
     double im;
-    if constexpr (kComplex) {
-        re = a.real();
-        im = a.imag();
-    } else {
-        re = a;
-        im = 0.0;
-    }
+    SplitParts(a, re, im);
     switch (row) {
     case kRowX: case kRowF: case kRowT:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
@@ -179,13 +173,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
 {
     double re;
     double im;
-    if constexpr (kComplex) {
-        re = a.real();
-        im = a.imag();
-    } else {
-        re = a;
-        im = 0.0;
-    }
+    SplitParts(a, re, im);
     const bool real = im == 0.0;
     if constexpr (kComplex) {
         // Rows whose complex value differs in kind from the real one.
