@@ -4,6 +4,7 @@
 #include "eval/FunctionTable.h"
 #include "eval/TextScanners.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,18 +85,43 @@ void Replace(RVPStr& text, int from, int to, const std::u16string& with)
 
 double ScanFormulaNumber(const ZahlFormatObj& format, const char16_t* text, int& pos, int& error)
 {
+    // The scanner reads the number with a unit word after it cut off: the text
+    // ends at the first letter past the number proper. Only a short stretch of
+    // the rest of the line can matter: the scanner reads at most three
+    // decimals (a mixed fraction "1 1/2") and a slash, and besides blanks and
+    // '+' signs, which it may skip in any number, each decimal takes a bounded
+    // count of characters (a sign, at most nine digits per digit run, the
+    // separator, the exponent mark and sign, a suffix or "A/m"). So the copy
+    // stops after that many further characters, plus the few the scanner looks
+    // ahead, instead of holding the whole rest of the line.
     const int start = pos;
-    const int proper = NumberProperEnd(format, text, start) - start;
-    std::u16string copy(text + start);
-    for (size_t k = static_cast<size_t>(proper); k < copy.size(); ++k) {
-        if (IsAsciiLetter(copy[k])) {
-            copy.resize(k);
-            break;
-        }
+    const int proper = NumberProperEnd(format, text, start);
+    const int separatorLength = static_cast<int>(format.m_Format.m_DecimalSeparator.Length());
+    const int countedLimit = 3 * (33 + separatorLength) + 1;
+    int end = proper;
+    int counted = 0;
+    while (text[end] != 0 && !IsAsciiLetter(text[end]) && counted <= countedLimit) {
+        if (text[end] != u' ' && text[end] != u'+')
+            ++counted;
+        ++end;
     }
+    for (int ahead = 0; ahead < separatorLength + 3 && text[end] != 0 && !IsAsciiLetter(text[end]); ++ahead)
+        ++end;
+
+    const size_t length = static_cast<size_t>(end - start);
+    char16_t local[256];
+    std::u16string heap;
+    char16_t* copy = local;
+    if (length >= sizeof local / sizeof local[0]) {
+        heap.resize(length);
+        copy = heap.data();
+    }
+    std::copy(text + start, text + end, copy);
+    copy[length] = 0;
+
     unsigned scanned = 0;
     error = 0;
-    const double value = format.ScanNumber(copy.c_str(), scanned, error);
+    const double value = format.ScanNumber(copy, scanned, error);
     pos = start + static_cast<int>(scanned);
     if (error == 0 && scanned == 0)
         error = 102;
