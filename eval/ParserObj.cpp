@@ -175,10 +175,12 @@ bool ParserObj::SplitParameterList(const char16_t* paramText, ParamsObj* target)
                 --end;
             while (end > start && text[end - 1] == u' ')
                 --end;
-            RVPStr name(u"[");
+            // Built in its place in the list: a call splits its parameter
+            // list each time it is evaluated.
+            RVPStr& name = target->m_texts.emplace_back();
+            name.AppendChar(u'[');
             name.Append(text + start, static_cast<uint32_t>(end - start));
             name.AppendChar(u']');
-            target->m_texts.push_back(name);
             if (closed)
                 return true;
         }
@@ -213,12 +215,6 @@ void ParserObj::Fail(int code) const
 void ParserObj::FailAt(int code, int position, int function) const
 {
     throw FehlerRec(code, position, function, false, 0.0);
-}
-
-const char16_t* ParserObj::Text() const
-{
-    const char16_t* buffer = m_entry ? m_entry->m_expression.Buffer() : nullptr;
-    return buffer ? buffer : u"";
 }
 
 void ParserObj::Rewrite(int start, int end, char16_t marker, int index)

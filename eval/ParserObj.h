@@ -108,7 +108,12 @@ protected:
     void RaiseMathError();
     [[noreturn]] void Fail(int code) const;
     [[noreturn]] void FailAt(int code, int position, int function) const;
-    const char16_t* Text() const;
+    // Inline: the grammar reads the text through this at nearly every step.
+    const char16_t* Text() const
+    {
+        const char16_t* buffer = m_entry ? m_entry->m_expression.Buffer() : nullptr;
+        return buffer ? buffer : u"";
+    }
     int CursorIndex() const { return m_functions ? m_functions->Index() : 0; }
     /// Replaces text[start, end) of the current entry by marker and index unit.
     void Rewrite(int start, int end, char16_t marker, int index);
