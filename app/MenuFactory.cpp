@@ -104,6 +104,19 @@ wxMenuBar* CreateChildMenuBar(wxFileHistory* history)
     return bar;
 }
 
+void AddWindowMenu(wxMenuBar* bar)
+{
+    if (!bar || bar->FindMenu(_("&Window")) != wxNOT_FOUND)
+        return;
+    auto* window = new wxMenu;
+    window->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
+    const size_t count = bar->GetMenuCount();
+    if (count > 0)
+        bar->Insert(count - 1, window, _("&Window"));
+    else
+        bar->Append(window, _("&Window"));
+}
+
 bool IsZoomInToolChecked(const wxToolBar* diagToolBar)
 {
     return diagToolBar && diagToolBar->GetToolState(XRCID("CMD_ZOOMIN"));

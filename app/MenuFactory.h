@@ -36,6 +36,11 @@ wxMenuBar* CreateMainMenuBar(wxFileHistory* history);
 /// Extras, Help.
 wxMenuBar* CreateChildMenuBar(wxFileHistory* history);
 
+/// Puts the window menu ("&Window" with "&Next", the one entry the toolkit's
+/// document tabs support) before the last menu of the bar, unless the bar
+/// has it already.
+void AddWindowMenu(wxMenuBar* bar);
+
 /// True when the diagram toolbar exists and its toggle tool "CMD_ZOOMIN" is
 /// pressed: a mouse drag in a diagram then selects the range to zoom into.
 bool IsZoomInToolChecked(const wxToolBar* diagToolBar);

@@ -3,7 +3,9 @@
 
 #include "app/KVCommandLine.h"
 #include "app/KVDocManager.h"
+#include "app/KVHelpController.h"
 #include "app/KVMDIChildFrame.h"
+#include "app/MenuFactory.h"
 #include "app/MyFrame.h"
 #include "base/ZahlFormatObj.h"
 #include "platform/UserLocale.h"
@@ -13,7 +15,6 @@
 #include <wx/dcmemory.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
-#include <wx/html/helpctrl.h>
 #include <wx/image.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -101,7 +102,7 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
         rect = wxRect(wxDefaultPosition, wxSize(kDefaultRight + 1, kDefaultBottom + 1));
     m_mainFrame = new MyFrame(m_docManager.get(), nullptr, wxID_ANY, "Kalvora", rect.GetPosition(), rect.GetSize(),
                               wxDEFAULT_FRAME_STYLE);
-    m_mainFrame->SetMenuBar(CreateShellMainMenuBar(m_mainFrame));
+    m_mainFrame->SetMenuBar(CreateMainMenuBar(m_docManager->GetFileHistory()));
     m_statusBar = m_mainFrame->CreateStatusBar(3, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, wxID_ANY,
                                                "status_line");
     const wxIcon icon = EmbeddedPictures::Icon("app_icon_kv");
@@ -178,9 +179,10 @@ KVMDIChildFrame* MyApp::CreateChildFrame(wxDocument* doc, wxView* view)
     const wxIcon icon = EmbeddedPictures::Icon("doc_icon_kv");
     if (icon.IsOk())
         frame->SetIcon(icon);
-    if (auto* main = wxDynamicCast(parent, MyFrame)) {
-        frame->SetMenuBar(CreateShellChildMenuBar(main));
-    }
+    wxDocManager* manager = doc->GetDocumentManager();
+    wxMenuBar* menuBar = CreateChildMenuBar(manager ? manager->GetFileHistory() : nullptr);
+    AddWindowMenu(menuBar);
+    frame->SetMenuBar(menuBar);
     if (m_options & kOptChildMaximized)
         frame->Maximize();
     frame->Show();
@@ -189,34 +191,29 @@ KVMDIChildFrame* MyApp::CreateChildFrame(wxDocument* doc, wxView* view)
 
 bool MyApp::IsZoomInToolChecked() const
 {
-    return m_diagToolBar && m_diagToolBar->GetToolState(XRCID("CMD_ZOOMIN"));
+    return ::IsZoomInToolChecked(m_diagToolBar);
 }
 
 void MyApp::InitHelp()
 {
-    const wxString project = m_dataDir + "/kv.hhp";
-    m_help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, m_mainFrame);
-    if (wxFileName::FileExists(project))
-        m_help->AddBook(wxFileName(project));
+    // A missing or unreadable project leaves the help closed; its commands
+    // then show nothing.
+    KVHelpController::Get().Initialize(m_dataDir + "/kv.hhp");
 }
 
 void MyApp::CloseHelp()
 {
-    if (m_help)
-        m_help->Quit();
-    m_help.reset();
+    KVHelpController::Get().Shutdown();
 }
 
 void MyApp::ShowHelpContents()
 {
-    if (m_help)
-        m_help->DisplayContents();
+    KVHelpController::Get().DisplayContents();
 }
 
 void MyApp::ShowHelpTopic(int topic)
 {
-    if (m_help)
-        m_help->Display(topic);
+    KVHelpController::Get().DisplayTopic(topic);
 }
 
 void MyApp::ShowDialog(wxWindow* parent, const wxString& name, int id, const wxString& title)

@@ -14,7 +14,6 @@ class KVMDIChildFrame;
 class KVZoomBox;
 class MyFrame;
 class wxDocument;
-class wxHtmlHelpController;
 class wxLocale;
 class wxStatusBar;
 class wxToolBar;
@@ -51,7 +50,7 @@ public:
     /// True when the diagram toolbar's "CMD_ZOOMIN" tool is pressed.
     bool IsZoomInToolChecked() const;
 
-    /// Help on the help project "kv.hhp" in the data folder.
+    /// Help on the help project "kv.hhp" in the data folder (KVHelpController).
     void InitHelp();
     void CloseHelp();
     void ShowHelpContents();
@@ -79,7 +78,6 @@ private:
 
     std::unique_ptr<wxLocale> m_locale;
     std::unique_ptr<KVDocManager> m_docManager;
-    std::unique_ptr<wxHtmlHelpController> m_help;
     MyFrame* m_mainFrame = nullptr; // owned by the toolkit's window tree
     wxString m_programPath;
 };

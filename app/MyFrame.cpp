@@ -4,11 +4,10 @@
 #include "app/KVDocManager.h"
 #include "app/KVFileDropTarget.h"
 #include "app/KVZoomBox.h"
+#include "app/MenuFactory.h"
 #include "app/MyApp.h"
 
 #include <wx/intl.h>
-#include <wx/filehistory.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -76,52 +75,9 @@ MyFrame::~MyFrame()
     app.m_statusBar = nullptr;
 }
 
-wxMenuBar* MyFrame::BuildMenuBar(const std::vector<std::pair<wxString, wxString>>& menus)
-{
-    auto* bar = new wxMenuBar;
-    for (size_t i = 0; i < menus.size(); ++i) {
-        if (i + 1 == menus.size() && menus.size() > 1) {
-            auto* window = new wxMenu;
-            window->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
-            bar->Append(window, _("&Window"));
-        }
-        wxMenu* menu = wxXmlResource::Get()->LoadMenu(menus[i].first);
-        if (!menu)
-            menu = new wxMenu;
-        bar->Append(menu, wxGetTranslation(menus[i].second));
-        if (i == 0 && GetDocumentManager()) {
-            // A menu taken on later must get the entries the list already has.
-            GetDocumentManager()->FileHistoryUseMenu(menu);
-            if (wxFileHistory* history = GetDocumentManager()->GetFileHistory())
-                history->AddFilesToMenu(menu);
-        }
-    }
-    return bar;
-}
-
 void MyFrame::CreateWindowMenu()
 {
-    // The toolkit's document tabs can only switch to the next document;
-    // cascading, tiling and arranging icons do not exist here.
-    if (wxMenuBar* bar = GetMenuBar()) {
-        if (bar->FindMenu(_("&Window")) == wxNOT_FOUND) {
-            auto* window = new wxMenu;
-            window->Append(wxID_MDI_WINDOW_NEXT, _("&Next"));
-            bar->Insert(bar->GetMenuCount() > 0 ? bar->GetMenuCount() - 1 : 0, window, _("&Window"));
-        }
-    }
-}
-
-wxMenuBar* CreateShellMainMenuBar(MyFrame* frame)
-{
-    return frame->BuildMenuBar({{"menuFile", "&File"}, {"menuExtras", "E&xtras"}, {"menuHelp", "&Help"}});
-}
-
-wxMenuBar* CreateShellChildMenuBar(MyFrame* frame)
-{
-    return frame->BuildMenuBar({{"menuFile", "&File"}, {"menuEdit", "&Edit"}, {"menuView", "&View"},
-                                {"menuInsert", "&Insert"}, {"menuCalc", "&Calculate"}, {"menuDiagram", "Dia&gram"},
-                                {"menuExtras", "E&xtras"}, {"menuHelp", "&Help"}});
+    AddWindowMenu(GetMenuBar());
 }
 
 void MyFrame::OnSize(wxSizeEvent& event)

@@ -4,11 +4,6 @@
 #include <wx/aui/framemanager.h>
 #include <wx/docmdi.h>
 
-#include <utility>
-#include <vector>
-
-class wxMenuBar;
-
 /// The main frame: menu bar, the two dockable toolbars ("tb1" main toolbar
 /// with the zoom box, "tb2" diagram toolbar), the three-field status bar and
 /// the area of the document child frames. It handles zoom, options, About and
@@ -23,10 +18,6 @@ public:
     /// The window menu with the entries that work with this toolkit's
     /// document tabs ("&Next"), put into every menu bar the frame shows.
     void CreateWindowMenu();
-
-    /// A menu bar of XRC menus (name, title) with the window menu before the
-    /// last menu ("&Help"); the first menu gets the recent-file list.
-    wxMenuBar* BuildMenuBar(const std::vector<std::pair<wxString, wxString>>& menus);
 
     /// The frame never takes the focus from the keyboard.
     void SetFocusFromKbd() override {}
@@ -46,8 +37,3 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
-
-/// The menu bars: the main frame's while no document is open, and each child
-/// frame's, loaded from the XRC menus.
-wxMenuBar* CreateShellMainMenuBar(MyFrame* frame);
-wxMenuBar* CreateShellChildMenuBar(MyFrame* frame);

@@ -468,6 +468,13 @@ TEST_F(MenuResourcesTest, MenuBarsOfTheMainAndTheChildFrames)
         EXPECT_NE(file->FindItem(wxID_FILE1), nullptr) << "recent files are listed";
         EXPECT_TRUE(file->FindItem(wxID_FILE1)->GetItemLabelText().Contains("newer.rud"));
         EXPECT_NE(bar->FindItem(wxID_ABOUT), nullptr);
+        // The window menu goes in once, before Help.
+        AddWindowMenu(bar.get());
+        AddWindowMenu(bar.get());
+        ASSERT_EQ(bar->GetMenuCount(), c.titles.size() + 1);
+        EXPECT_EQ(bar->GetMenuLabel(c.titles.size() - 1), "&Window");
+        EXPECT_EQ(bar->GetMenuLabel(c.titles.size()), "&Help");
+        EXPECT_NE(bar->GetMenu(c.titles.size() - 1)->FindItem(wxID_MDI_WINDOW_NEXT), nullptr);
         history.RemoveMenu(file);
     }
 }

@@ -14,6 +14,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
+#include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -136,6 +137,15 @@ TEST_F(ShellTest, StartsWithTheFrameAndTheCommandLineDocument)
     EXPECT_EQ(ViewOf(doc)->GetDefaultDiagramRequest(), 0); // a saved document gets no diagram
     EXPECT_NE(ViewOf(doc)->GetChildFrame(), nullptr);
     EXPECT_EQ(ViewOf(doc)->GetChildFrame()->GetTitle(), "saved.rud");
+    // Both menu bars carry the window menu before Help.
+    for (wxFrame* f : {static_cast<wxFrame*>(frame), static_cast<wxFrame*>(ViewOf(doc)->GetChildFrame())}) {
+        const wxMenuBar* bar = f->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_GE(bar->GetMenuCount(), 3u);
+        EXPECT_EQ(bar->GetMenuLabel(bar->GetMenuCount() - 2), "&Window");
+        EXPECT_EQ(bar->GetMenuLabel(bar->GetMenuCount() - 1), "&Help");
+    }
+    EXPECT_EQ(ViewOf(doc)->GetChildFrame()->GetMenuBar()->GetMenuCount(), 9u);
 }
 
 TEST_F(ShellTest, NewAndEmptyDocumentsGetTheDefaultDiagram)
