@@ -4,6 +4,8 @@
 #include "base/KVXmlNode.h"
 #include "base/KVXmlProperty.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/event.h>
 #include <wx/ffile.h>
@@ -56,27 +58,6 @@ wxCommandEvent Menu(int id, int checked = 0)
     event.SetInt(checked);
     return event;
 }
-
-class TempDir {
-public:
-    TempDir()
-    {
-        m_Path = wxFileName::CreateTempFileName("kvmacro");
-        wxRemoveFile(m_Path);
-        wxFileName::Mkdir(m_Path, 0700);
-    }
-    ~TempDir() { wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE); }
-    wxString File(const wxString& name) const { return m_Path + "/" + name; }
-    void Write(const wxString& name, const char* text) const
-    {
-        wxFileName::Mkdir(wxFileName(File(name)).GetPath(), 0700, wxPATH_MKDIR_FULL);
-        wxFFile f(File(name), "wb");
-        f.Write(text, strlen(text));
-    }
-
-private:
-    wxString m_Path;
-};
 
 // Plays a loaded macro the way the view's player does and lists the names of
 // the steps it would dispatch ("name@window").

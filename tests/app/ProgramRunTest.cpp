@@ -4,6 +4,8 @@
 #include "app/KVCommandLine.h"
 #include "platform/KVRegistryStore.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -19,21 +21,6 @@
 extern char** environ;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        m_Path = wxFileName::CreateTempFileName("kvrun");
-        wxRemoveFile(m_Path);
-        wxFileName::Mkdir(m_Path, 0700);
-    }
-    ~TempDir() { wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE); }
-    const wxString& Path() const { return m_Path; }
-
-private:
-    wxString m_Path;
-};
 
 // Runs the program with one argument in a home of its own, without DISPLAY.
 int RunProgram(const std::string& arg, const wxString& home, const wxString& cwd)

@@ -3,6 +3,8 @@
 #include "platform/KVFileTypeRegistration.h"
 #include "platform/KVRegistryStore.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -19,21 +21,6 @@ namespace {
 struct CollectingReporter : KVRegistrationReporter {
     std::vector<std::pair<wxString, wxString>> m_Boxes; // (text, caption)
     void ShowError(const wxString& text, const wxString& caption) override { m_Boxes.emplace_back(text, caption); }
-};
-
-class TempDir {
-public:
-    TempDir()
-    {
-        m_Path = wxFileName::CreateTempFileName("kvreg");
-        wxRemoveFile(m_Path);
-        wxFileName::Mkdir(m_Path, 0700);
-    }
-    ~TempDir() { wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE); }
-    const wxString& Path() const { return m_Path; }
-
-private:
-    wxString m_Path;
 };
 
 wxString ReadFile(const wxString& path)
