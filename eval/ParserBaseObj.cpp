@@ -604,17 +604,5 @@ Cpx ParserBaseObj<T>::ToCpx(Value v)
         return Cpx(v, 0.0);
 }
 
-template <typename T>
-void ParserBaseObj<T>::SplitParts(Value a, double& re, double& im)
-{
-    if constexpr (kComplex) {
-        re = a.real();
-        im = a.imag();
-    } else {
-        re = a;
-        im = 0.0;
-    }
-}
-
 template class ParserBaseObj<double>;
 template class ParserBaseObj<Cpx>;

@@ -65,7 +65,24 @@ private:
     Value EvaluateReferred(CpxObj& target);
     Value CallRow(int row);
     Value Compute(int row, Value a, int bracketInside);
-    static void SplitParts(Value a, double& re, double& im); // im is 0 over the reals
+    // Real and imaginary part of a value; im is 0 over the reals.
+    static void SplitParts(Value a, double& re, double& im)
+    {
+        if constexpr (kComplex) {
+            re = a.real();
+            im = a.imag();
+        } else {
+            re = a;
+            im = 0.0;
+        }
+    }
+    static double RealPart(Value a)
+    {
+        double re;
+        double im;
+        SplitParts(a, re, im);
+        return re;
+    }
     Value ComputeMore(int row, Value a, int bracketInside);
     Value ReadNextArgument(bool required);
     Value ComputeIf(Value a);

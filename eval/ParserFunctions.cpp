@@ -289,11 +289,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
         if (!AtListSeparator(Text(), m_pos))
             Fail(kValueInvalid);
         const Value b = ReadNextArgument(true);
-        double freq;
-        if constexpr (kComplex)
-            freq = b.real();
-        else
-            freq = b;
+        const double freq = RealPart(b);
         if (row == kRowXCF) {
             if (re == 0.0 || freq == 0.0)
                 Fail(kDivisionByZero);
@@ -331,11 +327,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
 {
-    double condition;
-    if constexpr (kComplex)
-        condition = a.real();
-    else
-        condition = a;
+    const double condition = RealPart(a);
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
     if (!(condition > 0.0)) {
@@ -358,11 +350,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
 {
-    double re;
-    if constexpr (kComplex)
-        re = a.real();
-    else
-        re = a;
+    const double re = RealPart(a);
     // An argument that is NaN, infinite or beyond int range names no entry.
     if (!FitsInt(re + 1.0, INT_MIN, INT_MAX))
         return a;
