@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MyApp.h"
+#include "app/services/MyMacroRecorder.h"
 
 #include "app/KVCommandLine.h"
 #include "app/KVDocManager.h"
-#include "app/KVHelpController.h"
+#include "app/services/KVHelpController.h"
 #include "app/KVMDIChildFrame.h"
-#include "app/MenuFactory.h"
+#include "app/services/MenuFactory.h"
 #include "app/MyFrame.h"
 #include "base/ZahlFormatObj.h"
 #include "platform/UserLocale.h"
@@ -28,7 +29,11 @@
 // The entry point lives in main.cpp, so that tests can link this library.
 wxIMPLEMENT_APP_NO_MAIN(MyApp);
 
-MyApp::MyApp() = default;
+MyApp::MyApp()
+{
+    AppSettings::Register(this);
+    MyMacroRecorder::InstallAsMacroSink();
+}
 MyApp::~MyApp() = default;
 
 bool MyApp::OnInit()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/AppSettings.h"
+#include "app/services/AppSettings.h"
 #include "base/NumListFormat.h"
 
 #include <wx/app.h>

@@ -4,7 +4,7 @@
 #include "app/KVDocManager.h"
 #include "app/KVFileDropTarget.h"
 #include "app/KVZoomBox.h"
-#include "app/MenuFactory.h"
+#include "app/services/MenuFactory.h"
 #include "app/MyApp.h"
 
 #include <wx/intl.h>

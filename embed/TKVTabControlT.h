@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/MyMacroRecorder.h"
+#include "app/services/KVMacroSink.h"
 
 #include <wx/event.h>
 
@@ -29,7 +29,7 @@ public:
         const bool handledHere = handled && !m_PassedOn;
         m_PassedOn = outerPassedOn;
         if (handledHere)
-            MyMacroRecorder::Get()->RecordEvent(event, this->GetId());
+            KVMacroSink::Get().RecordEvent(event, this->GetId());
         return handled;
     }
 

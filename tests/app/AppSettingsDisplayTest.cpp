@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The stored frame rectangle checked against the real displays (Xvfb 1280 x 1024).
-#include "app/AppSettings.h"
+#include "app/services/AppSettings.h"
 
 #include <gtest/gtest.h>
 #include <wx/file.h>

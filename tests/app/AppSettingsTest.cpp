@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Settings read and written over temporary configuration folders.
-#include "app/AppSettings.h"
+#include "app/services/AppSettings.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog base, the help by topic and the choosers, under Xvfb.
-#include "app/Choosers.h"
-#include "app/KVFontDialog.h"
-#include "app/KVHelpController.h"
-#include "app/TKVHilfeDlg.h"
+#include "app/services/Choosers.h"
+#include "app/services/KVFontDialog.h"
+#include "app/services/KVHelpController.h"
+#include "app/services/TKVHilfeDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

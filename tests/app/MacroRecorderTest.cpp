@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MyMacroRecorder.h"
+#include "app/services/MyMacroRecorder.h"
 
 #include "base/KVXmlNode.h"
 #include "base/KVXmlProperty.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The menus and toolbars of the embedded resources, entry by entry.
-#include "app/MenuFactory.h"
+#include "app/services/MenuFactory.h"
 #include "resources/EmbeddedPictures.h"
 #include "resources/EmbeddedResources.h"
 

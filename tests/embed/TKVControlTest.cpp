@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EmbedTestSupport.h"
 
-#include "app/MyMacroRecorder.h"
+#include "app/services/MyMacroRecorder.h"
 #include "embed/TKVBitmapControl.h"
 #include "embed/TKVMetafileControl.h"
 #include "embed/TKVTabControl.h"
@@ -97,6 +97,7 @@ TEST_F(TKVControlTest, DeleteQueuesARequestNamingTheWindow)
 TEST_F(TKVControlTest, HandledCommandsAreRecordedWithTheWindowId)
 {
     MyMacroRecorder::ResetForTesting();
+    MyMacroRecorder::InstallAsMacroSink();
     SelectCommandList("TKVView");
     RegisterCommandName("wxID_COPY", wxID_COPY);
     RegisterCommandName("wxID_PASTE", wxID_PASTE);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/TKVHilfeDlg.h"
+#include "app/services/TKVHilfeDlg.h"
 
-#include "app/KVHelpController.h"
+#include "app/services/KVHelpController.h"
 
 #include <wx/button.h>
 #include <wx/xrc/xmlres.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MyMacroRecorder.h"
+#include "app/services/MyMacroRecorder.h"
 
 #include "base/KVXmlDocument.h"
 #include "base/KVXmlNode.h"
@@ -155,6 +155,11 @@ const MacroCommandList* GetMacroCommandList(const char* className)
 
 MyMacroRecorder::MyMacroRecorder() = default;
 MyMacroRecorder::~MyMacroRecorder() = default;
+
+void MyMacroRecorder::InstallAsMacroSink()
+{
+    KVMacroSink::SetProvider([]() -> KVMacroSink* { return MyMacroRecorder::Get(); });
+}
 
 MyMacroRecorder* MyMacroRecorder::Get()
 {

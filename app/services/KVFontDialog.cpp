@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/KVFontDialog.h"
+#include "app/services/KVFontDialog.h"
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>

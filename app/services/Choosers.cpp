@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/Choosers.h"
+#include "app/services/Choosers.h"
 
 #include "base/RVPStr.h"
 
-#include "app/KVFontDialog.h"
+#include "app/services/KVFontDialog.h"
 
 #include <wx/colordlg.h>
 

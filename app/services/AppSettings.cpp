@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/AppSettings.h"
+#include "app/services/AppSettings.h"
 
-#include "app/DisplayAreas.h"
+#include "app/services/DisplayAreas.h"
 #include "platform/UserLocale.h"
 
 #include <wx/app.h>
@@ -11,6 +11,27 @@
 #include <wx/log.h>
 
 #include <climits>
+
+namespace {
+AppSettings* g_registered = nullptr;
+}  // namespace
+
+AppSettings::~AppSettings()
+{
+    if (g_registered == this)
+        g_registered = nullptr;
+}
+
+AppSettings& AppSettings::Get()
+{
+    static AppSettings defaults;
+    return g_registered ? *g_registered : defaults;
+}
+
+void AppSettings::Register(AppSettings* settings)
+{
+    g_registered = settings;
+}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/services/KVMacroSink.h"
 #include "base/RVPStr.h"
 
 #include <wx/string.h>
@@ -64,39 +65,44 @@ const MacroCommandList* GetMacroCommandList(const char* className);
 /// for text steps, and further attributes or children of particular commands.
 /// An "ICM_SUBMACRO" step holds the path of another macro file as its text; a
 /// relative path is taken relative to the folder of the file that names it.
-class MyMacroRecorder {
+class MyMacroRecorder final : public KVMacroSink {
 public:
     MyMacroRecorder();
-    ~MyMacroRecorder();
+    ~MyMacroRecorder() override;
     MyMacroRecorder(const MyMacroRecorder&) = delete;
     MyMacroRecorder& operator=(const MyMacroRecorder&) = delete;
 
     /// The current recorder (the sub-macro's while one plays); never null.
     static MyMacroRecorder* Get();
 
+    /// Makes the current recorder the one KVMacroSink::Get() returns, so the
+    /// windows below the application record into it (the application does
+    /// this at start-up).
+    static void InstallAsMacroSink();
+
     /// Records a handled menu command: while recording, not playing and not
     /// suppressed, a wxEVT_MENU event whose id belongs to a registered name
     /// beginning "CMD_" or "wxID_" (lists searched "TKVView", "TKVGraphControl",
     /// "TKVEdit", general) appends an element of that name; "window" is written
     /// when windowId is not 0, "checked" = "1" when the event's integer is set.
-    void RecordEvent(const wxEvent& event, int windowId);
+    void RecordEvent(const wxEvent& event, int windowId) override;
 
     /// While recording and not playing, appends an element named commandName
     /// with "window" = windowId and makes it current (ignores the suppress flag).
-    void RecordCommand(const char* commandName, int windowId);
+    void RecordCommand(const char* commandName, int windowId) override;
 
     /// Adds "startx", "starty", "endx", "endy" to the current element.
-    void AddPositionProperties(int startX, int startY, int endX, int endY);
+    void AddPositionProperties(int startX, int startY, int endX, int endY) override;
 
     /// Records inserted text, split at every line break (CR, LF or CR LF) into
     /// "CMD_EDITINSERT" steps with "CMD_EDITRETURN" between them. column and line
     /// are where the text starts.
-    void RecordText(std::u16string_view text, int windowId, int column, int line);
+    void RecordText(std::u16string_view text, int windowId, int column, int line) override;
 
     /// Records one typed character; column and line are the caret position after
     /// it was inserted. A character typed right behind the current
     /// "CMD_EDITINSERT" step of the same window extends that step.
-    void RecordChar(char16_t character, int windowId, int column, int line);
+    void RecordChar(char16_t character, int windowId, int column, int line) override;
 
     /// Begins a new macro: empty tree with its root, recording on, playing off.
     void StartRecording();
@@ -143,7 +149,7 @@ public:
     /// cannot be written.
     bool SaveMacro(const wxString& path) const;
 
-    bool IsRecording() const { return m_Recording; }
+    bool IsRecording() const override { return m_Recording; }
     bool IsPlaying() const { return m_Playing; }
     bool IsStepping() const { return m_Stepping; }
     int GetRepeatCount() const { return m_RepeatCount; }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/GraphladenData.h"
-#include "app/GraphspeichernData.h"
+#include "app/services/GraphladenData.h"
+#include "app/services/GraphspeichernData.h"
 #include "platform/ConfigStore.h"
 
 #include <wx/gdicmn.h>
@@ -27,13 +27,22 @@ enum AppOption : long {
 };
 
 /// The user's settings while the program runs. The application object derives
-/// from this class, so every subsystem reads the fields through wxGetApp()
-/// directly; there are no getters. The fields are read from the configuration
-/// at start-up (and by the options dialog's reset) and written back only at exit.
+/// from this class and registers itself; code below the application reads the
+/// fields through AppSettings::Get() directly (there are no getters). The
+/// fields are read from the configuration at start-up (and by the options
+/// dialog's reset) and written back only at exit.
 class AppSettings {
 public:
     AppSettings() = default;
-    virtual ~AppSettings() = default;
+    virtual ~AppSettings();
+
+    /// The registered settings. Before anything registers (tests of lower
+    /// windows), a process-wide instance with every default is returned.
+    static AppSettings& Get();
+
+    /// Makes settings the instance Get() returns; null goes back to the
+    /// defaults instance. The application registers itself while it lives.
+    static void Register(AppSettings* settings);
 
     /// Reads every setting from "Kalvora 6", or with useDefaults from the
     /// factory defaults "Kalvora 6 defaults"; a missing value takes its

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/KVHelpController.h"
+#include "app/services/KVHelpController.h"
 
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/DisplayAreas.h"
+#include "app/services/DisplayAreas.h"
 
 #include <wx/display.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/MenuFactory.h"
+#include "app/services/MenuFactory.h"
 
 #include <wx/filehistory.h>
 #include <wx/intl.h>
