@@ -282,8 +282,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
     if (m_factorDepth >= kMaxFactorDepth)
         Fail(kRecursion);
     const FactorNesting nesting(m_factorDepth);
-    // The sign belongs to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2).
-    const bool negative = ReadSign();
+    // Signs belong to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2). Two
+    // signs may stand here (the operand's and the factor's), and each covers
+    // the power: 2*--3^2 is 18. A third '-' can only begin a number literal.
+    bool negative = ReadSign();
+    if (ReadSign())
+        negative = !negative;
     const Value v = ParsePower();
     return negative ? -v : v;
 }
@@ -291,7 +295,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
 {
-    Value a = ParseFactor();
+    Value a = ParseFactor(false);
     for (;;) {
         const char16_t c = Text()[m_pos];
         if (c == u'^') {
@@ -316,12 +320,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor()
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
 {
     if (m_factorDepth >= kMaxFactorDepth)
         Fail(kRecursion);
     const FactorNesting nesting(m_factorDepth);
-    const bool negative = ReadSign();
+    const bool negative = readSign && ReadSign();
     SkipBlanks();
     const char16_t* text = Text();
     const char16_t c = text[m_pos];

@@ -57,7 +57,9 @@ private:
     bool ReadSign(); // skips blanks and one '+' or '-'; true for '-'
     Value ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v);
     Value ParsePower();
-    Value ParseFactor();
+    /// A factor; readSign false when the enclosing power operand has read
+    /// the signs already.
+    Value ParseFactor(bool readSign = true);
     Value ParseNumber();
     Value ParseBracketGroup();
     Value ParseLabel();

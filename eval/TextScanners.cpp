@@ -102,7 +102,9 @@ bool SkipToDelimiterInRewritten(const char16_t* text, int& pos, char16_t delimit
                 return true;
             }
         }
-        if (c == delimiter || c == separator || OpensOperand(c))
+        // A ')' that closes an inner group ends an operand: what follows is
+        // an operator (a comparison '=' too), never a reference.
+        if (c == separator || OpensOperand(c))
             operandNext = true;
         else if (c != u' ' && c != u'"')
             operandNext = false;

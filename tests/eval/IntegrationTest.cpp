@@ -92,6 +92,25 @@ TYPED_TEST(Integration, ResetHistoryStartsAnewRun)
     EXPECT_EQ(EvalEntry(parser, list, 1, 3.0).value.m_re, 5.0);
 }
 
+// At the first point of a run the integrand is skipped unread; after a run
+// has rewritten it, a reference behind an inner ')' must not derail the skip.
+TYPED_TEST(Integration, FirstPointSkipsRewrittenIntegrand)
+{
+    for (const char16_t* text : {u"S(1, (X)=CAB(X))+5", u"S(1, (X)=CTI(X))+5", u"S(1, (X)=X)+5"}) {
+        SCOPED_TRACE(std::string(text, text + std::char_traits<char16_t>::length(text)));
+        TypeParam parser;
+        FunctionArrObj list;
+        Fill(list, {{u"[f]", u"", text}});
+        parser.SetFunctionList(&list);
+        EXPECT_EQ(EvalEntry(parser, list, 1, 0, false).value.m_re, 6.0);
+        EXPECT_EQ(EvalEntry(parser, list, 1, 1, false).error.m_code, 0);
+        parser.ResetHistory();
+        const Outcome restarted = EvalEntry(parser, list, 1, 0, false);
+        EXPECT_EQ(restarted.error.m_code, 0);
+        EXPECT_EQ(restarted.value.m_re, 6.0);
+    }
+}
+
 TYPED_TEST(Integration, NoConvergenceCarriesX)
 {
     TypeParam parser;

@@ -37,6 +37,10 @@ const ValueCase kValues[] = {
     {u"-2^2", 0, -4},
     {u"2^-2", 0, 0.25},
     {u"2*-3^2", 0, -18},
+    {u"2*--3^2", 0, 18},
+    {u"2*+-3^2", 0, -18},
+    {u"2*-+3^2", 0, -18},
+    {u"---3^2", 0, -9},
     {u"E^-X^2", 1, 0.36787944117144233},
     {u"6|3", 0, 2},
     {u"6||3", 0, 2},
@@ -306,6 +310,35 @@ TYPED_TEST(ParserGrammar, ComparisonBeforeNameSurvivesRewriting)
                 EXPECT_NEAR(out.value.m_re, c.value, 1e-12 * deg);
             }
         }
+    }
+}
+
+// A skipped branch holding a reference after an inner ')': the comparison '='
+// that follows the bracket is an operator, and the reference after it (ODD is
+// row 34, a double quote; CAB row 40, '('; CTI row 41, ')'; the 34th literal
+// '"' too) is stepped over as one element.
+TYPED_TEST(ParserGrammar, SkippedBranchWithReferenceAfterInnerBracket)
+{
+    std::u16string literals = u"0";
+    for (int i = 0; i < 32; ++i)
+        literals += u"*0";
+    const std::u16string texts[] = {
+        u"IF(X, 1, (X)=ODD(X))+5",
+        u"IF(X, 1, (X)=CAB(X))+5",
+        u"IF(X, 1, (X)=CTI(X))+5",
+        u"IF(X, 1, [p]=ODD(X))+5",
+        literals + u"+IF(X, 1, (X)=7)+5",
+    };
+    for (const std::u16string& text : texts) {
+        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        TypeParam parser;
+        FunctionArrObj list;
+        Fill(list, {{u"[p]", u"", u"-1"}, {u"[f]", u"", text.c_str()}});
+        parser.SetFunctionList(&list);
+        EXPECT_EQ(EvalEntry(parser, list, 2, -1, false).error.m_code, 0);
+        const Outcome skipped = EvalEntry(parser, list, 2, 1, false);
+        EXPECT_EQ(skipped.error.m_code, 0);
+        EXPECT_EQ(skipped.value.m_re, 6.0);
     }
 }
 
