@@ -19,16 +19,18 @@ template <typename T>
 class FastString {
 public:
     FastString() { Init(); }
+    /// Copies go by length: every unit up to the source's length is kept, a
+    /// zero unit inside (the size unit of a style code) included.
     FastString(const FastString& other)
     {
         Init();
-        Append(other.m_buffer, other.Length());
+        AppendUnits(other.m_buffer, other.Length());
     }
     FastString& operator=(const FastString& other)
     {
         if (this != &other) {
             Clear();
-            Append(other.m_buffer, other.Length());
+            AppendUnits(other.m_buffer, other.Length());
         }
         return *this;
     }
@@ -114,30 +116,11 @@ public:
     /// terminator. The capacity is computed from count, not from the
     /// characters actually present. False for a null text and when the
     /// buffer cannot be (re)allocated; then the string is unchanged.
-    bool Append(const T* text, uint32_t count)
-    {
-        if (!text)
-            return false;
-        // The text may lie inside our own buffer, which a reallocation would
-        // move: append from a private copy then.
-        const std::less_equal<const T*> le;
-        if (m_buffer && le(m_buffer, text) && le(text, m_buffer + m_capacity)) {
-            const uint32_t avail = static_cast<uint32_t>(m_buffer + m_capacity - text);
-            uint32_t n = 0;
-            while (n < count && n < avail && text[n])
-                ++n;
-            T* copy = static_cast<T*>(std::malloc((static_cast<size_t>(n) + 1) * sizeof(T)));
-            if (!copy)
-                return false;
-            std::memcpy(copy, text, n * sizeof(T));
-            copy[n] = 0;
-            const bool ok = AppendUnaliased(copy, count);
-            std::free(copy);
-            return ok;
-        }
-        return AppendUnaliased(text, count);
-    }
+    bool Append(const T* text, uint32_t count) { return AppendChecked(text, count, true); }
     bool Append(const T* text) { return Append(text, StrLen(text)); }
+    /// Appends exactly count units of text, zero units included (text must
+    /// hold that many). Same growth rule and failure result as Append.
+    bool AppendUnits(const T* text, uint32_t count) { return AppendChecked(text, count, false); }
 
 protected:
     uint32_t m_length = 0;
@@ -148,7 +131,32 @@ private:
     static constexpr uint64_t kSlack = 100;
     static constexpr uint64_t kMaxSpare = 200;
 
-    bool AppendUnaliased(const T* text, uint32_t count)
+    bool AppendChecked(const T* text, uint32_t count, bool stopAtNul)
+    {
+        if (!text)
+            return false;
+        // The text may lie inside our own buffer, which a reallocation would
+        // move: append from a private copy then.
+        const std::less_equal<const T*> le;
+        if (m_buffer && le(m_buffer, text) && le(text, m_buffer + m_capacity)) {
+            const uint32_t avail = static_cast<uint32_t>(m_buffer + m_capacity - text);
+            uint32_t n = 0;
+            while (n < count && n < avail && (!stopAtNul || text[n]))
+                ++n;
+            T* copy = static_cast<T*>(std::malloc((static_cast<size_t>(n) + 1) * sizeof(T)));
+            if (!copy)
+                return false;
+            std::memcpy(copy, text, n * sizeof(T));
+            copy[n] = 0;
+            // Units beyond our own buffer cannot be part of the text.
+            const bool ok = AppendUnaliased(copy, stopAtNul ? count : n, stopAtNul);
+            std::free(copy);
+            return ok;
+        }
+        return AppendUnaliased(text, count, stopAtNul);
+    }
+
+    bool AppendUnaliased(const T* text, uint32_t count, bool stopAtNul)
     {
         // A buffer written directly whose length was left at 0 becomes
         // consistent again. The recount never runs past the buffer.
@@ -177,7 +185,7 @@ private:
         }
         uint32_t copied = 0;
         T* dest = m_buffer + m_length;
-        while (copied < count && text[copied]) {
+        while (copied < count && (!stopAtNul || text[copied])) {
             dest[copied] = text[copied];
             ++copied;
         }

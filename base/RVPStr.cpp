@@ -10,13 +10,17 @@ RVPStr::RVPStr(const char16_t* text)
 
 RVPStr::RVPStr(const RVPStr& other) : FastString<char16_t>()
 {
-    Append(other.Buffer(), other.Length());
+    if (other.Buffer())
+        AppendUnits(other.Buffer(), other.Length());
 }
 
 RVPStr& RVPStr::operator=(const RVPStr& other)
 {
-    if (this != &other)
-        Assign(other.Buffer(), other.Length());
+    if (this != &other) {
+        Clear();
+        if (other.Buffer())
+            AppendUnits(other.Buffer(), other.Length());
+    }
     return *this;
 }
 
@@ -136,36 +140,48 @@ bool RVPStr::ReplaceChar(char16_t from, char16_t to)
 
 bool RVPStr::ReplaceCharByText(char16_t c, const char16_t* text)
 {
-    if (c == 0)
+    if (c == 0 || !m_buffer)
         return m_buffer != nullptr;
-    // The replacement may point into this string; keep a copy.
-    const RVPStr replacement(text);
-    bool ok = true;
-    uint32_t i = 0;
-    while (i < Length()) {
-        if (m_buffer[i] == c) {
-            Delete(i, 1);
-            ok = Insert(i, replacement.Buffer()) && ok;
-            i += replacement.Length();
-        } else {
-            ++i;
-        }
+    // One pass into a new text, so the cost stays linear in the length
+    // however many characters are replaced. The replacement may point into
+    // this string: it is read before the string changes.
+    const std::u16string_view replacement(text ? text : u"", StrLen(text));
+    std::u16string result;
+    result.reserve(Length());
+    for (const char16_t unit : View()) {
+        if (unit == c)
+            result += replacement;
+        else
+            result += unit;
     }
-    return ok && m_buffer != nullptr;
+    return ReplaceUnits(result);
 }
 
 bool RVPStr::ReplaceTextByChar(const char16_t* text, char16_t c)
 {
-    const RVPStr pattern(text);
-    const uint32_t n = pattern.Length();
-    if (n == 0)
+    const std::u16string_view pattern(text ? text : u"", StrLen(text));
+    if (pattern.empty() || !m_buffer)
         return m_buffer != nullptr;
-    bool ok = true;
-    for (uint32_t i = 0; i < Length(); ++i) {
-        if (Length() - i >= n && std::memcmp(m_buffer + i, pattern.Buffer(), n * sizeof(char16_t)) == 0) {
-            Delete(i, n);
-            ok = InsertChar(i, c) && ok;
+    // The scan goes on behind each replaced occurrence; a zero character
+    // removes the occurrences.
+    const std::u16string_view source = View();
+    std::u16string result;
+    result.reserve(source.size());
+    size_t i = 0;
+    while (i < source.size()) {
+        if (source.compare(i, pattern.size(), pattern) == 0) {
+            if (c != 0)
+                result += c;
+            i += pattern.size();
+        } else {
+            result += source[i++];
         }
     }
-    return ok && m_buffer != nullptr;
+    return ReplaceUnits(result);
+}
+
+bool RVPStr::ReplaceUnits(const std::u16string& units)
+{
+    Clear();
+    return AppendUnits(units.data(), static_cast<uint32_t>(units.size()));
 }

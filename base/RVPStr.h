@@ -20,6 +20,7 @@ public:
     RVPStr() = default;
     /// Copies a NUL-terminated text (null gives the empty string).
     RVPStr(const char16_t* text);
+    /// Copies go by length, so a styled text's zero size unit survives.
     RVPStr(const RVPStr& other);
     RVPStr& operator=(const RVPStr& other);
     /// Moving takes the buffer; the source is left empty.
@@ -54,16 +55,23 @@ public:
     bool ReplaceChar(char16_t from, char16_t to);
     /// Replaces every c by text; inserted text is not scanned again.
     bool ReplaceCharByText(char16_t c, const char16_t* text);
-    /// Replaces every occurrence of text by c, scanning from the start.
-    /// An empty text changes nothing.
+    /// Replaces every occurrence of text by c, scanning from the start and
+    /// going on behind each occurrence; the character 0 removes them. An
+    /// empty text changes nothing.
     bool ReplaceTextByChar(const char16_t* text, char16_t c);
 
     /// Empties, then appends count characters of text.
     bool Assign(const char16_t* text, uint32_t count);
     bool Assign(const char16_t* text) { return Assign(text, StrLen(text)); }
 
+    /// The text as a view of its length (zero units included).
     std::u16string_view View() const { return std::u16string_view(Buffer() ? Buffer() : u"", Length()); }
 
+private:
+    /// Replaces the whole text by units, zero units included.
+    bool ReplaceUnits(const std::u16string& units);
+
+public:
     friend bool operator==(const RVPStr& a, const RVPStr& b) { return a.View() == b.View(); }
     friend bool operator==(const RVPStr& a, const char16_t* b) { return a.View() == std::u16string_view(b ? b : u""); }
 };

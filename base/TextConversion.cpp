@@ -59,14 +59,18 @@ RVPStr MultiByteToRVPStr(const char* text)
         return result;
     const Cp1252Tables& t = Tables();
     bool microSeen = false;
+    // Collected first and appended once: appending unit by unit would grow
+    // the buffer again every 100 units.
+    std::u16string wide;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         unsigned char b = *p;
         if (b == kMicroByte && !microSeen) {
             b = 'u';
             microSeen = true;
         }
-        result.AppendChar(t.toWide[b]);
+        wide.push_back(t.toWide[b]);
     }
+    result.Append(wide.c_str(), static_cast<uint32_t>(wide.size()));
     return result;
 }
 
@@ -120,21 +124,23 @@ wxString ToWxString(const RVPStr& text)
 
 RVPStr FromWxString(const wxString& text)
 {
-    RVPStr result;
+    std::u16string units;
+    units.reserve(text.length());
     for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
         const uint32_t c = static_cast<uint32_t>((*it).GetValue());
         if (c == 0)
             break;
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            result.AppendChar(0xFFFD);
+            units.push_back(0xFFFD);
         } else if (c > 0xFFFF) {
             const uint32_t v = c - 0x10000;
-            const char16_t pair[3] = {static_cast<char16_t>(0xD800 + (v >> 10)),
-                                      static_cast<char16_t>(0xDC00 + (v & 0x3FF)), 0};
-            result.Append(pair, 2);
+            units.push_back(static_cast<char16_t>(0xD800 + (v >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
         } else {
-            result.AppendChar(static_cast<char16_t>(c));
+            units.push_back(static_cast<char16_t>(c));
         }
     }
+    RVPStr result;
+    result.Append(units.c_str(), static_cast<uint32_t>(units.size()));
     return result;
 }

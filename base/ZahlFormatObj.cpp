@@ -75,11 +75,18 @@ void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
 {
     if (from.empty())
         return;
-    size_t at = 0;
-    while ((at = text.find(from, at)) != std::u16string::npos) {
-        text.replace(at, from.size(), to);
-        at += to.size();
+    // One pass into a new text: replacing in place would move the tail once
+    // per occurrence.
+    std::u16string result;
+    result.reserve(text.size());
+    size_t done = 0;
+    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, done)) {
+        result.append(text, done, at - done);
+        result += to;
+        done = at + from.size();
     }
+    result.append(text, done, std::u16string::npos);
+    text = std::move(result);
 }
 
 // Modes 0, 2, 5 and 7: cut behind the first position at which `digits`

@@ -99,14 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const std::u16string t = in.Text();
             s.ReplaceCharByText(c, t.c_str());
             if (c) {
-                for (size_t i = 0; i < model.size();) {
-                    if (model[i] == c) {
-                        model.replace(i, 1, t);
-                        i += t.size();
-                    } else {
-                        ++i;
-                    }
-                }
+                std::u16string out;
+                for (const char16_t unit : model)
+                    out += unit == c ? t : std::u16string(1, unit);
+                model = out;
             }
             break;
         }
@@ -115,13 +111,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const char16_t c = in.Char();
             s.ReplaceTextByChar(t.c_str(), c);
             if (!t.empty()) {
-                for (size_t i = 0; i < model.size(); ++i) {
+                // The scan goes on behind each occurrence; 0 removes it.
+                std::u16string out;
+                for (size_t i = 0; i < model.size();) {
                     if (model.compare(i, t.size(), t) == 0) {
-                        model.erase(i, t.size());
                         if (c)
-                            model.insert(i, 1, c);
+                            out += c;
+                        i += t.size();
+                    } else {
+                        out += model[i++];
                     }
                 }
+                model = out;
             }
             break;
         }

@@ -102,6 +102,28 @@ TEST(RVPStrCopy, CopiesAreIndependent)
     EXPECT_EQ(n.Length(), 0u);
 }
 
+// A styled text may hold a zero unit (a style code's size unit): copies and
+// the replace helpers go by length and keep everything behind it.
+TEST(RVPStrCopy, ZeroUnitsSurviveCopies)
+{
+    const char16_t units[] = {u'a', 0x0C, u'p', 0, u'b'};
+    const std::u16string_view expected(units, 5);
+    RVPStr styled;
+    ASSERT_TRUE(styled.AppendUnits(units, 5));
+    RVPStr copied(styled);
+    EXPECT_EQ(copied.View(), expected);
+    RVPStr assigned(u"old");
+    assigned = styled;
+    EXPECT_EQ(assigned.View(), expected);
+    EXPECT_EQ(assigned.Buffer()[5], 0);
+
+    RVPStr replaced(styled);
+    replaced.ReplaceCharByText(u'b', u"cd");
+    EXPECT_EQ(replaced.View(), std::u16string(units, 4) + u"cd");
+    replaced.ReplaceTextByChar(u"cd", u'e');
+    EXPECT_EQ(replaced.View(), std::u16string(units, 4) + u"e");
+}
+
 TEST(RVPStrCopy, MoveLeavesSourceEmptyAndUsable)
 {
     RVPStr a(u"moved");
@@ -222,6 +244,8 @@ TEST(RVPStrEdit, SetAndReplaceChars)
         {u"aaaa", u'a', u"aa", u"aa"},
         {u"abc", u'x', u"", u"abc"},
         {u"ab", u'x', u"abc", u"ab"},
+        {u"abab", 0, u"ab", u""}, // the character 0 removes every occurrence
+        {u"xabx", 0, u"ab", u"xx"},
     };
     for (const Case& c : byChar) {
         RVPStr t(c.start);
