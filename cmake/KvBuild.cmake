@@ -5,7 +5,7 @@
 #   kv_add_fuzzer(name SOURCES ... LIBS ... CORPUS dir)
 # GUI tests get a test main that starts the toolkit (run them under Xvfb);
 # LOCALE tests run a second time under de_DE.UTF-8, since number text must not
-# depend on the process locale.
+# depend on the process locale; their test main takes the locale for the run.
 
 set(KV_WARNINGS -Wall -Wextra)
 if(KV_WERROR)
@@ -57,12 +57,14 @@ function(kv_add_test name)
   target_include_directories(${name} PRIVATE ${KV_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE ${T_LIBS} kv_test_gui_main GTest::gtest)
+  elseif(T_LOCALE)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} kv_test_locale_main GTest::gtest)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gtest)
   endif()
   target_compile_definitions(${name} PRIVATE KV_TEST_DATA_DIR="${KV_SOURCE_ROOT}/tests/data")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8")
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8;KV_TEST_LOCALE=C")
   if(T_GUI)
     set_tests_properties(${name} PROPERTIES LABELS gui)
   else()
@@ -70,7 +72,7 @@ function(kv_add_test name)
   endif()
   if(T_LOCALE)
     add_test(NAME ${name}_de COMMAND ${name})
-    set_tests_properties(${name}_de PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8")
+    set_tests_properties(${name}_de PROPERTIES ENVIRONMENT "LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8;KV_TEST_LOCALE=de_DE")
   endif()
 endfunction()
 

@@ -11,17 +11,6 @@
 
 namespace {
 
-// A test program starts in the "C" locale whatever LANG says. Take the
-// environment's locale for the whole run, so the run under de_DE.UTF-8
-// formats and scans with a German LC_NUMERIC around it.
-class EnvironmentLocale : public ::testing::Environment {
-public:
-    void SetUp() override { std::setlocale(LC_ALL, ""); }
-    void TearDown() override { std::setlocale(LC_ALL, "C"); }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironmentLocale =
-    ::testing::AddGlobalTestEnvironment(new EnvironmentLocale);
-
 struct FormatCase {
     double value;
     int mode;

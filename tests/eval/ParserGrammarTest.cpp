@@ -134,7 +134,8 @@ const ErrorCase kErrors[] = {
     {u"FAC(2.5)", 102, -1},
     {u"FAC(-1)", 102, -1},
     {u"FAC(171)", 101, -1},
-    {u"FAC(1e9)", 101, -1}, // stops at the first infinite product
+    {u"FAC(1e9)", 101, -1},
+    {u"FAC(10^15)", 101, -1}, // a product loop over every factor would run for days
     {u"ODD(1.5)", 102, -1},
     {u"XCF(1)", 102, -1},
     {u"ARCOSH(0.5)", 102, -1},
