@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Binds a random function list and evaluates every entry in both evaluators:
-// no crash, no sanitizer report, and every failure is an evaluation code.
+// Binds a random function list and evaluates every entry in both evaluators,
+// with the texts kept and with them rewritten: no crash, no sanitizer report,
+// every failure is an evaluation code, and both modes agree.
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
 
@@ -37,14 +38,21 @@ void FillList(FunctionArrObj& list, const std::u16string& text)
     }
 }
 
+struct Result {
+    Cpx value;
+    int code;
+    int function;
+};
+
 template <typename P>
-void EvaluateAll(const std::u16string& text, bool keepText)
+std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool german)
 {
-    P parser;
+    P parser = german ? P(NumListFormat(u";", u",", 2)) : P();
     FunctionArrObj list;
     FillList(list, text);
     parser.SetFunctionList(&list);
     const int count = list.Count();
+    std::vector<Result> results;
     for (double x : {0.0, 0.5, 2.0}) {
         for (int i = 1; i < count; ++i) {
             list.Goto(i);
@@ -55,7 +63,30 @@ void EvaluateAll(const std::u16string& text, bool keepText)
                 std::abort();
             if (list.Count() != count)
                 std::abort(); // evaluation must never grow the list
+            results.push_back({value, error.m_code, error.m_function});
         }
+    }
+    return results;
+}
+
+// Rewriting the texts is only a faster way of reading them: both modes give
+// the same values, codes and entries (positions differ: a rewritten text no
+// longer matches the line). A '#' typed into a text names a literal of the
+// rewriting mode's table, so such texts may differ.
+template <typename P>
+void CompareModes(const std::u16string& text, bool german)
+{
+    const std::vector<Result> kept = EvaluateAll<P>(text, true, german);
+    const std::vector<Result> rewritten = EvaluateAll<P>(text, false, german);
+    if (text.find(u'#') != std::u16string::npos)
+        return;
+    if (kept.size() != rewritten.size())
+        std::abort();
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const Result& a = kept[i];
+        const Result& b = rewritten[i];
+        if (a.code != b.code || a.function != b.function || !(a.value == b.value))
+            std::abort();
     }
 }
 
@@ -76,9 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             text += static_cast<char16_t>(data[i]);
         }
     }
-    const bool keepText = data[0] & 1;
-    EvaluateAll<ParserBaseObj<double>>(text, keepText);
-    EvaluateAll<ParserBaseObj<Cpx>>(text, keepText);
+    // The first byte picks the number format: "," or ";" between arguments.
+    const bool german = data[0] & 1;
+    CompareModes<ParserBaseObj<double>>(text, german);
+    CompareModes<ParserBaseObj<Cpx>>(text, german);
 
     int pos = 0;
     SkipToDelimiterInRewritten(text.c_str(), pos, u',');
