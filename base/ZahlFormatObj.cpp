@@ -258,13 +258,13 @@ ZahlFormatObj::ZahlFormatObj(const NumListFormat& format) : m_Format(format) {}
 
 void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned digits) const
 {
-    if (mode < 0 || mode > 7)
-        mode = 0;
-    if (mode == 0)
+    if (mode < kNumSix || mode > kNumDigits)
+        mode = kNumSix;
+    if (mode == kNumSix)
         digits = 6;
-    else if (mode == 2)
+    else if (mode == kNumThree)
         digits = 3;
-    else if (mode == 5)
+    else if (mode == kNumFifteen)
         digits = 15;
 
     const std::u16string point(InternalDecimalPoint.View());
@@ -273,9 +273,9 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
 
     if (value == 0.0) {
         switch (mode) {
-        case 0:
-        case 2:
-        case 7:
+        case kNumSix:
+        case kNumThree:
+        case kNumDigits:
             text = u" 0";
             if (digits > 1) {
                 text += point;
@@ -283,10 +283,10 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
             }
             text += u' ';
             break;
-        case 3:
+        case kNumShort:
             text = u"0";
             break;
-        case 4:
+        case kNumShortThree:
             text = u"0" + point + u"00";
             break;
         default:
@@ -295,7 +295,7 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
         }
     } else if (magnitude >= 1e15 || magnitude < 1e-12) {
         // Infinity lands here too; NaN falls through to the mantissa forms.
-        if (mode == 5 || mode == 6)
+        if (mode == kNumFifteen || mode == kNumEngineering15)
             text = Print(value, std::chars_format::general, 15, true);
         else
             text = Print(value, std::chars_format::scientific, 3, true);
@@ -313,21 +313,21 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
         const char16_t prefix = kPrefixLetters[index];
 
         switch (mode) {
-        case 1:
-        case 6:
-            text = Print(mantissa, std::chars_format::general, mode == 1 ? 4 : 15, true);
+        case kNumEngineering:
+        case kNumEngineering15:
+            text = Print(mantissa, std::chars_format::general, mode == kNumEngineering ? 4 : 15, true);
             if (exponent != 0)
                 text += u"E" + PrintInt(exponent);
             break;
-        case 3:
-        case 4:
+        case kNumShort:
+        case kNumShortThree:
             text = Print(mantissa, std::chars_format::fixed, 5, false);
-            TrimShortForm(text, mode == 4, point);
+            TrimShortForm(text, mode == kNumShortThree, point);
             if (prefix != u' ')
                 text += prefix;
             break;
-        default: // 0, 2, 5, 7
-            text = mode == 5 ? Print(mantissa, std::chars_format::general, 15, true)
+        default: // kNumSix, kNumThree, kNumFifteen, kNumDigits
+            text = mode == kNumFifteen ? Print(mantissa, std::chars_format::general, 15, true)
                              : Print(mantissa, std::chars_format::fixed, 6, false);
             if (text.empty() || text[0] != u'-')
                 text.insert(text.begin(), u' ');
@@ -354,7 +354,7 @@ unsigned ZahlFormatObj::ScanDigits(const char16_t* text, unsigned& position, int
         return 0;
     while (IsDigit(text[position])) {
         if (count == 9) {
-            error = 102;
+            error = kEvalValueInvalid;
             break;
         }
         value = value * 10 + static_cast<unsigned>(text[position] - u'0');
@@ -368,7 +368,7 @@ double ZahlFormatObj::ScanDecimal(const char16_t* text, unsigned& position, int&
 {
     error = 0;
     if (!text) {
-        error = 102;
+        error = kEvalValueInvalid;
         return 0.0;
     }
     while (text[position] == u' ' || (text[position] == u'+' && text[position + 1] != 0))
@@ -386,7 +386,7 @@ double ZahlFormatObj::ScanDecimal(const char16_t* text, unsigned& position, int&
         return 0.0;
     const unsigned integerEnd = position;
     if (integerEnd == integerStart && !StartsWithAt(text, position, separator)) {
-        error = 102;
+        error = kEvalValueInvalid;
         return 0.0;
     }
 
@@ -432,12 +432,12 @@ double ZahlFormatObj::ScanDecimal(const char16_t* text, unsigned& position, int&
         if (error)
             return 0.0;
         if (position == exponentStart) {
-            error = 102;
+            error = kEvalValueInvalid;
             return 0.0;
         }
         const long long signedExponent = negativeExponent ? -static_cast<long long>(exponent) : exponent;
         if (std::llabs(significant + signedExponent) >= 300) {
-            error = 101;
+            error = kEvalOverflow;
             return value;
         }
         // Dividing by an exact power of ten rounds once, where multiplying
@@ -493,7 +493,7 @@ bool ZahlFormatObj::ScanFraction(const char16_t* text, unsigned& position, int& 
 
     const double denominator = ScanDecimal(text, position, error);
     if (error || denominator == 0.0) {
-        error = 102;
+        error = kEvalValueInvalid;
         position = afterFirst;
         return false;
     }
@@ -523,7 +523,7 @@ double ZahlFormatObj::ToDouble(const char16_t* text) const
     unsigned position = 0;
     int error = 0;
     const double value = ScanNumber(text, position, error);
-    return error == 101 ? 0.0 : value;
+    return error == kEvalOverflow ? 0.0 : value;
 }
 
 namespace {
@@ -534,7 +534,7 @@ auto WithUnsignedPosition(int& position, int& error, Scan scan) -> decltype(scan
 {
     using Result = decltype(scan(std::declval<unsigned&>()));
     if (position < 0) {
-        error = 102;
+        error = kEvalValueInvalid;
         return Result();
     }
     unsigned at = static_cast<unsigned>(position);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/BruchRec.h"
+#include "base/EvalCode.h"
 #include "base/NumListFormat.h"
 #include "base/RVPStr.h"
 
@@ -19,10 +20,23 @@ void SetInternalDecimalPoint(const char16_t* text);
 /// ("," list, "." decimal) and the format's. The evaluator, the diagram
 /// drawing objects, the graph lists and the spreadsheet export derive from it.
 ///
-/// Scanning never throws: it reports through an error code, 0 on success,
-/// 101 when an exponent is too large, 102 when the text is no valid number
-/// (or a fraction has the denominator 0). Positions count UTF-16 units from 0
+/// Scanning never throws: it reports through an evaluation code (EvalCode.h):
+/// kEvalNone on success, kEvalOverflow when an exponent is too large,
+/// kEvalValueInvalid when the text is no valid number (or a fraction has the
+/// denominator 0). Positions count UTF-16 units from 0
 /// and must lie inside the NUL-terminated text.
+/// The modes of ZahlFormatObj::FormatNumber, stored as their numbers.
+enum NumberFormatMode : int {
+    kNumSix = 0,         // six significant digits, cut, sign column, prefix letter
+    kNumEngineering = 1, // "%.4G" of the mantissa, "E" and the engineering exponent
+    kNumThree = 2,       // as kNumSix with three digits
+    kNumShort = 3,       // at most seven digit and point characters, trimmed
+    kNumShortThree = 4,  // as kNumShort, keeping at least three significant places
+    kNumFifteen = 5,     // as kNumSix with fifteen digits
+    kNumEngineering15 = 6, // as kNumEngineering with "%.15G"
+    kNumDigits = 7,      // as kNumSix with the given digit count
+};
+
 class ZahlFormatObj {
 public:
     /// Copies DefaultNumListFormat.
@@ -51,23 +65,23 @@ public:
     /// second number after a complete first one failed: the first number is
     /// then returned with that number's error code.
     double ScanNumber(const char16_t* text, unsigned& position, int& error) const;
-    /// ScanNumber from position 0; 0 on error 101 and when nothing was read.
+    /// ScanNumber from position 0; 0 on kEvalOverflow and when nothing was read.
     double ToDouble(const char16_t* text) const;
     /// The first step of ScanNumber, keeping numerator and denominator apart.
     /// "3/4" reads as 3 (the division is left to the caller); "1 1/2" as 3
     /// over 2 with the mixed flag. False when the first number fails or the
-    /// denominator is 0 or fails (error 102, position behind the first
+    /// denominator is 0 or fails (kEvalValueInvalid, position behind the first
     /// number).
     bool ScanFraction(const char16_t* text, unsigned& position, int& error, BruchRec& out) const;
     /// One signed decimal number with its exponent or unit suffix and its
     /// unit word ("5mA" reads 0.005; "5 mV" reads 5, the blank ends it).
     double ScanDecimal(const char16_t* text, unsigned& position, int& error) const;
-    /// Up to nine decimal digits; a tenth digit sets error 102 and is left.
+    /// Up to nine decimal digits; a tenth digit sets kEvalValueInvalid and is left.
     /// error is not touched otherwise.
     unsigned ScanDigits(const char16_t* text, unsigned& position, int& error) const;
 
     /// The same scanners for callers that count positions in int. A negative
-    /// position is no number (error 102, position unchanged).
+    /// position is no number (kEvalValueInvalid, position unchanged).
     double ScanNumber(const char16_t* text, int& position, int& error) const;
     bool ScanFraction(const char16_t* text, int& position, int& error, BruchRec& out) const;
     double ScanDecimal(const char16_t* text, int& position, int& error) const;

@@ -3,10 +3,11 @@
 
 #include <cfenv>
 
-/// Kind of a math-library error noticed inside a guarded computation. The values
-/// are those of the classic math error hook, so the mapping to evaluation codes
-/// (domain 108, singularity 109, overflow 101, loss of precision 102, other 110)
-/// reads the same everywhere.
+/// Kind of a math-library error noticed inside a guarded computation, numbered
+/// as the C library's math error types. ParserObj::RaiseMathError maps them to
+/// evaluation codes (domain kEvalOutOfRange, singularity kEvalSingularity,
+/// overflow kEvalOverflow, loss of precision kEvalValueInvalid, other
+/// kEvalUnknownMathError).
 enum class MathError : int {
     None = 0,
     Domain = 1,        // argument outside the function's domain: sqrt(-1), pow(-8, 1/3)

@@ -124,11 +124,11 @@ double ScanFormulaNumber(const ZahlFormatObj& format, const char16_t* text, int&
     const double value = format.ScanNumber(copy, scanned, error);
     pos = start + static_cast<int>(scanned);
     if (error == 0 && scanned == 0)
-        error = 102;
+        error = kEvalValueInvalid;
     return value;
 }
 
-int ReadToken(const ZahlFormatObj& format, const char16_t* text, int& pos, uint8_t& index)
+TokenKind ReadToken(const ZahlFormatObj& format, const char16_t* text, int& pos, uint8_t& index)
 {
     index = kNoFunction;
     if (text[pos] == u'+' || text[pos] == u'-')
@@ -195,7 +195,7 @@ public:
 
 } // namespace
 
-int ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool removeBlanks, bool rewrite)
+TokenKind ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool removeBlanks, bool rewrite)
 {
     // An operand nested beyond any real formula is refused like unreadable
     // text rather than exhausting the stack; the chain above it ends there.
@@ -204,11 +204,11 @@ int ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool remove
     const OperandNesting nesting;
     const int start = pos;
     uint8_t index = 0;
-    const int first = ReadToken(format, Buf(text), pos, index);
+    const TokenKind first = ReadToken(format, Buf(text), pos, index);
     if (first == kTokenNone)
         return kTokenNone;
     SkipAfterToken(text, pos, removeBlanks);
-    int last = first;
+    TokenKind last = first;
     while ((last == kTokenName && index != kNoFunction && index < kFirstOperatorRow && FunctionArgCount(index) > 0)
            || (first == kTokenLabel && Buf(text)[pos] == u'(')) {
         last = ReadToken(format, Buf(text), pos, index);

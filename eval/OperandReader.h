@@ -28,7 +28,7 @@ enum TokenKind : int {
 
 /// Reads one number inside a formula: ZahlFormatObj::ScanNumber, except that a
 /// unit word after the number is not read (in a formula "2X" is 2 followed by
-/// the name X, not 2 volts). error: 0, 101 or 102.
+/// the name X, not 2 volts). error: kEvalNone, kEvalOverflow or kEvalValueInvalid.
 double ScanFormulaNumber(const ZahlFormatObj& format, const char16_t* text, int& pos, int& error);
 
 /// Steps over one leading '+' or '-', then reads one token: a number ('#', or 0
@@ -36,7 +36,7 @@ double ScanFormulaNumber(const ZahlFormatObj& format, const char16_t* text, int&
 /// ('%', or 0 when unclosed), a bracket group to its matching ')' ('K', or 0
 /// when the text ends first), or a function name ('=' with its row in index,
 /// or 0). index is 255 unless a name was read.
-int ReadToken(const ZahlFormatObj& format, const char16_t* text, int& pos, uint8_t& index);
+TokenKind ReadToken(const ZahlFormatObj& format, const char16_t* text, int& pos, uint8_t& index);
 /// ReadToken; true when it read a token.
 bool SkipToken(const ZahlFormatObj& format, const char16_t* text, int& pos);
 
@@ -45,7 +45,7 @@ bool SkipToken(const ZahlFormatObj& format, const char16_t* text, int& pos);
 /// comments after each token are deleted from the text. Returns the kind of
 /// the first token, 'L', 'P' or '^' for a rewritten chain, 0 when nothing can
 /// be read.
-int ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool removeBlanks, bool rewrite);
+TokenKind ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool removeBlanks, bool rewrite);
 /// At a '^' or '|' ("||" counts as one): steps over the operator and reads the
 /// next operand (rewrite set); repeats while another follows. True when at
 /// least one operator was read.

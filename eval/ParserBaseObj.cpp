@@ -44,7 +44,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         error = &local;
     if (!m_functions || !m_functions->HasCurrent()) {
         // A caller's bug (nothing bound); reported, never a crash.
-        *error = FehlerRec(kOverflow, 0, 0, false, 0.0);
+        *error = FehlerRec(kEvalOverflow, 0, 0, false, 0.0);
         return false;
     }
     const int index = m_functions->Index();
@@ -55,7 +55,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     } else {
         if (y.m_im != 0.0) {
             // The real evaluator cannot take a complex y: a failure, not a throw.
-            *error = FehlerRec(kOverflow, 0, index, false, 0.0);
+            *error = FehlerRec(kEvalOverflow, 0, index, false, 0.0);
             return false;
         }
         m_y = y.m_re;
@@ -85,7 +85,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         } catch (...) {
             // Anything else (an allocation failure, a list length error) is
             // reported as an overflow with a zero result.
-            *error = FehlerRec(kOverflow, m_pos, CursorIndex(), false, 0.0);
+            *error = FehlerRec(kEvalOverflow, m_pos, CursorIndex(), false, 0.0);
             m_result = Value{};
             if (result)
                 *result = Cpx();
@@ -95,7 +95,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     if (failed)
         return false;
     if (!IsFiniteValue(m_result)) {
-        *error = FehlerRec(kOverflow, m_pos, CursorIndex(), false, 0.0);
+        *error = FehlerRec(kEvalOverflow, m_pos, CursorIndex(), false, 0.0);
         m_result = Value{};
         if (result)
             *result = Cpx();
@@ -105,7 +105,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     if (result)
         *result = value;
     if ((m_bracket != 0 || Text()[m_pos] != 0) && error->m_code == 0)
-        *error = FehlerRec(kParenthesis, m_pos, CursorIndex(), false, 0.0);
+        *error = FehlerRec(kEvalParenthesis, m_pos, CursorIndex(), false, 0.0);
     if (!keepText)
         error->m_position = 0;
     evaluated.m_value = value;
@@ -186,7 +186,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
 {
     if (m_depth >= kMaxDepth)
-        Fail(kRecursion);
+        Fail(kEvalRecursion);
     ++m_depth;
     Value sum{};
     for (;;) {
@@ -213,31 +213,31 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
         const char16_t c = text[m_pos];
         if (c == u'+' || c == u'-')
             continue;
-        int op = 0;
+        Comparison op = Comparison::None;
         if (c == u'=') {
-            op = 1;
+            op = Comparison::Equal;
             m_pos += 1;
         } else if (c == u'<' && text[m_pos + 1] == u'>') {
-            op = 2;
+            op = Comparison::NotEqual;
             m_pos += 2;
         } else if (c == u'<' && text[m_pos + 1] == u'=') {
-            op = 3;
+            op = Comparison::LessOrEqual;
             m_pos += 2;
         } else if (c == u'<') {
-            op = 4;
+            op = Comparison::Less;
             m_pos += 1;
         } else if (c == u'>' && text[m_pos + 1] == u'=') {
-            op = 5;
+            op = Comparison::GreaterOrEqual;
             m_pos += 2;
         } else if (c == u'>') {
-            op = 6;
+            op = Comparison::Greater;
             m_pos += 1;
         }
-        if (op != 0) {
+        if (op != Comparison::None) {
             const Value right = ParsePowerOperand();
             sum = Compare(sum, right, op) ? Value(1.0) : Value(0.0);
         } else if (c != 0 && c != u')' && !AtListSeparator(text, m_pos)) {
-            Fail(kUnknownFunction); // a term followed by a name or a number: no implicit product
+            Fail(kEvalUnknownFunction); // a term followed by a name or a number: no implicit product
         }
         // End test: the list separator is left for the enclosing argument list.
         const char16_t next = Text()[m_pos];
@@ -280,7 +280,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
 {
     if (m_factorDepth >= kMaxFactorDepth)
-        Fail(kRecursion);
+        Fail(kEvalRecursion);
     const FactorNesting nesting(m_factorDepth);
     // Signs belong to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2). Two
     // signs may stand here (the operand's and the factor's), and each covers
@@ -309,7 +309,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
             const Value b = ParsePowerOperand();
             const Value sum = a + b;
             if (IsZeroValue(sum))
-                Fail(kOverflow); // the old trap's result for a zero parallel sum
+                Fail(kEvalOverflow); // a zero parallel sum: a division by zero no test catches
             a = a * b / sum;
         } else {
             break;
@@ -323,7 +323,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
 {
     if (m_factorDepth >= kMaxFactorDepth)
-        Fail(kRecursion);
+        Fail(kEvalRecursion);
     const FactorNesting nesting(m_factorDepth);
     const bool negative = readSign && ReadSign();
     SkipBlanks();
@@ -332,7 +332,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
     Value v{};
     if (c == u'=') {
         if (text[m_pos + 1] == 0)
-            Fail(kUnknownFunction);
+            Fail(kEvalUnknownFunction);
         const int row = text[m_pos + 1] & 0xFF;
         m_pos += 2;
         v = CallRow(row);
@@ -340,7 +340,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
         const int start = m_pos;
         const int row = LookupFunctionName(m_pos, text);
         if (row == kNoFunction)
-            Fail(kUnknownFunction);
+            Fail(kEvalUnknownFunction);
         // A name straight after '<' or '>' stays text: its '=' marker would
         // make the comparison read as "<=" or ">=" at the next evaluation.
         const bool afterLessOrGreater = start > 0 && (text[start - 1] == u'<' || text[start - 1] == u'>');
@@ -355,13 +355,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
     } else if (c == u'#') {
         const int index = text[m_pos + 1] & 0xFF;
         if (text[m_pos + 1] == 0 || index == 0 || static_cast<size_t>(index) >= m_literals.size())
-            Fail(kValueInvalid); // a '#' that names no literal of this binding
+            Fail(kEvalValueInvalid); // a '#' that names no literal of this binding
         v = Value(m_literals[static_cast<size_t>(index)]);
         m_pos += 2;
     } else if (c == u'%' || c == u'[') {
         v = ParseLabel();
     } else {
-        Fail(kValueInvalid);
+        Fail(kEvalValueInvalid);
     }
     if (negative)
         v = -v;
@@ -378,7 +378,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseBracketGroup()
     ++m_bracket;
     const Value v = ParseExpression();
     if (m_bracket != before && !AtListSeparator(Text(), m_pos))
-        Fail(kParenthesis);
+        Fail(kEvalParenthesis);
     return v;
 }
 
@@ -390,7 +390,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseNumber()
     int error = 0;
     const double value = ScanFormulaNumber(*this, Text(), m_pos, error);
     if (error != 0)
-        Fail(error == kOverflow ? kOverflow : kValueInvalid);
+        Fail(error == kEvalOverflow ? kEvalOverflow : kEvalValueInvalid);
     if (!m_keepText && m_literalCounter < 255) {
         m_literals.push_back(value);
         Rewrite(start, m_pos, u'#', m_literalCounter);
@@ -411,7 +411,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         if (text[m_pos + 1] == 0 || referred == 0 || referred >= m_functions->Count()) {
             if (text[m_pos + 1] != 0)
                 m_pos += 2;
-            Fail(kUnknownLabel); // a reference naming no entry of this list
+            Fail(kEvalUnknownLabel); // a reference naming no entry of this list
         }
         m_pos += 2;
     } else {
@@ -428,7 +428,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
                         continue;
                     m_pos = close + 1;
                     if (i >= caller.m_params->m_values.size())
-                        Fail(kArgumentCount); // a parameter the last call gave no value
+                        Fail(kEvalArgumentCount); // a parameter the last call gave no value
                     return FromCpx(caller.m_params->m_values[i]);
                 }
             }
@@ -436,12 +436,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         const int start = m_pos;
         referred = FindLabel(text, m_pos);
         if (referred == 0)
-            Fail(kUnknownLabel);
+            Fail(kEvalUnknownLabel);
         if (!m_keepText && referred < 256)
             Rewrite(start, m_pos, u'%', referred);
     }
     if (referred == calling)
-        FailAt(kRecursion, 0, calling);
+        FailAt(kEvalRecursion, 0, calling);
 
     std::unique_ptr<ParamsObj> arguments = ParseArguments();
     m_functions->Goto(referred);
@@ -453,7 +453,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         const bool closed = SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"",
                                                target.m_params.get());
         if (closed && target.m_params->m_texts.size() != count)
-            FailAt(kArgumentCount, m_pos, calling);
+            FailAt(kEvalArgumentCount, m_pos, calling);
     }
     Value v;
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
@@ -466,7 +466,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         m_entry = &target;
         v = ParseExpression();
         if (m_bracket != 0 || Text()[m_pos] != 0)
-            Fail(kParenthesis);
+            Fail(kEvalParenthesis);
         m_pos = savedPos;
         m_bracket = savedBracket;
         target.m_flags |= CpxObj::FlagValueCurrent;
@@ -502,7 +502,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row)
 {
     if (row < 1 || row > kRowLastFunction)
-        Fail(kUnknownFunction);
+        Fail(kEvalUnknownFunction);
     Value a{};
     int bracketInside = m_bracket;
     if (FunctionArgCount(row) > 0) {
@@ -525,27 +525,29 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row)
 
 namespace {
 
-bool CompareReal(double a, double b, int op)
+bool CompareReal(double a, double b, Comparison op)
 {
     switch (op) {
-    case 1: return a == b;
-    case 2: return a != b;
-    case 3: return a <= b;
-    case 4: return a < b;
-    case 5: return a >= b;
-    default: return a > b;
+    case Comparison::Equal: return a == b;
+    case Comparison::NotEqual: return a != b;
+    case Comparison::LessOrEqual: return a <= b;
+    case Comparison::Less: return a < b;
+    case Comparison::GreaterOrEqual: return a >= b;
+    case Comparison::Greater: return a > b;
+    case Comparison::None: break;
     }
+    return false;
 }
 
 } // namespace
 
 template <typename T>
-bool ParserBaseObj<T>::Compare(Value a, Value b, int op) const
+bool ParserBaseObj<T>::Compare(Value a, Value b, Comparison op) const
 {
     if constexpr (kComplex) {
-        if (op == 1)
+        if (op == Comparison::Equal)
             return a == b;
-        if (op == 2)
+        if (op == Comparison::NotEqual)
             return a != b;
         return CompareReal(a.real(), b.real(), op); // ordering looks at the real parts only
     } else {
@@ -557,7 +559,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Divide(Value a, Value b)
 {
     if (IsZeroValue(b))
-        Fail(kDivisionByZero);
+        Fail(kEvalDivisionByZero);
     return a / b;
 }
 
@@ -594,7 +596,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::FromCpx(const Cpx& c)
         return Value(c.m_re, c.m_im);
     } else {
         if (c.m_im != 0.0)
-            Fail(kOverflow); // a complex value met by the real evaluator
+            Fail(kEvalOverflow); // a complex value met by the real evaluator
         return c.m_re;
     }
 }

@@ -7,6 +7,10 @@
 #include <memory>
 #include <type_traits>
 
+/// The comparison operators of the expression level ('=', '<>', '<=', '<',
+/// '>=', '>'); the complex evaluator orders by real parts only.
+enum class Comparison { None, Equal, NotEqual, LessOrEqual, Less, GreaterOrEqual, Greater };
+
 namespace evaldetail {
 inline bool IsZeroValue(double v) { return v == 0.0; }
 inline bool IsZeroValue(const std::complex<double>& v) { return v.real() == 0.0 && v.imag() == 0.0; }
@@ -43,11 +47,11 @@ public:
     /// clears an element.
     void NoteUsedEntries(std::vector<bool>* used) const;
 
-    /// Nesting limit: the 22nd open expression level fails with 111.
+    /// Nesting limit: the 22nd open expression level fails with kEvalRecursion.
     static constexpr int kMaxDepth = 21;
     /// Limit on factors and power operands open at once (chains such as
     /// 1^1^...^1 or SIN SIN ... X nest the reader without opening expression
-    /// levels); beyond it the evaluation fails with 111 instead of exhausting
+    /// levels); beyond it the evaluation fails with kEvalRecursion instead of exhausting
     /// the stack.
     static constexpr int kMaxFactorDepth = 500;
 
@@ -94,7 +98,7 @@ private:
     Value Differentiate(Value a);
     Value FromCpx(const Cpx& c);
     static Cpx ToCpx(Value v);
-    bool Compare(Value a, Value b, int op) const;
+    bool Compare(Value a, Value b, Comparison op) const;
     Value Pow(Value a, Value b);
     Value Divide(Value a, Value b);
     void SetEntryFlag(int flag);

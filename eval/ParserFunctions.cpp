@@ -54,7 +54,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool require
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
     else if (required)
-        Fail(kValueInvalid);
+        Fail(kEvalValueInvalid);
     return ParseExpression();
 }
 
@@ -77,7 +77,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
         if constexpr (kComplex)
             return Value(0.0, 1.0);
         else
-            Fail(kOverflow);
+            Fail(kEvalOverflow);
     case kRowY:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         return m_y;
@@ -96,29 +96,29 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
     case kRowXC: case kRowCXC:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         if (im != 0.0)
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         if (re == 0.0 || m_x == 0.0)
-            Fail(kDivisionByZero);
+            Fail(kEvalDivisionByZero);
         if constexpr (kComplex)
             return Value(0.0, -1.0 / (twoPiX * re));
         else
-            Fail(kOverflow); // the value is imaginary
+            Fail(kEvalOverflow); // the value is imaginary
     case kRowXL: case kRowCXL: {
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         if (im != 0.0)
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         const double v = twoPiX * re;
         if constexpr (kComplex) {
             return Value(0.0, v);
         } else {
             if (v != 0.0)
-                Fail(kOverflow);
+                Fail(kEvalOverflow);
             return 0.0;
         }
     }
     case kRowIF:
         if (im != 0.0)
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         return ComputeIf(Value(re));
     case kRowCPX: {
         const Value b = ReadNextArgument(false);
@@ -126,14 +126,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
             return Value(re, b.real());
         } else {
             if (b != 0.0)
-                Fail(kOverflow);
+                Fail(kEvalOverflow);
             return a;
         }
     }
     case kRowCDV: {
         const Value b = ReadNextArgument(false);
         if (IsZeroValue(a + b))
-            Fail(kDivisionByZero);
+            Fail(kEvalDivisionByZero);
         if (IsZeroValue(a))
             return Value{};
         return a / (a + b);
@@ -144,7 +144,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
             const Value b = ReadNextArgument(false);
             const Value sum = value + b;
             if (IsZeroValue(sum))
-                Fail(kOverflow);
+                Fail(kEvalOverflow);
             value = value * b / sum;
             SkipBlanks();
         } while (m_bracket >= bracketInside && AtListSeparator(Text(), m_pos));
@@ -191,7 +191,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
         case kRowTANH: return real ? Value(Checked(Tanh, re)) : std::tanh(a);
         case kRowCTI:
             if (m_x == 0.0)
-                Fail(kOverflow);
+                Fail(kEvalOverflow);
             return Value(-std::atan2(im, re) / (2.0 * kPi * m_x));
         case kRowCAN: case kRowANG: return Value(std::atan2(im, re) * 180.0 / kPi);
         case kRowARG: return Value(std::atan2(im, re));
@@ -209,44 +209,44 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
         case kRowASIN:
             if (real) return Value(Checked(Asin, re));
             if (re == 0.0) return Value(0.0, std::log(im + std::sqrt(im * im + 1.0)));
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         case kRowACOS:
             if (real) return Value(Checked(Acos, re));
             if (re == 0.0) return Value(kPi / 2.0, -std::log(im + std::sqrt(im * im + 1.0)));
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         case kRowATAN:
             if (real) return Value(Checked(Atan, re));
             if (re == 0.0 && im > -1.0 && im < 1.0) return Value(0.0, 0.5 * std::log((1.0 + im) / (1.0 - im)));
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         case kRowARSINH:
             if (real) break;
             if (re == 0.0 && im > -1.0 && im < 1.0) return Value(0.0, std::atan(im / std::sqrt(1.0 - im * im)));
             if (re == 0.0 && (im == 1.0 || im == -1.0)) return Value(0.0, im * kPi / 2.0);
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         case kRowARCOSH:
             if (real) break;
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         case kRowARTANH:
             if (real) break;
             if (re == 0.0) return Value(0.0, std::atan(im));
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         case kRowXCF: case kRowXLF: {
             if (!AtListSeparator(Text(), m_pos))
-                Fail(kValueInvalid);
+                Fail(kEvalValueInvalid);
             const Value b = ReadNextArgument(true);
             if (!real)
-                Fail(kValueInvalid);
+                Fail(kEvalValueInvalid);
             if (row == kRowXLF)
                 return Value(0.0, 2.0 * kPi * re * b.real());
             if (re == 0.0 || b.real() == 0.0)
-                Fail(kDivisionByZero);
+                Fail(kEvalDivisionByZero);
             return Value(0.0, -1.0 / (2.0 * kPi * b.real() * re));
         }
         default:
             break;
         }
         if (!real && (row == kRowFAC || row == kRowSGN || row == kRowODD))
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
     }
     switch (row) {
     case kRowLN: return Value(Checked(Log, re));
@@ -260,43 +260,43 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
     case kRowABS: case kRowCAB: return Value(Magnitude(a));
     case kRowFAC: {
         if (!IsInteger(re) || re < 0.0)
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         // Stops as soon as the product leaves the double range (170! is the
         // last finite one), so a huge argument cannot loop for ages.
         double product = 1.0;
         for (double i = 2.0; i <= re; i += 1.0) {
             product *= i;
             if (std::isinf(product))
-                Fail(kOverflow);
+                Fail(kEvalOverflow);
         }
         return Value(product);
     }
     case kRowSGN: return Value(re == 0.0 ? 0.0 : (re > 0.0 ? 1.0 : (re < 0.0 ? -1.0 : re)));
     case kRowODD:
         if (!IsInteger(re))
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         return Value(std::fmod(re, 2.0) == 0.0 ? 1.0 : -1.0);
     case kRowINT: return Value(std::trunc(re));
     case kRowVAL: return ComputeVal(a);
     case kRowCTI:
         if (m_x == 0.0)
-            Fail(kOverflow);
+            Fail(kEvalOverflow);
         return Value(0.0);
     case kRowCAN: case kRowANG: case kRowARG: return Value(0.0);
     case kRowRAD: return a * (kPi / 180.0);
     case kRowDEG: return a * (180.0 / kPi);
     case kRowXCF: case kRowXLF: {
         if (!AtListSeparator(Text(), m_pos))
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         const Value b = ReadNextArgument(true);
         const double freq = RealPart(b);
         if (row == kRowXCF) {
             if (re == 0.0 || freq == 0.0)
-                Fail(kDivisionByZero);
-            Fail(kOverflow); // the value is imaginary
+                Fail(kEvalDivisionByZero);
+            Fail(kEvalOverflow); // the value is imaginary
         }
         if (2.0 * kPi * re * freq != 0.0)
-            Fail(kOverflow);
+            Fail(kEvalOverflow);
         return Value(0.0);
     }
     case kRowASIN: return Value(Checked(Asin, re));
@@ -308,19 +308,19 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
     case kRowARSINH: return Value(Checked(Log, re + Checked(Sqrt, re * re + 1.0)));
     case kRowARCOSH:
         if (!(re >= 1.0))
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         return Value(Checked(Log, re + Checked(Sqrt, re * re - 1.0)));
     case kRowARTANH:
         if (!(re > -1.0 && re < 1.0))
-            Fail(kValueInvalid);
+            Fail(kEvalValueInvalid);
         return Value(0.5 * Checked(Log, (1.0 + re) / (1.0 - re)));
     case kRowPOLDEG: case kRowPOLRAD:
         if (!(re > 0.0))
-            Fail(kOverflow);
+            Fail(kEvalOverflow);
         return a;
     case kRowKRTDEG: case kRowKRTRAD: return a;
     default:
-        Fail(kUnknownFunction);
+        Fail(kEvalUnknownFunction);
     }
 }
 
@@ -380,7 +380,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value a)
 {
     if (m_inIntegration)
-        Fail(kNotAllowedHere);
+        Fail(kEvalNotAllowedHere);
     m_inIntegration = true;
     CpxObj& entry = m_functions->Current();
     if (!(entry.m_flags & CpxObj::FlagIntegrationStart)) {
@@ -391,7 +391,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value a)
     }
     const double dx = m_x - m_previousX;
     if (dx == 0.0)
-        Fail(kOverflow); // the same x twice: a division by zero
+        Fail(kEvalOverflow); // the same x twice: a division by zero
     const Value v = (a - m_previous) / dx;
     m_previous = a;
     m_previousX = m_x;
@@ -425,7 +425,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
 {
     SetEntryFlag(CpxObj::FlagDependsOnVariables);
     if (m_inIntegration)
-        Fail(kNotAllowedHere);
+        Fail(kEvalNotAllowedHere);
     SkipBlanks();
     bool hasStart = false;
     if (AtListSeparator(Text(), m_pos)) {
@@ -477,7 +477,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
         }
         m_x = currentX;
         if (steps * 2 >= 65536) {
-            throw FehlerRec(kNoConvergence, m_pos, CursorIndex(), true, m_x);
+            throw FehlerRec(kEvalNoConvergence, m_pos, CursorIndex(), true, m_x);
         }
         const double previousMagnitude = Magnitude(m_previous);
         const double tolerance = previousMagnitude > 1e-9 ? 0.001 * previousMagnitude : 1e-12;

@@ -10,29 +10,6 @@ ParserObj::ParserObj() = default;
 
 ParserObj::ParserObj(const NumListFormat& format) : ZahlFormatObj(format) {}
 
-const char16_t* ParserObj::ErrorText(int code)
-{
-    switch (code) {
-    case 101: return u"Overflow !";
-    case 102: return u"Value invalid !";
-    case 103: return u"Division by zero !";
-    case 104: return u"Unknown function !";
-    case 105: return u"Invalid character !";
-    case 106: return u"Unknown label !";
-    case 107: return u"Parenthesis error !";
-    case 108: return u"Parameter out of valid range !";
-    case 109: return u"Singularity error !";
-    case 111: return u"Too many recursions !";
-    case 112: return u"Function not allowed here !";
-    case 113: return u"Invalid number of arguments !";
-    case 114: return u"Syntax error occured !";
-    case 115: return u"Graph specified as function parameter not found in current diagram !";
-    case 116: return u"No convergence for integration !";
-    case 117: return u"Result is not defined for real numbers !";
-    default: return u"Unknown error !";
-    }
-}
-
 bool ParserObj::Evaluate(Cpx*, double, Cpx, FehlerRec*, double, bool, std::vector<bool>*) { return false; }
 
 bool ParserObj::EvaluateChecked(double, Cpx, Cpx*) { return false; }
@@ -199,11 +176,11 @@ void ParserObj::RaiseMathError()
         return;
     ClearMathError();
     switch (error) {
-    case MathError::Domain: Fail(kOutOfRange);
-    case MathError::Singularity: Fail(kSingularity);
-    case MathError::Overflow: Fail(kOverflow);
-    case MathError::TotalLoss: Fail(kValueInvalid);
-    default: Fail(kUnknownMathError);
+    case MathError::Domain: Fail(kEvalOutOfRange);
+    case MathError::Singularity: Fail(kEvalSingularity);
+    case MathError::Overflow: Fail(kEvalOverflow);
+    case MathError::TotalLoss: Fail(kEvalValueInvalid);
+    default: Fail(kEvalUnknownMathError);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/Cpx.h"
+#include "base/EvalCode.h"
 #include "base/FunctionArrObj.h"
 #include "base/NumListFormat.h"
 #include "base/ParamsObj.h"
@@ -21,8 +22,8 @@
 /// numbers with: the list separator separates arguments.
 class ParserObj : public ZahlFormatObj, public MarkerObj {
 public:
-    /// FehlerRec ("Fehler": error). An evaluation failure: the code (101-117,
-    /// 0 for none), the position in the entry's text as it stood at the
+    /// FehlerRec ("Fehler": error). An evaluation failure: the code (EvalCode,
+    /// kEvalNone for none), the position in the entry's text as it stood at the
     /// failure, the index of that entry in the list, and the x at which an
     /// integration failed. Also the exception object inside the evaluator; it
     /// never leaves an evaluation call.
@@ -37,30 +38,8 @@ public:
         double m_lastX = 0.0;
     };
 
-    /// Evaluation codes.
-    enum Code : int {
-        kOverflow = 101,         // non-finite result, overflow, a complex value in the real evaluator
-        kValueInvalid = 102,     // bad character or number text, argument outside a tested domain
-        kDivisionByZero = 103,   // '/' or '\' by 0, XC/CXC/XCF with 0, CDV with a zero sum
-        kUnknownFunction = 104,  // unknown name, text after a complete term
-        kInvalidCharacter = 105, // not raised by the evaluator
-        kUnknownLabel = 106,     // no entry has the label, or a reference names no entry
-        kParenthesis = 107,      // unbalanced brackets or text left over
-        kOutOfRange = 108,       // math-library domain error
-        kSingularity = 109,      // math-library singularity
-        kUnknownMathError = 110, // any other math-library error
-        kRecursion = 111,        // 22nd nesting level, self reference
-        kNotAllowedHere = 112,   // S, DIFF, AVG or D twice in one evaluation
-        kArgumentCount = 113,    // call with the wrong number of arguments
-        kSyntax = 114,           // raised by the view's graph calculation
-        kGraphNotFound = 115,    // raised by the view's graph calculation
-        kNoConvergence = 116,    // S, DIFF or AVG without convergence
-        kNotReal = 117,          // not raised by the evaluator
-    };
-
-    /// The message of an evaluation code (untranslated); "Unknown error !" for
-    /// 110 and any code without a text of its own.
-    static const char16_t* ErrorText(int code);
+    /// The message of an evaluation code (EvalCodeText).
+    static const char16_t* ErrorText(int code) { return EvalCodeText(code); }
 
     ParserObj();
     explicit ParserObj(const NumListFormat& format);
