@@ -53,6 +53,11 @@ const ValueCase kValues[] = {
     {u"(2 <> 2)", 0, 0},
     {u"(3 >= 3)", 0, 1},
     {u"(3 <= 2)", 0, 0},
+    {u"(3 <= 3)", 0, 1},
+    {u"(3 < 3)", 0, 0},
+    {u"(3 > 3)", 0, 0},
+    {u"(2 >= 3)", 0, 0},
+    {u"(2 <> 3)", 0, 1},
     {u"(X = (2*3))", 6, 1},
     // blanks and comments
     {u"2*\"note\"3", 0, 6},
@@ -103,6 +108,8 @@ const ValueCase kValues[] = {
     {u"SQR(-3)", 0, 9},
     {u"DEG(PI)+RAD(180)", 0, 180 + 3.141592653589793},
     {u"ARSINH(0)+ARCOSH(1)+ARTANH(0)", 0, 0},
+    {u"ARTANH(0.5)+ARTANH(-0.5)", 0, 0},
+    {u"FAC(170)>10^306", 0, 1}, // the last finite factorial
     {u"KRTDEG(2)", 0, 2},
     {u"VAL(1e20)", 0, 1e20}, // names no entry: the value stays
     {u"RE(3)+IM(3)", 0, 3},
@@ -140,6 +147,8 @@ const ErrorCase kErrors[] = {
     {u"XCF(1)", 102, -1},
     {u"ARCOSH(0.5)", 102, -1},
     {u"ARTANH(1)", 102, -1},
+    {u"ARTANH(-1)", 102, -1},
+    {u"ARCOSH(0.999)", 102, -1},
     {u"CDV(1, -1)", 103, -1},
     {u"CDV(0, 0)", 103, -1},
     {u"6|-6", 101, -1},
@@ -328,6 +337,9 @@ TYPED_TEST(ParserGrammar, SkippedBranchWithReferenceAfterInnerBracket)
         u"IF(X, 1, (X)=CAB(X))+5",
         u"IF(X, 1, (X)=CTI(X))+5",
         u"IF(X, 1, [p]=ODD(X))+5",
+        // a term may follow a comparison's right operand without an operator
+        u"IF(X, 1, (X)=2ODD(X))+5",
+        u"IF(X, 1, (X)=[p]ODD(X))+5",
         literals + u"+IF(X, 1, (X)=7)+5",
     };
     for (const std::u16string& text : texts) {
