@@ -4,6 +4,7 @@
 #include "platform/KVEmfInterpreter.h"
 #include "platform/KVEmfRecords.h"
 #include "platform/KVEnhMetaFile.h"
+#include "platform/KVLittleEndian.h"
 #include "platform/KVPackedDib.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,11 @@ public:
     std::vector<std::string> lines;
 
     void Polygon(const std::vector<KVEmfPoint>& p, const KVEmfState& s) override { Points("polygon", p, s); }
+    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& polygons, const KVEmfState& s) override
+    {
+        for (const auto& p : polygons)
+            Points("part", p, s);
+    }
     void Polyline(const std::vector<KVEmfPoint>& p, const KVEmfState& s) override { Points("polyline", p, s); }
     void Rectangle(int l, int t, int r, int b, const KVEmfState& s) override { Box("rect", l, t, r, b, s); }
     void Ellipse(int l, int t, int r, int b, const KVEmfState& s) override { Box("ellipse", l, t, r, b, s); }
@@ -30,11 +36,25 @@ public:
     {
         Box("roundrect", l, t, r, b, s);
     }
-    void Text(const std::u16string& text, int x, int y, const KVEmfState& s) override
+    void Text(const std::u16string& text, int x, int y, const std::vector<int>& offsets,
+              const KVEmfState& s) override
     {
         std::ostringstream out;
         out << "text " << std::string(text.begin(), text.end()) << " " << x << "," << y << " h"
-            << s.font.height << " c" << std::hex << s.textColour;
+            << s.font.height << " c" << std::hex << s.textColour << std::dec;
+        for (int o : offsets)
+            out << " +" << o;
+        lines.push_back(out.str());
+    }
+    void Clip(const KVEmfRegion* region) override
+    {
+        std::ostringstream out;
+        out << "clip";
+        if (region == nullptr)
+            out << " none";
+        else
+            for (const auto& r : region->Rects())
+                out << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         lines.push_back(out.str());
     }
     void Pixel(int x, int y, uint32_t colour) override
@@ -117,8 +137,8 @@ TEST(EnhMetaFileTest, MalformedBlobsGiveNoMetafile)
         size_t at;
         uint32_t value;
     };
-    const size_t rect = 88;      // the rectangle record
-    const size_t eof = 88 + 24;  // the end-of-file record
+    const size_t rect = kMinHeaderSize;       // the rectangle record
+    const size_t eof = kMinHeaderSize + 24;   // the end-of-file record
     const Case cases[] = {
         {"type", 0, 2},
         {"signature", 40, 0x20202020},
