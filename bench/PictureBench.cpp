@@ -3,7 +3,7 @@
 #include "platform/KVEmfInterpreter.h"
 #include "platform/KVEmfRecords.h"
 #include "platform/KVEnhMetaFile.h"
-#include "platform/KVLittleEndian.h"
+#include "platform/KVEmfWriter.h"
 #include "platform/KVPackedDib.h"
 
 #include <benchmark/benchmark.h>
@@ -12,46 +12,37 @@
 
 namespace {
 
-using namespace KVLittleEndian;
-
 // A metafile of n rectangles and polylines, as a diagram picture holds.
 std::vector<uint8_t> ManyRecords(int n)
 {
-    std::vector<uint8_t> out(88, 0);
-    SetU32(out, 0, KVEmf::kHeader);
-    SetU32(out, 4, 88);
-    SetU32(out, 32, 2540 * 4);
-    SetU32(out, 36, 2540 * 3);
-    SetU32(out, 40, KVEmf::kSignature);
-    SetU32(out, 56, 4);
-    SetU32(out, 72, 960);
-    SetU32(out, 76, 960);
-    SetU32(out, 80, 254);
-    SetU32(out, 84, 254);
+    KVEmfWriter writer;
     for (int i = 0; i < n; ++i) {
-        for (uint32_t v : {uint32_t(KVEmf::kRectangle), 24u, uint32_t(i % 300), 5u, uint32_t(i % 300 + 20), 40u})
-            PutU32(out, v);
-        for (uint32_t v : {uint32_t(KVEmf::kPolyline16), 40u, 0u, 0u, 0u, 0u, 3u})
-            PutU32(out, v);
-        for (int p = 0; p < 3; ++p)
-            PutU32(out, static_cast<uint32_t>((i + p) % 384) | (static_cast<uint32_t>(p * 50) << 16));
+        writer.Box(KVEmf::kRectangle, i % 300, 5, i % 300 + 20, 40);
+        std::vector<int32_t> xs, ys;
+        for (int p = 0; p < 3; ++p) {
+            xs.push_back((i + p) % 384);
+            ys.push_back(p * 50);
+        }
+        writer.Poly(KVEmf::kPolyline, KVEmf::kPolyline16, xs, ys);
     }
-    for (uint32_t v : {uint32_t(KVEmf::kEof), 20u, 0u, 16u, 20u})
-        PutU32(out, v);
-    SetU32(out, 48, static_cast<uint32_t>(out.size()));
-    return out;
+    KVEmfWriter::Header header;
+    header.frame = {0, 0, 2540 * 4, 2540 * 3};
+    header.handles = 4;
+    return writer.Finish(header);
 }
 
 class NullSink : public KVEmfSink {
 public:
     void Polygon(const std::vector<KVEmfPoint>& p, const KVEmfState&) override { benchmark::DoNotOptimize(p.data()); }
+    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& p, const KVEmfState&) override { benchmark::DoNotOptimize(p.data()); }
     void Polyline(const std::vector<KVEmfPoint>& p, const KVEmfState&) override { benchmark::DoNotOptimize(p.data()); }
     void Rectangle(int, int, int, int, const KVEmfState&) override {}
     void Ellipse(int, int, int, int, const KVEmfState&) override {}
     void RoundRect(int, int, int, int, int, int, const KVEmfState&) override {}
-    void Text(const std::u16string&, int, int, const KVEmfState&) override {}
+    void Text(const std::u16string&, int, int, const std::vector<int>&, const KVEmfState&) override {}
     void Pixel(int, int, uint32_t) override {}
     void Bitmap(const KVPackedDib&, int, int, int, int) override {}
+    void Clip(const KVEmfRegion*) override {}
 };
 
 void BM_MetafileValidate(benchmark::State& state)

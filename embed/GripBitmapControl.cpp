@@ -10,11 +10,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(GripBitmapControl, GripPictureControl);
 
-wxBEGIN_EVENT_TABLE(GripBitmapControl, GripPictureControl)
-    EVT_MENU(wxID_CUT, GripBitmapControl::OnCut)
-    EVT_MENU(wxID_COPY, GripBitmapControl::OnCopy)
-wxEND_EVENT_TABLE()
-
 bool GripBitmapControl::Create(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
                                const wxPoint& pos, const wxSize& size, long style,
                                const wxString& name)
@@ -101,17 +96,3 @@ wxSize GripBitmapControl::GetOriginalSize()
         return wxSize(0, 0);
     return wxSize(m_Bitmap.GetWidth(), m_Bitmap.GetHeight());
 }
-
-double GripBitmapControl::GetAspectRatio()
-{
-    const wxSize size = GetOriginalSize();
-    return size.y > 0 ? static_cast<double>(size.x) / size.y : 0.0;
-}
-
-void GripBitmapControl::OnCut(wxCommandEvent& event)
-{
-    CopyToClipboard();
-    event.Skip(); // GripControl queues the deletion
-}
-
-void GripBitmapControl::OnCopy(wxCommandEvent&) { CopyToClipboard(); }

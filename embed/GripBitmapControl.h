@@ -38,7 +38,6 @@ public:
 
     void Draw(wxDC& dc, bool printing, const wxSize& size) override;
     wxSize GetOriginalSize() override;
-    double GetAspectRatio() override;
 
     /// The packed form of a bitmap, 24 bits per pixel.
     static KVPackedDib DibFromBitmap(const wxBitmap& bitmap);
@@ -46,14 +45,10 @@ public:
     static wxBitmap BitmapFromDib(const KVPackedDib& dib);
 
 protected:
-    void OnCut(wxCommandEvent& event);
-    void OnCopy(wxCommandEvent& event);
-
     wxBitmap m_Bitmap;
     std::optional<KVPackedDib> m_Dib; ///< the packed form it was read from
     bool m_Placeholder = false;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GripBitmapControl);
-    wxDECLARE_EVENT_TABLE();
 };

@@ -32,8 +32,8 @@ void GripZoomState::SetRealSize(int width, int height)
 {
     if (width == realWidth && height == realHeight)
         return;
-    unscaledWidth = GripGeometry::TruncToInt(width / static_cast<double>(zoom));
-    unscaledHeight = GripGeometry::TruncToInt(height / static_cast<double>(zoom));
+    unscaledWidth = GripGeometry::ZoomUnscale(zoom, width);
+    unscaledHeight = GripGeometry::ZoomUnscale(zoom, height);
     realWidth = width;
     realHeight = height;
 }
@@ -42,8 +42,8 @@ void GripZoomState::SetRealPosition(int x, int y)
 {
     if (x == realX && y == realY)
         return;
-    unscaledX = GripGeometry::TruncToInt(x / static_cast<double>(zoom));
-    unscaledY = GripGeometry::TruncToInt(y / static_cast<double>(zoom));
+    unscaledX = GripGeometry::ZoomUnscale(zoom, x);
+    unscaledY = GripGeometry::ZoomUnscale(zoom, y);
     realX = x;
     realY = y;
 }
@@ -52,15 +52,10 @@ GripRect GripZoomState::ApplyZoom(float newZoom, int oldOffsetX, int oldOffsetY,
                                   int offsetY)
 {
     if (std::isfinite(newZoom) && newZoom > 0.0f) {
-        // float, as the stored zoom: the product must match what the editor
-        // computes for its own text at the same factor.
-        const double z = newZoom;
-        realX = GripGeometry::TruncToInt(
-            z * (static_cast<double>(unscaledX) + oldOffsetX - offsetX));
-        realY = GripGeometry::TruncToInt(
-            z * (static_cast<double>(unscaledY) + oldOffsetY - offsetY));
-        realWidth = GripGeometry::TruncToInt(z * unscaledWidth);
-        realHeight = GripGeometry::TruncToInt(z * unscaledHeight);
+        realX = GripGeometry::ZoomScale(newZoom, static_cast<long long>(unscaledX) + oldOffsetX - offsetX);
+        realY = GripGeometry::ZoomScale(newZoom, static_cast<long long>(unscaledY) + oldOffsetY - offsetY);
+        realWidth = GripGeometry::ZoomScale(newZoom, unscaledWidth);
+        realHeight = GripGeometry::ZoomScale(newZoom, unscaledHeight);
         zoom = newZoom;
     }
     return GripRect{realX, realY, realWidth, realHeight};
@@ -77,6 +72,22 @@ int TruncToInt(double value)
     if (value <= static_cast<double>(INT_MIN))
         return INT_MIN;
     return static_cast<int>(value);
+}
+
+int ZoomScale(float zoom, long long value)
+{
+    // volatile keeps the product a float even where the compiler could
+    // otherwise contract or widen it.
+    volatile float product = zoom * static_cast<float>(value);
+    return TruncToInt(static_cast<double>(product));
+}
+
+int ZoomUnscale(float zoom, int value)
+{
+    if (zoom == 0.0f)
+        return 0;
+    volatile float quotient = static_cast<float>(value) / zoom;
+    return TruncToInt(static_cast<double>(quotient));
 }
 
 GripRect HandleDrawRect(int handle, int w, int h)

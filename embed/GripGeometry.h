@@ -92,6 +92,13 @@ GripRect TrackRect(const GripRect& current, int downX, int downY, int x, int y, 
 /// values outside the int range and giving 0 for NaN.
 int TruncToInt(double value);
 
+/// A length or coordinate at a zoom: the float product zoom * value,
+/// truncated. In float, so that the embedded windows and the text around
+/// them land on the same pixels: at 0.7 a 100 gives 70 (in double 69).
+int ZoomScale(float zoom, long long value);
+/// The inverse: value / zoom in float, truncated (0 for a zero zoom).
+int ZoomUnscale(float zoom, int value);
+
 /// What an arrow key does to a control.
 struct ArrowKeyResult {
     bool handled = false; ///< the key was an arrow (consumed, even without effect)

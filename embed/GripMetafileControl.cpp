@@ -12,11 +12,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(GripMetafileControl, GripPictureControl);
 
-wxBEGIN_EVENT_TABLE(GripMetafileControl, GripPictureControl)
-    EVT_MENU(wxID_CUT, GripMetafileControl::OnCut)
-    EVT_MENU(wxID_COPY, GripMetafileControl::OnCopy)
-wxEND_EVENT_TABLE()
-
 bool GripMetafileControl::Create(wxWindow* parent, wxWindowID id,
                                  std::shared_ptr<const KVEnhMetaFile> metafile, const wxPoint& pos,
                                  const wxSize& size, long style, const wxString& name)
@@ -83,17 +78,3 @@ wxSize GripMetafileControl::GetOriginalSize()
     m_Metafile->NaturalSize(dpi.x > 0 ? dpi.x : 96, w, h);
     return wxSize(w, h);
 }
-
-double GripMetafileControl::GetAspectRatio()
-{
-    const wxSize natural = GetOriginalSize();
-    return natural.y > 0 ? static_cast<double>(natural.x) / natural.y : 0.0;
-}
-
-void GripMetafileControl::OnCut(wxCommandEvent& event)
-{
-    CopyToClipboard();
-    event.Skip(); // GripControl queues the deletion
-}
-
-void GripMetafileControl::OnCopy(wxCommandEvent&) { CopyToClipboard(); }

@@ -35,15 +35,10 @@ public:
 
     void Draw(wxDC& dc, bool printing, const wxSize& size) override;
     wxSize GetOriginalSize() override;
-    double GetAspectRatio() override;
 
 protected:
-    void OnCut(wxCommandEvent& event);
-    void OnCopy(wxCommandEvent& event);
-
     std::shared_ptr<const KVEnhMetaFile> m_Metafile;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(GripMetafileControl);
-    wxDECLARE_EVENT_TABLE();
 };

@@ -17,6 +17,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(GripPictureControl, GripControl);
 
 wxBEGIN_EVENT_TABLE(GripPictureControl, GripControl)
     EVT_MENU(wxID_REVERT, GripPictureControl::OnRevert)
+    EVT_MENU(wxID_CUT, GripPictureControl::OnCut)
+    EVT_MENU(wxID_COPY, GripPictureControl::OnCopy)
     EVT_PAINT(GripPictureControl::OnPaint)
     EVT_RIGHT_DOWN(GripPictureControl::OnRightDown)
     EVT_SIZE(GripPictureControl::OnSize)
@@ -101,6 +103,20 @@ wxBitmap GripPictureControl::PlaceholderBitmap()
     }
     return wxBitmap(image);
 }
+
+double GripPictureControl::GetAspectRatio()
+{
+    const wxSize size = GetOriginalSize();
+    return size.x > 0 && size.y > 0 ? static_cast<double>(size.x) / size.y : 0.0;
+}
+
+void GripPictureControl::OnCut(wxCommandEvent& event)
+{
+    CopyToClipboard();
+    event.Skip(); // GripControl queues the deletion
+}
+
+void GripPictureControl::OnCopy(wxCommandEvent&) { CopyToClipboard(); }
 
 void GripPictureControl::OnRevert(wxCommandEvent&)
 {

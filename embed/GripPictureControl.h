@@ -23,6 +23,10 @@ public:
     virtual size_t GetData(void* buffer, size_t size);
     virtual void CopyToClipboard() {}
 
+    /// Natural width / natural height, which corner drags keep; 0 (free)
+    /// without a natural size.
+    double GetAspectRatio() override;
+
     /// The picture drawn on a white bitmap of its natural size (the client
     /// size when it has none): what a document stores as "XPM".
     wxBitmap RenderToBitmap();
@@ -37,6 +41,9 @@ public:
 
 protected:
     void OnRevert(wxCommandEvent& event);
+    /// Cut copies the picture, then lets GripControl delete the control.
+    void OnCut(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void OnSize(wxSizeEvent& event);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/KVMetafileDC.h"
 
+#include "base/RVPStr.h"
 #include "platform/KVEmfRecords.h"
-#include "platform/KVLittleEndian.h"
+#include "platform/KVEmfWriter.h"
 #include "platform/KVPackedDib.h"
 
 #include <wx/bitmap.h>
@@ -14,8 +15,6 @@
 #include <climits>
 #include <cmath>
 #include <vector>
-
-using namespace KVLittleEndian;
 
 namespace {
 
@@ -41,9 +40,7 @@ public:
         , m_Height(std::max(height, 1))
     {
         m_ok = true;
-        m_out.resize(KVEmf::kWrittenHeaderSize, 0);
-        m_records = 1;
-        Simple(KVEmf::kSetBkMode, KVEmf::kTransparent);
+        m_writer.Add(KVEmf::kSetBkMode, {KVEmf::kTransparent});
         m_font = *wxNORMAL_FONT;
         m_pen = *wxBLACK_PEN;
         m_brush = *wxWHITE_BRUSH;
@@ -54,47 +51,15 @@ public:
         if (!m_ok)
             return nullptr;
         m_ok = false;
-        Begin(KVEmf::kEof);
-        PutU32(m_out, 0);
-        PutU32(m_out, 16);
-        PutU32(m_out, 20);
-        End();
-        std::vector<uint8_t> header;
-        PutU32(header, KVEmf::kHeader);
-        PutU32(header, KVEmf::kWrittenHeaderSize);
-        if (m_minX > m_maxX) {
-            m_minX = m_minY = 0;
-            m_maxX = m_maxY = -1;
-        }
-        PutI32(header, m_minX);
-        PutI32(header, m_minY);
-        PutI32(header, m_maxX);
-        PutI32(header, m_maxY);
+        KVEmfWriter::Header header;
         // Frame in 0.01 mm: the natural size read back is the size given.
-        PutI32(header, 0);
-        PutI32(header, 0);
-        PutI32(header, static_cast<int32_t>(std::lround(m_Width * 2540.0 / 96.0)));
-        PutI32(header, static_cast<int32_t>(std::lround(m_Height * 2540.0 / 96.0)));
-        PutU32(header, KVEmf::kSignature);
-        PutU32(header, KVEmf::kVersion);
-        PutU32(header, static_cast<uint32_t>(m_out.size()));
-        PutU32(header, m_records);
-        PutU16(header, kHandles);
-        PutU16(header, 0);
-        PutU32(header, 0); // no description
-        PutU32(header, 0);
-        PutU32(header, 0); // no palette
-        PutI32(header, kRefPixels);
-        PutI32(header, kRefPixels);
-        PutI32(header, kRefMillimetres);
-        PutI32(header, kRefMillimetres);
-        PutU32(header, 0); // no pixel format
-        PutU32(header, 0);
-        PutU32(header, 0); // no OpenGL
-        PutI32(header, kRefMillimetres * 1000);
-        PutI32(header, kRefMillimetres * 1000);
-        std::copy(header.begin(), header.end(), m_out.begin());
-        return KVEnhMetaFile::FromBytes(m_out.data(), m_out.size());
+        header.frame = {0, 0, static_cast<int32_t>(std::lround(m_Width * 2540.0 / 96.0)),
+                        static_cast<int32_t>(std::lround(m_Height * 2540.0 / 96.0))};
+        header.handles = kHandles;
+        header.devicePixelsX = header.devicePixelsY = kRefPixels;
+        header.deviceMillimetresX = header.deviceMillimetresY = kRefMillimetres;
+        const std::vector<uint8_t> bytes = m_writer.Finish(header);
+        return KVEnhMetaFile::FromBytes(bytes.data(), bytes.size());
     }
 
     bool CanDrawBitmap() const override { return true; }
@@ -174,12 +139,7 @@ public:
     {
         if (!m_ok)
             return;
-        Begin(KVEmf::kSetPixelV);
-        PutI32(m_out, DevX(x));
-        PutI32(m_out, DevY(y));
-        PutU32(m_out, ColourRef(m_pen.GetColour()));
-        End();
-        Extend(DevX(x), DevY(y));
+        m_writer.Pixel(DevX(x), DevY(y), ColourRef(m_pen.GetColour()));
     }
 
     void DoDrawLine(wxCoord x1, wxCoord y1, wxCoord x2, wxCoord y2) override
@@ -337,88 +297,35 @@ private:
     int32_t DevY(wxCoord y) const { return Clamp(LogicalToDeviceY(y)); }
     int32_t DevLen(double length) const { return Clamp(length * m_scaleX); }
 
-    void Extend(int32_t x, int32_t y)
-    {
-        m_minX = std::min(m_minX, x);
-        m_minY = std::min(m_minY, y);
-        m_maxX = std::max(m_maxX, x);
-        m_maxY = std::max(m_maxY, y);
-    }
-
-    void Begin(uint32_t type)
-    {
-        m_start = m_out.size();
-        PutU32(m_out, type);
-        PutU32(m_out, 0);
-    }
-    void End()
-    {
-        while (m_out.size() % 4 != 0)
-            m_out.push_back(0);
-        SetU32(m_out, m_start + 4, static_cast<uint32_t>(m_out.size() - m_start));
-        ++m_records;
-    }
-    void Simple(uint32_t type, uint32_t value)
-    {
-        Begin(type);
-        PutU32(m_out, value);
-        End();
-    }
+    void Simple(uint32_t type, uint32_t value) { m_writer.Add(type, {value}); }
 
     void Rect(uint32_t type, int32_t l, int32_t t, int32_t r, int32_t b, int32_t corner = -1)
     {
-        if (!m_ok)
-            return;
-        Begin(type);
-        PutI32(m_out, l);
-        PutI32(m_out, t);
-        PutI32(m_out, r);
-        PutI32(m_out, b);
-        if (corner >= 0) {
-            PutI32(m_out, corner);
-            PutI32(m_out, corner);
+        if (m_ok)
+            m_writer.Box(type, l, t, r, b, corner);
+    }
+
+    // The points in reference pixels; false when there are fewer than two.
+    bool DevicePoints(int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset,
+                      std::vector<int32_t>& xs, std::vector<int32_t>& ys) const
+    {
+        if (n < 2 || points == nullptr)
+            return false;
+        xs.resize(n);
+        ys.resize(n);
+        for (int i = 0; i < n; ++i) {
+            xs[i] = DevX(points[i].x + xoffset);
+            ys[i] = DevY(points[i].y + yoffset);
         }
-        End();
-        Extend(l, t);
-        Extend(r - 1, b - 1);
+        return true;
     }
 
     void Poly(uint32_t type32, uint32_t type16, int n, const wxPoint points[], wxCoord xoffset,
               wxCoord yoffset)
     {
-        if (!m_ok || n < 2 || points == nullptr)
-            return;
-        std::vector<int32_t> xs(n), ys(n);
-        bool fits16 = true;
-        int32_t l = INT32_MAX, t = INT32_MAX, r = INT32_MIN, b = INT32_MIN;
-        for (int i = 0; i < n; ++i) {
-            xs[i] = DevX(points[i].x + xoffset);
-            ys[i] = DevY(points[i].y + yoffset);
-            fits16 = fits16 && xs[i] >= INT16_MIN && xs[i] <= INT16_MAX && ys[i] >= INT16_MIN
-                && ys[i] <= INT16_MAX;
-            l = std::min(l, xs[i]);
-            t = std::min(t, ys[i]);
-            r = std::max(r, xs[i]);
-            b = std::max(b, ys[i]);
-        }
-        Begin(fits16 ? type16 : type32);
-        PutI32(m_out, l);
-        PutI32(m_out, t);
-        PutI32(m_out, r);
-        PutI32(m_out, b);
-        PutU32(m_out, static_cast<uint32_t>(n));
-        for (int i = 0; i < n; ++i) {
-            if (fits16) {
-                PutU16(m_out, static_cast<uint16_t>(static_cast<int16_t>(xs[i])));
-                PutU16(m_out, static_cast<uint16_t>(static_cast<int16_t>(ys[i])));
-            } else {
-                PutI32(m_out, xs[i]);
-                PutI32(m_out, ys[i]);
-            }
-        }
-        End();
-        Extend(l, t);
-        Extend(r, b);
+        std::vector<int32_t> xs, ys;
+        if (m_ok && DevicePoints(n, points, xoffset, yoffset, xs, ys))
+            m_writer.Poly(type32, type16, xs, ys);
     }
 
     // Replaces the object in a slot: deselect it (stock object), delete, create, select.
@@ -450,13 +357,7 @@ private:
         if (!m_havePen || !std::equal(penKey, penKey + 3, m_penKey)) {
             if (m_havePen)
                 Replace(kPenSlot, KVEmf::kBlackPen);
-            Begin(KVEmf::kCreatePen);
-            PutU32(m_out, kPenSlot);
-            PutU32(m_out, penKey[0]);
-            PutI32(m_out, width);
-            PutI32(m_out, 0);
-            PutU32(m_out, penKey[2]);
-            End();
+            m_writer.CreatePen(kPenSlot, penKey[0], width, penKey[2]);
             Simple(KVEmf::kSelectObject, kPenSlot);
             std::copy(penKey, penKey + 3, m_penKey);
             m_havePen = true;
@@ -482,12 +383,7 @@ private:
         if (!m_haveBrush || !std::equal(brushKey, brushKey + 3, m_brushKey)) {
             if (m_haveBrush)
                 Replace(kBrushSlot, KVEmf::kWhiteBrush);
-            Begin(KVEmf::kCreateBrushIndirect);
-            PutU32(m_out, kBrushSlot);
-            PutU32(m_out, brushKey[0]);
-            PutU32(m_out, brushKey[1]);
-            PutU32(m_out, brushKey[2]);
-            End();
+            m_writer.CreateBrush(kBrushSlot, brushKey[0], brushKey[1], brushKey[2]);
             Simple(KVEmf::kSelectObject, kBrushSlot);
             std::copy(brushKey, brushKey + 3, m_brushKey);
             m_haveBrush = true;
@@ -511,25 +407,15 @@ private:
             return;
         if (m_haveFont)
             Replace(kFontSlot, 13 /* system font */);
-        Begin(KVEmf::kExtCreateFontIndirectW);
-        PutU32(m_out, kFontSlot);
-        PutI32(m_out, height);
-        PutI32(m_out, 0);
-        PutI32(m_out, escapement);
-        PutI32(m_out, escapement);
-        PutI32(m_out, weight);
-        m_out.push_back(italic ? 1 : 0);
-        m_out.push_back(underline ? 1 : 0);
-        m_out.push_back(strike ? 1 : 0);
-        m_out.push_back(1); // default character set
-        m_out.push_back(0);
-        m_out.push_back(0);
-        m_out.push_back(0);
-        m_out.push_back(0);
-        const std::u16string face16 = ToUtf16(face);
-        for (size_t i = 0; i < 32; ++i)
-            PutU16(m_out, i < 31 && i < face16.size() ? face16[i] : 0);
-        End();
+        KVEmfWriter::Font record;
+        record.height = height;
+        record.escapement = escapement;
+        record.weight = weight;
+        record.italic = italic;
+        record.underline = underline;
+        record.strikeOut = strike;
+        record.face = std::u16string(FromWxString(face).View());
+        m_writer.CreateFont(kFontSlot, record);
         Simple(KVEmf::kSelectObject, kFontSlot);
         m_haveFont = true;
         m_fontHeight = height;
@@ -539,21 +425,6 @@ private:
         m_fontItalic = italic;
         m_fontUnderline = underline;
         m_fontStrike = strike;
-    }
-
-    static std::u16string ToUtf16(const wxString& text)
-    {
-        std::u16string out;
-        for (wxUniChar c : text) {
-            const unsigned v = c.GetValue();
-            if (v >= 0x10000) {
-                out.push_back(static_cast<char16_t>(0xD800 + ((v - 0x10000) >> 10)));
-                out.push_back(static_cast<char16_t>(0xDC00 + ((v - 0x10000) & 0x3FF)));
-            } else {
-                out.push_back(static_cast<char16_t>(v));
-            }
-        }
-        return out;
     }
 
     void Text(const wxString& text, wxCoord x, wxCoord y, double angle)
@@ -576,7 +447,7 @@ private:
             Simple(KVEmf::kSetBkColor, back);
             m_bkColour = back;
         }
-        const std::u16string units = ToUtf16(text);
+        const std::u16string units(FromWxString(text).View());
         wxArrayInt extents;
         DoGetPartialTextExtents(text, extents);
         wxCoord w = 0, h = 0;
@@ -595,76 +466,20 @@ private:
             previous = ext;
             ++c;
         }
-        Begin(KVEmf::kExtTextOutW);
-        PutI32(m_out, left);
-        PutI32(m_out, top);
-        PutI32(m_out, right);
-        PutI32(m_out, bottom);
-        PutU32(m_out, 1);  // compatible graphics mode
-        PutU32(m_out, 0);  // scales unused in that mode
-        PutU32(m_out, 0);
-        PutI32(m_out, left);
-        PutI32(m_out, top);
-        PutU32(m_out, static_cast<uint32_t>(units.size()));
-        const uint32_t offString = KVEmf::kExtTextOutFixed;
-        const uint32_t offDx = offString + static_cast<uint32_t>((units.size() * 2 + 3) / 4 * 4);
-        PutU32(m_out, offString);
-        PutU32(m_out, 0);  // options
-        PutI32(m_out, left);
-        PutI32(m_out, top);
-        PutI32(m_out, right);
-        PutI32(m_out, bottom);
-        PutU32(m_out, offDx);
-        for (char16_t u : units)
-            PutU16(m_out, u);
-        while ((m_out.size() - m_start) % 4 != 0)
-            m_out.push_back(0);
-        for (int32_t d : dx)
-            PutI32(m_out, d);
-        End();
-        Extend(left, top);
-        Extend(right - 1, bottom - 1);
+        m_writer.Text(left, top, right, bottom, units, dx);
     }
 
     void RecordImage(const wxImage& image, int32_t x, int32_t y, int32_t width, int32_t height)
     {
         if (!m_ok || !image.IsOk() || width <= 0 || height <= 0)
             return;
-        const KVPackedDib dib = KVPackedDib::FromRgb(image.GetWidth(), image.GetHeight(), image.GetData());
-        const std::vector<uint8_t> packed = dib.Write();
-        const uint32_t headerBytes = 40;
-        const uint32_t bitsBytes = static_cast<uint32_t>(packed.size() - headerBytes);
-        Begin(KVEmf::kStretchDIBits);
-        PutI32(m_out, x);
-        PutI32(m_out, y);
-        PutI32(m_out, x + width - 1);
-        PutI32(m_out, y + height - 1);
-        PutI32(m_out, x);
-        PutI32(m_out, y);
-        PutI32(m_out, 0);
-        PutI32(m_out, 0);
-        PutI32(m_out, image.GetWidth());
-        PutI32(m_out, image.GetHeight());
-        PutU32(m_out, KVEmf::kStretchDIBitsFixed);
-        PutU32(m_out, headerBytes);
-        PutU32(m_out, KVEmf::kStretchDIBitsFixed + headerBytes);
-        PutU32(m_out, bitsBytes);
-        PutU32(m_out, 0); // RGB colours
-        PutU32(m_out, KVEmf::kSrcCopy);
-        PutI32(m_out, width);
-        PutI32(m_out, height);
-        m_out.insert(m_out.end(), packed.begin(), packed.end());
-        End();
-        Extend(x, y);
-        Extend(x + width - 1, y + height - 1);
+        m_writer.StretchBitmap(x, y, width, height,
+                               KVPackedDib::FromRgb(image.GetWidth(), image.GetHeight(), image.GetData()));
     }
 
     int m_Width;
     int m_Height;
-    std::vector<uint8_t> m_out;
-    size_t m_start = 0;
-    uint32_t m_records = 0;
-    int32_t m_minX = INT32_MAX, m_minY = INT32_MAX, m_maxX = INT32_MIN, m_maxY = INT32_MIN;
+    KVEmfWriter m_writer;
     bool m_havePen = false, m_haveBrush = false, m_haveFont = false;
     uint32_t m_penKey[3] = {0, 0, 0};
     uint32_t m_brushKey[3] = {0, 0, 0};

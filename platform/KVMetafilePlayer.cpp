@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/KVMetafilePlayer.h"
 
+#include "base/RVPStr.h"
 #include "platform/KVEmfInterpreter.h"
 #include "platform/KVEmfRecords.h"
 #include "platform/KVPackedDib.h"
@@ -9,6 +10,7 @@
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/region.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,28 +29,22 @@ wxColour Colour(uint32_t colourRef)
     return wxColour(colourRef & 0xFF, (colourRef >> 8) & 0xFF, (colourRef >> 16) & 0xFF);
 }
 
-// UTF-16 from the file: surrogate pairs are joined, lone halves dropped.
-wxString ToWxString(const std::u16string& text)
-{
-    wxString str;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
-            && text[i + 1] < 0xE000) {
-            str += wxUniChar(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (c < 0xD800 || c >= 0xE000) {
-            str += wxUniChar(static_cast<unsigned>(c));
-        }
-    }
-    return str;
-}
-
 class DcSink : public KVEmfSink {
 public:
     explicit DcSink(wxDC& dc)
         : m_Dc(dc)
     {
+        // The context may come clipped (a paint's update region, a printed
+        // page): the picture's own clip only ever narrows that.
+        m_HadClip = m_Dc.GetClippingBox(m_CallerClip);
+    }
+
+    /// Back to the clip the context came with.
+    void RestoreClip()
+    {
+        m_Dc.DestroyClippingRegion();
+        if (m_HadClip)
+            m_Dc.SetClippingRegion(m_CallerClip);
     }
 
     void Polygon(const std::vector<KVEmfPoint>& points, const KVEmfState& state) override
@@ -58,6 +54,25 @@ public:
         Select(state, true);
         m_Dc.DrawPolygon(static_cast<int>(points.size()), Convert(points).data(), 0, 0,
                          state.polyFillMode == KVEmf::kWinding ? wxWINDING_RULE : wxODDEVEN_RULE);
+    }
+
+    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& polygons,
+                     const KVEmfState& state) override
+    {
+        std::vector<int> counts;
+        std::vector<wxPoint> all;
+        for (const auto& polygon : polygons) {
+            if (polygon.size() < 2)
+                continue;
+            counts.push_back(static_cast<int>(polygon.size()));
+            for (const auto& p : polygon)
+                all.emplace_back(p.x, p.y);
+        }
+        if (counts.empty())
+            return;
+        Select(state, true);
+        m_Dc.DrawPolyPolygon(static_cast<int>(counts.size()), counts.data(), all.data(), 0, 0,
+                             state.polyFillMode == KVEmf::kWinding ? wxWINDING_RULE : wxODDEVEN_RULE);
     }
 
     void Polyline(const std::vector<KVEmfPoint>& points, const KVEmfState& state) override
@@ -88,54 +103,79 @@ public:
         m_Dc.DrawRoundedRectangle(Normalised(left, top, right, bottom), radius);
     }
 
-    void Text(const std::u16string& text, int x, int y, const KVEmfState& state) override
+    void Text(const std::u16string& text, int x, int y, const std::vector<int>& offsets,
+              const KVEmfState& state) override
     {
         if (text.empty())
             return;
-        const wxString str = ToWxString(text);
-        const KVEmfFont& f = state.font;
-        // Far beyond any real picture the toolkit's font sizes overflow; a
-        // damaged or hostile font height is drawn at the largest size kept.
-        const int heightPx = std::clamp(f.height, 1, kMaxFontPixels);
-        // The height is the em height in whole pixels at 96 dpi. Text made in
-        // whole points is played in those points: the fraction left over from
-        // rounding to pixels changes the hinting and widens the text visibly.
-        double points = heightPx * 72.0 / 96.0;
-        if (std::lround(std::round(points) * 96.0 / 72.0) == heightPx)
-            points = std::round(points);
-        wxFontInfo info(points);
-        info.Family(wxFONTFAMILY_SWISS)
-            .Bold(f.weight >= 600)
-            .Italic(f.italic)
-            .Underlined(f.underline)
-            .Strikethrough(f.strikeOut);
-        if (!f.face.empty())
-            info.FaceName(ToWxString(f.face));
-        m_Dc.SetFont(wxFont(info));
-        m_Dc.SetTextForeground(Colour(state.textColour));
-        m_Dc.SetTextBackground(Colour(state.bkColour));
-        m_Dc.SetBackgroundMode(state.bkMode == KVEmf::kOpaque ? wxBRUSHSTYLE_SOLID
-                                                             : wxBRUSHSTYLE_TRANSPARENT);
+        const wxString str = ToWxString(text.c_str());
+        SelectFont(state);
         wxCoord width = 0, height = 0, descent = 0;
         m_Dc.GetTextExtent(str, &width, &height, &descent);
+        const bool spaced = offsets.size() == text.size() + 1;
+        if (spaced)
+            width = offsets.back();
+        // Alignment moves the start along the baseline and down to the top.
+        int along = 0;
         if ((state.textAlign & KVEmf::kTaCenter) == KVEmf::kTaCenter)
-            x -= width / 2;
+            along = -width / 2;
         else if (state.textAlign & KVEmf::kTaRight)
-            x -= width;
+            along = -width;
+        int down = 0;
         if ((state.textAlign & KVEmf::kTaBaseline) == KVEmf::kTaBaseline)
-            y -= height - descent;
+            down = -(height - descent);
         else if (state.textAlign & KVEmf::kTaBottom)
-            y -= height;
-        if (f.escapement != 0)
-            m_Dc.DrawRotatedText(str, x, y, f.escapement / 10.0);
-        else
-            m_Dc.DrawText(str, x, y);
+            down = -height;
+        const double angle = state.font.escapement / 10.0;
+        const double radians = angle * M_PI / 180.0;
+        const double c = std::cos(radians), s = std::sin(radians);
+        // A point that lies `a` along the baseline and `d` below it.
+        const auto at = [&](int a, int d) {
+            return wxPoint(x + static_cast<int>(std::lround(a * c + d * s)),
+                           y + static_cast<int>(std::lround(-a * s + d * c)));
+        };
+        if (!spaced) {
+            const wxPoint start = at(along, down);
+            DrawText(str, start, angle);
+            return;
+        }
+        // Each character at the place the spacing array gives it; the
+        // second half of a surrogate pair belongs to the first.
+        for (size_t i = 0; i < text.size(); ++i) {
+            char16_t unit[3] = {text[i], 0, 0};
+            const size_t first = i;
+            if (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
+                && text[i + 1] < 0xE000)
+                unit[1] = text[++i];
+            if (unit[0] == 0)
+                continue;
+            DrawText(ToWxString(unit), at(along + offsets[first], down), angle);
+        }
     }
 
     void Pixel(int x, int y, uint32_t colour) override
     {
         m_Dc.SetPen(wxPen(Colour(colour)));
         m_Dc.DrawPoint(x, y);
+    }
+
+    void Clip(const KVEmfRegion* region) override
+    {
+        RestoreClip();
+        if (region == nullptr)
+            return;
+        // The region is in the context's logical coordinates, the toolkit
+        // takes a region in device ones.
+        wxRegion device;
+        for (const KVEmfRect& r : region->Rects()) {
+            const int left = m_Dc.LogicalToDeviceX(r.left), right = m_Dc.LogicalToDeviceX(r.right);
+            const int top = m_Dc.LogicalToDeviceY(r.top), bottom = m_Dc.LogicalToDeviceY(r.bottom);
+            device.Union(wxRect(std::min(left, right), std::min(top, bottom), std::abs(right - left),
+                                std::abs(bottom - top)));
+        }
+        if (device.IsEmpty())
+            device = wxRegion(wxRect(-1, -1, 0, 0)); // clipped away: draw nothing
+        m_Dc.SetDeviceClippingRegion(device);
     }
 
     void Bitmap(const KVPackedDib& bitmap, int left, int top, int width, int height) override
@@ -173,6 +213,41 @@ public:
     }
 
 private:
+    void SelectFont(const KVEmfState& state)
+    {
+        const KVEmfFont& f = state.font;
+        // Far beyond any real picture the toolkit's font sizes overflow; a
+        // damaged or hostile font height is drawn at the largest size kept.
+        const int heightPx = std::clamp(f.height, 1, kMaxFontPixels);
+        // The height is the em height in whole pixels at 96 dpi. Text made in
+        // whole points is played in those points: the fraction left over from
+        // rounding to pixels changes the hinting and widens the text visibly.
+        double points = heightPx * 72.0 / 96.0;
+        if (std::lround(std::round(points) * 96.0 / 72.0) == heightPx)
+            points = std::round(points);
+        wxFontInfo info(points);
+        info.Family(wxFONTFAMILY_SWISS)
+            .Bold(f.weight >= 600)
+            .Italic(f.italic)
+            .Underlined(f.underline)
+            .Strikethrough(f.strikeOut);
+        if (!f.face.empty())
+            info.FaceName(ToWxString(f.face.c_str()));
+        m_Dc.SetFont(wxFont(info));
+        m_Dc.SetTextForeground(Colour(state.textColour));
+        m_Dc.SetTextBackground(Colour(state.bkColour));
+        m_Dc.SetBackgroundMode(state.bkMode == KVEmf::kOpaque ? wxBRUSHSTYLE_SOLID
+                                                             : wxBRUSHSTYLE_TRANSPARENT);
+    }
+
+    void DrawText(const wxString& str, const wxPoint& at, double angle)
+    {
+        if (angle != 0)
+            m_Dc.DrawRotatedText(str, at.x, at.y, angle);
+        else
+            m_Dc.DrawText(str, at.x, at.y);
+    }
+
     static wxRect Normalised(int left, int top, int right, int bottom)
     {
         return wxRect(std::min(left, right), std::min(top, bottom), std::abs(right - left),
@@ -203,7 +278,12 @@ private:
             default: break;
             }
             wxPen pen(Colour(p.colour), p.width, style);
-            pen.SetCap(wxCAP_BUTT);
+            pen.SetCap(p.endCap == KVEmf::kPsEndCapRound    ? wxCAP_ROUND
+                           : p.endCap == KVEmf::kPsEndCapSquare ? wxCAP_PROJECTING
+                                                                : wxCAP_BUTT);
+            pen.SetJoin(p.join == KVEmf::kPsJoinBevel   ? wxJOIN_BEVEL
+                        : p.join == KVEmf::kPsJoinMiter ? wxJOIN_MITER
+                                                        : wxJOIN_ROUND);
             m_Dc.SetPen(pen);
         }
         const KVEmfBrush& b = state.brush;
@@ -223,6 +303,8 @@ private:
     }
 
     wxDC& m_Dc;
+    wxRect m_CallerClip;
+    bool m_HadClip = false;
 };
 
 } // namespace

@@ -132,6 +132,15 @@ TEST(GripGeometryTest, ZoomStatePlacesAndDoesNotDrift)
     scrolled.unscaledY = 60;
     EXPECT_EQ(scrolled.ApplyZoom(1.5f, 0, 0, 10, 20), (GripRect{60, 60, 0, 0}));
 
+    // The products are floats: at 0.7f a double product would give 69 x 34 at (6, 20).
+    GripZoomState seventy;
+    seventy.unscaledX = 10;
+    seventy.unscaledY = 30;
+    seventy.unscaledWidth = 100;
+    seventy.unscaledHeight = 50;
+    EXPECT_EQ(seventy.ApplyZoom(0.7f, 0, 0, 0, 0), (GripRect{7, 21, 70, 35}));
+    EXPECT_EQ(GripGeometry::ZoomScale(0.7f, 100), 70);
+
     // Zoom 0 and NaN are not used.
     EXPECT_EQ(scrolled.ApplyZoom(0.0f, 0, 0, 0, 0), (GripRect{60, 60, 0, 0}));
     scrolled.ApplyZoom(std::nanf(""), 0, 0, 0, 0);

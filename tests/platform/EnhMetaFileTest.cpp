@@ -4,6 +4,7 @@
 #include "platform/KVEmfInterpreter.h"
 #include "platform/KVEmfRecords.h"
 #include "platform/KVEnhMetaFile.h"
+#include "platform/KVLittleEndian.h"
 #include "platform/KVPackedDib.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,11 @@ public:
     std::vector<std::string> lines;
 
     void Polygon(const std::vector<KVEmfPoint>& p, const KVEmfState& s) override { Points("polygon", p, s); }
+    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& polygons, const KVEmfState& s) override
+    {
+        for (const auto& p : polygons)
+            Points("part", p, s);
+    }
     void Polyline(const std::vector<KVEmfPoint>& p, const KVEmfState& s) override { Points("polyline", p, s); }
     void Rectangle(int l, int t, int r, int b, const KVEmfState& s) override { Box("rect", l, t, r, b, s); }
     void Ellipse(int l, int t, int r, int b, const KVEmfState& s) override { Box("ellipse", l, t, r, b, s); }
@@ -30,11 +36,25 @@ public:
     {
         Box("roundrect", l, t, r, b, s);
     }
-    void Text(const std::u16string& text, int x, int y, const KVEmfState& s) override
+    void Text(const std::u16string& text, int x, int y, const std::vector<int>& offsets,
+              const KVEmfState& s) override
     {
         std::ostringstream out;
         out << "text " << std::string(text.begin(), text.end()) << " " << x << "," << y << " h"
-            << s.font.height << " c" << std::hex << s.textColour;
+            << s.font.height << " c" << std::hex << s.textColour << std::dec;
+        for (int o : offsets)
+            out << " +" << o;
+        lines.push_back(out.str());
+    }
+    void Clip(const KVEmfRegion* region) override
+    {
+        std::ostringstream out;
+        out << "clip";
+        if (region == nullptr)
+            out << " none";
+        else
+            for (const auto& r : region->Rects())
+                out << " " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         lines.push_back(out.str());
     }
     void Pixel(int x, int y, uint32_t colour) override
@@ -117,8 +137,8 @@ TEST(EnhMetaFileTest, MalformedBlobsGiveNoMetafile)
         size_t at;
         uint32_t value;
     };
-    const size_t rect = 88;      // the rectangle record
-    const size_t eof = 88 + 24;  // the end-of-file record
+    const size_t rect = kMinHeaderSize;       // the rectangle record
+    const size_t eof = kMinHeaderSize + 24;   // the end-of-file record
     const Case cases[] = {
         {"type", 0, 2},
         {"signature", 40, 0x20202020},
@@ -238,6 +258,137 @@ TEST(EnhMetaFileTest, TextFontsAndBitmaps)
                                            .Finish();
     const std::vector<std::string> expected = {"text Hi 14,18 h32 c30201", "bitmap 1x1 at 4,6 20x10"};
     EXPECT_EQ(Play(bytes, 100, 100), expected);
+}
+
+} // namespace
+
+namespace {
+
+// Words of an ExtTextOutW record body: "AB" at (x, y) with the spacing array.
+std::vector<uint8_t> SpacedText(int32_t x, int32_t y, std::vector<int32_t> dx)
+{
+    std::vector<uint8_t> body(kExtTextOutFixed - 8 + 4 + 4 * dx.size(), 0);
+    SetU32(body, 28, static_cast<uint32_t>(x));
+    SetU32(body, 32, static_cast<uint32_t>(y));
+    SetU32(body, 36, 2);                       // characters
+    SetU32(body, 40, kExtTextOutFixed);        // string offset
+    SetU32(body, 64, dx.empty() ? 0 : kExtTextOutFixed + 4); // spacing offset
+    body[68] = 'A';
+    body[70] = 'B';
+    for (size_t i = 0; i < dx.size(); ++i)
+        SetU32(body, 72 + 4 * i, static_cast<uint32_t>(dx[i]));
+    return body;
+}
+
+TEST(EnhMetaFileTest, ExtendedPensPolyShapesAndSpacedText)
+{
+    const uint32_t geometricFlat = kPsGeometric | kPsEndCapFlat | kPsSolid;
+    const std::vector<uint8_t> bytes =
+        EmfBuilder(100, 100)
+            .Add(kExtCreatePen, {1, 0, 0, 0, 0, geometricFlat, 5, kBsSolid, Rgb(255, 0, 0), 0, 0})
+            .Add(kSelectObject, {1})
+            .Add(kPolyline16, {0, 0, 0, 0, 2, 0x0000000A, 0x0000005A})
+            // A cosmetic pen is one pixel whatever width it claims.
+            .Add(kExtCreatePen, {2, 0, 0, 0, 0, kPsSolid, 9, kBsSolid, Rgb(0, 0, 255), 0, 0})
+            .Add(kSelectObject, {2})
+            .Add(kPolyPolyline16, {0, 0, 0, 0, 2, 5, 2, 3, 0, 0x00010001, 0x00020002,
+                                   0x00030003, 0x00040004})
+            .Add(kPolyPolygon16, {0, 0, 0, 0, 2, 6, 3, 3, 0, 0x0000000A, 0x000A000A,
+                                  0x00140014, 0x0014001E, 0x001E001E})
+            // Counts that do not add up to the points: skipped.
+            .Add(kPolyPolygon16, {0, 0, 0, 0, 2, 6, 3, 4, 0, 0, 0, 0, 0, 0})
+            .AddRaw(kExtTextOutW, SpacedText(10, 20, {30, 7}))
+            .AddRaw(kExtTextOutW, SpacedText(10, 20, {}))
+            .Finish();
+    const std::vector<std::string> expected = {
+        "polyline 20,0 180,0 pen0/10/ff brush0/ffffff",
+        "polyline 0,0 2,2 pen0/1/ff0000 brush0/ffffff",
+        "polyline 4,4 6,6 8,8 pen0/1/ff0000 brush0/ffffff",
+        "part 0,0 20,0 20,20 pen0/1/ff0000 brush0/ffffff",
+        "part 40,40 60,40 60,60 pen0/1/ff0000 brush0/ffffff",
+        "text AB 20,40 h32 c0 +0 +60 +74",
+        "text AB 20,40 h32 c0",
+    };
+    const std::vector<std::string> lines = Play(bytes, 200, 200);
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(EnhMetaFileTest, ClipsAreCombinedSavedAndRestored)
+{
+    // A region of one rectangle (10, 10)-(30, 30) in reference pixels.
+    std::vector<uint8_t> region(8 + kRegionHeaderSize + 16, 0);
+    SetU32(region, 0, kRegionHeaderSize + 16);
+    SetU32(region, 4, kRgnCopy);
+    SetU32(region, 8, kRegionHeaderSize);
+    SetU32(region, 12, 1);
+    SetU32(region, 16, 1);
+    for (uint32_t i = 0; i < 4; ++i)
+        SetU32(region, 40 + 4 * i, i < 2 ? 10 : 30);
+    const std::vector<uint8_t> bytes = EmfBuilder(100, 100)
+                                           .Add(kIntersectClipRect, {0, 0, 50, 100})
+                                           .Add(kSaveDC, {})
+                                           .Add(kExcludeClipRect, {10, 0, 20, 100})
+                                           .Add(kRestoreDC, {0xFFFFFFFF})
+                                           .AddRaw(kExtSelectClipRgn, region)
+                                           .Add(kExtSelectClipRgn, {0, kRgnCopy})
+                                           .Finish();
+    const std::vector<std::string> expected = {
+        "clip 0,0,100,200",
+        "clip 0,0,20,200 40,0,100,200",
+        "clip 0,0,100,200",
+        "clip 20,20,60,60",
+        "clip none",
+    };
+    EXPECT_EQ(Play(bytes, 200, 200), expected);
+}
+
+TEST(EnhMetaFileTest, EachStepPlaysItsOwnRecords)
+{
+    const std::vector<uint8_t> bytes = EmfBuilder(100, 100)
+                                           .Add(kIntersectClipRect, {5, 5, 10, 10})
+                                           .Add(kSetTextColor, {Rgb(9, 8, 7)})
+                                           .Finish();
+    const auto metafile = KVEnhMetaFile::FromBytes(bytes.data(), bytes.size());
+    ASSERT_TRUE(metafile);
+    TextSink sink;
+    KVEmfInterpreter player(*metafile, sink, 0, 0, 100, 100);
+    const auto& clip = metafile->Records()[1];
+    const auto& colour = metafile->Records()[2];
+    EXPECT_FALSE(player.StateStep(clip));
+    EXPECT_FALSE(player.ClipRegion());
+    EXPECT_TRUE(player.ClipStep(clip));
+    ASSERT_TRUE(player.ClipRegion());
+    EXPECT_TRUE(player.ClipRegion()->Contains(7, 7));
+    EXPECT_FALSE(player.ClipRegion()->Contains(10, 7));
+    EXPECT_FALSE(player.ClipStep(colour));
+    EXPECT_TRUE(player.Step(colour));
+    EXPECT_EQ(player.State().textColour, Rgb(9, 8, 7));
+    EXPECT_FALSE(player.Step(metafile->Records().back())); // end of file: nothing to play
+}
+
+TEST(EmfRegionTest, CombinesAndStaysBounded)
+{
+    KVEmfRegion region(KVEmfRect{0, 0, 10, 10});
+    EXPECT_TRUE(region.Subtract(KVEmfRegion(KVEmfRect{3, 3, 6, 6})));
+    EXPECT_FALSE(region.Contains(4, 4));
+    EXPECT_TRUE(region.Contains(2, 4));
+    EXPECT_TRUE(region.Unite(KVEmfRegion(KVEmfRect{4, 4, 20, 5})));
+    EXPECT_TRUE(region.Contains(4, 4));
+    EXPECT_TRUE(region.Contains(15, 4));
+    EXPECT_TRUE(region.Xor(KVEmfRegion(KVEmfRect{0, 0, 1, 1})));
+    EXPECT_FALSE(region.Contains(0, 0));
+    EXPECT_TRUE(region.Intersect(KVEmfRegion(KVEmfRect{0, 0, 3, 3})));
+    EXPECT_TRUE(region.Contains(2, 2));
+    EXPECT_FALSE(region.Contains(3, 2));
+
+    // A comb of exclusions beyond the limit leaves the region as it was.
+    KVEmfRegion comb(KVEmfRect{0, 0, 100000, 10});
+    bool refused = false;
+    for (int x = 1; x < 100000 && !refused; x += 2)
+        refused = !comb.Subtract(KVEmfRegion(KVEmfRect{x, 0, x + 1, 10}));
+    EXPECT_TRUE(refused);
+    EXPECT_LE(comb.Rects().size(), KVEmfRegion::kMaxRects);
+    EXPECT_TRUE(comb.Contains(0, 5));
 }
 
 } // namespace

@@ -12,16 +12,42 @@ namespace {
 class CheckingSink : public KVEmfSink {
 public:
     void Polygon(const std::vector<KVEmfPoint>& p, const KVEmfState&) override { Touch(p); }
+    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& polygons, const KVEmfState&) override
+    {
+        for (const auto& p : polygons)
+            Touch(p);
+    }
     void Polyline(const std::vector<KVEmfPoint>& p, const KVEmfState&) override { Touch(p); }
     void Rectangle(int, int, int, int, const KVEmfState&) override {}
     void Ellipse(int, int, int, int, const KVEmfState&) override {}
     void RoundRect(int, int, int, int, int, int, const KVEmfState&) override {}
-    void Text(const std::u16string& text, int, int, const KVEmfState& s) override
+    void Text(const std::u16string& text, int, int, const std::vector<int>& offsets,
+              const KVEmfState& s) override
     {
-        m_Sum += text.size() + s.font.face.size();
+        // The spacing is either absent or one entry per unit and the end.
+        if (!offsets.empty() && offsets.size() != text.size() + 1)
+            abort();
+        m_Sum += text.size() + s.font.face.size() + offsets.size();
     }
     void Pixel(int, int, uint32_t) override {}
     void Bitmap(const KVPackedDib& b, int, int, int, int) override { m_Sum += b.ToRgb().size(); }
+    void Clip(const KVEmfRegion* region) override
+    {
+        if (region == nullptr)
+            return;
+        // The clip's rectangles are disjoint and never empty.
+        const auto& rects = region->Rects();
+        if (rects.size() > KVEmfRegion::kMaxRects)
+            abort();
+        for (size_t i = 0; i < rects.size() && i < 64; ++i) {
+            if (rects[i].IsEmpty())
+                abort();
+            for (size_t k = i + 1; k < rects.size() && k < 64; ++k)
+                if (rects[i].left < rects[k].right && rects[k].left < rects[i].right
+                    && rects[i].top < rects[k].bottom && rects[k].top < rects[i].bottom)
+                    abort();
+        }
+    }
 
 private:
     void Touch(const std::vector<KVEmfPoint>& p)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EmfBuilder.h"
+#include "platform/KVLittleEndian.h"
 #include "platform/KVEnhMetaFile.h"
 #include "platform/KVMetafileDC.h"
 #include "platform/KVMetafilePlayer.h"
@@ -9,6 +10,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
@@ -188,6 +190,109 @@ TEST(MetafileDCTest, OutsizedRecordsPlayOnlyWhatShows)
             EXPECT_EQ(played.GetRed(0, 99), 0) << c.what;
         }
     }
+}
+
+wxImage RenderBytes(const std::vector<uint8_t>& bytes, int w, int h)
+{
+    const auto metafile = KVEnhMetaFile::FromBytes(bytes.data(), bytes.size());
+    EXPECT_TRUE(metafile);
+    return metafile ? KVMetafilePlayer::Render(*metafile, w, h).ConvertToImage() : wxImage();
+}
+
+bool IsColour(const wxImage& image, int x, int y, const wxColour& c)
+{
+    return image.GetRed(x, y) == c.Red() && image.GetGreen(x, y) == c.Green()
+        && image.GetBlue(x, y) == c.Blue();
+}
+
+// Records that metafiles written on Windows commonly hold, drawn on a bitmap.
+TEST(MetafileDCTest, WindowsRecordsDrawWhatTheySay)
+{
+    using namespace KVEmf;
+    const uint32_t red = Rgb(255, 0, 0), blue = Rgb(0, 0, 255);
+    // A geometric red pen 5 pixels wide with flat caps, along y = 20.
+    const wxImage pen = RenderBytes(
+        EmfBuilder(100, 100)
+            .Add(kExtCreatePen, {1, 0, 0, 0, 0, kPsGeometric | kPsEndCapFlat, 5, kBsSolid, red, 0, 0})
+            .Add(kSelectObject, {1})
+            .Add(kPolyline16, {0, 0, 0, 0, 2, 20 << 16 | 10, 20 << 16 | 90})
+            .Finish(),
+        100, 100);
+    for (int y : {18, 20, 22})
+        EXPECT_TRUE(IsColour(pen, 50, y, *wxRED)) << y;
+    EXPECT_TRUE(IsColour(pen, 50, 25, *wxWHITE));
+    EXPECT_TRUE(IsColour(pen, 5, 20, *wxWHITE)); // flat cap: nothing before the start
+
+    // A square with a square hole: one poly-polygon, filled alternately.
+    const wxImage holed = RenderBytes(
+        EmfBuilder(100, 100)
+            .Add(kCreateBrushIndirect, {2, kBsSolid, blue, 0})
+            .Add(kSelectObject, {2})
+            .Add(kSelectObject, {kStockObject | kNullPen})
+            .Add(kPolyPolygon16, {0, 0, 0, 0, 2, 8, 4, 4, 10 << 16 | 10, 10 << 16 | 90, 90 << 16 | 90,
+                                  90 << 16 | 10, 30 << 16 | 30, 30 << 16 | 70, 70 << 16 | 70, 70 << 16 | 30})
+            .Finish(),
+        100, 100);
+    EXPECT_TRUE(IsColour(holed, 20, 20, *wxBLUE));
+    EXPECT_TRUE(IsColour(holed, 80, 50, *wxBLUE));
+    EXPECT_TRUE(IsColour(holed, 50, 50, *wxWHITE));
+
+    // Clipped to the left half; inside a save, a stripe is excluded; after the
+    // restore the stripe is drawable again.
+    const wxImage clipped = RenderBytes(
+        EmfBuilder(100, 100)
+            .Add(kCreateBrushIndirect, {2, kBsSolid, blue, 0})
+            .Add(kSelectObject, {2})
+            .Add(kSelectObject, {kStockObject | kNullPen})
+            .Add(kIntersectClipRect, {0, 0, 50, 100})
+            .Add(kSaveDC, {})
+            .Add(kExcludeClipRect, {10, 0, 20, 100})
+            .Add(kRectangle, {0, 0, 100, 50})
+            .Add(kRestoreDC, {0xFFFFFFFF})
+            .Add(kRectangle, {0, 50, 100, 100})
+            .Finish(),
+        100, 100);
+    EXPECT_TRUE(IsColour(clipped, 5, 25, *wxBLUE));
+    EXPECT_TRUE(IsColour(clipped, 15, 25, *wxWHITE));
+    EXPECT_TRUE(IsColour(clipped, 75, 25, *wxWHITE));
+    EXPECT_TRUE(IsColour(clipped, 15, 75, *wxBLUE));
+    EXPECT_TRUE(IsColour(clipped, 75, 75, *wxWHITE));
+}
+
+// Columns that hold dark pixels.
+std::vector<int> InkColumns(const wxImage& image)
+{
+    std::vector<int> columns;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        for (int y = 0; y < image.GetHeight(); ++y)
+            if (image.GetRed(x, y) < 128) {
+                columns.push_back(x);
+                break;
+            }
+    return columns;
+}
+
+TEST(MetafileDCTest, TextFollowsItsSpacingArray)
+{
+    using namespace KVEmf;
+    // "II" at (10, 10) with the second I 60 pixels after the first.
+    std::vector<uint8_t> text(kExtTextOutFixed - 8 + 4 + 8, 0);
+    KVLittleEndian::SetU32(text, 28, 10);
+    KVLittleEndian::SetU32(text, 32, 10);
+    KVLittleEndian::SetU32(text, 36, 2);
+    KVLittleEndian::SetU32(text, 40, kExtTextOutFixed);
+    KVLittleEndian::SetU32(text, 64, kExtTextOutFixed + 4);
+    text[68] = 'I';
+    text[70] = 'I';
+    KVLittleEndian::SetU32(text, 72, 60);
+    KVLittleEndian::SetU32(text, 76, 5);
+    const wxImage image = RenderBytes(EmfBuilder(100, 40).AddRaw(kExtTextOutW, text).Finish(), 100, 40);
+    const std::vector<int> ink = InkColumns(image);
+    ASSERT_FALSE(ink.empty());
+    EXPECT_LT(ink.front(), 20);
+    EXPECT_GE(ink.back(), 70);
+    // Nothing between the two letters.
+    EXPECT_TRUE(std::none_of(ink.begin(), ink.end(), [](int x) { return x > 30 && x < 65; }));
 }
 
 TEST(MetafileDCTest, CloseTwiceGivesNothing)
