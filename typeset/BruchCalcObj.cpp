@@ -169,6 +169,7 @@ bool BruchCalcObj::NextToken(GroupCtx& g, Scan& s, Term& t)
         const char16_t c = text[s.pos];
         if (BruchCalcScanning::StartsWith(text + s.pos, BruchCalcScanning::ListSeparator(m_format))) {
             ++s.pos;
+            s.primary = -1;
         } else if (IsLetter(c) || IsDigit(c) || c == u'[' || c == u'\'' ||
                    BruchCalcScanning::StartsWith(text + s.pos, BruchCalcScanning::DecimalSeparator(m_format))) {
             if (!ReadOperand(g, s, t))
@@ -191,7 +192,6 @@ bool BruchCalcObj::ReadOperand(GroupCtx& g, Scan& s, Term& t)
     const char16_t* text = g.text;
     if (!t.found) {
         t.start = s.pos;
-        t.startDepth = s.depth;
     }
     const int operandStart = s.pos;
     bool isNumber = false;
@@ -236,16 +236,16 @@ bool BruchCalcObj::ReadOperand(GroupCtx& g, Scan& s, Term& t)
         if (text[look] == u'(') {
             // A function call: the bracket level belongs to the name, so a
             // stroke after the closing bracket takes the whole call.
-            if (static_cast<int>(s.brackets.size()) <= s.depth)
-                s.brackets.resize(s.depth + 1, -1);
-            s.brackets[s.depth] = operandStart;
+            s.Bracket() = operandStart;
             ++s.depth;
             s.pos = look + 1;
+            s.primary = -1;
             return true;
         }
     }
     if (t.found && t.opDepth == s.depth && t.end < 0)
         t.end = s.pos - 1;
+    s.primary = operandStart;
     return true;
 }
 
@@ -254,32 +254,29 @@ bool BruchCalcObj::ReadOperator(GroupCtx& g, Scan& s, Term& t, bool firstToken, 
 {
     const char16_t* text = g.text;
     const char16_t c = text[s.pos];
+    const int primary = s.primary;
+    s.primary = -1;
     auto markOperator = [&](int units) {
-        if (static_cast<int>(s.brackets.size()) <= s.depth)
-            s.brackets.resize(s.depth + 1, -1);
-        s.brackets[s.depth] = -1;
+        s.Bracket() = -1;
         operatorSeen = true;
         s.pos += units;
     };
 
     switch (c) {
     case u'(':
-        if (static_cast<int>(s.brackets.size()) <= s.depth)
-            s.brackets.resize(s.depth + 1, -1);
-        s.brackets[s.depth] = s.pos;
+        s.Bracket() = s.pos;
         ++s.depth;
         ++s.pos;
         return true;
     case u')':
-        if (static_cast<int>(s.brackets.size()) <= s.depth)
-            s.brackets.resize(s.depth + 1, -1);
-        s.brackets[s.depth] = -1;
+        s.Bracket() = -1;
         if (s.depth == 0) {
             Fail(g.offset + s.pos);
             return false;
         }
         --s.depth;
         ++s.pos;
+        s.primary = s.Bracket();  // the "(" or the name of the call
         if (t.found && t.opDepth == s.depth && t.end < 0)
             t.end = s.pos - 1;
         return true;
@@ -305,7 +302,12 @@ bool BruchCalcObj::ReadOperator(GroupCtx& g, Scan& s, Term& t, bool firstToken, 
     }
     case u'\\':
     case u'^': {
-        if (wasOperator) {
+        // Inside a scan a stroke or caret needs a primary (an operand, a
+        // bracket or a call) right before it, and that primary is its left
+        // operand: after "(" or a separator the line is no term, and an
+        // earlier start would leave the text between out of the display or
+        // show it twice. At the start of a scan it is shown inline.
+        if (wasOperator || (!firstToken && primary < 0)) {
             Fail(g.offset + s.pos);
             return false;
         }
@@ -315,13 +317,13 @@ bool BruchCalcObj::ReadOperator(GroupCtx& g, Scan& s, Term& t, bool firstToken, 
             return false;
         }
         const int at = s.pos;
-        const int bracketHere = s.depth < static_cast<int>(s.brackets.size()) ? s.brackets[s.depth] : -1;
+        const int bracketHere = s.Bracket();
         const bool stepOver =
             t.found && (s.depth >= t.opDepth || bracketHere == -1 || bracketHere >= t.start);
         if (!stepOver && !firstToken) {
-            if (s.depth < t.startDepth && s.depth < static_cast<int>(s.brackets.size()) &&
-                s.brackets[s.depth] >= 0)
-                t.start = s.brackets[s.depth];
+            // After a bracket or a call this is where it opened, so
+            // "(a+b)\c" has the whole bracket as numerator.
+            t.start = primary;
             t.op = at;
             t.found = true;
             t.opDepth = s.depth;

@@ -54,6 +54,15 @@ private:
         std::vector<int> brackets;   // per bracket depth: "(" or call position, -1 after an operator
         int commentStart = -1;       // opening quote of an unterminated comment
         int underscore = 0;          // first "_" inside a label; 0 when none
+        int primary = -1;            // start of the primary that ends at pos; -1 after anything else
+
+        /// The entry of the current depth; the stack grows (with -1) to reach it.
+        int& Bracket()
+        {
+            if (brackets.size() <= static_cast<size_t>(depth))
+                brackets.resize(static_cast<size_t>(depth) + 1, -1);
+            return brackets[static_cast<size_t>(depth)];
+        }
     };
     /// One fraction or power term found by NextToken.
     struct Term {
@@ -62,7 +71,6 @@ private:
         int start = 0;       // first character of the left operand
         int end = -1;        // last character of the right operand; -1 while unknown
         int opDepth = 0;     // bracket depth of the operator
-        int startDepth = 0;  // bracket depth at which the left operand began
     };
     /// Where a group writes: its number, bracket group stack and running width.
     struct GroupCtx {

@@ -166,6 +166,26 @@ TEST(Typeset, OperandsBindOnePrimary)
     }
 }
 
+// The left operand of a term is the primary right before its operator, also
+// when an earlier operand or bracket stands before it: nothing of the line is
+// left out of the display or shown twice.
+TEST(Typeset, LeftOperandIsThePrimaryBeforeTheOperator)
+{
+    struct {
+        const char16_t* formula;
+        const char16_t* shown;
+    } const cases[] = {
+        {u"x|()^2", u"x|() 2"},
+        {u"x^6|()^2+x^x", u"x 6|() 2+x x"},
+        {u"(y\\t)y\\t", u"(y\\t)y|t"},
+    };
+    for (const auto& c : cases) {
+        const Layout l = TypesetFormula(c.formula);
+        ASSERT_FALSE(l.line.HasError) << Narrow(c.formula);
+        EXPECT_EQ(Plain(l.line), c.shown) << Narrow(c.formula);
+    }
+}
+
 TEST(Typeset, NestedFractionsMoveApart)
 {
     const Layout l = TypesetFormula(u"(x\\y)\\t");
@@ -276,6 +296,11 @@ TEST(Typeset, SyntaxFaultsMarkTheLine)
         {u"[x+1", 0},       // unterminated label
         {u"x+q", 2},        // not a known name
         {u"x\\", 2},        // the denominator is missing
+        // A stroke or caret needs its left operand right before it.
+        {u"x+(\\y)", 3},
+        {u"x,\\y", 2},
+        {u"sin(^y)", 4},
+        {u"\\(\\t0)\\(", 2},
     };
     for (const auto& c : cases) {
         const Layout l = TypesetFormula(c.formula);
