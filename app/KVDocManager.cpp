@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/KVDocManager.h"
 
+#include "app/KVMDIChildFrame.h"
 #include "app/MyApp.h"
 #include "document/TKVDocument.h"
+#include "view/KVViewTemplate.h"
 #include "view/TKVView.h"
 
 #include <wx/intl.h>
@@ -14,8 +16,11 @@ KVDocManager::KVDocManager() : wxDocManager(0, true)
 void KVDocManager::AddKalvoraTemplate()
 {
     // The manager keeps and deletes its templates; the pointer is not needed.
-    new wxDocTemplate(this, _("Kalvora File"), "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
-                      CLASSINFO(TKVView), wxTEMPLATE_VISIBLE);
+    // Each view gets its child frame from the application.
+    new KVViewTemplate(this, _("Kalvora File"), "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
+                       CLASSINFO(TKVView), wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) -> KVViewFrame* {
+                           return wxGetApp().CreateChildFrame(&doc, &view);
+                       });
 }
 
 bool KVDocManager::WantsDefaultDiagram(long diagFlags, long createFlags, bool emptyFile)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "view/KVViewFrame.h"
+
 #include <wx/docmdi.h>
 
 class wxTextCtrl;
@@ -16,19 +18,21 @@ class wxTextCtrl;
 /// processing, so an event that comes back to a child frame while it is being
 /// processed (a window the view forwarded it to passes it up again) is not
 /// offered to the view a second time.
-class KVMDIChildFrame : public wxDocMDIChildFrame {
+class KVMDIChildFrame : public wxDocMDIChildFrame, public KVViewFrame {
 public:
     KVMDIChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title);
     ~KVMDIChildFrame() override;
 
+    wxWindow* GetFrameWindow() override { return this; }
+
     /// Makes window (the document's main editor) the main window, creates the
     /// plain line view and lays the frame out.
-    void SetMainWindow(wxWindow* window);
-    wxWindow* GetMainWindow() const { return m_MainWindow; }
+    void SetMainWindow(wxWindow* window) override;
+    wxWindow* GetMainWindow() const override { return m_MainWindow; }
     wxTextCtrl* GetPlainView() const { return m_PlainView; }
 
     /// Places the plain line view, the shown side panels and the main window.
-    void LayoutChildWindows();
+    void LayoutChildWindows() override;
 
     /// The child frames never take the focus from the keyboard.
     void SetFocusFromKbd() override {}

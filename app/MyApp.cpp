@@ -82,10 +82,17 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
         wxImage::AddHandler(new wxGIFHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
         wxImage::AddHandler(new wxXPMHandler);
-    wxXmlResource::Get()->InitAllHandlers();
+    // The resource handlers and the embedded documents are process-wide: a
+    // later start-up in the same process (the shell tests start the program
+    // once per test) finds them in place.
+    static const bool resourcesLoaded = [] {
+        wxXmlResource::Get()->InitAllHandlers();
+        InitEmbeddedResources();
+        return true;
+    }();
+    (void)resourcesLoaded;
 
     m_dataDir = wxFileName(programPath).GetPath(wxPATH_GET_VOLUME);
-    InitEmbeddedResources();
     ChooseLanguage();
 
     const UserSeparators separators = UserLocale::ReadSeparators();

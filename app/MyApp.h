@@ -6,6 +6,7 @@
 
 #include <wx/app.h>
 #include <wx/dataobj.h>
+#include <wx/weakref.h>
 
 #include <memory>
 
@@ -44,7 +45,8 @@ public:
     /// The configuration written and the document manager and locale dropped.
     void ShutDown();
 
-    /// Called by the view when it is created: the document's child frame.
+    /// The document's child frame for view: the frame factory of the
+    /// document template (KVDocManager::AddKalvoraTemplate).
     KVMDIChildFrame* CreateChildFrame(wxDocument* doc, wxView* view);
 
     /// True when the diagram toolbar's "CMD_ZOOMIN" tool is pressed.
@@ -78,7 +80,7 @@ private:
 
     std::unique_ptr<wxLocale> m_locale;
     std::unique_ptr<KVDocManager> m_docManager;
-    MyFrame* m_mainFrame = nullptr; // owned by the toolkit's window tree
+    wxWeakRef<MyFrame> m_mainFrame; // owned by the toolkit's window tree; null once it is deleted
     wxString m_programPath;
 };
 

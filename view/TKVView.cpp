@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/TKVView.h"
 
-#include "app/KVMDIChildFrame.h"
-#include "app/MyApp.h"
 #include "document/TKVDocument.h"
+#include "view/KVViewFrame.h"
+#include "view/KVViewTemplate.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(TKVView, wxView);
 
@@ -12,10 +12,11 @@ bool TKVView::OnCreate(wxDocument* doc, long flags)
     if (!wxView::OnCreate(doc, flags))
         return false;
     // The frame belongs to the toolkit's window tree; OnClose destroys it.
-    KVMDIChildFrame* frame = wxGetApp().CreateChildFrame(doc, this);
+    auto* docTemplate = wxDynamicCast(doc->GetDocumentTemplate(), KVViewTemplate);
+    KVViewFrame* frame = docTemplate ? docTemplate->CreateFrame(*doc, *this) : nullptr;
     if (!frame)
         return false;
-    SetFrame(frame);
+    SetFrame(frame->GetFrameWindow());
     return true;
 }
 
@@ -39,7 +40,7 @@ bool TKVView::OnClose(bool deleteWindow)
 void TKVView::BuildViewFromDocument(bool addDefaultDiagram)
 {
     m_DefaultDiagramRequest = addDefaultDiagram ? 1 : 0;
-    if (KVMDIChildFrame* frame = GetChildFrame())
+    if (KVViewFrame* frame = GetChildFrame())
         frame->LayoutChildWindows();
 }
 
@@ -48,7 +49,9 @@ TKVDocument* TKVView::GetKVDocument() const
     return wxDynamicCast(GetDocument(), TKVDocument);
 }
 
-KVMDIChildFrame* TKVView::GetChildFrame() const
+KVViewFrame* TKVView::GetChildFrame() const
 {
-    return wxDynamicCast(GetFrame(), KVMDIChildFrame);
+    // Derived from the toolkit's frame pointer, which the frame clears when
+    // it is destroyed, so it never points at a frame that is gone.
+    return dynamic_cast<KVViewFrame*>(GetFrame());
 }

@@ -3,17 +3,19 @@
 
 #include <wx/docview.h>
 
-class KVMDIChildFrame;
+class KVViewFrame;
 class TKVDocument;
 
-/// TKVView: the view of one document. It creates its child frame when the
-/// document manager makes it, gets every command of that frame first, and
-/// closes the frame with the document. Its windows (main editor, embedded
+/// TKVView: the view of one document. When the document manager makes it, it
+/// gets its frame from its document's template (KVViewTemplate); it gets
+/// every command of that frame first and closes the frame with the document. Its windows (main editor, embedded
 /// windows, side panels) are built from the document by BuildViewFromDocument.
 class TKVView : public wxView {
 public:
     TKVView() = default;
 
+    /// Fails (and the toolkit drops the view) when the document's template
+    /// is no KVViewTemplate or makes no frame.
     bool OnCreate(wxDocument* doc, long flags) override;
     void OnDraw(wxDC* dc) override;
     bool OnClose(bool deleteWindow) override;
@@ -26,7 +28,9 @@ public:
     int GetDefaultDiagramRequest() const { return m_DefaultDiagramRequest; }
 
     TKVDocument* GetKVDocument() const;
-    KVMDIChildFrame* GetChildFrame() const;
+    /// The frame the view lives in; null before OnCreate and after the
+    /// frame is gone.
+    KVViewFrame* GetChildFrame() const;
 
 private:
     int m_DefaultDiagramRequest = -1;

@@ -8,6 +8,8 @@
 #include "platform/ConfigStore.h"
 #include "view/TKVView.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
@@ -60,41 +62,56 @@ TEST(DocManager, DefaultDiagramOnlyForNewOrEmptyDocuments)
             << c.diagFlags << " " << c.createFlags << " " << c.empty;
 }
 
-// The program started as from the command line, in temporary folders.
+// The program started as from the command line, in a temporary folder of its
+// own, and closed again when the test ends, so that no test sees what another
+// left behind.
 class ShellTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
+    void SetUp() override
     {
-        s_Dir = new wxString(wxFileName::CreateTempFileName("kvshell"));
-        wxRemoveFile(*s_Dir);
-        wxFileName::Mkdir(*s_Dir, 0700);
-        Write("saved.rud", "<?xml version=\"1.0\"?><Kalvora_Document/>");
-        Write("empty.rud", "");
-        Write("notes.txt", "text");
+        m_Dir.Write("saved.rud", "<?xml version=\"1.0\"?><Kalvora_Document/>");
+        m_Dir.Write("empty.rud", "");
+        m_Dir.Write("notes.txt", "text");
         MyApp& app = wxGetApp();
         ConfigFolders folders;
-        folders.m_UserDir = *s_Dir + "/config";
-        folders.m_SystemDir = *s_Dir + "/etc";
+        folders.m_UserDir = m_Dir.File("config");
+        folders.m_SystemDir = m_Dir.File("etc");
         app.SetConfigFolders(folders);
         // No "." in the name: ".rud" is appended.
         wxArrayString args;
-        args.push_back(*s_Dir + "/saved");
-        ASSERT_TRUE(app.StartUp(args, *s_Dir + "/kalvora"));
+        args.push_back(m_Dir.File("saved"));
+        ASSERT_TRUE(app.StartUp(args, m_Dir.File("kalvora")));
+        m_Running = true;
         Yield();
     }
-    static void TearDownTestSuite()
+    void TearDown() override
     {
-        wxFileName::Rmdir(*s_Dir, wxPATH_RMDIR_RECURSIVE);
-        delete s_Dir;
+        if (m_Running)
+            CloseProgram();
     }
-    static void Write(const char* name, const char* text)
+
+    /// Closes the main frame as the user does and lets the toolkit destroy
+    /// the windows; the document manager is still there.
+    static void CloseMainFrame()
     {
-        wxFFile f(*s_Dir + "/" + name, "wb");
-        f.Write(text, strlen(text));
+        if (MyFrame* frame = wxGetApp().GetMainFrame()) {
+            EXPECT_TRUE(frame->Close());
+        }
+        Yield();
+        wxTheApp->ProcessIdle(); // deletes the destroyed frames
     }
-    static wxString Path(const char* name) { return *s_Dir + "/" + name; }
+    /// The frame closed, then the program shut down (the settings are written).
+    void CloseProgram()
+    {
+        m_Running = false;
+        CloseMainFrame();
+        wxGetApp().ShutDown();
+    }
+
+    wxString Path(const char* name) const { return m_Dir.File(name); }
     static KVDocManager* Manager() { return wxGetApp().GetDocManager(); }
     static TKVView* ViewOf(wxDocument* doc) { return wxDynamicCast(doc->GetFirstView(), TKVView); }
+    static KVMDIChildFrame* ChildOf(wxDocument* doc) { return wxDynamicCast(ViewOf(doc)->GetFrame(), KVMDIChildFrame); }
     static wxDocument* FindDoc(const wxString& path)
     {
         for (wxDocument* doc : Manager()->GetDocumentsVector()) {
@@ -104,9 +121,14 @@ protected:
         return nullptr;
     }
 
-    static wxString* s_Dir;
+    TempDir m_Dir{"kvshell"};
+    bool m_Running = false;
+    int m_ViewCommands = 0;
+    int m_FrameCommands = 0;
 };
-wxString* ShellTest::s_Dir = nullptr;
+
+// Ending the program: the test closes it itself and reads what it wrote.
+class ShellClosingTest : public ShellTest {};
 
 TEST_F(ShellTest, StartsWithTheFrameAndTheCommandLineDocument)
 {
@@ -135,17 +157,17 @@ TEST_F(ShellTest, StartsWithTheFrameAndTheCommandLineDocument)
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(ViewOf(doc), nullptr);
     EXPECT_EQ(ViewOf(doc)->GetDefaultDiagramRequest(), 0); // a saved document gets no diagram
-    EXPECT_NE(ViewOf(doc)->GetChildFrame(), nullptr);
-    EXPECT_EQ(ViewOf(doc)->GetChildFrame()->GetTitle(), "saved.rud");
+    EXPECT_NE(ChildOf(doc), nullptr);
+    EXPECT_EQ(ChildOf(doc)->GetTitle(), "saved.rud");
     // Both menu bars carry the window menu before Help.
-    for (wxFrame* f : {static_cast<wxFrame*>(frame), static_cast<wxFrame*>(ViewOf(doc)->GetChildFrame())}) {
+    for (wxFrame* f : {static_cast<wxFrame*>(frame), static_cast<wxFrame*>(ChildOf(doc))}) {
         const wxMenuBar* bar = f->GetMenuBar();
         ASSERT_NE(bar, nullptr);
         ASSERT_GE(bar->GetMenuCount(), 3u);
         EXPECT_EQ(bar->GetMenuLabel(bar->GetMenuCount() - 2), "&Window");
         EXPECT_EQ(bar->GetMenuLabel(bar->GetMenuCount() - 1), "&Help");
     }
-    EXPECT_EQ(ViewOf(doc)->GetChildFrame()->GetMenuBar()->GetMenuCount(), 9u);
+    EXPECT_EQ(ChildOf(doc)->GetMenuBar()->GetMenuCount(), 9u);
 }
 
 TEST_F(ShellTest, NewAndEmptyDocumentsGetTheDefaultDiagram)
@@ -184,7 +206,7 @@ TEST_F(ShellTest, CommandsReachTheViewOnceAndTheFrameOnce)
     wxDocument* doc = FindDoc(Path("saved.rud"));
     ASSERT_NE(doc, nullptr);
     TKVView* view = ViewOf(doc);
-    KVMDIChildFrame* child = view->GetChildFrame();
+    KVMDIChildFrame* child = ChildOf(doc);
     auto* editor = new wxPanel(child, 1000); // stands for the main editor
     child->SetMainWindow(editor);
     child->Activate();
@@ -193,34 +215,31 @@ TEST_F(ShellTest, CommandsReachTheViewOnceAndTheFrameOnce)
 
     const int viewId = XRCID("CMD_TEST_VIEWCOMMAND");
     const int frameId = XRCID("CMD_TEST_FRAMECOMMAND");
-    int viewCount = 0, frameCount = 0;
-    auto onView = [&](wxCommandEvent&) { ++viewCount; };
-    auto onFrame = [&](wxCommandEvent&) { ++frameCount; };
-    view->Bind(wxEVT_MENU, onView, viewId);
-    frame->Bind(wxEVT_MENU, onFrame, frameId);
+    // Counted in the fixture: the bindings stay until the program closes
+    // with the test (unbinding on the main frame would leave an empty slot
+    // in its table that the toolkit trips over while the frame closes).
+    view->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++m_ViewCommands; }, viewId);
+    frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++m_FrameCommands; }, frameId);
 
     wxEvtHandler* sources[] = {frame->GetEventHandler(), child->GetEventHandler(), editor->GetEventHandler(),
                                child->GetPlainView()->GetEventHandler()};
     for (wxEvtHandler* source : sources) {
-        viewCount = frameCount = 0;
+        m_ViewCommands = m_FrameCommands = 0;
         wxCommandEvent toView(wxEVT_MENU, viewId);
         EXPECT_TRUE(source->ProcessEvent(toView));
         wxCommandEvent toFrame(wxEVT_MENU, frameId);
         EXPECT_TRUE(source->ProcessEvent(toFrame));
-        EXPECT_EQ(viewCount, 1);
-        EXPECT_EQ(frameCount, 1);
+        EXPECT_EQ(m_ViewCommands, 1);
+        EXPECT_EQ(m_FrameCommands, 1);
     }
-    view->Unbind(wxEVT_MENU, onView, viewId);
-    frame->Unbind(wxEVT_MENU, onFrame, frameId);
 }
 
 TEST_F(ShellTest, SidePanelsStackAtTheLeftBelowThePlainView)
 {
     wxDocument* doc = FindDoc(Path("saved.rud"));
     ASSERT_NE(doc, nullptr);
-    KVMDIChildFrame* child = ViewOf(doc)->GetChildFrame();
-    if (!child->GetMainWindow())
-        child->SetMainWindow(new wxPanel(child, 1000));
+    KVMDIChildFrame* child = ChildOf(doc);
+    child->SetMainWindow(new wxPanel(child, 1000));
     auto* narrow = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, 40));
     auto* wide = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(160, 50));
     auto* hidden = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(300, 30));
@@ -240,18 +259,16 @@ TEST_F(ShellTest, SidePanelsStackAtTheLeftBelowThePlainView)
     hidden->Destroy();
 }
 
-// Last: closing the main frame ends the program's windows and writes the settings.
-TEST_F(ShellTest, ZZClosingWritesTheSettings)
+TEST_F(ShellClosingTest, ClosingClosesTheDocumentsAndWritesTheSettings)
 {
     MyApp& app = wxGetApp();
     MyFrame* frame = app.GetMainFrame();
     ASSERT_NE(frame, nullptr);
     frame->SetSize(50, 60, 700, 500);
     Yield();
-    EXPECT_TRUE(frame->Close());
-    Yield();
+    CloseMainFrame();
     EXPECT_TRUE(Manager()->GetDocumentsVector().empty());
-    app.ShutDown();
+    CloseProgram();
     const wxString file = ConfigStore::UserFile(ConfigStore::kAppName, app.GetConfigFolders());
     ASSERT_TRUE(wxFileExists(file)) << file;
     wxFileConfig config(wxEmptyString, wxEmptyString, file, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
