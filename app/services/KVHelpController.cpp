@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/services/KVHelpController.h"
 
+#include "app/services/HtmlPageTypes.h"
+
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
@@ -16,6 +18,7 @@ bool KVHelpController::Initialize(const wxString& projectFile)
     Shutdown();
     if (!wxFileName::FileExists(projectFile))
         return false;
+    UseBuiltInPageTypes();
     auto* controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
     if (!controller->AddBook(wxFileName(projectFile), false)) {
         delete controller;

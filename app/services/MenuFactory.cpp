@@ -9,11 +9,47 @@
 
 #include <memory>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 namespace {
+
+/// wxGTK gives an entry with a stock id and no accelerator of its own the
+/// GTK stock accelerator (wxID_CLOSE gets Ctrl+W): shown in the menu and
+/// taken by the frame. The menu tables name every accelerator the program
+/// has, so such toolkit accelerators are taken off again. A later
+/// SetItemLabel on such an entry would put it back; the program relabels
+/// only entries without stock accelerators (Undo, Redo, the recent files).
+void RemoveToolkitAccelerators(wxMenu* menu)
+{
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+        if (item->GetSubMenu()) {
+            RemoveToolkitAccelerators(item->GetSubMenu());
+            continue;
+        }
+#ifdef __WXGTK__
+        std::unique_ptr<wxAcceleratorEntry> own(item->GetAccel());
+        GtkWidget* widget = item->GetMenuItem();
+        if (own || !widget)
+            continue;
+        GList* closures = gtk_widget_list_accel_closures(widget);
+        for (GList* node = closures; node; node = node->next) {
+            auto* closure = static_cast<GClosure*>(node->data);
+            if (GtkAccelGroup* group = gtk_accel_group_from_accel_closure(closure))
+                gtk_accel_group_disconnect(group, closure);
+        }
+        g_list_free(closures);
+#endif
+    }
+}
 
 wxMenu* LoadMenu(const char* name)
 {
-    return wxXmlResource::Get()->LoadMenu(name);
+    wxMenu* menu = wxXmlResource::Get()->LoadMenu(name);
+    if (menu)
+        RemoveToolkitAccelerators(menu);
+    return menu;
 }
 
 void Append(wxMenuBar* bar, wxMenu* menu, const wxString& title)

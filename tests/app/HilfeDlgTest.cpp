@@ -19,6 +19,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,36 @@ protected:
             KVHelpController::Get().Controller()->Quit();
         m_frame->Destroy();
         wxYield();
+    }
+
+    static wxHtmlWindow* HelpPage()
+    {
+        wxHtmlHelpController* controller = KVHelpController::Get().Controller();
+        if (!controller || !controller->GetHelpWindow())
+            return nullptr;
+        return controller->GetHelpWindow()->GetHtmlWindow();
+    }
+
+    /// The link targets of the shown page as the HTML window parsed it; a
+    /// page shown as its source has none.
+    static std::vector<wxString> LinksOfShownPage()
+    {
+        std::vector<wxString> links;
+        wxHtmlWindow* page = HelpPage();
+        if (!page || !page->GetInternalRepresentation())
+            return links;
+        CollectLinks(page->GetInternalRepresentation(), links);
+        return links;
+    }
+
+    static void CollectLinks(const wxHtmlCell* cell, std::vector<wxString>& links)
+    {
+        for (; cell; cell = cell->GetNext()) {
+            if (const wxHtmlLinkInfo* link = cell->GetLink())
+                links.push_back(link->GetHref());
+            if (auto* container = dynamic_cast<const wxHtmlContainerCell*>(cell))
+                CollectLinks(container->GetFirstChild(), links);
+        }
     }
 
     static wxString OpenedPage()
@@ -128,6 +159,11 @@ TEST_F(HilfeDlgTest, HelpButtonShowsTheTopicOfTheWindowId)
         ASSERT_TRUE(dialog.CreateFromResource(m_frame, "dlgTest", c.id, "x"));
         Press(dialog, wxID_HELP);
         EXPECT_TRUE(OpenedPage().EndsWith(c.page)) << c.id << ": " << OpenedPage();
+        // Rendered as HTML: the page's link back to the contents is a link
+        // cell, and its title comes from its head, not from the file name.
+        const std::vector<wxString> links = LinksOfShownPage();
+        EXPECT_NE(std::find(links.begin(), links.end(), "index.htm"), links.end()) << c.page;
+        EXPECT_FALSE(HelpPage()->GetOpenedPageTitle().Contains(".htm")) << HelpPage()->GetOpenedPageTitle();
         EXPECT_TRUE(dialog.m_endings.empty()) << "help leaves the dialog open";
     }
 }

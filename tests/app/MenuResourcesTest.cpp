@@ -13,6 +13,8 @@
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
+#include <gtk/gtk.h>
+
 #include <memory>
 #include <vector>
 
@@ -477,6 +479,42 @@ TEST_F(MenuResourcesTest, MenuBarsOfTheMainAndTheChildFrames)
         EXPECT_NE(bar->GetMenu(c.titles.size() - 1)->FindItem(wxID_MDI_WINDOW_NEXT), nullptr);
         history.RemoveMenu(file);
     }
+}
+
+// Counts the toolkit accelerators on an entry (what GTK shows beside it and
+// what the frame takes as a key).
+unsigned ToolkitAccelerators(const wxMenuItem* item)
+{
+    GList* closures = gtk_widget_list_accel_closures(item->GetMenuItem());
+    const unsigned count = g_list_length(closures);
+    g_list_free(closures);
+    return count;
+}
+
+TEST_F(MenuResourcesTest, EntriesCarryOnlyTheAcceleratorsOfTheTables)
+{
+    wxFrame frame(nullptr, wxID_ANY, "menus");
+    frame.SetMenuBar(CreateChildMenuBar(nullptr));
+    frame.Show();
+    int commands = 0;
+    frame.Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++commands; });
+    std::vector<FlatItem> items;
+    for (size_t m = 0; m < frame.GetMenuBar()->GetMenuCount(); ++m)
+        Flatten(frame.GetMenuBar()->GetMenu(m), 0, items);
+    for (const FlatItem& flat : items) {
+        if (flat.item->IsSeparator() || flat.item->IsSubMenu())
+            continue;
+        std::unique_ptr<wxAcceleratorEntry> own(flat.item->GetAccel());
+        EXPECT_EQ(ToolkitAccelerators(flat.item), own ? 1u : 0u) << flat.item->GetItemLabel();
+    }
+    const wxMenuItem* close = frame.GetMenuBar()->FindItem(wxID_CLOSE);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(ToolkitAccelerators(close), 0u);
+    // Ctrl+W reaches no entry; Ctrl+N, from the table, does.
+    EXPECT_FALSE(gtk_accel_groups_activate(G_OBJECT(frame.m_widget), GDK_KEY_w, GDK_CONTROL_MASK));
+    EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(frame.m_widget), GDK_KEY_n, GDK_CONTROL_MASK));
+    wxYield();
+    EXPECT_EQ(commands, 1);
 }
 
 TEST_F(MenuResourcesTest, ZoomInToolState)
