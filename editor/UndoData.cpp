@@ -56,9 +56,21 @@ void UndoData::RecordTyping(TextPos from, TextPos to, char16_t replaced)
     Record(from, to, from, RVPStr(replaced ? one : u""));
 }
 
+namespace {
+
+bool HoldsPageBreak(const RVPStr& text)
+{
+    return text.View().find(u"\fP") != std::u16string_view::npos;
+}
+
+} // namespace
+
 void UndoData::RecordDeletionText(TextPos newPos, TextPos oldPos, const RVPStr& text)
 {
-    if (Position() > 0) {
+    // A deletion that took a page break stays an item of its own: merged
+    // with its neighbours its range could no longer say on which side of
+    // the line break the page-break code stood.
+    if (Position() > 0 && !HoldsPageBreak(text) && !HoldsPageBreak(Current().Text)) {
         UndoItem& q = Current();
         if (q.Start == q.End && newPos == q.Start && oldPos == q.Start) {
             DropRedoItems();

@@ -58,7 +58,8 @@ public:
     /// A deleted text at newPos; oldPos is the caret before the deletion
     /// (equal to newPos for a forward delete, after it for a backspace).
     /// Consecutive forward deletes at one place append to the current
-    /// insert-only item, consecutive backspaces put their text in front.
+    /// insert-only item, consecutive backspaces put their text in front;
+    /// deletions that hold a page-break code are never merged.
     void RecordDeletionText(TextPos newPos, TextPos oldPos, const RVPStr& text);
     /// RecordDeletionText with one character.
     void RecordDeletion(TextPos newPos, TextPos oldPos, char16_t character);
