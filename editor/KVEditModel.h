@@ -234,6 +234,8 @@ private:
     void ApplyUndoItem(UndoItem& item);
     // Keys.
     void FinishKey(TextPos caret, const char* commandName);
+    /// Deletes a non-empty selection for Delete or Backspace; false when empty.
+    bool DeleteSelectionOfKey(KeyEditResult& result, TextPos& caret);
     KeyEditResult DeleteOneUnit(TextPos at, TextPos caretBefore);
     KeyEditResult DeleteLineBreak(TextPos from, TextPos to, TextPos caretBefore);
     bool TypingRefused();

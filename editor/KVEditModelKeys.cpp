@@ -59,18 +59,25 @@ KeyEditResult KVEditModel::DeleteLineBreak(TextPos from, TextPos to, TextPos car
     return result;
 }
 
+bool KVEditModel::DeleteSelectionOfKey(KeyEditResult& result, TextPos& caret)
+{
+    if (m_selection.IsEmpty())
+        return false;
+    DeleteSelection();
+    caret = m_selection.Caret();
+    result.TextChanged = result.FullRefresh = true;
+    return true;
+}
+
 KeyEditResult KVEditModel::DeleteForward()
 {
     KeyEditResult result;
     TextPos caret = ClampPosition(m_selection.Caret());
-    if (!m_selection.IsEmpty()) {
-        DeleteSelection();
-        caret = m_selection.Caret();
-        result.TextChanged = result.FullRefresh = true;
-    } else if (caret.Column < VisibleLength(caret.Line)) {
-        result = DeleteOneUnit(caret, caret);
-    } else if (caret.Line < LineCount()) {
-        result = DeleteLineBreak(caret, {0, caret.Line + 1}, caret);
+    if (!DeleteSelectionOfKey(result, caret)) {
+        if (caret.Column < VisibleLength(caret.Line))
+            result = DeleteOneUnit(caret, caret);
+        else if (caret.Line < LineCount())
+            result = DeleteLineBreak(caret, {0, caret.Line + 1}, caret);
     }
     FinishKey(caret, "CMD_EDITDELETE");
     return result;
@@ -80,18 +87,16 @@ KeyEditResult KVEditModel::DeleteBackward()
 {
     KeyEditResult result;
     TextPos caret = ClampPosition(m_selection.Caret());
-    if (!m_selection.IsEmpty()) {
-        DeleteSelection();
-        caret = m_selection.Caret();
-        result.TextChanged = result.FullRefresh = true;
-    } else if (caret.Column > 0) {
-        const TextPos at{caret.Column - 1, caret.Line};
-        result = DeleteOneUnit(at, caret);
-        caret = at;
-    } else if (caret.Line > 1) {
-        const TextPos at{VisibleLength(caret.Line - 1), caret.Line - 1};
-        result = DeleteLineBreak(at, caret, caret);
-        caret = at;
+    if (!DeleteSelectionOfKey(result, caret)) {
+        if (caret.Column > 0) {
+            const TextPos at{caret.Column - 1, caret.Line};
+            result = DeleteOneUnit(at, caret);
+            caret = at;
+        } else if (caret.Line > 1) {
+            const TextPos at{VisibleLength(caret.Line - 1), caret.Line - 1};
+            result = DeleteLineBreak(at, caret, caret);
+            caret = at;
+        }
     }
     FinishKey(caret, "CMD_EDITBACKSPACE");
     return result;

@@ -14,10 +14,8 @@ struct EditCase {
 
 void Check(const EditCase& c)
 {
-    KVEditModel model;
-    FakeEditWindow window(model);
-    model.SetObserver(&window);
-    SetLines(model, c.lines);
+    EditorUnderTest editor(c.lines);
+    auto& [model, window] = editor;
     RunSteps(model, c.steps);
     EXPECT_EQ(Narrow(Lines(model)), Narrow(c.after)) << Narrow(c.lines) << " : " << Narrow(c.steps);
     EXPECT_EQ(model.Selection().Caret(), c.caret) << Narrow(c.steps);
@@ -53,10 +51,8 @@ TEST(EditInsertCut, InsertTextReplacesTheSelection)
 
 TEST(EditInsertCut, InsertTextLaysOutMarksAndRecords)
 {
-    KVEditModel model;
-    FakeEditWindow window(model);
-    model.SetObserver(&window);
-    SetLines(model, u"one/two");
+    EditorUnderTest editor(u"one/two");
+    auto& [model, window] = editor;
     window.Recording = true;
     model.Selection().Assign({1, 1}, {3, 1}, false);
     model.InsertText(RVPStr(u"N\r\nM"), true, true, true);
@@ -132,10 +128,8 @@ TEST(EditInsertCut, CutsOverPageBreaksTakeTheCodeWithThem)
 
 TEST(EditInsertCut, PageBreakGoesBeforeTheCaretLine)
 {
-    KVEditModel model;
-    FakeEditWindow window(model);
-    model.SetObserver(&window);
-    SetLines(model, u"1/2/3/4/abcd/6");
+    EditorUnderTest editor(u"1/2/3/4/abcd/6");
+    auto& [model, window] = editor;
     PlaceCaret(model, {3, 5});
     model.InsertPageBreak();
     EXPECT_EQ(Lines(model), u"1/2/3/4/<P>/abcd/6");

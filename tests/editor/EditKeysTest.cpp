@@ -51,10 +51,8 @@ TEST(EditKeys, EditingKeysChangeTheTextAsATable)
         {u"ab", u"at 1,1|type \\", u"a\\b", {2, 1}, true},
     };
     for (const KeyCase& c : cases) {
-        KVEditModel model;
-        FakeEditWindow window(model);
-        model.SetObserver(&window);
-        SetLines(model, c.lines);
+        EditorUnderTest editor(c.lines);
+        auto& [model, window] = editor;
         const std::u16string steps(c.steps);
         const size_t lastBar = steps.rfind(u'|');
         RunSteps(model, std::u16string_view(steps).substr(0, lastBar));
@@ -82,9 +80,8 @@ TEST(EditKeys, EditingKeysChangeTheTextAsATable)
 
 TEST(EditKeys, KeysRecordTheirCommandsWhileRecording)
 {
-    KVEditModel model;
-    FakeEditWindow window(model);
-    model.SetObserver(&window);
+    EditorUnderTest editor;
+    auto& [model, window] = editor;
     window.Recording = true;
     model.TypeChar(u'a', true);
     model.SplitLine();
@@ -115,10 +112,8 @@ TEST(EditKeys, TypingOnAPageBreakIsRefusedBeforeAnythingChanges)
         {u"a/bc/<P>/d", {0, 2}, {0, 3}},  // deleting it would leave the caret on one
     };
     for (const Case& c : cases) {
-        KVEditModel model;
-        FakeEditWindow window(model);
-        model.SetObserver(&window);
-        SetLines(model, c.lines);
+        EditorUnderTest editor(c.lines);
+        auto& [model, window] = editor;
         model.Selection().Assign(c.anchor, c.caret, false);
         const KeyEditResult result = model.TypeChar(u'x', true);
         EXPECT_TRUE(result.Refused);

@@ -136,6 +136,19 @@ inline void SetLines(KVEditModel& model, std::u16string_view lines)
     }
 }
 
+/// A model watched by a FakeEditWindow, holding the given lines:
+///     EditorUnderTest editor(u"ab/cd");
+///     auto& [model, window] = editor;
+struct EditorUnderTest {
+    explicit EditorUnderTest(std::u16string_view lines = u"")
+    {
+        Model.SetObserver(&Window);
+        SetLines(Model, lines);
+    }
+    KVEditModel Model;
+    FakeEditWindow Window{Model};
+};
+
 inline std::u16string Lines(KVEditModel& model)
 {
     std::u16string out;

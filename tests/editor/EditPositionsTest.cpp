@@ -5,9 +5,8 @@
 
 TEST(EditPositions, NewAndClearedModelHoldOneEmptyLine)
 {
-    KVEditModel model;
-    FakeEditWindow window(model);
-    model.SetObserver(&window);
+    EditorUnderTest editor;
+    auto& [model, window] = editor;
     EXPECT_EQ(model.LineCount(), 1);
     EXPECT_TRUE(model.GetText().IsEmpty());
     EXPECT_EQ(model.GetTextLength(), 0);
@@ -15,6 +14,7 @@ TEST(EditPositions, NewAndClearedModelHoldOneEmptyLine)
 
     RunSteps(model, u"type ab|ret|type c");
     ASSERT_TRUE(model.IsModified());
+    window.Resets = 0;
     model.Clear();
     EXPECT_EQ(Lines(model), u"");
     EXPECT_EQ(model.Selection().Caret(), (TextPos{0, 1}));
@@ -99,10 +99,8 @@ TEST_F(FlatPositions, SelectionIsSetAndReadAsFlatPositions)
 
 TEST(EditPositions, SelectionChangesAreRecordedOnlyWhenAskedAndChanged)
 {
-    KVEditModel model;
-    FakeEditWindow window(model);
-    model.SetObserver(&window);
-    SetLines(model, u"abc");
+    EditorUnderTest editor(u"abc");
+    auto& [model, window] = editor;
     window.Recording = true;
     model.Selection().Assign({1, 1}, {2, 1}, false);
     model.Selection().Assign({1, 1}, {2, 1}, true);  // unchanged

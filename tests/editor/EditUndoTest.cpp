@@ -70,10 +70,8 @@ TEST(EditUndo, SequencesGiveTheirTextAndSelection)
         {u"ab", u"undo|redo", u"ab", {0, 1}, {0, 1}},
     };
     for (const UndoCase& c : cases) {
-        KVEditModel model;
-        FakeEditWindow window(model);
-        model.SetObserver(&window);
-        SetLines(model, c.lines);
+        EditorUnderTest editor(c.lines);
+        auto& [model, window] = editor;
         RunSteps(model, c.steps);
         const std::string label = Narrow(c.lines) + " : " + Narrow(c.steps);
         EXPECT_EQ(Narrow(Lines(model)), Narrow(c.after)) << label;
@@ -97,9 +95,8 @@ TEST(EditUndo, MergedItemsHoldTheTextToBringBack)
 
 TEST(EditUndo, UndoMarksModifiedAndRedrawsButClearingEmptiesTheStore)
 {
-    KVEditModel model;
-    FakeEditWindow window(model);
-    model.SetObserver(&window);
+    EditorUnderTest editor;
+    auto& [model, window] = editor;
     RunSteps(model, u"type ab");
     model.SetModified(false);
     window.Refreshes = window.Notices = 0;
