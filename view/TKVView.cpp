@@ -3,7 +3,9 @@
 
 #include "app/KVMDIChildFrame.h"
 #include "app/MyApp.h"
+#include "app/services/AppSettings.h"
 #include "document/TKVDocument.h"
+#include "editor/TKVEdit.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(TKVView, wxView);
 
@@ -16,6 +18,12 @@ bool TKVView::OnCreate(wxDocument* doc, long flags)
     if (!frame)
         return false;
     SetFrame(frame);
+    // The main editor is the frame's main window; the frame owns it.
+    m_MainEditor = new TKVEdit(frame, kMainEditorId, wxDefaultPosition, wxDefaultSize, 0, "KV_Edit_Search",
+                               ZahlFormatObj(), 4);
+    m_MainEditor->SetDisplayFlag((AppSettings::Get().m_editFlags & 1) != 0, TKVEdit::kLiveScroll, false);
+    frame->SetMainWindow(m_MainEditor);
+    m_MainEditor->SetFocus();
     return true;
 }
 

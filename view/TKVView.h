@@ -4,6 +4,7 @@
 #include <wx/docview.h>
 
 class KVMDIChildFrame;
+class TKVEdit;
 class TKVDocument;
 
 /// TKVView: the view of one document. It creates its child frame when the
@@ -27,9 +28,13 @@ public:
 
     TKVDocument* GetKVDocument() const;
     KVMDIChildFrame* GetChildFrame() const;
+    /// The document's main editor (window id 1000), owned by the child frame.
+    TKVEdit* GetMainEditor() const { return m_MainEditor; }
+    static constexpr int kMainEditorId = 1000;
 
 private:
     int m_DefaultDiagramRequest = -1;
+    TKVEdit* m_MainEditor = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(TKVView);
 };
