@@ -29,7 +29,7 @@ void KVEditModel::SetObserver(KVEditObserver* observer)
 
 // ---- Lines ----------------------------------------------------------------
 
-BruchType& KVEditModel::Line(int index)
+const BruchType& KVEditModel::ReadLine(int index)
 {
     if (index < 1 || index > LineCount())
         throw std::out_of_range("KVEditModel: no such line");
@@ -37,11 +37,80 @@ BruchType& KVEditModel::Line(int index)
     return m_lines.Current();
 }
 
+BruchType& KVEditModel::Line(int index)
+{
+    ReadLine(index);
+    TextChanged(index, index);
+    return m_lines.Current();
+}
+
 int KVEditModel::VisibleLength(int index)
 {
     if (index < 1 || index > LineCount())
         return 0;
-    return StyleCodes::VisibleLength(Line(index).SourceText);
+    return CachedVisibleLength(index, ReadLine(index));
+}
+
+// ---- Position cache ---------------------------------------------------------
+
+void KVEditModel::TextChanged(int firstIndex, int lastIndex)
+{
+    for (int index = std::max(firstIndex, 1); index <= lastIndex && index < static_cast<int>(m_visibleLengths.size());
+         ++index)
+        m_visibleLengths[static_cast<size_t>(index)] = -1;
+    m_startsKnown = std::min(m_startsKnown, firstIndex);
+}
+
+void KVEditModel::LinesInserted(int index, int count)
+{
+    // Called after the list changed. A list that was changed behind the
+    // model's back no longer matches: then everything is counted again.
+    if (m_visibleLengths.size() + static_cast<size_t>(count) == static_cast<size_t>(m_lines.Count()))
+        m_visibleLengths.insert(m_visibleLengths.begin() + index, static_cast<size_t>(count), -1);
+    else
+        m_visibleLengths.clear();
+    m_startsKnown = std::min(m_startsKnown, index);
+}
+
+void KVEditModel::LinesRemoved(int index, int count)
+{
+    if (m_visibleLengths.size() == static_cast<size_t>(m_lines.Count() + count))
+        m_visibleLengths.erase(m_visibleLengths.begin() + index, m_visibleLengths.begin() + index + count);
+    else
+        m_visibleLengths.clear();
+    m_startsKnown = std::min(m_startsKnown, index);
+}
+
+int KVEditModel::CachedVisibleLength(int index, const BruchType& line)
+{
+    if (m_visibleLengths.size() != static_cast<size_t>(m_lines.Count())) {
+        m_visibleLengths.assign(static_cast<size_t>(m_lines.Count()), -1);
+        m_startsKnown = 0;
+    }
+    int& length = m_visibleLengths[static_cast<size_t>(index)];
+    if (length < 0)
+        length = StyleCodes::VisibleLength(line.SourceText);
+    return length;
+}
+
+int KVEditModel::FlatStart(int index)
+{
+    if (m_visibleLengths.size() != static_cast<size_t>(m_lines.Count())) {
+        m_visibleLengths.assign(static_cast<size_t>(m_lines.Count()), -1);
+        m_startsKnown = 0;
+    }
+    if (index <= m_startsKnown)
+        return m_flatStarts[static_cast<size_t>(index)];
+    m_flatStarts.resize(static_cast<size_t>(m_lines.Count()) + 1);
+    if (m_startsKnown < 1) {
+        m_flatStarts[1] = 0;
+        m_startsKnown = 1;
+    }
+    auto it = std::next(m_lines.begin(), m_startsKnown);
+    for (; m_startsKnown < index; ++m_startsKnown, ++it)
+        m_flatStarts[static_cast<size_t>(m_startsKnown) + 1] =
+            m_flatStarts[static_cast<size_t>(m_startsKnown)] + CachedVisibleLength(m_startsKnown, *it) + 2;
+    return m_flatStarts[static_cast<size_t>(index)];
 }
 
 bool KVEditModel::IsPageBreakText(const RVPStr& text)
@@ -51,7 +120,7 @@ bool KVEditModel::IsPageBreakText(const RVPStr& text)
 
 bool KVEditModel::IsPageBreakLine(int index)
 {
-    return index >= 1 && index <= LineCount() && IsPageBreakText(Line(index).SourceText);
+    return index >= 1 && index <= LineCount() && IsPageBreakText(ReadLine(index).SourceText);
 }
 
 BruchType& KVEditModel::InsertLineAfter(int index)
@@ -62,6 +131,7 @@ BruchType& KVEditModel::InsertLineAfter(int index)
         m_lines.Goto(index + 1);
         m_lines.InsertBefore();
     }
+    LinesInserted(index + 1, 1);
     return m_lines.Current();
 }
 
@@ -71,11 +141,12 @@ void KVEditModel::RemoveLines(int first, int count)
         m_lines.Goto(first);
         m_lines.DeleteCurrent();
     }
+    LinesRemoved(first, count);
 }
 
 int KVEditModel::LineHeightUnits(int index)
 {
-    const BruchType& line = Line(index);
+    const BruchType& line = ReadLine(index);
     return line.LevelsAbove.GetAt(1) + line.LevelsBelow.GetAt(1) + 2;
 }
 
@@ -92,35 +163,20 @@ int KVEditModel::FlatPosition(TextPos pos)
 {
     if (pos.Line < 1 || pos.Line > LineCount())
         return -1;
-    int start = 0;
-    int index = 0;
-    for (auto it = std::next(m_lines.begin()); it != m_lines.end(); ++it) {
-        ++index;
-        const int length = StyleCodes::VisibleLength(it->SourceText);
-        if (index == pos.Line)
-            return start + std::clamp(pos.Column, 0, length);
-        start += length + 2;
-    }
-    return -1;
+    return FlatStart(pos.Line) + std::clamp(pos.Column, 0, VisibleLength(pos.Line));
 }
 
 bool KVEditModel::PositionOfFlat(int flat, TextPos& pos)
 {
-    if (flat < 0)
+    if (flat < 0 || flat >= FlatStart(LineCount() + 1))
         return false;
-    int start = 0;
-    int index = 0;
-    for (auto it = std::next(m_lines.begin()); it != m_lines.end(); ++it) {
-        ++index;
-        const int length = StyleCodes::VisibleLength(it->SourceText);
-        if (flat < start + length + 2) {
-            // Both units of the line break stand at the line's end.
-            pos = {std::min(flat - start, length), index};
-            return true;
-        }
-        start += length + 2;
-    }
-    return false;
+    // The last line whose start is at or before flat.
+    const auto first = m_flatStarts.begin() + 1;
+    const auto last = m_flatStarts.begin() + LineCount() + 1;
+    const int index = static_cast<int>(std::upper_bound(first, last, flat) - m_flatStarts.begin()) - 1;
+    // Both units of the line break stand at the line's end.
+    pos = {std::min(flat - m_flatStarts[static_cast<size_t>(index)], VisibleLength(index)), index};
+    return true;
 }
 
 // ---- Text services --------------------------------------------------------------
@@ -131,6 +187,8 @@ void KVEditModel::Clear()
     m_lines.Add();
     m_lines.Add();
     m_lines.First();
+    m_visibleLengths.clear();
+    m_startsKnown = 0;
     m_selection.Assign({0, 1}, {0, 1}, true);
     m_selection.PaintState = 0;
     m_modified = false;
@@ -156,10 +214,7 @@ const RVPStr& KVEditModel::GetText()
 
 int KVEditModel::GetTextLength()
 {
-    int length = -2;
-    for (auto it = std::next(m_lines.begin()); it != m_lines.end(); ++it)
-        length += StyleCodes::VisibleLength(it->SourceText) + 2;
-    return length;
+    return FlatStart(LineCount() + 1) - 2;
 }
 
 bool KVEditModel::GetLineText(int line, FormatStrObj& text)
@@ -172,7 +227,7 @@ bool KVEditModel::GetLineText(int line, FormatStrObj& text)
         text.Clear();
         return false;
     }
-    text = Line(line + 1).SourceText;
+    text = ReadLine(line + 1).SourceText;
     return true;
 }
 
@@ -317,6 +372,7 @@ void KVEditModel::LayoutRange(int firstIndex, int lastIndex)
 {
     firstIndex = std::clamp(firstIndex, 1, LineCount());
     lastIndex = std::clamp(lastIndex, firstIndex, LineCount());
+    TextChanged(firstIndex, lastIndex);
     m_lines.Goto(firstIndex);
     for (int index = firstIndex;; ++index) {
         m_lines.Current().Changed = true;

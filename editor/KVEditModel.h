@@ -9,6 +9,7 @@
 #include "typeset/FormatStrObj.h"
 
 #include <string_view>
+#include <vector>
 
 class KVEditObserver;
 
@@ -53,13 +54,16 @@ public:
 
     // ---- Lines ---------------------------------------------------------
 
-    /// The line list. Layout writes the layout fields of its lines; the text
-    /// (SourceText) should change only through the operations below.
+    /// The line list. Layout writes the layout fields of its lines. Its text
+    /// (SourceText) changes only through the operations below or through
+    /// Line(): the model keeps the lines' visible lengths and flat starts
+    /// and would not see a change made through the list itself.
     BruchArrObj& Lines() { return m_lines; }
     /// Number of lines (the list's count less the sentinel); at least 1.
     int LineCount() const { return m_lines.Count() - 1; }
-    /// The line with list index 1..LineCount(); the list cursor goes there.
-    /// An index outside that range is a caller's bug (std::out_of_range).
+    /// The line with list index 1..LineCount(), to read or change; the list
+    /// cursor goes there. An index outside that range is a caller's bug
+    /// (std::out_of_range).
     BruchType& Line(int index);
     /// Visible length of a line's SourceText; 0 for a line that does not exist.
     int VisibleLength(int index);
@@ -232,6 +236,20 @@ private:
     /// Height of a line in half-line units, as the last layout left it.
     int LineHeightUnits(int index);
     void ApplyUndoItem(UndoItem& item);
+    /// The line at index (1..LineCount()) for reading: the position cache
+    /// stays as it is.
+    const BruchType& ReadLine(int index);
+    // Position cache: visible length per list index (-1: not known) and the
+    // flat start of each line, known for the indices up to m_startsKnown.
+    // Every change of a line's text passes Line() or LayoutRange; lines added
+    // or removed pass LinesInserted / LinesRemoved.
+    void TextChanged(int firstIndex, int lastIndex);
+    void LinesInserted(int index, int count);
+    void LinesRemoved(int index, int count);
+    int CachedVisibleLength(int index, const BruchType& line);
+    /// Flat start of list index 1..LineCount() + 1 (the last gives the text's
+    /// length + 2).
+    int FlatStart(int index);
     // Keys.
     void FinishKey(TextPos caret, const char* commandName);
     /// Deletes a non-empty selection for Delete or Backspace; false when empty.
@@ -245,5 +263,8 @@ private:
     SelectionRecord m_selection;
     UndoData m_undo;
     FormatStrObj m_textBuffer;
+    std::vector<int> m_visibleLengths;
+    std::vector<int> m_flatStarts;
+    int m_startsKnown = 0;
     bool m_modified = false;
 };

@@ -160,6 +160,7 @@ void KVEditModel::InsertPageBreak()
     const int line = ClampPosition(m_selection.Caret()).Line;
     m_lines.Goto(line);
     m_lines.InsertBefore();
+    LinesInserted(line, 1);
     StyleCodes::SetStyleCode(m_lines.Current().SourceText, 0, StyleCodes::kPageBreak, 0);
     RecordUndo({0, line}, {0, line + 1}, {0, line}, RVPStr());
     m_selection.Assign({0, line + 1}, {0, line + 1}, false);

@@ -43,11 +43,20 @@ inline std::string CheckInvariants(KVEditModel& model)
         if (pos.Column < 0 || pos.Column > model.VisibleLength(pos.Line))
             return "selection past a line's end";
     }
-    for (int index = 1; index <= model.LineCount(); ++index) {
-        const std::u16string_view text = model.Line(index).SourceText.View();
+    // Read through the list itself, so the model's cached lengths and starts
+    // are checked against the text rather than refreshed by the reading.
+    int index = 0;
+    int flat = 0;
+    for (auto it = std::next(model.Lines().begin()); it != model.Lines().end(); ++it) {
+        ++index;
+        const std::u16string_view text = it->SourceText.View();
         const size_t code = text.find(u"\fP");
         if (model.IsPageBreakLine(index) ? text.size() != 2 : code != std::u16string_view::npos)
             return "page-break code outside a page-break line of its own";
+        const int length = StyleCodes::VisibleLength(it->SourceText);
+        if (model.VisibleLength(index) != length || model.FlatPosition({0, index}) != flat)
+            return "cached length or start of line " + std::to_string(index) + " is stale";
+        flat += length + 2;
     }
     if (model.GetTextLength() != static_cast<int>(model.GetText().Length()))
         return "text length differs from the text";
@@ -81,9 +90,9 @@ private:
 inline std::string Describe(KVEditModel& model)
 {
     std::string out;
-    for (int index = 1; index <= model.LineCount(); ++index) {
-        out += index > 1 ? "/" : "";
-        for (char16_t c : model.Line(index).SourceText.View())
+    for (auto it = std::next(model.Lines().begin()); it != model.Lines().end(); ++it) {
+        out += it != std::next(model.Lines().begin()) ? "/" : "";
+        for (char16_t c : it->SourceText.View())
             out += c == u'\f' ? '~' : (c >= 32 && c < 127 ? static_cast<char>(c) : '#');
     }
     const TextPos a = model.Selection().Anchor();
