@@ -2,6 +2,7 @@
 #include "app/KVMDIChildFrame.h"
 
 #include "app/MyApp.h"
+#include "editor/TKVEditPlainView.h"
 
 #include <wx/menu.h>
 #include <wx/panel.h>
@@ -48,8 +49,8 @@ void KVMDIChildFrame::SetMainWindow(wxWindow* window)
 {
     m_MainWindow = window;
     if (!m_PlainView) {
-        m_PlainView = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                     wxTE_READONLY | wxTE_NOHIDESEL);
+        m_PlainView = new TKVEditPlainView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                           wxTE_READONLY | wxTE_NOHIDESEL);
     }
     LayoutChildWindows();
 }

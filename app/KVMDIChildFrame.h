@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "editor/TKVEditPlainView.h"
 #include "view/KVViewFrame.h"
 
 #include <wx/docmdi.h>
 
-class wxTextCtrl;
+#include <wx/docmdi.h>
 
 /// The child frame of one document: the one-line plain view of the current
 /// editor line along the top, the side panels in a column at the left below
@@ -29,7 +30,7 @@ public:
     /// plain line view and lays the frame out.
     void SetMainWindow(wxWindow* window) override;
     wxWindow* GetMainWindow() const override { return m_MainWindow; }
-    wxTextCtrl* GetPlainView() const { return m_PlainView; }
+    TKVEditPlainView* GetPlainView() const { return m_PlainView; }
 
     /// Places the plain line view, the shown side panels and the main window.
     void LayoutChildWindows() override;
@@ -44,7 +45,7 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnIdle(wxIdleEvent& event);
 
-    wxTextCtrl* m_PlainView = nullptr;
+    TKVEditPlainView* m_PlainView = nullptr;
     wxWindow* m_MainWindow = nullptr;
     size_t m_ChildCount = 0;
 

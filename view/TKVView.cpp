@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/TKVView.h"
 
+#include "app/services/AppSettings.h"
 #include "document/TKVDocument.h"
+#include "editor/TKVEdit.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewTemplate.h"
 
@@ -17,6 +19,12 @@ bool TKVView::OnCreate(wxDocument* doc, long flags)
     if (!frame)
         return false;
     SetFrame(frame->GetFrameWindow());
+    // The main editor is the frame's main window; the frame owns it.
+    m_MainEditor = new TKVEdit(frame->GetFrameWindow(), kMainEditorId, wxDefaultPosition, wxDefaultSize, 0,
+                               "KV_Edit_Search", ZahlFormatObj(), 4);
+    m_MainEditor->SetDisplayFlag((AppSettings::Get().m_editFlags & 1) != 0, TKVEdit::kLiveScroll, false);
+    frame->SetMainWindow(m_MainEditor);
+    m_MainEditor->SetFocus();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <wx/docview.h>
 
 class KVViewFrame;
+class TKVEdit;
 class TKVDocument;
 
 /// TKVView: the view of one document. When the document manager makes it, it
@@ -31,9 +32,13 @@ public:
     /// The frame the view lives in; null before OnCreate and after the
     /// frame is gone.
     KVViewFrame* GetChildFrame() const;
+    /// The document's main editor (window id 1000), owned by the frame.
+    TKVEdit* GetMainEditor() const { return m_MainEditor; }
+    static constexpr int kMainEditorId = 1000;
 
 private:
     int m_DefaultDiagramRequest = -1;
+    TKVEdit* m_MainEditor = nullptr;
 
     wxDECLARE_DYNAMIC_CLASS(TKVView);
 };

@@ -1,0 +1,740 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// TKVEdit: construction, the text services, notices, painting, the caret,
+// the clipboard and the mouse. Keys are in TKVEditKeys.cpp, layout, scrolling
+// and zoom in TKVEditLayout.cpp.
+#include "editor/TKVEdit.h"
+
+#include "app/services/AppSettings.h"
+#include "app/services/KVMacroSink.h"
+#include "editor/TKVEditPainter.h"
+#include "embed/GripControl.h"
+#include "embed/GripEvents.h"
+#include "typeset/StyleCodes.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include <algorithm>
+#include <climits>
+
+wxIMPLEMENT_DYNAMIC_CLASS(TKVEdit, TKVTextCalc);
+
+// The resource names are looked up once, when the table is built.
+wxBEGIN_EVENT_TABLE(TKVEdit, TKVTextCalc)
+    EVT_KEY_DOWN(TKVEdit::OnKeyDown)
+    EVT_CHAR(TKVEdit::OnChar)
+    EVT_PAINT(TKVEdit::OnPaint)
+    EVT_SIZE(TKVEdit::OnSize)
+    EVT_SCROLLWIN(TKVEdit::OnScrollWin)
+    EVT_MOUSEWHEEL(TKVEdit::OnMouseWheel)
+    EVT_LEFT_DOWN(TKVEdit::OnLeftDown)
+    EVT_MOTION(TKVEdit::OnMotion)
+    EVT_LEFT_UP(TKVEdit::OnLeftUp)
+    EVT_MOUSE_CAPTURE_LOST(TKVEdit::OnCaptureLost)
+    EVT_SET_FOCUS(TKVEdit::OnSetFocus)
+    EVT_KILL_FOCUS(TKVEdit::OnKillFocus)
+    EVT_TIMER(wxID_ANY, TKVEdit::OnBlink)
+    EVT_MENU(wxID_UNDO, TKVEdit::OnUndo)
+    EVT_MENU(wxID_REDO, TKVEdit::OnRedo)
+    EVT_UPDATE_UI(wxID_UNDO, TKVEdit::OnUpdateUndo)
+    EVT_UPDATE_UI(wxID_REDO, TKVEdit::OnUpdateRedo)
+    EVT_MENU(wxID_COPY, TKVEdit::OnCopy)
+    EVT_MENU(XRCID("CMD_COPYBRACKETS"), TKVEdit::OnCopyBrackets)
+    EVT_MENU(wxID_CUT, TKVEdit::OnCut)
+    EVT_UPDATE_UI(wxID_COPY, TKVEdit::OnUpdateCopy)
+    EVT_UPDATE_UI(XRCID("CMD_COPYBRACKETS"), TKVEdit::OnUpdateCopy)
+    EVT_UPDATE_UI(wxID_CUT, TKVEdit::OnUpdateCopy)
+    EVT_MENU(wxID_SELECTALL, TKVEdit::OnSelectAll)
+    EVT_MENU(XRCID("ICM_SETMODIFIED"), TKVEdit::OnSetModified)
+    EVT_COMMAND(wxID_ANY, wxEVT_GRIP_CREATED, TKVEdit::OnGripNotify)
+    EVT_COMMAND(wxID_ANY, wxEVT_GRIP_MOVED, TKVEdit::OnGripNotify)
+    EVT_COMMAND(wxID_ANY, wxEVT_GRIP_RESIZED, TKVEdit::OnGripNotify)
+    EVT_COMMAND(wxID_ANY, wxEVT_GRIP_DESTROYED, TKVEdit::OnGripNotify)
+wxEND_EVENT_TABLE()
+
+TKVEdit::TKVEdit()
+    : m_blinkTimer(this)
+{
+}
+
+TKVEdit::TKVEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                 const wxString& name, const ZahlFormatObj& numberFormat, int mode)
+    : TKVTextCalc(parent, id, pos, size,
+                  style | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS | wxCLIP_CHILDREN |
+                      (mode == 2 ? 0 : wxBORDER_SUNKEN),
+                  name)
+    , m_numberFormat(numberFormat)
+    , m_mode(mode)
+    , m_blinkTimer(this)
+{
+    InitEditor();
+}
+
+void TKVEdit::InitEditor()
+{
+    // The caret is painted with the text (wxGTK3 cannot draw it over the
+    // window from outside a paint event), so the toolkit's caret goes.
+    SetCaret(nullptr);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_model.SetObserver(this);
+    const AppSettings& settings = AppSettings::Get();
+    SetLabelStyle(settings.m_labelFontStyle);
+    SetCommentStyle(settings.m_commentFontStyle);
+    SetLabelColour(static_cast<uint32_t>(settings.m_labelFontColour));
+    SetCommentColour(static_cast<uint32_t>(settings.m_commentFontColour));
+    Clear();
+    SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_ROMAN).FaceName("Times New Roman")));
+    UpdateScrollbars(true, 0, true);
+}
+
+TKVEdit::~TKVEdit()
+{
+    m_blinkTimer.Stop();
+    m_model.SetObserver(nullptr);
+}
+
+// ---- Text services ----------------------------------------------------------
+
+void TKVEdit::Clear()
+{
+    m_model.Clear();
+    m_caretPos = wxPoint(kTextLeft - 1, 0);
+    m_fullRefresh = true;
+    m_firstVisibleLine = 1;
+    m_linesPerPage = 1;
+    m_scrollX = 0;
+    m_topLineY = 0;
+    m_widestLineWidth = 0;
+    m_locate = false;
+    m_hitPoint = wxPoint(0, 0);
+    m_lastScrollableLine = 1;
+    m_scrollWidth = 0;
+    SetPositionZoom(1.0f);
+    SetFontZoom(1.0f);
+    SetHalfLineUnit(HalfLineUnitFor(1.0f));
+    SetZoomedCharWidth(GetMetrics().charWidth);
+    SetPrintLayout(false);
+    m_pageSetup.colourPrint = false;
+    m_tops.Clear();
+    m_guides.Clear();
+}
+
+bool TKVEdit::DeleteSelection()
+{
+    if (!m_model.DeleteSelection())
+        return false;
+    m_model.MarkModified();
+    RefreshView(true);
+    return true;
+}
+
+void TKVEdit::SetDisplayFlag(bool on, int flag, bool markModified)
+{
+    if (((m_displayFlags & flag) != 0) == on)
+        return;
+    if (on)
+        m_displayFlags |= flag;
+    else
+        m_displayFlags &= ~flag;
+    if (flag == kHideEmbedded) {
+        ShowEmbeddedWindows(on);
+    } else {
+        DoLayoutLines(1, m_model.LineCount(), false);
+        MoveEmbeddedWindows(m_scrollX);
+        EnsureCaretVisible();
+        UpdateScrollbarsAndRefresh(true);
+    }
+    if (markModified)
+        m_model.MarkModified();
+}
+
+void TKVEdit::SetPageSetup(const PageSetup& setup)
+{
+    if (setup == m_pageSetup)
+        return;
+    m_pageSetup = setup;
+    m_guides.Clear();
+    m_model.MarkModified();
+    Refresh();
+}
+
+// ---- Observer -----------------------------------------------------------------
+
+void TKVEdit::RefreshView(bool scrollToCaret)
+{
+    if (scrollToCaret && IsShown())
+        EnsureCaretVisible();
+    else
+        PlaceCaretFromText();
+    UpdateScrollbarsAndRefresh(true);
+}
+
+void TKVEdit::Beep()
+{
+    wxBell();
+}
+
+void TKVEdit::NotifyModified()
+{
+    wxWindow* parent = GetParent();
+    if (!parent)
+        return;
+    wxCommandEvent event(wxEVT_MENU, XRCID("ICM_SETMODIFIED"));
+    event.SetEventObject(this);
+    parent->GetEventHandler()->ProcessEvent(event);
+}
+
+bool TKVEdit::IsRecording() const
+{
+    return m_mode != 1 && KVMacroSink::Get().IsRecording();
+}
+
+void TKVEdit::RecordSelection(TextPos anchor, TextPos caret)
+{
+    KVMacroSink& sink = KVMacroSink::Get();
+    sink.RecordCommand("CMD_SETEDITSELECTION", GetId());
+    sink.AddPositionProperties(anchor.Column, anchor.Line, caret.Column, caret.Line);
+}
+
+void TKVEdit::RecordCommand(const char* commandName)
+{
+    KVMacroSink::Get().RecordCommand(commandName, GetId());
+}
+
+void TKVEdit::RecordText(std::u16string_view text, TextPos start)
+{
+    KVMacroSink::Get().RecordText(text, GetId(), start.Column, start.Line);
+}
+
+void TKVEdit::RecordChar(char16_t character, TextPos caretAfter)
+{
+    KVMacroSink::Get().RecordChar(character, GetId(), caretAfter.Column, caretAfter.Line);
+}
+
+void TKVEdit::AddChild(wxWindowBase* child)
+{
+    TKVTextCalc::AddChild(child);
+    UpdateScrollbars(true, 0, true);
+}
+
+void TKVEdit::RemoveChild(wxWindowBase* child)
+{
+    TKVTextCalc::RemoveChild(child);
+    UpdateScrollbars(true, 0, true);
+}
+
+// ---- Painting -----------------------------------------------------------------
+
+void TKVEdit::PaintLines(wxDC& dc, const wxRect& rect)
+{
+    const bool open = IsCalculating();
+    if (!open)
+        BeginCalc();
+    m_painting = true;
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    dc.SetPen(wxPen(window));
+    dc.SetBrush(wxBrush(window));
+    dc.DrawRectangle(rect);
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
+    {
+        TKVEditPainter painter(*this, &dc);
+        const int count = m_model.LineCount();
+        const int u = GetHalfLineUnit();
+        int y = 0;
+        int k = m_firstVisibleLine;
+        while (k <= count && y + LineUnits(k) * u < rect.GetTop()) {
+            y += LineUnits(k) * u;
+            ++k;
+        }
+        for (; k <= count && y <= rect.GetBottom(); ++k) {
+            painter.DrawLine(k, y);
+            y += LineUnits(k) * u;
+        }
+    }
+    DrawPageGuides(dc);
+    DrawCaret(dc);
+    m_painting = false;
+    m_fullRefresh = true;
+    if (!open)
+        EndCalc();
+}
+
+void TKVEdit::DrawCaret(wxDC& dc)
+{
+    const bool focused = HasFocusHere();
+    if (focused && m_caretBlinkOn) {
+        const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+        dc.SetPen(wxPen(text));
+        dc.SetBrush(wxBrush(text));
+        if (m_insertMode) {
+            dc.DrawRectangle(wxRect(m_caretPos, m_caretSize));
+        } else {
+            // A block would hide the character it stands on: a frame with a
+            // thick bottom edge shows the overwrite caret instead.
+            dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            dc.DrawRectangle(wxRect(m_caretPos, m_caretSize));
+            dc.SetBrush(wxBrush(text));
+            dc.DrawRectangle(m_caretPos.x, m_caretPos.y + m_caretSize.y - 2, m_caretSize.x, 2);
+        }
+    } else if (!focused && m_model.Selection().IsEmpty()) {
+        // The grey outline marks where the caret of an unfocused editor stands.
+        const int h = GetHalfLineUnit() * 10 / 6;
+        const int x = m_caretPos.x;
+        const int y = m_caretPos.y;
+        dc.SetPen(wxPen(wxColour(127, 127, 127), 1));
+        dc.DrawLine(x, y, x + 1, y);
+        dc.DrawLine(x + 1, y, x + 1, y + h - 1);
+        dc.DrawLine(x + 1, y + h - 1, x, y + h - 1);
+        dc.DrawLine(x, y + h - 1, x, y);
+    }
+    dc.SetPen(wxNullPen);
+    dc.SetBrush(wxNullBrush);
+}
+
+void TKVEdit::DrawPageGuides(wxDC& dc)
+{
+    if (IsPrintLayout())
+        return;
+    const wxSize client = GetClientSize();
+    const wxSize ppi = GetScreenResolution();
+    const wxColour grey = wxTheColourDatabase->Find("LIGHT GREY");
+    dc.SetPen(wxPen(grey, 1, wxPENSTYLE_DOT));
+    if (m_pageSetup.paperWidth != 0) {
+        const int mm = m_pageSetup.paperWidth - m_pageSetup.topLeftMargin.x - m_pageSetup.bottomRightMargin.x;
+        const int pageWidth = static_cast<int>(static_cast<float>(mm * ppi.GetWidth() * 10 / 254) *
+                                               GetPositionZoom());
+        if (pageWidth > 0)
+            for (int x = pageWidth + kTextLeft - m_scrollX; x < client.GetWidth(); x += pageWidth)
+                dc.DrawLine(x, 0, x, client.GetHeight());
+    }
+    if (m_pageSetup.paperHeight != 0) {
+        const int mm = m_pageSetup.paperHeight - m_pageSetup.topLeftMargin.y - m_pageSetup.bottomRightMargin.y;
+        const int pageHeight = mm * ppi.GetHeight() * 10 / 254;
+        int unit = static_cast<int>((GetMetrics().charHeight * GetLineSpacing() + 1.0f) * 0.5f);
+        if (unit == 0)
+            unit = GetHalfLineUnit();
+        const int firstTop = LineTop(m_firstVisibleLine);
+        // Pages are walked only as far as the window shows.
+        const int upTo = std::min(m_model.LineCount(), LastFullyVisibleLine(m_firstVisibleLine) + 1);
+        BruchArrObj& lines = m_model.Lines();
+        const int keep = lines.Index();
+        const std::vector<int>& guides = m_guides.Guides(
+            upTo, m_model.LineCount(), pageHeight, [&](int i) { return LineUnits(i) * unit; },
+            [&](int i) { return m_model.IsPageBreakLine(i); });
+        lines.Goto(keep);
+        for (int line : guides) {
+            if (line < m_firstVisibleLine)
+                continue;
+            const int y = LineTop(line) - firstTop - 1;
+            if (y <= client.GetHeight())
+                dc.DrawLine(0, y, client.GetWidth(), y);
+        }
+    }
+    dc.SetPen(wxNullPen);
+}
+
+wxBitmap TKVEdit::RenderToBitmap()
+{
+    const wxSize client = GetClientSize();
+    wxBitmap bitmap(std::max(1, client.GetWidth()), std::max(1, client.GetHeight()), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        PaintLines(dc, wxRect(client));
+    }
+    return bitmap;
+}
+
+void TKVEdit::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    PaintLines(dc, GetUpdateRegion().GetBox());
+}
+
+// ---- Caret --------------------------------------------------------------------
+
+bool TKVEdit::HasFocusHere() const
+{
+    return wxWindow::FindFocus() == this;
+}
+
+void TKVEdit::PlaceCaret(int x, int y)
+{
+    const wxPoint pos(x, y);
+    if (pos == m_caretPos)
+        return;
+    if (!m_painting)
+        RefreshCaretRect();
+    m_caretPos = pos;
+    if (!m_painting)
+        RefreshCaretRect();
+}
+
+void TKVEdit::RefreshCaretRect()
+{
+    RefreshRect(wxRect(m_caretPos, m_caretSize).Inflate(1), false);
+}
+
+int TKVEdit::PlaceCaretFromText()
+{
+    const int line = m_model.Selection().Caret().Line;
+    if (line < 1 || line > m_model.LineCount())
+        return 0;
+    const bool open = IsCalculating();
+    if (!open)
+        BeginCalc();
+    TKVEditPainter painter(*this, nullptr);
+    const int end = painter.DrawLine(line, LineTop(line) - m_topLineY);
+    if (!open)
+        EndCalc();
+    return end;
+}
+
+void TKVEdit::UpdateCaretShape()
+{
+    RefreshCaretRect();
+    const int u = GetHalfLineUnit();
+    m_caretSize = wxSize(m_insertMode ? 2 : std::max(1, GetZoomedCharWidth()), u * 10 / 6);
+    m_caretBlinkOn = true;
+    RefreshCaretRect();
+}
+
+void TKVEdit::OnBlink(wxTimerEvent&)
+{
+    m_caretBlinkOn = !m_caretBlinkOn;
+    RefreshCaretRect();
+}
+
+void TKVEdit::OnSetFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    m_caretBlinkOn = true;
+    UpdateCaretShape();
+    m_blinkTimer.Start(500);
+    if (wxWindow* parent = GetParent()) {
+        wxCommandEvent notice(wxEVT_MENU, XRCID("ICM_EDITSETFOCUS"));
+        notice.SetEventObject(this);
+        parent->GetEventHandler()->ProcessEvent(notice);
+    }
+}
+
+void TKVEdit::OnKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    m_blinkTimer.Stop();
+    RefreshCaretRect();
+}
+
+// ---- Hit test and mouse -------------------------------------------------------
+
+bool TKVEdit::HitTest(const wxPoint& point, bool byCurrentLine, int& line, int& column, bool keepX)
+{
+    const int count = m_model.LineCount();
+    const int u = GetHalfLineUnit();
+    const int height = GetClientSize().GetHeight();
+    const int hy = std::min(std::max(point.y, 0), std::max(0, height));
+    int top = 0;
+    int k = m_firstVisibleLine;
+    while (k < count && top + LineUnits(k) * u <= hy) {
+        top += LineUnits(k) * u;
+        ++k;
+    }
+    k = std::min(k, count);
+    line = k;
+    const bool margin = point.x < 9 - m_scrollX;
+    const TextPos reference = byCurrentLine ? TextPos{0, k} : m_model.Selection().Anchor();
+    if (margin && !keepX) {
+        column = k >= reference.Line ? m_model.VisibleLength(k) : 0;
+        return true;
+    }
+    // The line is walked without drawing; the nearest column boundary on the
+    // row under the point wins.
+    std::vector<TKVEditPainter::Boundary> boundaries;
+    const bool open = IsCalculating();
+    if (!open)
+        BeginCalc();
+    {
+        SelectionRecord saved(m_model.Selection());
+        const wxPoint caretPos = m_caretPos;
+        TKVEditPainter painter(*this, nullptr);
+        painter.CollectBoundaries(&boundaries);
+        m_painting = true;
+        painter.DrawLine(k, top);
+        m_painting = false;
+        m_caretPos = caretPos;
+        m_model.Selection().PreviousCaret = saved.PreviousCaret;
+    }
+    if (!open)
+        EndCalc();
+    column = 0;
+    long best = LONG_MAX;
+    for (const TKVEditPainter::Boundary& b : boundaries) {
+        if (b.column < 0)
+            continue;
+        const int dyRow = point.y < b.rowTop ? b.rowTop - point.y : point.y >= b.rowTop + 2 * u ? point.y - b.rowTop - 2 * u + 1 : 0;
+        const long score = static_cast<long>(dyRow) * 100000L + std::abs(point.x - b.x);
+        if (score < best) {
+            best = score;
+            column = b.column;
+        }
+    }
+    column = std::min(column, m_model.VisibleLength(k));
+    return margin;
+}
+
+void TKVEdit::OnLeftDown(wxMouseEvent& event)
+{
+    if (!HasFocusHere()) {
+        SetFocus();
+    }
+    int line = 0, column = 0;
+    HitTest(event.GetPosition(), true, line, column, false);
+    SelectionRecord& sel = m_model.Selection();
+    sel.PreviousCaret = sel.Caret();
+    const TextPos caret{column, line};
+    sel.Assign(event.ShiftDown() ? sel.Anchor() : caret, caret, false);
+    m_selecting = true;
+    if (!HasCapture())
+        CaptureMouse();
+    PlaceCaretFromText();
+    RefreshCaretLines();
+}
+
+void TKVEdit::OnMotion(wxMouseEvent& event)
+{
+    if (!m_selecting || !event.LeftIsDown())
+        return;
+    int line = 0, column = 0;
+    HitTest(event.GetPosition(), false, line, column, false);
+    SelectionRecord& sel = m_model.Selection();
+    const TextPos caret{column, line};
+    if (caret == sel.Caret())
+        return;
+    sel.PreviousCaret = sel.Caret();
+    sel.Assign(sel.Anchor(), caret, false);
+    PlaceCaretFromText();
+    RefreshCaretLines();
+}
+
+void TKVEdit::OnLeftUp(wxMouseEvent&)
+{
+    if (HasCapture())
+        ReleaseMouse();
+    if (!m_selecting)
+        return;
+    m_selecting = false;
+    SelectionRecord& sel = m_model.Selection();
+    // Recorded once the selection is complete.
+    const TextPos anchor = sel.Anchor();
+    const TextPos caret = sel.Caret();
+    sel.Assign(TextPos{}, TextPos{}, false);
+    sel.Assign(anchor, caret, true);
+}
+
+void TKVEdit::OnCaptureLost(wxMouseCaptureLostEvent&)
+{
+    m_selecting = false;
+}
+
+// ---- Commands -------------------------------------------------------------------
+
+void TKVEdit::OnUndo(wxCommandEvent&)
+{
+    UndoStep(false);
+}
+
+void TKVEdit::OnRedo(wxCommandEvent&)
+{
+    UndoStep(true);
+}
+
+void TKVEdit::OnUpdateUndo(wxUpdateUIEvent& event)
+{
+    event.Enable(HasFocusHere() && m_model.CanUndo());
+}
+
+void TKVEdit::OnUpdateRedo(wxUpdateUIEvent& event)
+{
+    event.Enable(HasFocusHere() && m_model.CanRedo());
+}
+
+void TKVEdit::OnCopy(wxCommandEvent&)
+{
+    CopySelection(false);
+}
+
+void TKVEdit::OnCopyBrackets(wxCommandEvent&)
+{
+    CopySelection(true);
+}
+
+void TKVEdit::OnCut(wxCommandEvent&)
+{
+    CutSelection();
+}
+
+void TKVEdit::OnUpdateCopy(wxUpdateUIEvent& event)
+{
+    event.Enable(!m_model.Selection().IsEmpty());
+}
+
+void TKVEdit::OnSelectAll(wxCommandEvent&)
+{
+    SetSelection(0, GetTextLength(), true);
+}
+
+void TKVEdit::OnSetModified(wxCommandEvent&)
+{
+    m_model.SetModified(true);
+}
+
+void TKVEdit::OnGripNotify(wxCommandEvent& event)
+{
+    m_model.SetModified(true);
+    UpdateScrollbars(true, 0, true);
+    event.Skip(false);
+}
+
+// ---- Clipboard --------------------------------------------------------------------
+
+bool TKVEdit::CopySelection(bool brackets)
+{
+    FormatStrObj selected;
+    if (!m_model.GetSelectedText(selected, false, false))
+        return false;
+    RVPStr plain;
+    StyleCodes::StripStyleCodes(selected, plain);
+    wxString text = ToWxString(plain);
+    text.Replace("\r\n", "\n");
+    if (brackets)
+        text = "(" + text + ")";
+    if (!wxTheClipboard->Open())
+        return false;
+    wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
+    wxTheClipboard->Close();
+    return true;
+}
+
+bool TKVEdit::CutSelection()
+{
+    if (!CopySelection(false))
+        return false;
+    return DeleteSelection();
+}
+
+bool TKVEdit::PasteText()
+{
+    if (!wxTheClipboard->Open())
+        return false;
+    wxTextDataObject data;
+    const bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
+    wxTheClipboard->Close();
+    if (!got || data.GetText().empty())
+        return false;
+    const RVPStr text = FromWxString(data.GetText());
+    m_model.InsertExternalText(text.View(), true, true, true);
+    return true;
+}
+
+void TKVEdit::OnUpdatePaste(wxUpdateUIEvent& event)
+{
+    bool enable = false;
+    if (wxTheClipboard->Open()) {
+        enable = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
+        wxTheClipboard->Close();
+    }
+    event.Enable(enable);
+}
+
+void TKVEdit::PasteOrSkip(wxCommandEvent& event)
+{
+    if (!PasteText())
+        event.Skip();
+}
+
+// ---- Size and scrollbars ------------------------------------------------------------
+
+void TKVEdit::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    m_linesPerPage = GetClientSize().GetHeight() / (2 * std::max(1, GetHalfLineUnit()));
+    UpdateScrollbars(true, 0, true);
+    Refresh(false);
+}
+
+void TKVEdit::OnScrollWin(wxScrollWinEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    const bool live = (m_displayFlags & kLiveScroll) != 0;
+    if (event.GetOrientation() == wxVERTICAL) {
+        int top = m_firstVisibleLine;
+        if (type == wxEVT_SCROLLWIN_TOP)
+            top = 1;
+        else if (type == wxEVT_SCROLLWIN_BOTTOM)
+            top = m_model.LineCount();
+        else if (type == wxEVT_SCROLLWIN_LINEUP)
+            top -= 1;
+        else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+            top += 1;
+        else if (type == wxEVT_SCROLLWIN_PAGEUP)
+            top -= LinesPageUp(top);
+        else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+            top += LinesPageDown(top);
+        else if (type == wxEVT_SCROLLWIN_THUMBTRACK && !live)
+            return;
+        else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
+            top = event.GetPosition() + 1;
+        SetTopLine(top, false);
+    } else {
+        const int w = GetZoomedCharWidth();
+        const int widest = m_widestLineWidth;
+        const int range = m_scrollWidth;
+        const int page = GetClientSize().GetWidth();
+        int h = m_scrollX;
+        if (type == wxEVT_SCROLLWIN_TOP)
+            h = 0;
+        else if (type == wxEVT_SCROLLWIN_BOTTOM)
+            h = widest;
+        else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+            h = (h <= widest - w || h <= range - w) ? h + w : std::max(widest, range);
+        else if (type == wxEVT_SCROLLWIN_LINEUP)
+            h = h < w ? 0 : h - w;
+        else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+            h = (h + page > widest && h + page > range) ? widest : h + page;
+        else if (type == wxEVT_SCROLLWIN_PAGEUP)
+            h = std::max(0, h - page);
+        else if (type == wxEVT_SCROLLWIN_THUMBTRACK && !live)
+            return;
+        else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
+            h = event.GetPosition();
+        h = std::max(0, h);
+        const int dx = m_scrollX - h;
+        m_scrollX = h;
+        ScrollPixels(dx, 0);
+    }
+    UpdateScrollbars(false, 0, type != wxEVT_SCROLLWIN_THUMBTRACK);
+}
+
+void TKVEdit::OnMouseWheel(wxMouseEvent& event)
+{
+    // The remainder of wheel rotation not yet turned into lines, shared by
+    // every editor.
+    static int s_wheelRemainder = 0;
+    const int a = s_wheelRemainder + event.GetWheelRotation();
+    const int d = event.GetWheelDelta() != 0 ? event.GetWheelDelta() : 1;
+    s_wheelRemainder = a % d;
+    const int n = a / d;
+    if (n == 0)
+        return;
+    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
+        ScrollBy(n * GetZoomedCharWidth() * 3, 0);
+        return;
+    }
+    const int t = std::min(m_firstVisibleLine - n * event.GetLinesPerAction(), m_model.LineCount());
+    SetTopLine(std::max(1, t), false);
+    UpdateScrollbars(false, 0, true);
+}
