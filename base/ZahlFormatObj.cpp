@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/ZahlFormatObj.h"
 
+#include "base/CharClass.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -23,16 +25,6 @@ constexpr char16_t kPrefixLetters[] = {u'p', u'n', u'\u00B5', u'm', u' ', u'K', 
 
 // The zero forms repeat digits - 1 zeros; no sane caller asks for more.
 constexpr unsigned kMaxZeroDigits = 64;
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool IsAsciiLetter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}
 
 std::u16string Widen(std::string_view text)
 {
@@ -102,7 +94,7 @@ void CutToDigits(std::u16string& text, unsigned digits, std::u16string_view poin
             passed = true;
             i += point.size();
         } else {
-            if (IsDigit(text[i]))
+            if (IsAsciiDigit(text[i]))
                 ++count;
             ++i;
         }
@@ -123,9 +115,9 @@ void TrimShortForm(std::u16string& text, bool keepThreePlaces, std::u16string_vi
     size_t integerEnd = 0;
     unsigned count = 0;
     while (integerEnd < text.size() &&
-           (IsDigit(text[integerEnd]) || text[integerEnd] == u'-' || text[integerEnd] == u'+' ||
+           (IsAsciiDigit(text[integerEnd]) || text[integerEnd] == u'-' || text[integerEnd] == u'+' ||
             text[integerEnd] == u' ')) {
-        if (IsDigit(text[integerEnd]))
+        if (IsAsciiDigit(text[integerEnd]))
             ++count;
         ++integerEnd;
     }
@@ -234,12 +226,12 @@ std::u16string ConvertFreePieces(std::u16string_view text, ConvertPiece convert)
 
 bool DigitBefore(std::u16string_view text, size_t index)
 {
-    return index > 0 && IsDigit(text[index - 1]);
+    return index > 0 && IsAsciiDigit(text[index - 1]);
 }
 
 bool DigitAt(std::u16string_view text, size_t index)
 {
-    return index < text.size() && IsDigit(text[index]);
+    return index < text.size() && IsAsciiDigit(text[index]);
 }
 
 } // namespace
@@ -352,7 +344,7 @@ unsigned ZahlFormatObj::ScanDigits(const char16_t* text, unsigned& position, int
     unsigned count = 0;
     if (!text)
         return 0;
-    while (IsDigit(text[position])) {
+    while (IsAsciiDigit(text[position])) {
         if (count == 9) {
             error = kEvalValueInvalid;
             break;
@@ -477,7 +469,7 @@ bool ZahlFormatObj::ScanFraction(const char16_t* text, unsigned& position, int& 
     const unsigned afterFirst = position;
     const std::u16string_view separator = m_Format.m_DecimalSeparator.View();
     SkipBlanks(text, position);
-    if (!IsDigit(text[position]) && !StartsWithAt(text, position, separator)) {
+    if (!IsAsciiDigit(text[position]) && !StartsWithAt(text, position, separator)) {
         position = afterFirst;
         return true;
     }

@@ -10,7 +10,6 @@
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool AtText(const char16_t* text, int pos, const RVPStr& what)
 {
@@ -30,11 +29,11 @@ int NumberProperEnd(const ZahlFormatObj& format, const char16_t* text, int i)
         ++i;
     if (text[i] == u'-')
         ++i;
-    while (IsDigit(text[i]))
+    while (IsAsciiDigit(text[i]))
         ++i;
     if (AtText(text, i, dec)) {
         i += static_cast<int>(dec.Length());
-        while (IsDigit(text[i]))
+        while (IsAsciiDigit(text[i]))
             ++i;
     }
     if (text[i] == u'e' || text[i] == u'E') {
@@ -43,7 +42,7 @@ int NumberProperEnd(const ZahlFormatObj& format, const char16_t* text, int i)
             ++i;
         if (text[i] == u'-')
             ++i;
-        while (IsDigit(text[i]))
+        while (IsAsciiDigit(text[i]))
             ++i;
         return i;
     }
@@ -134,7 +133,7 @@ TokenKind ReadToken(const ZahlFormatObj& format, const char16_t* text, int& pos,
     if (text[pos] == u'+' || text[pos] == u'-')
         ++pos;
     const char16_t c = text[pos];
-    if (IsDigit(c) || AtText(text, pos, format.m_Format.m_DecimalSeparator)) {
+    if (IsAsciiDigit(c) || AtText(text, pos, format.m_Format.m_DecimalSeparator)) {
         int error = 0;
         ScanFormulaNumber(format, text, pos, error);
         return error == 0 ? kTokenNumber : kTokenNone;

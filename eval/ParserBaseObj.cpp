@@ -19,7 +19,6 @@ bool IsFiniteValue(const std::complex<double>& v) { return std::isfinite(v.real(
 
 using evaldetail::IsZeroValue;
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Counts one open factor or power operand for as long as it is being read.
 class FactorNesting {
@@ -347,7 +346,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
         if (!m_keepText && !afterLessOrGreater)
             Rewrite(start, m_pos, u'=', row);
         v = CallRow(row);
-    } else if (IsDigit(c) || c == u'-'
+    } else if (IsAsciiDigit(c) || c == u'-'
                || (m_Format.m_DecimalSeparator.Length() && c == m_Format.m_DecimalSeparator.Buffer()[0])) {
         v = ParseNumber();
     } else if (c == u'(') {

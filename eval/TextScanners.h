@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/CharClass.h"
+
 #include <cstdint>
 
 // Small forward scanners over NUL-terminated formula text (UTF-16 code units).
@@ -50,8 +52,3 @@ uint8_t LookupFunctionName(int& pos, const char16_t* text);
 
 /// Value returned by LookupFunctionName when no name matches.
 inline constexpr uint8_t kNoFunction = 255;
-
-inline bool IsAsciiLetter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
-}

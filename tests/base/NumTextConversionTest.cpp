@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/ZahlFormatObj.h"
 
-#include "NumTextSupport.h"
+#include "tests/support/TextSupport.h"
 
 #include <gtest/gtest.h>
 

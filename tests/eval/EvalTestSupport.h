@@ -2,6 +2,7 @@
 #pragma once
 
 #include "eval/ParserBaseObj.h"
+#include "tests/support/TextSupport.h"
 
 #include <initializer_list>
 #include <string>

@@ -97,7 +97,7 @@ TYPED_TEST(Integration, ResetHistoryStartsAnewRun)
 TYPED_TEST(Integration, FirstPointSkipsRewrittenIntegrand)
 {
     for (const char16_t* text : {u"S(1, (X)=CAB(X))+5", u"S(1, (X)=CTI(X))+5", u"S(1, (X)=X)+5"}) {
-        SCOPED_TRACE(std::string(text, text + std::char_traits<char16_t>::length(text)));
+        SCOPED_TRACE(U8(text));
         TypeParam parser;
         FunctionArrObj list;
         Fill(list, {{u"[f]", u"", text}});

@@ -177,7 +177,7 @@ TYPED_TEST(ParserGrammar, Values)
     for (const ValueCase& c : kValues) {
         for (bool keepText : {true, false}) {
             const Outcome out = RunText<TypeParam>(c.text, c.x, keepText);
-            SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+            SCOPED_TRACE(U8(c.text));
             EXPECT_EQ(out.error.m_code, 0);
             EXPECT_NEAR(out.value.m_re, c.expected, 1e-9 * std::max(1.0, std::fabs(c.expected)));
             EXPECT_EQ(out.value.m_im, 0.0);
@@ -189,7 +189,7 @@ TYPED_TEST(ParserGrammar, ErrorsWithPositions)
 {
     for (const ErrorCase& c : kErrors) {
         const Outcome out = RunText<TypeParam>(c.text, 0.0);
-        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        SCOPED_TRACE(U8(c.text));
         EXPECT_EQ(out.error.m_code, c.code);
         if (c.position >= 0) {
             EXPECT_EQ(out.error.m_position, c.position);
@@ -307,7 +307,7 @@ TYPED_TEST(ParserGrammar, ComparisonBeforeNameSurvivesRewriting)
         {u"IF(X-1.5, 2, MIN(2, CTI(X)))+1", 2, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
+        SCOPED_TRACE(U8(c.text));
         TypeParam parser;
         FunctionArrObj list;
         Fill(list, {{u"[f]", u"", c.text}});
@@ -343,7 +343,7 @@ TYPED_TEST(ParserGrammar, SkippedBranchWithReferenceAfterInnerBracket)
         literals + u"+IF(X, 1, (X)=7)+5",
     };
     for (const std::u16string& text : texts) {
-        SCOPED_TRACE(std::string(text.begin(), text.end()));
+        SCOPED_TRACE(U8(text));
         TypeParam parser;
         FunctionArrObj list;
         Fill(list, {{u"[p]", u"", u"-1"}, {u"[f]", u"", text.c_str()}});
@@ -366,7 +366,7 @@ TYPED_TEST(ParserGrammar, LongChainsFailInsteadOfCrashing)
     };
     const Case cases[] = {{u"X^", u"X"}, {u"X|", u"X"}, {u"SIN ", u"X"}, {u"-X^", u"X"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.unit, c.unit + std::char_traits<char16_t>::length(c.unit)));
+        SCOPED_TRACE(U8(c.unit));
         for (int n : {300, 200000}) {
             std::u16string text;
             for (int i = 0; i < n; ++i)

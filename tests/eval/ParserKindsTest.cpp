@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-std::string Narrow(const char16_t* text)
-{
-    return std::string(text, text + std::char_traits<char16_t>::length(text));
-}
-
 struct CodeCase {
     const char16_t* text;
     double x;
@@ -52,7 +47,7 @@ TEST(RealParser, FailuresOfTheRealField)
         {u"CTI(1)", 0, 101},
     };
     for (const CodeCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(U8(c.text));
         EXPECT_EQ(RunText<ParserBaseObj<double>>(c.text, c.x).error.m_code, c.code);
     }
     EXPECT_EQ(RunText<ParserBaseObj<double>>(u"XL(0)+CPX(2, 0)+POLRAD(3)", 1).value.m_re, 5.0);
@@ -130,7 +125,7 @@ TEST(ComplexParser, Values)
         {u"(1+J)|(1+J)", 0, 0.5, 0.5},
     };
     for (const ComplexCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(U8(c.text));
         const Outcome out = RunText<ParserBaseObj<Cpx>>(c.text, c.x);
         EXPECT_EQ(out.error.m_code, 0);
         EXPECT_NEAR(out.value.m_re, c.re, 1e-9);
@@ -157,7 +152,7 @@ TEST(ComplexParser, Failures)
         {u"(0*J)^(-1+J)", 0, 101},
     };
     for (const CodeCase& c : cases) {
-        SCOPED_TRACE(Narrow(c.text));
+        SCOPED_TRACE(U8(c.text));
         EXPECT_EQ(RunText<ParserBaseObj<Cpx>>(c.text, c.x).error.m_code, c.code);
     }
 }

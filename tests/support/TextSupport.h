@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+// Conversions between the program's UTF-16 texts and the UTF-8 of test
+// tables and messages (one place for every test folder).
 
 #include "base/RVPStr.h"
 
 #include <string>
+#include <string_view>
 
 // Test texts are written in UTF-8 so the tables stay readable ("µ", "°").
 inline std::u16string U16(const std::string& utf8)
