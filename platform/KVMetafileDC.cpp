@@ -268,15 +268,42 @@ public:
                        wxPolygonFillMode fillStyle) override
     {
         SyncObjects(true);
+        SyncFillMode(fillStyle);
+        Poly(KVEmf::kPolygon, KVEmf::kPolygon16, n, points, xoffset, yoffset);
+    }
+
+    void DoDrawPolyPolygon(int n, const int count[], const wxPoint points[], wxCoord xoffset,
+                           wxCoord yoffset, wxPolygonFillMode fillStyle) override
+    {
+        if (!m_ok || n <= 0 || count == nullptr || points == nullptr)
+            return;
+        // One record, so that the fill mode cuts the holes on playback.
+        std::vector<uint32_t> counts;
+        int total = 0;
+        for (int i = 0; i < n; ++i) {
+            if (count[i] < 0)
+                return;
+            counts.push_back(static_cast<uint32_t>(count[i]));
+            total += count[i];
+        }
+        std::vector<int32_t> xs, ys;
+        if (!DevicePoints(total, points, xoffset, yoffset, xs, ys))
+            return;
+        SyncObjects(true);
+        SyncFillMode(fillStyle);
+        m_writer.PolyPolygon(counts, xs, ys);
+    }
+
+private:
+    void SyncFillMode(wxPolygonFillMode fillStyle)
+    {
         const uint32_t mode = fillStyle == wxWINDING_RULE ? KVEmf::kWinding : KVEmf::kAlternate;
         if (mode != m_fillMode) {
             Simple(KVEmf::kSetPolyFillMode, mode);
             m_fillMode = mode;
         }
-        Poly(KVEmf::kPolygon, KVEmf::kPolygon16, n, points, xoffset, yoffset);
     }
 
-private:
     wxMemoryDC& Measure() const
     {
         if (!m_measure) {

@@ -9,7 +9,7 @@
 
 /// A device context that records what is drawn on it as an enhanced metafile,
 /// in the subset KVEmfInterpreter plays back: pens, brushes and fonts, lines,
-/// polylines, polygons, rectangles, rounded rectangles, ellipses, arcs (as
+/// polylines, polygons and poly-polygons, rectangles, rounded rectangles, ellipses, arcs (as
 /// polylines and polygons), points, text and bitmaps. Coordinates are stored
 /// in device pixels of a 96-dpi reference device; the picture frame covers the
 /// size given at construction. Clipping, raster operations other than copy

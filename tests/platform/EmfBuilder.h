@@ -35,8 +35,6 @@ public:
         return *this;
     }
 
-    KVEmfWriter& Writer() { return m_Writer; }
-
     /// Adds the end-of-file record and the header.
     std::vector<uint8_t> Finish() { return m_Writer.Finish(m_Header); }
 

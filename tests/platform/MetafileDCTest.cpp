@@ -40,6 +40,13 @@ void PaintScene(wxDC& dc)
     wxImage image(8, 8);
     image.SetRGB(wxRect(0, 0, 8, 8), 255, 0, 255);
     dc.DrawBitmap(wxBitmap(image), 180, 5);
+    // A frame with a hole: two squares filled as one.
+    const wxPoint frame[] = {{150, 120}, {195, 120}, {195, 145}, {150, 145},
+                             {160, 125}, {185, 125}, {185, 140}, {160, 140}};
+    const int counts[] = {4, 4};
+    dc.SetBrush(*wxGREEN_BRUSH);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawPolyPolygon(2, counts, frame);
 }
 
 wxImage Direct(const Painter& paint, int w, int h)
@@ -88,6 +95,8 @@ TEST(MetafileDCTest, PlaysBackLikeDirectDrawing)
     EXPECT_EQ(played.GetRed(183, 8), 255);
     EXPECT_EQ(played.GetGreen(40, 68), 128); // inside the pie
     EXPECT_EQ(played.GetBlue(183, 8), 255);
+    EXPECT_EQ(played.GetRed(155, 130), 0);   // the frame
+    EXPECT_EQ(played.GetRed(172, 132), 255); // its hole
 }
 
 TEST(MetafileDCTest, StretchesToTheDestination)
