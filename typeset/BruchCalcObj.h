@@ -7,6 +7,7 @@
 #include <vector>
 
 struct BruchType;
+struct FractionPart;
 class TextMeasurer;
 class ZahlFormatObj;
 
@@ -95,8 +96,15 @@ private:
     // Terms
     bool TypesetExponent(GroupCtx& g, const Term& t, bool& termFlag, bool& fractionFlag, int& raise);
     bool TypesetTerm(GroupCtx& g, const Term& t, int raise);
+    bool TypesetRaised(GroupCtx& g, const Term& t, int raise);
+    bool TypesetNumerator(GroupCtx& g, const Term& t, FractionPart& part);
+    bool TypesetDenominator(GroupCtx& g, const Term& t, FractionPart& part);
+    bool TypesetFractionPart(GroupCtx& g, const char16_t* text, int offset, int rowStep, FractionPart& part);
+    bool AddFractionBar(GroupCtx& g, int sourcePos, int& barEnd);
     int TypesetOperand(GroupCtx& g, const char16_t* text, int offset, int x);
+    void AfterOperand(int displayStart);
     void BlankRedundantBrackets(int pos);
+    int DisplayLength() const;
 
     // Levels and vertical placement
     void LevelPass(int n, bool termFlag, bool firstPass, bool fractionFlag, bool last);

@@ -5,6 +5,7 @@
 #include "typeset/BruchCalcObj.h"
 
 #include "typeset/BruchType.h"
+#include "typeset/FractionLayout.h"
 #include "typeset/PositionMarker.h"
 
 #include <string>
@@ -39,143 +40,142 @@ bool BruchCalcObj::TypesetExponent(GroupCtx& g, const Term& t, bool& termFlag, b
     return true;
 }
 
+// Above the main row a term is laid out from the top: the exponent, or the
+// numerator, bar and denominator. Below it a fraction is laid out from the
+// main row outwards, denominator first, and its display text is put back in
+// reading order afterwards; a power there has its exponent as second step.
 bool BruchCalcObj::TypesetTerm(GroupCtx& g, const Term& t, int raise)
 {
-    const int n = g.n;
-    const int bracketGroup = g.groups.back();
     const bool power = g.text[t.op] == u'^';
-    const bool above = Row(n) < 1;
-    const std::u16string left(g.text + t.start, g.text + t.op);
-    const char16_t* right = g.text + t.op + 1;
-    const int leftOffset = g.offset + t.start;
-    const int rightOffset = g.offset + t.op + 1;
-
-    int numWidth = 0, denWidth = 0;
-    int numFirst = 0, numLast = -1, denFirst = 0, denLast = -1;
-    int denDisplayStart = 0, denDisplayEnd = 0;
-
-    auto afterOperand = [&](int displayStart) {
-        if (!m_showAllBrackets)
-            BlankRedundantBrackets(displayStart);
-    };
-    auto exponent = [&]() {
-        m_line->RowLevel.SetAt(m_markerCounter + 1, static_cast<short>(Row(m_markerCounter) - raise));
-        const int group = m_markerCounter + 1;
-        const int displayStart = static_cast<int>(m_line->DisplayText.Length());
-        const int w = TypesetOperand(g, right, rightOffset, g.x + g.width);
-        if (m_failed)
-            return false;
-        const int h = m_line->LevelsAbove.GetAt(group) + m_line->LevelsBelow.GetAt(group) + raise;
-        RaiseAbove(n, h);
-        RaiseAbove(bracketGroup, h);
-        g.width += w;
-        afterOperand(displayStart);
-        return true;
-    };
-    // Lays out a numerator (rowStep -1) or denominator (+1) at the fraction's start.
-    auto fractionPart = [&](const char16_t* text, int offset, int rowStep, int& width, int& first, int& last) {
-        m_line->RowLevel.SetAt(m_markerCounter + 1, static_cast<short>(Row(m_markerCounter) + rowStep));
-        const int group = m_markerCounter + 1;
-        first = group;
-        const int displayStart = static_cast<int>(m_line->DisplayText.Length());
-        width = TypesetOperand(g, text, offset, g.x + g.width);
-        if (m_failed)
-            return false;
-        last = m_markerCounter;
-        const int h = m_line->LevelsAbove.GetAt(group) + m_line->LevelsBelow.GetAt(group) + 1;
-        if (rowStep < 0) {
-            RaiseAbove(n, h);
-            RaiseAbove(bracketGroup, h);
-        } else {
-            RaiseBelow(n, h);
-            RaiseBelow(bracketGroup, h);
-        }
-        afterOperand(displayStart);
-        return true;
-    };
+    const bool above = Row(g.n) < 1;
+    FractionPart numerator, denominator;
 
     const int savedExponentDepth = m_exponentDepth;
     m_exponentDepth = m_depth;
     m_referenceMarkers.SetAt(m_depth, -1);
     m_startCounts.SetAt(m_depth, static_cast<short>(m_markerCounter));
-
-    if (above && power) {
-        if (!exponent())
-            return false;
-    } else if (above) {
-        if (!fractionPart(left.c_str(), leftOffset, -1, numWidth, numFirst, numLast))
-            return false;
+    bool ok = true;
+    int denStart = 0, denEnd = 0;
+    if (above) {
+        ok = power ? TypesetRaised(g, t, raise) : TypesetNumerator(g, t, numerator);
     } else if (!power) {
-        denDisplayStart = static_cast<int>(m_line->DisplayText.Length());
-        if (!fractionPart(right, rightOffset, +1, denWidth, denFirst, denLast))
-            return false;
-        denDisplayEnd = static_cast<int>(m_line->DisplayText.Length());
+        denStart = DisplayLength();
+        ok = TypesetDenominator(g, t, denominator);
+        denEnd = DisplayLength();
     }
-
     m_exponentDepth = savedExponentDepth;
     m_startCounts.SetAt(m_depth, -1);
+    if (!ok)
+        return false;
 
     int barEnd = 0;
-    if (!power) {
-        const int sourcePos = g.offset + t.op;
-        if (!AddMarker(n, bracketGroup, g.x + g.width, sourcePos))
-            return false;
-        m_line->DisplayText.AppendChar(PositionMarker::kBarUnit);
-        if (!AddMarker(n, bracketGroup, g.x + g.width, sourcePos))
-            return false;
-        barEnd = m_markerCounter;
-    }
+    if (!power && !AddFractionBar(g, g.offset + t.op, barEnd))
+        return false;
 
-    const bool onMainRow = Row(n) == 0;
-    const int savedDepth = onMainRow ? m_exponentDepth : m_fractionDepth;
-    if (onMainRow) {
-        m_exponentDepth = m_depth;
-        m_startCounts.SetAt(m_depth, static_cast<short>(m_markerCounter));
-    } else {
-        m_fractionDepth = m_depth;
-        m_referenceMarkers.SetAt(m_depth, static_cast<short>(m_markerCounter));
-    }
-
-    bool ok = true;
+    // The level pass of the second operand measures from here: a group on
+    // the main row from the start count, any other from the reference marker.
+    const bool onMainRow = Row(g.n) == 0;
+    int& depth = onMainRow ? m_exponentDepth : m_fractionDepth;
+    const int savedDepth = depth;
+    depth = m_depth;
+    (onMainRow ? m_startCounts : m_referenceMarkers).SetAt(m_depth, static_cast<short>(m_markerCounter));
     if (above && !power) {
-        ok = fractionPart(right, rightOffset, +1, denWidth, denFirst, denLast);
+        ok = TypesetDenominator(g, t, denominator);
     } else if (!above && power) {
-        ok = exponent();
+        ok = TypesetRaised(g, t, raise);
     } else if (!above) {
-        const int numDisplayStart = static_cast<int>(m_line->DisplayText.Length());
-        ok = fractionPart(left.c_str(), leftOffset, -1, numWidth, numFirst, numLast);
-        if (ok) {
-            // Laid out denominator first; the display text still reads
-            // numerator, bar, denominator.
-            const std::u16string all(m_line->DisplayText.View());
-            std::u16string reordered = all.substr(0, denDisplayStart);
-            reordered += all.substr(numDisplayStart);
-            reordered += all.substr(denDisplayEnd, numDisplayStart - denDisplayEnd);
-            reordered += all.substr(denDisplayStart, denDisplayEnd - denDisplayStart);
-            m_line->DisplayText.Assign(reordered.data(), static_cast<uint32_t>(reordered.size()));
-        }
+        const int numStart = DisplayLength();
+        ok = TypesetNumerator(g, t, numerator);
+        if (ok)
+            FractionLayout::PutNumeratorFirst(m_line->DisplayText, denStart, denEnd, numStart);
     }
-
-    if (onMainRow)
-        m_exponentDepth = savedDepth;
-    else
-        m_fractionDepth = savedDepth;
+    depth = savedDepth;
     if (!ok)
         return false;
 
     if (!power) {
-        if (denWidth < numWidth) {
-            g.width += numWidth;
-            for (int m = denFirst; m <= denLast; ++m)
-                m_line->MarkerX.SetAt(m, m_line->MarkerX.GetAt(m) + (numWidth - denWidth) / 2);
-        } else {
-            g.width += denWidth;
-            for (int m = numFirst; m <= numLast; ++m)
-                m_line->MarkerX.SetAt(m, m_line->MarkerX.GetAt(m) + (denWidth - numWidth) / 2);
-        }
+        g.width += FractionLayout::CentreNarrowerPart(m_line->MarkerX, numerator, denominator);
         m_line->MarkerX.SetAt(barEnd, g.x + g.width);
     }
     return true;
+}
+
+// The exponent: raise half-line units above the anchor's row, at the end of
+// the running width, which it widens.
+bool BruchCalcObj::TypesetRaised(GroupCtx& g, const Term& t, int raise)
+{
+    m_line->RowLevel.SetAt(m_markerCounter + 1, static_cast<short>(Row(m_markerCounter) - raise));
+    const int group = m_markerCounter + 1;
+    const int displayStart = DisplayLength();
+    const int width = TypesetOperand(g, g.text + t.op + 1, g.offset + t.op + 1, g.x + g.width);
+    if (m_failed)
+        return false;
+    const int h = m_line->LevelsAbove.GetAt(group) + m_line->LevelsBelow.GetAt(group) + raise;
+    RaiseAbove(g.n, h);
+    RaiseAbove(g.groups.back(), h);
+    g.width += width;
+    AfterOperand(displayStart);
+    return true;
+}
+
+bool BruchCalcObj::TypesetNumerator(GroupCtx& g, const Term& t, FractionPart& part)
+{
+    const std::u16string left(g.text + t.start, g.text + t.op);
+    return TypesetFractionPart(g, left.c_str(), g.offset + t.start, -1, part);
+}
+
+bool BruchCalcObj::TypesetDenominator(GroupCtx& g, const Term& t, FractionPart& part)
+{
+    return TypesetFractionPart(g, g.text + t.op + 1, g.offset + t.op + 1, +1, part);
+}
+
+// A numerator (rowStep -1) or denominator (+1): one half-line unit from the
+// anchor's row, at the fraction's start (the running width is not advanced).
+bool BruchCalcObj::TypesetFractionPart(GroupCtx& g, const char16_t* text, int offset, int rowStep,
+                                       FractionPart& part)
+{
+    m_line->RowLevel.SetAt(m_markerCounter + 1, static_cast<short>(Row(m_markerCounter) + rowStep));
+    const int group = m_markerCounter + 1;
+    part.first = group;
+    const int displayStart = DisplayLength();
+    part.width = TypesetOperand(g, text, offset, g.x + g.width);
+    if (m_failed)
+        return false;
+    part.last = m_markerCounter;
+    const int h = m_line->LevelsAbove.GetAt(group) + m_line->LevelsBelow.GetAt(group) + 1;
+    if (rowStep < 0) {
+        RaiseAbove(g.n, h);
+        RaiseAbove(g.groups.back(), h);
+    } else {
+        RaiseBelow(g.n, h);
+        RaiseBelow(g.groups.back(), h);
+    }
+    AfterOperand(displayStart);
+    return true;
+}
+
+// Marker, bar unit, marker; barEnd is the second marker, whose x the caller
+// sets to the fraction's end once both parts are measured.
+bool BruchCalcObj::AddFractionBar(GroupCtx& g, int sourcePos, int& barEnd)
+{
+    if (!AddMarker(g.n, g.groups.back(), g.x + g.width, sourcePos))
+        return false;
+    m_line->DisplayText.AppendChar(PositionMarker::kBarUnit);
+    if (!AddMarker(g.n, g.groups.back(), g.x + g.width, sourcePos))
+        return false;
+    barEnd = m_markerCounter;
+    return true;
+}
+
+void BruchCalcObj::AfterOperand(int displayStart)
+{
+    if (!m_showAllBrackets)
+        BlankRedundantBrackets(displayStart);
+}
+
+int BruchCalcObj::DisplayLength() const
+{
+    return static_cast<int>(m_line->DisplayText.Length());
 }
 
 // Replaces by blanks the bracket pair that opens at display index pos
