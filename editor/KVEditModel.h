@@ -65,6 +65,9 @@ public:
     /// cursor goes there. An index outside that range is a caller's bug
     /// (std::out_of_range).
     BruchType& Line(int index);
+    /// The same line for reading only (layout fields may still be written
+    /// through Lines()); the model's cached lengths stay valid.
+    const BruchType& ReadLine(int index);
     /// Visible length of a line's SourceText; 0 for a line that does not exist.
     int VisibleLength(int index);
     /// The line's SourceText begins with the page-break code U+000C "P".
@@ -236,9 +239,6 @@ private:
     /// Height of a line in half-line units, as the last layout left it.
     int LineHeightUnits(int index);
     void ApplyUndoItem(UndoItem& item);
-    /// The line at index (1..LineCount()) for reading: the position cache
-    /// stays as it is.
-    const BruchType& ReadLine(int index);
     // Position cache: visible length per list index (-1: not known) and the
     // flat start of each line, known for the indices up to m_startsKnown.
     // Every change of a line's text passes Line() or LayoutRange; lines added

@@ -31,11 +31,7 @@ int TKVEdit::SizeCodeExtraHeight(const RVPStr& text) const
         if (codeLength == 3 && (style & StyleCodes::kSizeBit) && style != StyleCodes::kPageBreak) {
             const int s = units[pos + 2] & 0xFF;
             const int rest = s % p;
-            int n = 2 * (s / p) + 2;
-            if (rest > p / 2)
-                n += 2;
-            else if (rest > 0)
-                n += 1;
+            const int n = 2 * (s / p) + (rest > p / 2 ? 2 : rest > 0 ? 1 : 0);
             best = std::max(best, n > 2 ? n - 2 : 0);
         }
         pos += codeLength - 1;

@@ -79,11 +79,13 @@ void TKVEditPlainView::Mirror(TKVEdit* editor)
     if (f == t && t < GetLastPosition())
         ++t;
     if (f != m_from || t != m_to || changed) {
+        // Showing a position moves the entry's cursor and drops its
+        // selection, so it comes first.
+        ShowPosition(f);
         SetInsertionPoint(f);
         SetSelection(f, std::min(t, GetLastPosition()));
         m_from = f;
         m_to = t;
-        ShowPosition(f);
     }
 }
 
