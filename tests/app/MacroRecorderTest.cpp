@@ -297,12 +297,15 @@ TEST_F(MacroRecorderTest, SubMacrosResolveAgainstTheirFileAndNestOneLevel)
               "<ICM_SUBMACRO>parts/missing.xml</ICM_SUBMACRO><CMD_C/></Kalvora_Macro>");
     dir.Write("macros/parts/sub.xml",
               "<Kalvora_Macro repeatcount=\"4\"><CMD_S1/><ICM_SUBMACRO>sub.xml</ICM_SUBMACRO><CMD_S2/></Kalvora_Macro>");
-    // The working directory is elsewhere: the path must not depend on it.
-    const wxString saved = wxGetCwd();
-    wxSetWorkingDirectory(wxFileName::GetTempDir());
+    // The working directory is elsewhere: the path must not depend on it. It
+    // is put back however the test ends.
+    struct WorkingDirectory {
+        const wxString m_Saved = wxGetCwd();
+        explicit WorkingDirectory(const wxString& dir) { wxSetWorkingDirectory(dir); }
+        ~WorkingDirectory() { wxSetWorkingDirectory(m_Saved); }
+    } elsewhere(dir.Path());
     ASSERT_TRUE(R()->LoadMacro(dir.File("macros/main.xml")));
     const auto played = PlayAll();
-    wxSetWorkingDirectory(saved);
     EXPECT_EQ(played, (std::vector<std::string>{"CMD_A@<none>", "sub:ok", "CMD_S1@<none>", "sub:failed",
                                                 "CMD_S2@<none>", "CMD_B@<none>", "sub:failed", "CMD_C@<none>"}));
     EXPECT_FALSE(R()->IsPlaying());
