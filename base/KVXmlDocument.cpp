@@ -4,7 +4,7 @@
 #include "base/KVXmlParsingContext.h"
 #include "base/KVXmlWriter.h"
 
-#include <wx/log.h>
+#include <wx/string.h>
 #include <wx/translation.h>
 
 KVXmlDocument::KVXmlDocument(KVXmlCDataReceiver* streamingTarget)
@@ -40,13 +40,14 @@ bool KVXmlDocument::Save(std::ostream& out)
     return writer.WriteDocument(m_version, *m_root);
 }
 
-bool KVXmlDocument::Load(std::istream& in)
+bool KVXmlDocument::Load(std::istream& in, wxString* message)
 {
     KVXmlParsingContext context(m_streamingTarget);
     RVPStr errorText;
     int errorLine = 0;
     if (!context.Parse(in, errorText, errorLine)) {
-        wxLogError(_("XML parsing error: '%s' at line %d"), ToWxString(errorText), errorLine);
+        if (message)
+            *message = wxString::Format(_("XML parsing error: '%s' at line %d"), ToWxString(errorText), errorLine);
         return false;
     }
     SetRoot(context.TakeRoot());

@@ -7,6 +7,7 @@
 #include <iosfwd>
 
 class KVXmlCDataReceiver;
+class wxString;
 
 /// KVXmlDocument: an XML document of the program (a "*.rud" document, a
 /// macro file, a macro step) as version, encoding and root element. Save
@@ -45,10 +46,11 @@ public:
 
     /// Parses the whole stream. On success the document takes the version,
     /// encoding and root read (replacing its old root) and returns true. On
-    /// a parse error it logs "XML parsing error: '%s' at line %d" with the
-    /// parser's message and line through wxLogError, keeps its old root and
-    /// returns false.
-    bool Load(std::istream& in);
+    /// a parse error it keeps its old root, returns false and, when message
+    /// is given, sets it to "XML parsing error: '%s' at line %d" (translated)
+    /// with the parser's message and line. It shows and logs nothing: the
+    /// caller decides what the user sees.
+    bool Load(std::istream& in, wxString* message = nullptr);
 
 private:
     RVPStr m_version;

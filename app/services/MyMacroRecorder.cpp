@@ -347,8 +347,8 @@ bool MyMacroRecorder::FinishMacro(const wxString& path)
         m_Current = root ? root->GetChildren() : nullptr;
         return false;
     }
-    if (!path.empty())
-        SaveMacro(path);
+    if (!path.empty() && !SaveMacro(path))
+        return false;
     DropTree();
     return true;
 }
@@ -367,7 +367,7 @@ bool MyMacroRecorder::StopMacro(const wxString& path)
     return true;
 }
 
-bool MyMacroRecorder::LoadMacro(const wxString& path)
+bool MyMacroRecorder::LoadMacro(const wxString& path, wxString* message)
 {
     DropTree();
     m_RepeatCount = 0;
@@ -376,7 +376,7 @@ bool MyMacroRecorder::LoadMacro(const wxString& path)
 
     auto macro = std::make_unique<KVXmlDocument>();
     std::ifstream in(static_cast<const char*>(path.fn_str()), std::ios::binary);
-    if (!in || !macro->Load(in) || !macro->GetRoot())
+    if (!in || !macro->Load(in, message) || !macro->GetRoot())
         return false;
     m_Macro = std::move(macro);
     KVXmlNode* root = m_Macro->GetRoot();

@@ -110,7 +110,9 @@ public:
     /// Ends a recording or a play-through. With repetitions left it counts one
     /// down, goes back to the first step and returns false (playing goes on).
     /// Otherwise it writes the macro to path when path is not empty, drops the
-    /// tree, ends recording and playing and returns true.
+    /// tree, ends recording and playing and returns true. When the file cannot
+    /// be written nothing ends and false is returned, as with StopMacro: the
+    /// recording stays, so the user may choose another file.
     bool FinishMacro(const wxString& path = wxString());
 
     /// Ends at once what is going on, as the user's "end macro" command does
@@ -122,8 +124,10 @@ public:
 
     /// Reads a macro file and positions on its first step; true when it holds a
     /// step. A missing or malformed file, a file without root and a macro without
-    /// steps give false. A negative "repeatcount" counts as 0.
-    bool LoadMacro(const wxString& path);
+    /// steps give false; for a malformed file message, when given, receives the
+    /// XML reader's "XML parsing error: ..." text for the caller to show. A
+    /// negative "repeatcount" counts as 0.
+    bool LoadMacro(const wxString& path, wxString* message = nullptr);
 
     /// Plays another macro file at the current step (one level deep only): the
     /// current recorder becomes the parent and a new one loads path. Inside a

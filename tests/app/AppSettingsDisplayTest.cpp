@@ -2,19 +2,18 @@
 // The stored frame rectangle checked against the real displays (Xvfb 1280 x 1024).
 #include "app/services/AppSettings.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/file.h>
 #include <wx/filename.h>
-
-#include <cstdlib>
 
 namespace {
 
 TEST(AppSettingsDisplayTest, RectangleOffEveryDisplayFallsBack)
 {
-    char pattern[] = "/tmp/kv_display_XXXXXX";
-    const wxString root = mkdtemp(pattern);
-    ConfigFolders folders{root + "/user", root + "/etc"};
+    const TempDir root("kv_display");
+    ConfigFolders folders{root.File("user"), root.File("etc")};
     struct Case { const char* stored; wxRect expected; };
     const Case cases[] = {
         {"XMin=100\nYMin=80\nXMax=900\nYMax=680\n", wxRect(100, 80, 800, 600)},
@@ -31,7 +30,6 @@ TEST(AppSettingsDisplayTest, RectangleOffEveryDisplayFallsBack)
                   c.expected)
             << c.stored;
     }
-    wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // Settings read and written over temporary configuration folders.
 #include "app/services/AppSettings.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -26,13 +28,10 @@ class TempFolders {
 public:
     TempFolders()
     {
-        char pattern[] = "/tmp/kv_settings_XXXXXX";
-        m_root = mkdtemp(pattern);
-        m_folders.m_UserDir = m_root + "/user";  // made on the first write
-        m_folders.m_SystemDir = m_root + "/etc";
+        m_folders.m_UserDir = m_root.File("user"); // made on the first write
+        m_folders.m_SystemDir = m_root.File("etc");
         wxFileName::Mkdir(m_folders.m_SystemDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
-    ~TempFolders() { wxFileName::Rmdir(m_root, wxPATH_RMDIR_RECURSIVE); }
 
     const ConfigFolders& Folders() const { return m_folders; }
 
@@ -46,7 +45,7 @@ public:
     wxString SystemFile(const char* name = ConfigStore::kAppName) const { return ConfigStore::SystemFile(name, m_folders); }
 
 private:
-    wxString m_root;
+    TempDir m_root{"kv_settings"};
     ConfigFolders m_folders;
 };
 

@@ -86,7 +86,6 @@ protected:
     void SetUp() override { MyMacroRecorder::ResetForTesting(); }
     void TearDown() override { MyMacroRecorder::ResetForTesting(); }
     MyMacroRecorder* R() { return MyMacroRecorder::Get(); }
-    wxLogNull m_NoLog; // the XML reader logs parse errors
 };
 
 TEST_F(MacroRecorderTest, RecordEventTakesRecordableRegisteredCommandsOnly)
@@ -241,31 +240,51 @@ TEST_F(MacroRecorderTest, StoppingDuringPlaybackDropsPendingRepetitions)
     EXPECT_TRUE(R()->FinishMacro()); // nothing left to repeat
 }
 
-TEST_F(MacroRecorderTest, StopWithUnwritableFileKeepsTheRecording)
+// Both ways of ending a recording: the user's end command and the player's.
+TEST_F(MacroRecorderTest, EndingWithAnUnwritableFileFailsAndKeepsTheRecording)
 {
-    R()->StartRecording();
-    R()->RecordEvent(Menu(wxID_COPY), 1000);
-    EXPECT_FALSE(R()->StopMacro("/nonexistent-folder/sub/macro.xml"));
-    EXPECT_TRUE(R()->IsRecording());
-    EXPECT_EQ(Steps(R()).size(), 1u);
+    using End = bool (*)(MyMacroRecorder*, const wxString&);
+    struct { const char* how; End end; } ends[] = {
+        {"StopMacro", [](MyMacroRecorder* r, const wxString& path) { return r->StopMacro(path); }},
+        {"FinishMacro", [](MyMacroRecorder* r, const wxString& path) { return r->FinishMacro(path); }},
+    };
+    for (const auto& e : ends) {
+        TempDir dir;
+        R()->StartRecording();
+        R()->RecordEvent(Menu(wxID_COPY), 1000);
+        EXPECT_FALSE(e.end(R(), "/nonexistent-folder/sub/macro.xml")) << e.how;
+        EXPECT_FALSE(e.end(R(), dir.Path())) << e.how; // a folder is no file either
+        EXPECT_TRUE(R()->IsRecording()) << e.how;
+        ASSERT_EQ(Steps(R()).size(), 1u) << e.how;
+
+        // Another file name then works, with the step recorded before.
+        EXPECT_TRUE(e.end(R(), dir.File("macro.xml"))) << e.how;
+        EXPECT_FALSE(R()->IsRecording()) << e.how;
+        ASSERT_TRUE(R()->LoadMacro(dir.File("macro.xml"))) << e.how;
+        EXPECT_EQ(PlayAll(), std::vector<std::string>{"wxID_COPY@1000"}) << e.how;
+    }
 }
 
 TEST_F(MacroRecorderTest, MalformedOrEmptyMacroFilesAreRefused)
 {
     TempDir dir;
-    const char* files[] = {
-        "",                                        // empty file
-        "<Kalvora_Macro><CMD_A></Kalvora_Macro>",  // mismatched tag
-        "<Kalvora_Macro><CMD_A/>",                 // truncated
-        "<Kalvora_Macro version=\"1.0\"/>",        // no steps
-        "not xml at all",
-        "<Kalvora_Macro>\xff\xfe</Kalvora_Macro>", // not UTF-8
+    struct { const char* text; bool malformed; } files[] = {
+        {"", true},                                        // empty file
+        {"<Kalvora_Macro><CMD_A></Kalvora_Macro>", true},  // mismatched tag
+        {"<Kalvora_Macro><CMD_A/>", true},                 // truncated
+        {"<Kalvora_Macro version=\"1.0\"/>", false},       // no steps
+        {"not xml at all", true},
+        {"<Kalvora_Macro>\xff\xfe</Kalvora_Macro>", true}, // not UTF-8
     };
-    for (const char* text : files) {
-        dir.Write("bad.xml", text);
-        EXPECT_FALSE(R()->LoadMacro(dir.File("bad.xml"))) << text;
-        EXPECT_FALSE(R()->IsPlaying()) << text;
-        EXPECT_EQ(MyMacroRecorder::CurrentCommand(), nullptr) << text;
+    for (const auto& f : files) {
+        dir.Write("bad.xml", f.text);
+        EXPECT_FALSE(R()->LoadMacro(dir.File("bad.xml"))) << f.text;
+        // The reader's message is the caller's to show.
+        wxString message;
+        EXPECT_FALSE(R()->LoadMacro(dir.File("bad.xml"), &message)) << f.text;
+        EXPECT_EQ(message.StartsWith("XML parsing error: '"), f.malformed) << f.text << ": " << message;
+        EXPECT_FALSE(R()->IsPlaying()) << f.text;
+        EXPECT_EQ(MyMacroRecorder::CurrentCommand(), nullptr) << f.text;
     }
     EXPECT_FALSE(R()->LoadMacro(dir.File("missing.xml")));
 }
@@ -278,12 +297,15 @@ TEST_F(MacroRecorderTest, SubMacrosResolveAgainstTheirFileAndNestOneLevel)
               "<ICM_SUBMACRO>parts/missing.xml</ICM_SUBMACRO><CMD_C/></Kalvora_Macro>");
     dir.Write("macros/parts/sub.xml",
               "<Kalvora_Macro repeatcount=\"4\"><CMD_S1/><ICM_SUBMACRO>sub.xml</ICM_SUBMACRO><CMD_S2/></Kalvora_Macro>");
-    // The working directory is elsewhere: the path must not depend on it.
-    const wxString saved = wxGetCwd();
-    wxSetWorkingDirectory(wxFileName::GetTempDir());
+    // The working directory is elsewhere: the path must not depend on it. It
+    // is put back however the test ends.
+    struct WorkingDirectory {
+        const wxString m_Saved = wxGetCwd();
+        explicit WorkingDirectory(const wxString& dir) { wxSetWorkingDirectory(dir); }
+        ~WorkingDirectory() { wxSetWorkingDirectory(m_Saved); }
+    } elsewhere(dir.Path());
     ASSERT_TRUE(R()->LoadMacro(dir.File("macros/main.xml")));
     const auto played = PlayAll();
-    wxSetWorkingDirectory(saved);
     EXPECT_EQ(played, (std::vector<std::string>{"CMD_A@<none>", "sub:ok", "CMD_S1@<none>", "sub:failed",
                                                 "CMD_S2@<none>", "CMD_B@<none>", "sub:failed", "CMD_C@<none>"}));
     EXPECT_FALSE(R()->IsPlaying());

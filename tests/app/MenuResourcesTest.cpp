@@ -41,7 +41,8 @@ struct MenuRow {
     Kind kind;
 };
 
-// Transcribed from the design's menu tables.
+// Every entry of every menu in order: the labels, shortcuts and kinds the
+// user sees, which the help pages and macro files rely on.
 const MenuRow kMenuRows[] = {
     {"menuFile", 0, "wxID_NEW", "_New", "Ctrl+N", Kind::Normal},
     {"menuFile", 0, "-", "", "", Kind::Separator},
@@ -258,7 +259,7 @@ protected:
     void SetUp() override { LoadResourcesOnce(); }
 };
 
-TEST_F(MenuResourcesTest, EveryMenuEntryIsAsDesigned)
+TEST_F(MenuResourcesTest, EveryMenuEntryHasItsLabelKeyAndKind)
 {
     const char* menus[] = {"menuFile", "menuEdit", "menuView", "menuInsert", "menuCalc", "menuDiagram",
                            "menuExtras", "menuHelp", "menuEquations", "menuLabel"};
@@ -309,7 +310,7 @@ wxImage PictureImage(const char* picture)
     return wxImage(*file->GetStream(), wxBITMAP_TYPE_ANY);
 }
 
-TEST_F(MenuResourcesTest, EveryToolIsAsDesigned)
+TEST_F(MenuResourcesTest, EveryToolHasItsCommandPictureAndTip)
 {
     wxFrame frame(nullptr, wxID_ANY, "tools");
     for (const char* name : {"kvToolBar", "diagToolBar"}) {

@@ -75,11 +75,14 @@ TEST(KVXmlReaderTest, ReadsSingleByteEncodingsThroughTheToolkit)
     EXPECT_EQ(doc.GetRoot()->GetProperties()->GetValue(), u"\u20ac");
 
     CapturedLog log;
+    wxString first, second;
     KVXmlDocument undefinedByte; // 0x81 has no character in windows-1252
-    EXPECT_FALSE(LoadFromString(undefinedByte, "<?xml version=\"1.0\" encoding=\"windows-1252\"?><R>\x81</R>"));
+    EXPECT_FALSE(LoadFromString(undefinedByte, "<?xml version=\"1.0\" encoding=\"windows-1252\"?><R>\x81</R>", &first));
     KVXmlDocument unknown;
-    EXPECT_FALSE(LoadFromString(unknown, "<?xml version=\"1.0\" encoding=\"no-such-code-page\"?><R/>"));
-    EXPECT_EQ(log.messages.size(), 2u);
+    EXPECT_FALSE(LoadFromString(unknown, "<?xml version=\"1.0\" encoding=\"no-such-code-page\"?><R/>", &second));
+    EXPECT_TRUE(first.StartsWith("XML parsing error: '")) << first;
+    EXPECT_TRUE(second.StartsWith("XML parsing error: '")) << second;
+    EXPECT_TRUE(log.messages.empty());
 }
 
 struct ErrorCase {
@@ -96,15 +99,17 @@ const ErrorCase kErrors[] = {
     {"<R>\x01</R>", "XML parsing error: 'not well-formed (invalid token)' at line 1"},
 };
 
-TEST(KVXmlReaderTest, ErrorsAreLoggedAndKeepTheOldRoot)
+TEST(KVXmlReaderTest, ErrorsAreReportedToTheCallerAndKeepTheOldRoot)
 {
     for (const ErrorCase& c : kErrors) {
         KVXmlDocument doc;
         doc.SetRoot(new KVXmlNode(KVXML_ELEMENT_NODE, u"Old"));
         CapturedLog log;
-        EXPECT_FALSE(LoadFromString(doc, c.xml)) << c.xml;
-        ASSERT_EQ(log.messages.size(), 1u) << c.xml;
-        EXPECT_EQ(log.messages[0], c.message);
+        wxString message;
+        EXPECT_FALSE(LoadFromString(doc, c.xml, &message)) << c.xml;
+        EXPECT_EQ(message.utf8_string(), c.message);
+        EXPECT_TRUE(log.messages.empty()) << c.xml; // nothing reaches the user behind the caller's back
+        EXPECT_FALSE(LoadFromString(doc, c.xml)) << c.xml; // the message is optional
         ASSERT_NE(doc.GetRoot(), nullptr);
         EXPECT_EQ(doc.GetRoot()->GetName(), u"Old");
     }
@@ -115,11 +120,10 @@ TEST(KVXmlReaderTest, RefusesNestingBeyondTheLimit)
     std::string deep;
     for (int i = 0; i < 300; ++i)
         deep += "<a>";
-    CapturedLog log;
     KVXmlDocument doc;
-    EXPECT_FALSE(LoadFromString(doc, deep));
-    ASSERT_EQ(log.messages.size(), 1u);
-    EXPECT_EQ(log.messages[0], "XML parsing error: 'elements nested too deeply' at line 1");
+    wxString message;
+    EXPECT_FALSE(LoadFromString(doc, deep, &message));
+    EXPECT_EQ(message, "XML parsing error: 'elements nested too deeply' at line 1");
 }
 
 TEST(KVXmlReaderTest, LargeCDataSpanningBlocksKeepsItsBytes)
@@ -177,10 +181,10 @@ TEST(KVXmlReaderTest, AReceiverThatThrowsFailsTheLoad)
     RecordingReceiver receiver;
     receiver.throwOnSection = true;
     KVXmlDocument doc(&receiver);
-    CapturedLog log;
-    EXPECT_FALSE(LoadFromString(doc, "<R><D><![CDATA[AAAA]]></D><E><![CDATA[BBBB]]></E></R>"));
+    wxString message;
+    EXPECT_FALSE(LoadFromString(doc, "<R><D><![CDATA[AAAA]]></D><E><![CDATA[BBBB]]></E></R>", &message));
     EXPECT_EQ(receiver.trees.size(), 1u);
-    EXPECT_EQ(log.messages.size(), 1u);
+    EXPECT_TRUE(message.StartsWith("XML parsing error: '")) << message;
 }
 
 // A tree as the program builds it, written and read back, is the same tree.

@@ -35,10 +35,10 @@ inline std::string SaveToString(KVXmlDocument& doc)
     return out.str();
 }
 
-inline bool LoadFromString(KVXmlDocument& doc, const std::string& bytes)
+inline bool LoadFromString(KVXmlDocument& doc, const std::string& bytes, wxString* message = nullptr)
 {
     std::istringstream in(bytes);
-    return doc.Load(in);
+    return doc.Load(in, message);
 }
 
 inline std::string Utf8(const RVPStr& s)

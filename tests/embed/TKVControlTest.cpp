@@ -7,6 +7,8 @@
 #include "embed/TKVTabControl.h"
 #include "embed/TKVTabParentControl.h"
 
+#include "tests/support/TempDir.h"
+
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/xrc/xmlres.h>
@@ -109,11 +111,11 @@ TEST_F(TKVControlTest, HandledCommandsAreRecordedWithTheWindowId)
     Command(picture, wxID_PASTE);
     EXPECT_TRUE(Command(picture, wxID_COPY));
 
-    const wxString path = wxFileName::CreateTempFileName("kvmacro");
+    const TempDir dir("kvmacro");
+    const wxString path = dir.File("macro.xml");
     ASSERT_TRUE(recorder->SaveMacro(path));
     wxString text;
     wxFFile(path).ReadAll(&text);
-    wxRemoveFile(path);
     EXPECT_NE(text.Find("<wxID_COPY window=\"4001\""), wxNOT_FOUND) << text;
     EXPECT_EQ(text.Find("wxID_PASTE"), wxNOT_FOUND) << text;
     MyMacroRecorder::ResetForTesting();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ConfigStore.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -20,14 +22,13 @@ class ConfigStoreTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kv_config_XXXXXX";
-        m_root = mkdtemp(pattern);
+        m_root = m_dir.Path();
         m_folders.m_UserDir = m_root + "/home/.config"; // does not exist yet
         m_folders.m_SystemDir = m_root + "/etc";
         wxFileName::Mkdir(m_folders.m_SystemDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
-    void TearDown() override { wxFileName::Rmdir(m_root, wxPATH_RMDIR_RECURSIVE); }
 
+    TempDir m_dir{"kv_config"};
     wxString m_root;
     ConfigFolders m_folders;
 };
