@@ -371,11 +371,17 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
         m_pos += ListSeparatorLength();
     if (!(condition > 0.0)) {
         SkipToDelimiterInRewritten(Text(), m_pos, ListSeparatorChar(), ListSeparatorChar());
-        if (AtListSeparator(Text(), m_pos))
-            m_pos += ListSeparatorLength();
+        // Without a third argument the scan ends behind the call's ')': what
+        // follows there is no branch of this IF.
+        if (!AtListSeparator(Text(), m_pos))
+            Fail(kEvalValueInvalid);
+        m_pos += ListSeparatorLength();
         return ParseExpression();
     }
+    const int inside = m_bracket;
     const Value v = ParseExpression();
+    if (m_bracket < inside)
+        return v; // no third argument: the branch closed the call
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
     SkipToDelimiterInRewritten(Text(), m_pos, u')', ListSeparatorChar());
