@@ -70,7 +70,15 @@ private:
     std::unique_ptr<ParamsObj> ParseArguments();
     Value EvaluateReferred(CpxObj& target);
     Value CallRow(int row);
+    /// Computes table row `row` with its first argument a read; dispatches
+    /// by function family.
     Value Compute(int row, Value a, int bracketInside);
+    /// Variables and constants: X, F, T, W, J, Y, E, PI, HI.
+    Value ComputeVariable(int row);
+    /// Reactances at the current frequency x: XC, CXC, XL, CXL.
+    Value ComputeReactance(int row, Value a);
+    /// Rows that read further arguments: CPX, CDV, CPA, MAX, MIN.
+    Value ComputeMultiArgument(int row, Value a, int bracketInside);
     // Real and imaginary part of a value; im is 0 over the reals.
     static void SplitParts(Value a, double& re, double& im)
     {

@@ -61,11 +61,36 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool require
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int bracketInside)
 {
-    const double twoPiX = 2.0 * kPi * m_x;
-    // Real parts and a flag for "the argument is real", for the rows that read them.
     double re;
     double im;
     SplitParts(a, re, im);
+    switch (row) {
+    case kRowX: case kRowF: case kRowT: case kRowW: case kRowJ: case kRowY: case kRowE: case kRowPI: case kRowHI:
+        return ComputeVariable(row);
+    case kRowD: return Differentiate(a);
+    case kRowIM: return Value(im);
+    case kRowRE: return Value(re);
+    case kRowDB: {
+        const double m = Magnitude(a);
+        return Value(m <= 1e-30 ? -600.0 : 20.0 * Checked(Log10, m));
+    }
+    case kRowXC: case kRowCXC: case kRowXL: case kRowCXL:
+        return ComputeReactance(row, a);
+    case kRowIF:
+        if (im != 0.0)
+            Fail(kEvalValueInvalid);
+        return ComputeIf(Value(re));
+    case kRowCPX: case kRowCDV: case kRowCPA: case kRowMAX: case kRowMIN:
+        return ComputeMultiArgument(row, a, bracketInside);
+    default:
+        return ComputeMore(row, a, bracketInside);
+    }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
+{
+    const double twoPiX = 2.0 * kPi * m_x;
     switch (row) {
     case kRowX: case kRowF: case kRowT:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
@@ -82,17 +107,23 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         return m_y;
     case kRowE: return Value(2.718281828459045);
-    case kRowD: return Differentiate(a);
     case kRowPI: return Value(3.141592653589793);
     case kRowHI:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         return Value(m_helper);
-    case kRowIM: return Value(im);
-    case kRowRE: return Value(re);
-    case kRowDB: {
-        const double m = Magnitude(a);
-        return Value(m <= 1e-30 ? -600.0 : 20.0 * Checked(Log10, m));
+    default:
+        Fail(kEvalUnknownFunction);
     }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Value a)
+{
+    const double twoPiX = 2.0 * kPi * m_x;
+    double re;
+    double im;
+    SplitParts(a, re, im);
+    switch (row) {
     case kRowXC: case kRowCXC:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         if (im != 0.0)
@@ -116,10 +147,18 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
             return 0.0;
         }
     }
-    case kRowIF:
-        if (im != 0.0)
-            Fail(kEvalValueInvalid);
-        return ComputeIf(Value(re));
+    default:
+        Fail(kEvalUnknownFunction);
+    }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside)
+{
+    double re;
+    double im;
+    SplitParts(a, re, im);
+    switch (row) {
     case kRowCPX: {
         const Value b = ReadNextArgument(false);
         if constexpr (kComplex) {
@@ -164,7 +203,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
         }
     }
     default:
-        return ComputeMore(row, a, bracketInside);
+        Fail(kEvalUnknownFunction);
     }
 }
 
@@ -332,11 +371,17 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
         m_pos += ListSeparatorLength();
     if (!(condition > 0.0)) {
         SkipToDelimiterInRewritten(Text(), m_pos, ListSeparatorChar(), ListSeparatorChar());
-        if (AtListSeparator(Text(), m_pos))
-            m_pos += ListSeparatorLength();
+        // Without a third argument the scan ends behind the call's ')': what
+        // follows there is no branch of this IF.
+        if (!AtListSeparator(Text(), m_pos))
+            Fail(kEvalValueInvalid);
+        m_pos += ListSeparatorLength();
         return ParseExpression();
     }
+    const int inside = m_bracket;
     const Value v = ParseExpression();
+    if (m_bracket < inside)
+        return v; // no third argument: the branch closed the call
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
     SkipToDelimiterInRewritten(Text(), m_pos, u')', ListSeparatorChar());
@@ -503,6 +548,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
 #define KV_INSTANTIATE(T)                                                                                     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool);                                 \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int, Value, int);                               \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int);                                   \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int, Value);                           \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int, Value, int);                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int);                           \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                       \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                      \

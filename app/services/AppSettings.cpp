@@ -123,7 +123,7 @@ void AppSettings::DoRead(wxConfigBase& config)
 {
     m_numberFormat = ReadLong(config, "/Formats/Numberformat", 0);
     m_winSeparators = ReadLong(config, "/Formats/Winseparators", 1);
-    m_options = ReadLong(config, "/Formats/Options", 1133);
+    m_options = ReadLong(config, "/Formats/Options", kDefaultOptions);
 
     m_filePath = ReadText(config, "/Formats/FilePath", wxString());
     if (!m_filePath.empty()) {

@@ -26,6 +26,10 @@ enum AppOption : long {
     kOptOpenFunctionPanel = 0x400 // open the function panel with each document
 };
 
+/// The options of a first start (1133).
+inline constexpr long kDefaultOptions = kOptLowerCaseNames | kOptFrameMaximized | kOptChildMaximized | kOptRemindSave
+                                        | kOptConfirmDelete | kOptOpenFunctionPanel;
+
 /// The user's settings while the program runs. The application object derives
 /// from this class and registers itself; code below the application reads the
 /// fields through AppSettings::Get() directly (there are no getters). The
@@ -73,7 +77,7 @@ public:
     // Settings, in the order they are read. Colours are 0x00BBGGRR.
     long m_numberFormat = 0;          // "/Formats/Numberformat"
     long m_winSeparators = 1;         // "/Formats/Winseparators"
-    long m_options = 1133;            // "/Formats/Options", AppOption bits
+    long m_options = kDefaultOptions; // "/Formats/Options", AppOption bits
     wxString m_filePath;              // "/Formats/FilePath", default document folder
     char16_t m_labelFontStyle = u'2'; // "/Formats/LabelFontStyle": '0' + bits 1 bold, 2 italic, 4 underline
     char16_t m_commentFontStyle = u'0'; // "/Formats/CommentFontStyle"

@@ -92,6 +92,7 @@ const ValueCase kValues[] = {
     {u"SGN(0)", 0, 0},
     {u"IF(1, 2, 1/0)", 0, 2},
     {u"IF(0, 1/0, 3)", 0, 3},
+    {u"IF(1, 2)+5", 0, 7},
     {u"IF(X<3, 1, 2)", 1, 1},
     {u"IF(X<3, 1, 2)", 5, 2},
     {u"IF(X, IF(1, 7, 8), 9)+1", 1, 8},
@@ -145,6 +146,8 @@ const ErrorCase kErrors[] = {
     {u"FAC(10^15)", 101, -1}, // a product loop over every factor would run for days
     {u"ODD(1.5)", 102, -1},
     {u"XCF(1)", 102, -1},
+    {u"IF(0, 1)+5", 102, -1}, // no else branch: the text behind the call is none
+    {u"IF(0, 1)=2 1", 102, -1},
     {u"ARCOSH(0.5)", 102, -1},
     {u"ARTANH(1)", 102, -1},
     {u"ARTANH(-1)", 102, -1},
