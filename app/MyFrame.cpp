@@ -4,6 +4,7 @@
 #include "app/KVDocManager.h"
 #include "app/KVFileDropTarget.h"
 #include "app/KVZoomBox.h"
+#include "app/services/KVMessages.h"
 #include "app/services/MenuFactory.h"
 #include "app/MyApp.h"
 
@@ -115,7 +116,7 @@ void MyFrame::OnOptions(wxCommandEvent&)
 {
     wxDocManager* manager = GetDocumentManager();
     if (manager && !manager->GetDocuments().empty()) {
-        const int answer = wxMessageBox(
+        const int answer = KVMessageBox(
             _("Options dialog can only be opened when all documents are closed !\nClose Documents now ?"),
             "Kalvora", wxYES_NO | wxICON_INFORMATION, this);
         if (answer != wxYES || !manager->CloseDocuments(false))
