@@ -7,6 +7,7 @@
 #include "app/services/KVMessages.h"
 #include "app/services/MenuFactory.h"
 #include "app/MyApp.h"
+#include "dialogs/TKVOptionenDlg.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -123,7 +124,9 @@ void MyFrame::OnOptions(wxCommandEvent&)
             return;
     }
     SetFocus();
-    wxGetApp().ShowDialog(this, "dlgOptionen", 3012, _("Options"));
+    TKVOptionenDlg dialog;
+    if (dialog.Create(this, 3012, _("Options")))
+        dialog.ShowModal();
 }
 
 void MyFrame::OnHelpContents(wxCommandEvent&)
