@@ -8,6 +8,10 @@
 #include "view/TKVView.h"
 
 #include <wx/intl.h>
+#include <wx/filename.h>
+#include <wx/mdi.h>
+
+#include <algorithm>
 
 KVDocManager::KVDocManager() : wxDocManager(0, true)
 {
@@ -30,9 +34,24 @@ bool KVDocManager::WantsDefaultDiagram(long diagFlags, long createFlags, bool em
 
 wxDocument* KVDocManager::CreateDocument(const wxString& path, long flags)
 {
+    // The toolkit hands back a document that is already open (file history,
+    // a drop, File > Open of its path); its view is built already.
+    const wxDocVector before = GetDocumentsVector();
+    // A file that cannot be read is reported before the toolkit makes a
+    // window for it: a child frame made and destroyed at once trips the
+    // toolkit's menu bar handling (an assertion box beside the report).
+    if (!(flags & wxDOC_NEW) && !path.empty() && !FindDocumentByPath(path) && !wxFileName::IsFileReadable(path)) {
+        TKVDocument::ReportOpenError(path, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        return nullptr;
+    }
     wxDocument* doc = wxDocManager::CreateDocument(path, flags);
     if (!doc)
         return nullptr;
+    if (std::find(before.begin(), before.end(), doc) != before.end()) {
+        if (auto* frame = wxDynamicCast(doc->GetDocumentWindow(), wxMDIChildFrame))
+            frame->Activate();
+        return doc;
+    }
     auto* kvDoc = wxDynamicCast(doc, TKVDocument);
     auto* view = wxDynamicCast(doc->GetFirstView(), TKVView);
     if (kvDoc && view) {

@@ -14,6 +14,7 @@ public:
     void AddKalvoraTemplate();
 
     /// The toolkit's document creation, then TKVView::BuildViewFromDocument.
+    /// A document that is already open is only brought to the front.
     /// The default diagram is added (when diagram flag bit 0 is set) only to a
     /// new document or one read from an empty file: opening a saved document,
     /// silently or not, never adds a diagram.

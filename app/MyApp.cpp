@@ -127,6 +127,12 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
     SetTopWindow(m_mainFrame);
     m_mainFrame->Show();
 
+    OpenFirstDocument(args);
+    return true;
+}
+
+void MyApp::OpenFirstDocument(const wxArrayString& args)
+{
     const wxString path = KVCommandLine(args).GetDocumentPath();
     if (!path.empty()) {
         // Silently: the document's reader reports file errors itself; a path
@@ -136,7 +142,6 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
     } else {
         m_docManager->CreateDocument(wxString(), wxDOC_NEW);
     }
-    return true;
 }
 
 void MyApp::ChooseLanguage()
@@ -145,6 +150,7 @@ void MyApp::ChooseLanguage()
     // on it, and LC_NUMERIC is kept at "C" for everything that formats them.
     const char* current = std::setlocale(LC_ALL, nullptr);
     const wxString runtime = current ? wxString(current) : wxString("C");
+    m_locale.reset(); // a locale restores the one before it when it goes
     m_locale = std::make_unique<wxLocale>();
     if (wxFileName::DirExists(m_dataDir + "/de")) {
         const bool german = UserLocale::IsGermanGermany();

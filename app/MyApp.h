@@ -42,6 +42,17 @@ public:
     /// manager, configuration, main frame and the first document. args: the
     /// arguments after the program name; programPath: the absolute program path.
     bool StartUp(const wxArrayString& args, const wxString& programPath);
+    /// The document the command line names ("/t" or none: a new one).
+    void OpenFirstDocument(const wxArrayString& args);
+
+    /// The user-interface language and the data folder: with a folder "de"
+    /// in the data folder, German (catalogues "de" and "kvde" from there,
+    /// data folder ".../de") for a German (Germany) system language and
+    /// English (".../en") for any other; without it English and the data
+    /// folder as it is. Called by StartUp with the program's folder as data
+    /// folder.
+    void ChooseLanguage();
+
     /// The configuration written and the document manager and locale dropped.
     void ShutDown();
 
@@ -76,8 +87,6 @@ public:
     KVZoomBox* m_zoomBox = nullptr;       // owned by the main toolbar
 
 private:
-    void ChooseLanguage();
-
     std::unique_ptr<wxLocale> m_locale;
     std::unique_ptr<KVDocManager> m_docManager;
     wxWeakRef<MyFrame> m_mainFrame; // owned by the toolkit's window tree; null once it is deleted

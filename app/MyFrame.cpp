@@ -4,8 +4,10 @@
 #include "app/KVDocManager.h"
 #include "app/KVFileDropTarget.h"
 #include "app/KVZoomBox.h"
+#include "app/services/KVMessages.h"
 #include "app/services/MenuFactory.h"
 #include "app/MyApp.h"
+#include "dialogs/TKVOptionenDlg.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -115,14 +117,16 @@ void MyFrame::OnOptions(wxCommandEvent&)
 {
     wxDocManager* manager = GetDocumentManager();
     if (manager && !manager->GetDocuments().empty()) {
-        const int answer = wxMessageBox(
+        const int answer = KVMessageBox(
             _("Options dialog can only be opened when all documents are closed !\nClose Documents now ?"),
             "Kalvora", wxYES_NO | wxICON_INFORMATION, this);
         if (answer != wxYES || !manager->CloseDocuments(false))
             return;
     }
     SetFocus();
-    wxGetApp().ShowDialog(this, "dlgOptionen", 3012, _("Options"));
+    TKVOptionenDlg dialog;
+    if (dialog.Create(this, 3012, _("Options")))
+        dialog.ShowModal();
 }
 
 void MyFrame::OnHelpContents(wxCommandEvent&)

@@ -20,6 +20,10 @@ public:
     /// The bytes read from the file, written back on saving.
     const std::string& GetFileBytes() const { return m_FileBytes; }
 
+    /// The one report of a file that cannot be read: "Error opening file "
+    /// and the path, captioned with the application's name.
+    static void ReportOpenError(const wxString& file, wxWindow* parent);
+
 protected:
     /// Reads the file; an unreadable one shows "Error opening file " and the path.
     bool DoOpenDocument(const wxString& file) override;

@@ -8,6 +8,7 @@
 #include "platform/ConfigStore.h"
 #include "view/TKVView.h"
 
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
@@ -257,6 +261,133 @@ TEST_F(ShellTest, SidePanelsStackAtTheLeftBelowThePlainView)
     narrow->Destroy();
     wide->Destroy();
     hidden->Destroy();
+}
+
+// Records what the toolkit would show as error and warning boxes.
+class LogRecorder : public wxLog {
+public:
+    LogRecorder() : m_Previous(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(m_Previous); }
+    std::vector<wxString> m_Messages;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel level, const wxString& text) override
+    {
+        if (level <= wxLOG_Warning)
+            m_Messages.push_back(text);
+    }
+
+private:
+    wxLog* m_Previous;
+};
+
+TEST_F(ShellTest, AMissingCommandLineDocumentIsReportedOnce)
+{
+    RecordingMessages messages;
+    LogRecorder log;
+    const size_t before = Manager()->GetDocumentsVector().size();
+    wxArrayString args;
+    args.push_back(Path("missing"));
+    wxGetApp().OpenFirstDocument(args);
+    Yield();
+    wxLog::FlushActive();
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text, "Error opening file " + Path("missing.rud"));
+    EXPECT_EQ(Manager()->GetDocumentsVector().size(), before);
+}
+
+TEST_F(ShellTest, ReopeningAnOpenDocumentOnlyBringsItsWindowToTheFront)
+{
+    MyApp& app = wxGetApp();
+    wxDocument* empty = Manager()->CreateDocument(Path("empty.rud"), wxDOC_SILENT);
+    ASSERT_NE(empty, nullptr);
+    Yield();
+    ASSERT_EQ(ViewOf(empty)->GetDefaultDiagramRequest(), 1);
+    wxDocument* saved = FindDoc(Path("saved.rud"));
+    ASSERT_NE(saved, nullptr);
+    ChildOf(saved)->Activate();
+    Yield();
+    ASSERT_EQ(app.GetMainFrame()->GetActiveChild(), ChildOf(saved));
+
+    // Built a second time, the view would now be asked for no diagram.
+    const long diagFlags = app.m_diagFlags;
+    app.m_diagFlags = 0;
+    const size_t count = Manager()->GetDocumentsVector().size();
+    wxArrayString dropped;
+    dropped.push_back(Path("empty.rud"));
+    Manager()->OpenFilesSilently(dropped);
+    EXPECT_EQ(Manager()->CreateDocument(Path("empty.rud"), wxDOC_SILENT), empty); // as from the file history
+    Yield();
+    app.m_diagFlags = diagFlags;
+    EXPECT_EQ(Manager()->GetDocumentsVector().size(), count);
+    EXPECT_EQ(ViewOf(empty)->GetDefaultDiagramRequest(), 1);
+    EXPECT_EQ(app.GetMainFrame()->GetActiveChild(), ChildOf(empty));
+    empty->DeleteAllViews();
+    Yield();
+}
+
+// A message catalogue with one translation, as msgfmt writes it.
+void WriteCatalogue(const wxString& path, const char* original, const char* translation)
+{
+    const std::pair<std::string, std::string> entries[] = {
+        {"", "Content-Type: text/plain; charset=UTF-8\n"}, {original, translation}};
+    const uint32_t n = 2, originals = 28, translations = originals + 8 * n;
+    std::vector<uint32_t> words = {0x950412de, 0, n, originals, translations, 0, translations + 8 * n};
+    std::string strings;
+    const uint32_t stringsAt = translations + 8 * n;
+    std::vector<uint32_t> tables[2];
+    for (int column = 0; column < 2; ++column) {
+        for (const auto& entry : entries) {
+            const std::string& text = column == 0 ? entry.first : entry.second;
+            tables[column].push_back(uint32_t(text.size()));
+            tables[column].push_back(stringsAt + uint32_t(strings.size()));
+            strings += text;
+            strings += '\0';
+        }
+    }
+    words.insert(words.end(), tables[0].begin(), tables[0].end());
+    words.insert(words.end(), tables[1].begin(), tables[1].end());
+    wxFFile out(path, "wb");
+    out.Write(words.data(), words.size() * 4);
+    out.Write(strings.data(), strings.size());
+}
+
+TEST_F(ShellTest, LanguageFollowsTheDeFolderAndTheSystemLanguage)
+{
+    MyApp& app = wxGetApp();
+    // Choosing again after start-up, the toolkit warns that it cannot set the
+    // run-time locale again (a composite LC_ALL text); kept out of a box.
+    LogRecorder log;
+    const wxString dataDir = app.m_dataDir;
+    TempDir withDe, withoutDe;
+    wxFileName::Mkdir(withDe.File("de"), 0700);
+    WriteCatalogue(withDe.File("de/kvde.mo"), "Options", "Optionen");
+    struct Case { const char* language; bool deFolder; const char* dataFolder; const char* options; };
+    const Case cases[] = {
+        {"de_DE.UTF-8", true, "/de", "Optionen"},
+        {"de_AT.UTF-8", true, "/en", "Options"},
+        {"en_US.UTF-8", true, "/en", "Options"},
+        {"de_DE.UTF-8", false, "", "Options"},
+    };
+    wxString saved;
+    const bool hadLcAll = wxGetEnv("LC_ALL", &saved);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << (c.deFolder ? " with de" : " without de"));
+        const wxString folder = c.deFolder ? withDe.Path() : withoutDe.Path();
+        wxSetEnv("LC_ALL", c.language);
+        app.m_dataDir = folder;
+        app.ChooseLanguage();
+        EXPECT_EQ(app.m_dataDir, folder + c.dataFolder);
+        EXPECT_EQ(wxGetTranslation("Options"), c.options);
+    }
+    if (hadLcAll)
+        wxSetEnv("LC_ALL", saved);
+    else
+        wxUnsetEnv("LC_ALL");
+    app.m_dataDir = dataDir;
+    app.ChooseLanguage();
+    EXPECT_EQ(wxGetTranslation("Options"), "Options");
+    wxLog::FlushActive();
 }
 
 TEST_F(ShellClosingTest, ClosingClosesTheDocumentsAndWritesTheSettings)

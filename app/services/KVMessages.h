@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <wx/string.h>
+
+class wxWindow;
+
+/// The program's message boxes and questions all go through here, so that
+/// window tests can see and answer them without a modal loop. Until something
+/// is installed the toolkit's message box is shown. GUI thread only.
+class KVMessages {
+public:
+    virtual ~KVMessages() = default;
+
+    /// Shows text with caption over parent; style holds the toolkit's message
+    /// box bits (wxOK, wxYES_NO, wxCANCEL, wxICON_..., wxCENTRE). Returns the
+    /// button chosen: wxOK, wxYES, wxNO or wxCANCEL.
+    virtual int Show(const wxString& text, const wxString& caption, long style, wxWindow* parent) = 0;
+
+    /// The installed messages, or the toolkit's message boxes.
+    static KVMessages& Get();
+    /// Makes messages the ones Get() returns (not owned); null restores the
+    /// toolkit's message boxes.
+    static void Install(KVMessages* messages);
+};
+
+/// KVMessages::Get().Show(text, caption, style, parent).
+int KVMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent);
