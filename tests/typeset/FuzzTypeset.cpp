@@ -75,19 +75,7 @@ Layout Typeset(const std::u16string& formula, uint8_t options)
 {
     static const ZahlFormatObj german(NumListFormat(u";", u",", 1));
     static const ZahlFormatObj builtIn;
-    Layout result;
-    result.line.SourceText.Assign(formula.c_str());
-    result.line.HasError = false;
-    result.line.ErrorPos = 0;
-    FakeMeasurer measurer;
-    measurer.m_labelStyle = options & 8 ? u'0' : u'2';
-    BruchCalcObj calc(&result.line, options & 4 ? &german : &builtIn, &measurer, options & 1, options & 2);
-    bool termFlag = false;
-    bool fractionFlag = false;
-    result.width = calc.TypesetExpression(result.line.SourceText.Buffer(), 0, termFlag, fractionFlag,
-                                          calc.GetMarkerCounter() + 1, true);
-    result.markers = calc.GetMarkerCounter();
-    return result;
+    return TypesetFormula(formula, options & 1, options & 2, options & 4 ? german : builtIn, options & 8 ? u'0' : u'2');
 }
 
 void CheckSameLayout(const Layout& a, const Layout& b)

@@ -17,14 +17,16 @@ struct Layout {
     int markers = 0;
 };
 
+/// labelStyle is the fake's label style char (italic by default).
 inline Layout TypesetFormula(const std::u16string& formula, bool showAllBrackets = false, bool markLabels = false,
-                             const ZahlFormatObj& format = ZahlFormatObj())
+                             const ZahlFormatObj& format = ZahlFormatObj(), char16_t labelStyle = u'2')
 {
     Layout result;
     result.line.SourceText.Assign(formula.c_str());
     result.line.HasError = false;
     result.line.ErrorPos = 0;
     FakeMeasurer measurer;
+    measurer.m_labelStyle = labelStyle;
     BruchCalcObj calc(&result.line, &format, &measurer, showAllBrackets, markLabels);
     bool termFlag = false;
     bool fractionFlag = false;
