@@ -40,7 +40,8 @@ TEST(EditorProgram, TypedLineIsTypesetAndMirroredInThePlainView)
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetId(), 1000);
     EXPECT_EQ(edit->GetMode(), 4);
-    KVMDIChildFrame* frame = view->GetChildFrame();
+    auto* frame = wxDynamicCast(view->GetFrame(), KVMDIChildFrame);
+    ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->GetMainWindow(), edit);
     edit->SetFocus();
     Yield();
