@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window under Xvfb: keys, layout geometry, painting into a
 // memory bitmap, scrolling, zoom and the plain line view.
-#include "EditorWindowSupport.h"
+#include "tests/support/EditorWindowSupport.h"
 
 #include "editor/TKVEditPlainView.h"
 #include "typeset/StyleCodes.h"

@@ -3,16 +3,16 @@
 // editor of its new document are typeset there, and the plain line view
 // above it shows the caret line. Runs under Xvfb with the program's own
 // application object.
-#include "EditorWindowSupport.h"
-
 #include "app/KVDocManager.h"
 #include "app/KVMDIChildFrame.h"
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
 #include "editor/TKVEditPlainView.h"
 #include "platform/ConfigStore.h"
-#include "support/TempDir.h"
 #include "view/TKVView.h"
+
+#include "tests/support/EditorWindowSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
@@ -81,6 +81,12 @@ TEST(EditorProgram, TypedLineIsTypesetAndMirroredInThePlainView)
     EXPECT_EQ(Text(*edit), u"");
     doc->Modify(false);
     Yield();
+
+    // The program ends as the user ends it, so the next test starts afresh.
+    EXPECT_TRUE(app.GetMainFrame()->Close());
+    Yield();
+    wxTheApp->ProcessIdle();
+    app.ShutDown();
 }
 
 } // namespace
