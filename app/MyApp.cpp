@@ -14,7 +14,6 @@
 #include "resources/EmbeddedResources.h"
 
 #include <wx/dcmemory.h>
-#include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -232,15 +231,4 @@ void MyApp::ShowHelpContents()
 void MyApp::ShowHelpTopic(int topic)
 {
     KVHelpController::Get().DisplayTopic(topic);
-}
-
-void MyApp::ShowDialog(wxWindow* parent, const wxString& name, int id, const wxString& title)
-{
-    wxDialog dialog;
-    if (!wxXmlResource::Get()->LoadDialog(&dialog, parent, name))
-        return;
-    dialog.SetId(id);
-    dialog.SetTitle(title);
-    dialog.Centre(wxBOTH);
-    dialog.ShowModal();
 }

@@ -69,10 +69,6 @@ public:
     void ShowHelpContents();
     void ShowHelpTopic(int topic);
 
-    /// Loads the XRC dialog name, gives it its window id (its help topic) and
-    /// title, and shows it modally.
-    void ShowDialog(wxWindow* parent, const wxString& name, int id, const wxString& title);
-
     KVDocManager* GetDocManager() const { return m_docManager.get(); }
     MyFrame* GetMainFrame() const { return m_mainFrame; }
     const wxString& GetProgramPath() const { return m_programPath; }

@@ -7,6 +7,7 @@
 #include "app/services/KVMessages.h"
 #include "app/services/MenuFactory.h"
 #include "app/MyApp.h"
+#include "dialogs/TKVAboutDlg.h"
 #include "dialogs/TKVOptionenDlg.h"
 
 #include <wx/intl.h>
@@ -110,7 +111,9 @@ void MyFrame::OnZoom(wxCommandEvent& event)
 
 void MyFrame::OnAbout(wxCommandEvent&)
 {
-    wxGetApp().ShowDialog(this, "dlgAbout", 3016, _("About"));
+    TKVAboutDlg dialog;
+    if (dialog.Create(this, 3016, _("About"), wxGetApp().m_dataDir))
+        dialog.ShowModal();
 }
 
 void MyFrame::OnOptions(wxCommandEvent&)
