@@ -4,6 +4,7 @@
 // then typing 100 characters at the end of a long line, each with its
 // re-layout and the paint of what it invalidated. Needs a display: run under
 // xvfb-run. Targets: a keystroke under 2 ms, 10,000 lines laid out in 200 ms.
+#include "bench/BenchToolkit.h"
 #include "editor/TKVEdit.h"
 
 #include <benchmark/benchmark.h>
@@ -130,18 +131,5 @@ BENCHMARK(Keystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
-        return 1;
-    }
-    g_frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(820, 640));  // destroyed below
-    g_frame->Show();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_frame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, wxSize(820, 640), [](wxFrame* frame) { g_frame = frame; });
 }

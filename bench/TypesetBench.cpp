@@ -2,6 +2,7 @@
 // Typesets a document of 1,000 mixed formula lines with the real measuring
 // window, as opening a document does; reports lines per second. Needs a
 // display: run under xvfb-run.
+#include "bench/BenchToolkit.h"
 #include "base/RVPStr.h"
 #include "base/ZahlFormatObj.h"
 #include "eval/TextScanners.h"
@@ -71,21 +72,8 @@ BENCHMARK(TypesetDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 1;
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");
-        return 1;
-    }
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench");  // destroyed below
-    g_calc = new TKVTextCalc(frame, wxID_ANY);                // owned by the frame
-    TKVTextCalc::GetFontMetrics(g_calc, g_calc->GetMetrics(), wxFont(wxFontInfo(12).FaceName("Arial")));
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-
-    frame->Destroy();
-    wxEntryCleanup();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, wxDefaultSize, [](wxFrame* frame) {
+        g_calc = new TKVTextCalc(frame, wxID_ANY); // owned by the frame
+        TKVTextCalc::GetFontMetrics(g_calc, g_calc->GetMetrics(), wxFont(wxFontInfo(12).FaceName("Arial")));
+    });
 }
