@@ -69,12 +69,17 @@ int KVCommandLine::RunRegistration(Registration what, const wxString& programPat
     KVFileTypeRegistration registration(store, reporter, KVRegistryStore::UserDataHome());
     bool ok = false;
     switch (what) {
-    case Registration::Register: ok = registration.RegisterFileType(programPath); break;
+    case Registration::Register:
+        ok = registration.RegisterFileType(programPath);
+        break;
     case Registration::RegisterWithLog:
         ok = registration.RegisterFileType(programPath, wxFileName::GetCwd() + "/debugreg.txt");
         break;
-    case Registration::Unregister: ok = registration.UnregisterFileType(); break;
-    case Registration::None: break;
+    case Registration::Unregister:
+        ok = registration.UnregisterFileType();
+        break;
+    case Registration::None:
+        break;
     }
     return ok ? 0 : 1;
 }

@@ -13,7 +13,10 @@ public:
     enum class Registration { None, Register, RegisterWithLog, Unregister };
 
     /// args: the arguments after the program name.
-    explicit KVCommandLine(const wxArrayString& args) : m_Args(args) {}
+    explicit KVCommandLine(const wxArrayString& args)
+        : m_Args(args)
+    {
+    }
 
     Registration GetRegistration() const;
 

@@ -7,13 +7,14 @@
 #include "view/KVViewTemplate.h"
 #include "view/TKVView.h"
 
-#include <wx/intl.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/mdi.h>
 
 #include <algorithm>
 
-KVDocManager::KVDocManager() : wxDocManager(0, true)
+KVDocManager::KVDocManager()
+    : wxDocManager(0, true)
 {
 }
 
@@ -21,8 +22,8 @@ void KVDocManager::AddKalvoraTemplate()
 {
     // The manager keeps and deletes its templates; the pointer is not needed.
     // Each view gets its child frame from the application.
-    new KVViewTemplate(this, _("Kalvora File"), "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
-                       CLASSINFO(TKVView), wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) -> KVViewFrame* {
+    new KVViewTemplate(this, _("Kalvora File"), "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument), CLASSINFO(TKVView),
+                       wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) -> KVViewFrame* {
                            return wxGetApp().CreateChildFrame(&doc, &view);
                        });
 }

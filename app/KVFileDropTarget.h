@@ -9,7 +9,10 @@ class KVDocManager;
 /// template accepts are ignored.
 class KVFileDropTarget : public wxFileDropTarget {
 public:
-    explicit KVFileDropTarget(KVDocManager* manager) : m_Manager(manager) {}
+    explicit KVFileDropTarget(KVDocManager* manager)
+        : m_Manager(manager)
+    {
+    }
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 
 private:

@@ -21,8 +21,8 @@ wxBEGIN_EVENT_TABLE(KVMDIChildFrame, wxDocMDIChildFrame)
 wxEND_EVENT_TABLE()
 
 KVMDIChildFrame::KVMDIChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title)
-    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
-                         wxDEFAULT_FRAME_STYLE, "frame")
+    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+                         "frame")
 {
 }
 
@@ -49,8 +49,8 @@ void KVMDIChildFrame::SetMainWindow(wxWindow* window)
 {
     m_MainWindow = window;
     if (!m_PlainView) {
-        m_PlainView = new TKVEditPlainView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                           wxTE_READONLY | wxTE_NOHIDESEL);
+        m_PlainView =
+            new TKVEditPlainView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTE_READONLY | wxTE_NOHIDESEL);
     }
     LayoutChildWindows();
 }

@@ -36,7 +36,7 @@ public:
     void LayoutChildWindows() override;
 
     /// The child frames never take the focus from the keyboard.
-    void SetFocusFromKbd() override {}
+    void SetFocusFromKbd() override { }
 
 protected:
     bool TryBefore(wxEvent& event) override;

@@ -13,8 +13,8 @@ wxBEGIN_EVENT_TABLE(KVZoomBox, wxComboBox)
 wxEND_EVENT_TABLE()
 
 KVZoomBox::KVZoomBox(wxWindow* parent, wxWindowID id, const wxString& value, const wxPoint& pos, const wxSize& size)
-    : wxComboBox(parent, id, value, pos, size, WXSIZEOF(kChoices), kChoices, wxCB_DROPDOWN,
-                 wxDefaultValidator, "comboBox")
+    : wxComboBox(parent, id, value, pos, size, WXSIZEOF(kChoices), kChoices, wxCB_DROPDOWN, wxDefaultValidator,
+                 "comboBox")
 {
 }
 

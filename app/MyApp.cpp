@@ -4,10 +4,10 @@
 
 #include "app/KVCommandLine.h"
 #include "app/KVDocManager.h"
-#include "app/services/KVHelpController.h"
 #include "app/KVMDIChildFrame.h"
-#include "app/services/MenuFactory.h"
 #include "app/MyFrame.h"
+#include "app/services/KVHelpController.h"
+#include "app/services/MenuFactory.h"
 #include "base/ZahlFormatObj.h"
 #include "platform/UserLocale.h"
 #include "resources/EmbeddedPictures.h"
@@ -97,9 +97,9 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
     const UserSeparators separators = UserLocale::ReadSeparators();
     const RVPStr list = FromWxString(separators.m_List);
     const RVPStr decimal = FromWxString(separators.m_Decimal);
-    m_winNumberFormat = NumListFormat(list.View().empty() ? u"," : list.Buffer(),
-                                      decimal.View().empty() ? u"." : decimal.Buffer(),
-                                      static_cast<int16_t>(separators.m_LeadingZero));
+    m_winNumberFormat =
+        NumListFormat(list.View().empty() ? u"," : list.Buffer(), decimal.View().empty() ? u"." : decimal.Buffer(),
+                      static_cast<int16_t>(separators.m_LeadingZero));
     const char* point = std::localeconv()->decimal_point;
     SetInternalDecimalPoint(point && point[0] == ',' ? u"," : u".");
 
@@ -114,8 +114,8 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
     m_mainFrame = new MyFrame(m_docManager.get(), nullptr, wxID_ANY, "Kalvora", rect.GetPosition(), rect.GetSize(),
                               wxDEFAULT_FRAME_STYLE);
     m_mainFrame->SetMenuBar(CreateMainMenuBar(m_docManager->GetFileHistory()));
-    m_statusBar = m_mainFrame->CreateStatusBar(3, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, wxID_ANY,
-                                               "status_line");
+    m_statusBar =
+        m_mainFrame->CreateStatusBar(3, wxSTB_DEFAULT_STYLE | wxFULL_REPAINT_ON_RESIZE, wxID_ANY, "status_line");
     const wxIcon icon = EmbeddedPictures::Icon("app_icon_kv");
     if (icon.IsOk())
         m_mainFrame->SetIcon(icon);

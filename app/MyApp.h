@@ -73,14 +73,14 @@ public:
     MyFrame* GetMainFrame() const { return m_mainFrame; }
     const wxString& GetProgramPath() const { return m_programPath; }
 
-    NumListFormat m_winNumberFormat;   // the user's separators, taken at start
-    wxDataFormat m_graphFormat;        // "Kalvora Graph 1.1"
-    wxDataFormat m_diagramFormat;      // "Kalvora Diagramm 1.2"
-    wxDataFormat m_textDataFormat;     // "Kalvora Text Data 1.0"
-    wxStatusBar* m_statusBar = nullptr;   // owned by the main frame
-    wxToolBar* m_mainToolBar = nullptr;   // owned by the main frame
-    wxToolBar* m_diagToolBar = nullptr;   // owned by the main frame
-    KVZoomBox* m_zoomBox = nullptr;       // owned by the main toolbar
+    NumListFormat m_winNumberFormat; // the user's separators, taken at start
+    wxDataFormat m_graphFormat; // "Kalvora Graph 1.1"
+    wxDataFormat m_diagramFormat; // "Kalvora Diagramm 1.2"
+    wxDataFormat m_textDataFormat; // "Kalvora Text Data 1.0"
+    wxStatusBar* m_statusBar = nullptr; // owned by the main frame
+    wxToolBar* m_mainToolBar = nullptr; // owned by the main frame
+    wxToolBar* m_diagToolBar = nullptr; // owned by the main frame
+    KVZoomBox* m_zoomBox = nullptr; // owned by the main toolbar
 
 private:
     std::unique_ptr<wxLocale> m_locale;

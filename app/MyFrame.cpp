@@ -4,9 +4,9 @@
 #include "app/KVDocManager.h"
 #include "app/KVFileDropTarget.h"
 #include "app/KVZoomBox.h"
+#include "app/MyApp.h"
 #include "app/services/KVMessages.h"
 #include "app/services/MenuFactory.h"
-#include "app/MyApp.h"
 #include "dialogs/TKVAboutDlg.h"
 #include "dialogs/TKVOptionenDlg.h"
 
@@ -47,15 +47,33 @@ MyFrame::MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wx
             pos23 = std::min<int>(23, static_cast<int>(app.m_mainToolBar->GetToolsCount()));
         app.m_mainToolBar->InsertControl(pos23, app.m_zoomBox);
         app.m_mainToolBar->Realize();
-        m_Aui.AddPane(app.m_mainToolBar, wxAuiPaneInfo().Name("tb1").Caption(_("Toolbar1")).ToolbarPane()
-                                             .Top().Row(1).Layer(10).LeftDockable(false).RightDockable(false)
-                                             .Floatable().Movable());
+        m_Aui.AddPane(app.m_mainToolBar,
+                      wxAuiPaneInfo()
+                          .Name("tb1")
+                          .Caption(_("Toolbar1"))
+                          .ToolbarPane()
+                          .Top()
+                          .Row(1)
+                          .Layer(10)
+                          .LeftDockable(false)
+                          .RightDockable(false)
+                          .Floatable()
+                          .Movable());
     }
     if (app.m_diagToolBar) {
         app.m_diagToolBar->Realize();
-        m_Aui.AddPane(app.m_diagToolBar, wxAuiPaneInfo().Name("tb2").Caption(_("Toolbar2")).ToolbarPane()
-                                             .Top().Row(2).Layer(10).LeftDockable(false).RightDockable(false)
-                                             .Floatable().Movable());
+        m_Aui.AddPane(app.m_diagToolBar,
+                      wxAuiPaneInfo()
+                          .Name("tb2")
+                          .Caption(_("Toolbar2"))
+                          .ToolbarPane()
+                          .Top()
+                          .Row(2)
+                          .Layer(10)
+                          .LeftDockable(false)
+                          .RightDockable(false)
+                          .Floatable()
+                          .Movable());
     }
     // The document tabs fill the centre; the toolbars dock around them.
     if (wxWindow* client = GetClientWindow())
@@ -120,9 +138,9 @@ void MyFrame::OnOptions(wxCommandEvent&)
 {
     wxDocManager* manager = GetDocumentManager();
     if (manager && !manager->GetDocuments().empty()) {
-        const int answer = KVMessageBox(
-            _("Options dialog can only be opened when all documents are closed !\nClose Documents now ?"),
-            "Kalvora", wxYES_NO | wxICON_INFORMATION, this);
+        const int answer =
+            KVMessageBox(_("Options dialog can only be opened when all documents are closed !\nClose Documents now ?"),
+                         "Kalvora", wxYES_NO | wxICON_INFORMATION, this);
         if (answer != wxYES || !manager->CloseDocuments(false))
             return;
     }

@@ -11,8 +11,8 @@
 /// The toolbars, the zoom box and the status bar are kept in the application.
 class MyFrame : public wxDocMDIParentFrame {
 public:
-    MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title,
-            const wxPoint& pos, const wxSize& size, long style);
+    MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+            const wxSize& size, long style);
     ~MyFrame() override;
 
     /// The window menu with the entries that work with this toolkit's
@@ -20,7 +20,7 @@ public:
     void CreateWindowMenu();
 
     /// The frame never takes the focus from the keyboard.
-    void SetFocusFromKbd() override {}
+    void SetFocusFromKbd() override { }
 
     wxAuiManager& GetAuiManager() { return m_Aui; }
 

@@ -20,6 +20,6 @@ public:
 
 private:
     int m_values[3] = {0, 0, 0}; // the quartet's characters seen so far
-    int m_count = 0;             // how many of them (0 to 3)
+    int m_count = 0; // how many of them (0 to 3)
     bool m_ended = false;
 };

@@ -6,9 +6,16 @@
 /// records hold the real part first, then the imaginary part.
 struct Cpx {
     constexpr Cpx() = default;
-    constexpr Cpx(double re, double im) : m_re(re), m_im(im) {}
+    constexpr Cpx(double re, double im)
+        : m_re(re)
+        , m_im(im)
+    {
+    }
     /// A real value: imaginary part 0.
-    constexpr Cpx(double re) : m_re(re) {}
+    constexpr Cpx(double re)
+        : m_re(re)
+    {
+    }
 
     friend constexpr bool operator==(const Cpx& a, const Cpx& b) = default;
 

@@ -2,11 +2,11 @@
 #include "base/CpxObj.h"
 
 CpxObj::CpxObj(const CpxObj& other)
-    : m_expression(other.m_expression),
-      m_label(other.m_label),
-      m_paramText(other.m_paramText),
-      m_flags(other.m_flags),
-      m_value(other.m_value)
+    : m_expression(other.m_expression)
+    , m_label(other.m_label)
+    , m_paramText(other.m_paramText)
+    , m_flags(other.m_flags)
+    , m_value(other.m_value)
 {
 }
 

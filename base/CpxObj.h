@@ -14,10 +14,10 @@ class CpxObj {
 public:
     /// Bits of m_flags.
     enum Flags : int {
-        FlagValueCurrent = 1,       ///< m_value holds the current result
-        FlagIntegrationStart = 2,   ///< start of the running integration or differentiation stored
+        FlagValueCurrent = 1, ///< m_value holds the current result
+        FlagIntegrationStart = 2, ///< start of the running integration or differentiation stored
         FlagDependsOnVariables = 4, ///< the value depends on the calculation variables (x and the like)
-        FlagLineChanged = 8,        ///< the editor line changed since the last calculation
+        FlagLineChanged = 8, ///< the editor line changed since the last calculation
     };
 
     CpxObj() = default;

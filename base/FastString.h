@@ -36,7 +36,9 @@ public:
     }
     /// Takes over other's buffer; other is left as a new empty string.
     FastString(FastString&& other) noexcept
-        : m_length(other.m_length), m_capacity(other.m_capacity), m_buffer(other.m_buffer)
+        : m_length(other.m_length)
+        , m_capacity(other.m_capacity)
+        , m_buffer(other.m_buffer)
     {
         other.m_buffer = nullptr;
         other.Init();

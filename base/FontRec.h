@@ -10,8 +10,8 @@
 struct FontRec {
     enum Style : int { kBold = 1, kItalic = 2, kUnderline = 4 };
 
-    FixedText100 m_face;     // at most 99 characters
-    int m_size = 0;          // points
-    int m_style = 0;         // Style bits
+    FixedText100 m_face; // at most 99 characters
+    int m_size = 0; // points
+    int m_style = 0; // Style bits
     std::uint32_t m_colour = 0; // 0x00BBGGRR
 };

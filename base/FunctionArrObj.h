@@ -10,5 +10,8 @@
 /// entry visit entries 1 to n.
 class FunctionArrObj : public KettObj<CpxObj> {
 public:
-    FunctionArrObj() : KettObj<CpxObj>(true) {}
+    FunctionArrObj()
+        : KettObj<CpxObj>(true)
+    {
+    }
 };

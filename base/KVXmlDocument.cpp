@@ -8,7 +8,9 @@
 #include <wx/translation.h>
 
 KVXmlDocument::KVXmlDocument(KVXmlCDataReceiver* streamingTarget)
-    : m_version(u"1.0"), m_encoding(u"utf-8"), m_streamingTarget(streamingTarget)
+    : m_version(u"1.0")
+    , m_encoding(u"utf-8")
+    , m_streamingTarget(streamingTarget)
 {
 }
 

@@ -3,14 +3,19 @@
 
 KVXmlNode::KVXmlNode(KVXmlNode* parent, int type, const char16_t* name, const char16_t* content,
                      KVXmlProperty* properties)
-    : m_type(type), m_name(name), m_content(content), m_properties(properties)
+    : m_type(type)
+    , m_name(name)
+    , m_content(content)
+    , m_properties(properties)
 {
     if (parent)
         parent->AddChild(this);
 }
 
 KVXmlNode::KVXmlNode(int type, const char16_t* name, const char16_t* content)
-    : m_type(type), m_name(name), m_content(content)
+    : m_type(type)
+    , m_name(name)
+    , m_content(content)
 {
 }
 

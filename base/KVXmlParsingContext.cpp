@@ -5,8 +5,8 @@
 #include "base/KVXmlDocument.h"
 #include "base/KVXmlText.h"
 
-#include <wx/string.h>
 #include <wx/strconv.h>
+#include <wx/string.h>
 
 #include <istream>
 #include <iterator>
@@ -34,7 +34,8 @@ RVPStr FromUtf8(const XML_Char* text)
 } // namespace
 
 KVXmlParsingContext::KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget)
-    : m_encoding(u"utf-8"), m_streamingTarget(streamingTarget)
+    : m_encoding(u"utf-8")
+    , m_streamingTarget(streamingTarget)
 {
 }
 
@@ -122,8 +123,8 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
     std::unique_ptr<KVXmlProperty> head;
     KVXmlProperty* tail = nullptr;
     for (int i = 0; attributes[i] && attributes[i + 1]; i += 2) {
-        auto property = std::make_unique<KVXmlProperty>(FromUtf8(attributes[i]).Buffer(),
-                                                        FromUtf8(attributes[i + 1]).Buffer());
+        auto property =
+            std::make_unique<KVXmlProperty>(FromUtf8(attributes[i]).Buffer(), FromUtf8(attributes[i + 1]).Buffer());
         KVXmlProperty* raw = property.release();
         if (tail)
             tail->SetNext(raw);
@@ -131,8 +132,7 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
             head.reset(raw);
         tail = raw;
     }
-    auto node = std::make_unique<KVXmlNode>(nullptr, KVXML_ELEMENT_NODE, FromUtf8(name).Buffer(), nullptr,
-                                            head.get());
+    auto node = std::make_unique<KVXmlNode>(nullptr, KVXML_ELEMENT_NODE, FromUtf8(name).Buffer(), nullptr, head.get());
     head.release();
     KVXmlNode* raw = node.get();
     if (!m_root)
@@ -247,8 +247,7 @@ void XMLCALL KVXmlParsingContext::OnXmlComment(void* data, const XML_Char* text)
     });
 }
 
-void XMLCALL KVXmlParsingContext::OnXmlDeclaration(void* data, const XML_Char* version, const XML_Char* encoding,
-                                                   int)
+void XMLCALL KVXmlParsingContext::OnXmlDeclaration(void* data, const XML_Char* version, const XML_Char* encoding, int)
 {
     Guarded(data, [&](KVXmlParsingContext& c) {
         if (version)

@@ -47,8 +47,7 @@ private:
     static void XMLCALL OnXmlEndCData(void* data);
     static void XMLCALL OnXmlCharacterData(void* data, const XML_Char* text, int length);
     static void XMLCALL OnXmlComment(void* data, const XML_Char* text);
-    static void XMLCALL OnXmlDeclaration(void* data, const XML_Char* version, const XML_Char* encoding,
-                                         int standalone);
+    static void XMLCALL OnXmlDeclaration(void* data, const XML_Char* version, const XML_Char* encoding, int standalone);
     static int XMLCALL OnXmlUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info);
 
     void StartElement(const XML_Char* name, const XML_Char** attributes);
@@ -65,7 +64,7 @@ private:
     std::unique_ptr<KVXmlNode> m_root;
     KVXmlNode* m_current = nullptr;
     int m_depth = 0;
-    std::string m_text;              // UTF-8 bytes of the current run
+    std::string m_text; // UTF-8 bytes of the current run
     bool m_elementHasMarkup = false; // the current element holds more than text
     RVPStr m_encoding;
     RVPStr m_version;

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/KVXmlProperty.h"
 
-KVXmlProperty::KVXmlProperty(const char16_t* name, const char16_t* value) : m_name(name), m_value(value) {}
+KVXmlProperty::KVXmlProperty(const char16_t* name, const char16_t* value)
+    : m_name(name)
+    , m_value(value)
+{
+}
 
 KVXmlProperty::~KVXmlProperty()
 {

@@ -3,8 +3,8 @@
 
 #include "base/KVXmlNode.h"
 
-#include <wx/string.h>
 #include <wx/strconv.h>
+#include <wx/string.h>
 
 #include <ostream>
 #include <vector>
@@ -24,7 +24,7 @@ bool IsUtf8Name(std::u16string_view name)
 bool IsXmlChar(char32_t cp)
 {
     return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD) ||
-           (cp >= 0x10000 && cp <= 0x10FFFF);
+        (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
 /// The code point at i (surrogate pairs joined); i moves behind it. An
@@ -103,7 +103,9 @@ std::unique_ptr<wxMBConv> MakeAsciiCompatibleConverter(std::u16string_view name)
 
 } // namespace
 
-KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding) : m_out(out), m_declaredEncoding(encoding.View())
+KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
+    : m_out(out)
+    , m_declaredEncoding(encoding.View())
 {
     if (!IsUtf8Name(encoding.View())) {
         m_conv = MakeAsciiCompatibleConverter(encoding.View());

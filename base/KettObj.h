@@ -28,7 +28,8 @@ public:
 
     /// An empty list with the cursor on the end position, index 0; with
     /// addFirst it starts with one default element, current, index 0.
-    explicit KettObj(bool addFirst) : m_cursor(m_items.begin())
+    explicit KettObj(bool addFirst)
+        : m_cursor(m_items.begin())
     {
         if (addFirst)
             Add();
@@ -36,7 +37,12 @@ public:
 
     /// Copies all elements in order; the cursor goes to the source's index
     /// (by position, not by element identity).
-    KettObj(const KettObj& other) : m_items(other.m_items), m_cursor(m_items.begin()) { MoveToIndex(other.m_index); }
+    KettObj(const KettObj& other)
+        : m_items(other.m_items)
+        , m_cursor(m_items.begin())
+    {
+        MoveToIndex(other.m_index);
+    }
 
     /// Replaces all elements by copies of other's; the cursor goes to
     /// other's index.

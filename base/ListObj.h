@@ -8,7 +8,10 @@
 template <typename T>
 class ListObj : public KettObj<T> {
 public:
-    ListObj() : KettObj<T>(false) {}
+    ListObj()
+        : KettObj<T>(false)
+    {
+    }
     ListObj(const ListObj& other) = default;
     ListObj& operator=(const ListObj& other) = default;
     ~ListObj() override = default;

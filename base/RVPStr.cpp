@@ -8,7 +8,8 @@ RVPStr::RVPStr(const char16_t* text)
     Append(text);
 }
 
-RVPStr::RVPStr(const RVPStr& other) : FastString<char16_t>()
+RVPStr::RVPStr(const RVPStr& other)
+    : FastString<char16_t>()
 {
     if (other.Buffer())
         AppendUnits(other.Buffer(), other.Length());

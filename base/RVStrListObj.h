@@ -6,4 +6,4 @@
 
 /// RVStrListObj: list of strings without a placeholder (dialog lists, a
 /// solve template's parameters, submodule paths, export lines).
-class RVStrListObj : public ListObj<RVPStr> {};
+class RVStrListObj : public ListObj<RVPStr> { };

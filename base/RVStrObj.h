@@ -8,5 +8,8 @@
 /// at index 0 (the solver's symbol table and similar string chains).
 class RVStrObj : public KettObj<RVPStr> {
 public:
-    RVStrObj() : KettObj<RVPStr>(true) {}
+    RVStrObj()
+        : KettObj<RVPStr>(true)
+    {
+    }
 };

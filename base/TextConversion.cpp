@@ -2,8 +2,8 @@
 // Conversions of RVPStr text to 8-bit Windows-1252 text and to wxString.
 #include "base/RVPStr.h"
 
-#include <wx/string.h>
 #include <wx/strconv.h>
+#include <wx/string.h>
 
 #include <array>
 #include <cstdint>

@@ -12,7 +12,10 @@ class ZahlArrObj : public std::vector<T> {
 public:
     ZahlArrObj() = default;
     /// Copies the values; the cursor goes to the first position.
-    ZahlArrObj(const ZahlArrObj& other) : std::vector<T>(other) {}
+    ZahlArrObj(const ZahlArrObj& other)
+        : std::vector<T>(other)
+    {
+    }
     ZahlArrObj& operator=(const ZahlArrObj& other)
     {
         std::vector<T>::operator=(other);
@@ -69,5 +72,5 @@ private:
     size_t m_cursor = 0;
 };
 
-class ShortArrObj : public ZahlArrObj<short> {};
-class LongArrObj : public ZahlArrObj<long> {};
+class ShortArrObj : public ZahlArrObj<short> { };
+class LongArrObj : public ZahlArrObj<long> { };

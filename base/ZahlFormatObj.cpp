@@ -60,7 +60,7 @@ std::u16string PrintInt(int value)
 bool EndsWith(const std::u16string& text, std::u16string_view tail)
 {
     return !tail.empty() && text.size() >= tail.size() &&
-           std::u16string_view(text).substr(text.size() - tail.size()) == tail;
+        std::u16string_view(text).substr(text.size() - tail.size()) == tail;
 }
 
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
@@ -157,9 +157,8 @@ void SkipBlanks(const char16_t* text, unsigned& position)
 
 double PowerOfTen(unsigned exponent)
 {
-    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (exponent < sizeof kExact / sizeof kExact[0])
         return kExact[exponent];
     return std::pow(10.0, static_cast<double>(exponent));
@@ -241,9 +240,15 @@ void SetInternalDecimalPoint(const char16_t* text)
     InternalDecimalPoint.Assign(text);
 }
 
-ZahlFormatObj::ZahlFormatObj() : m_Format(DefaultNumListFormat) {}
+ZahlFormatObj::ZahlFormatObj()
+    : m_Format(DefaultNumListFormat)
+{
+}
 
-ZahlFormatObj::ZahlFormatObj(const NumListFormat& format) : m_Format(format) {}
+ZahlFormatObj::ZahlFormatObj(const NumListFormat& format)
+    : m_Format(format)
+{
+}
 
 // ---------------------------------------------------------------------------
 // Formatting
@@ -320,7 +325,7 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
             break;
         default: // kNumSix, kNumThree, kNumFifteen, kNumDigits
             text = mode == kNumFifteen ? Print(mantissa, std::chars_format::general, 15, true)
-                             : Print(mantissa, std::chars_format::fixed, 6, false);
+                                       : Print(mantissa, std::chars_format::fixed, 6, false);
             if (text.empty() || text[0] != u'-')
                 text.insert(text.begin(), u' ');
             CutToDigits(text, digits, point);
@@ -544,8 +549,7 @@ double ZahlFormatObj::ScanNumber(const char16_t* text, int& position, int& error
 
 bool ZahlFormatObj::ScanFraction(const char16_t* text, int& position, int& error, BruchRec& out) const
 {
-    return WithUnsignedPosition(position, error,
-                                [&](unsigned& at) { return ScanFraction(text, at, error, out); });
+    return WithUnsignedPosition(position, error, [&](unsigned& at) { return ScanFraction(text, at, error, out); });
 }
 
 double ZahlFormatObj::ScanDecimal(const char16_t* text, int& position, int& error) const
@@ -558,8 +562,7 @@ unsigned ZahlFormatObj::ScanDigits(const char16_t* text, int& position, int& err
     return WithUnsignedPosition(position, error, [&](unsigned& at) { return ScanDigits(text, at, error); });
 }
 
-bool ZahlFormatObj::CombineFractions(const BruchRec& a, const BruchRec& b, BruchRec& out,
-                                     char16_t operation) const
+bool ZahlFormatObj::CombineFractions(const BruchRec& a, const BruchRec& b, BruchRec& out, char16_t operation) const
 {
     BruchRec result;
     if (operation == u'*') {
@@ -591,8 +594,8 @@ int ZahlFormatObj::InternalToDisplay(RVPStr& text) const
         ConvertFreePieces(text.View(), [&](std::u16string_view whole, size_t from, size_t to) {
             std::u16string piece;
             for (size_t i = from; i < to; ++i) {
-                if (dropZero && whole[i] == u'0' && i + 1 < to && whole[i + 1] == u'.' &&
-                    !DigitBefore(whole, i) && DigitAt(whole, i + 2))
+                if (dropZero && whole[i] == u'0' && i + 1 < to && whole[i + 1] == u'.' && !DigitBefore(whole, i) &&
+                    DigitAt(whole, i + 2))
                     continue;
                 piece += whole[i];
             }

@@ -27,14 +27,14 @@ void SetInternalDecimalPoint(const char16_t* text);
 /// and must lie inside the NUL-terminated text.
 /// The modes of ZahlFormatObj::FormatNumber, stored as their numbers.
 enum NumberFormatMode : int {
-    kNumSix = 0,         // six significant digits, cut, sign column, prefix letter
+    kNumSix = 0, // six significant digits, cut, sign column, prefix letter
     kNumEngineering = 1, // "%.4G" of the mantissa, "E" and the engineering exponent
-    kNumThree = 2,       // as kNumSix with three digits
-    kNumShort = 3,       // at most seven digit and point characters, trimmed
-    kNumShortThree = 4,  // as kNumShort, keeping at least three significant places
-    kNumFifteen = 5,     // as kNumSix with fifteen digits
+    kNumThree = 2, // as kNumSix with three digits
+    kNumShort = 3, // at most seven digit and point characters, trimmed
+    kNumShortThree = 4, // as kNumShort, keeping at least three significant places
+    kNumFifteen = 5, // as kNumSix with fifteen digits
     kNumEngineering15 = 6, // as kNumEngineering with "%.15G"
-    kNumDigits = 7,      // as kNumSix with the given digit count
+    kNumDigits = 7, // as kNumSix with the given digit count
 };
 
 class ZahlFormatObj {

@@ -19,14 +19,10 @@
 namespace {
 
 const char16_t* const kLines[] = {
-    u"[y](x) = (x+1)\\(2*x)^2 \"comment\"",
-    u"[f](x) = 2*(1+x^((x+1)\\(2*x)))\\(1+x^2) - SIN(x)/3",
-    u"[g](x) = EXP(-x\\2)*COS(2*PI*x)",
-    u" a text line between the formulas",
-    u"[h](x) = SQRT(x^2+1)\\(x-1) + ((x\\2)\\3)",
-    u"[p](x) = 3*x^3 - 2*x^2 + x - 7",
-    u"[r](x) = [R1]*[R2]\\([R1]+[R2])",
-    u"[s](x) = MAX(x, 1\\x) + MIN(x^2, 2)",
+    u"[y](x) = (x+1)\\(2*x)^2 \"comment\"",       u"[f](x) = 2*(1+x^((x+1)\\(2*x)))\\(1+x^2) - SIN(x)/3",
+    u"[g](x) = EXP(-x\\2)*COS(2*PI*x)",           u" a text line between the formulas",
+    u"[h](x) = SQRT(x^2+1)\\(x-1) + ((x\\2)\\3)", u"[p](x) = 3*x^3 - 2*x^2 + x - 7",
+    u"[r](x) = [R1]*[R2]\\([R1]+[R2])",           u"[s](x) = MAX(x, 1\\x) + MIN(x^2, 2)",
 };
 
 wxFrame* g_frame = nullptr;
@@ -80,8 +76,8 @@ void FullLayout(benchmark::State& state)
         edit->DoLayoutLines(1, edit->Model().LineCount(), false);
     state.counters["lines/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate);
-    state.counters["ratio to 200 ms"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 0.2, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ratio to 200 ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * 0.2,
+                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     edit->Destroy();
 }
 BENCHMARK(FullLayout)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -92,7 +88,7 @@ void Keystroke(benchmark::State& state)
     TKVEdit* edit = NewEditor();
     edit->InsertText(Document(count), false, false, false);
     // The caret at the end of a long formula line near the end of the text.
-    const int line = count - 7;  // list index of a "[f](x) = ..." line
+    const int line = count - 7; // list index of a "[f](x) = ..." line
     edit->Model().Selection().Assign(TextPos{edit->Model().VisibleLength(line), line},
                                      TextPos{edit->Model().VisibleLength(line), line}, false);
     edit->EnsureCaretVisible();

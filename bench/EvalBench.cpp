@@ -27,7 +27,7 @@ struct BenchLine {
 struct BenchExpression {
     const char* name;
     std::vector<BenchLine> lines; // the last line is the one evaluated
-    const char* muparser;         // nullptr: muparser has no equivalent
+    const char* muparser; // nullptr: muparser has no equivalent
 };
 
 const std::vector<BenchExpression>& Expressions()
@@ -36,16 +36,17 @@ const std::vector<BenchExpression>& Expressions()
         {"polynomial", {{u"[p]", u"", u"3*X^3-2*X^2+X-7"}}, "3*x^3-2*x^2+x-7"},
         {"trig_exp", {{u"[t]", u"", u"12.5*SIN(X)^2+EXP(-X/10)*COS(2*X)"}}, "12.5*sin(x)^2+exp(-x/10)*cos(2*x)"},
         // muparser has no calls between expressions: the call is written out.
-        {"nested_calls",
-         {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](X+1)"}},
-         "(x^2+1)*((x+1)^2+1)"},
+        {"nested_calls", {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](X+1)"}}, "(x^2+1)*((x+1)^2+1)"},
         {"if", {{u"[i]", u"", u"IF(X<50, -X, SQRT(X))"}}, "x<50 ? -x : sqrt(x)"},
         {"integral", {{u"[s]", u"", u"S(0, X^2)"}}, nullptr},
     };
     return expressions;
 }
 
-double XAt(int i) { return 0.001 * i; }
+double XAt(int i)
+{
+    return 0.001 * i;
+}
 
 template <typename P>
 void BM_Kalvora(benchmark::State& state, const BenchExpression* expression)

@@ -2,8 +2,8 @@
 // Pictures are validated when a document is read and walked on every paint.
 #include "platform/KVEmfInterpreter.h"
 #include "platform/KVEmfRecords.h"
-#include "platform/KVEnhMetaFile.h"
 #include "platform/KVEmfWriter.h"
+#include "platform/KVEnhMetaFile.h"
 #include "platform/KVPackedDib.h"
 
 #include <benchmark/benchmark.h>
@@ -34,15 +34,18 @@ std::vector<uint8_t> ManyRecords(int n)
 class NullSink : public KVEmfSink {
 public:
     void Polygon(const std::vector<KVEmfPoint>& p, const KVEmfState&) override { benchmark::DoNotOptimize(p.data()); }
-    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& p, const KVEmfState&) override { benchmark::DoNotOptimize(p.data()); }
+    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& p, const KVEmfState&) override
+    {
+        benchmark::DoNotOptimize(p.data());
+    }
     void Polyline(const std::vector<KVEmfPoint>& p, const KVEmfState&) override { benchmark::DoNotOptimize(p.data()); }
-    void Rectangle(int, int, int, int, const KVEmfState&) override {}
-    void Ellipse(int, int, int, int, const KVEmfState&) override {}
-    void RoundRect(int, int, int, int, int, int, const KVEmfState&) override {}
-    void Text(const std::u16string&, int, int, const std::vector<int>&, const KVEmfState&) override {}
-    void Pixel(int, int, uint32_t) override {}
-    void Bitmap(const KVPackedDib&, int, int, int, int) override {}
-    void Clip(const KVEmfRegion*) override {}
+    void Rectangle(int, int, int, int, const KVEmfState&) override { }
+    void Ellipse(int, int, int, int, const KVEmfState&) override { }
+    void RoundRect(int, int, int, int, int, int, const KVEmfState&) override { }
+    void Text(const std::u16string&, int, int, const std::vector<int>&, const KVEmfState&) override { }
+    void Pixel(int, int, uint32_t) override { }
+    void Bitmap(const KVPackedDib&, int, int, int, int) override { }
+    void Clip(const KVEmfRegion*) override { }
 };
 
 void BM_MetafileValidate(benchmark::State& state)

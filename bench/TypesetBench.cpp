@@ -2,9 +2,9 @@
 // Typesets a document of 1,000 mixed formula lines with the real measuring
 // window, as opening a document does; reports lines per second. Needs a
 // display: run under xvfb-run.
-#include "bench/BenchToolkit.h"
 #include "base/RVPStr.h"
 #include "base/ZahlFormatObj.h"
+#include "bench/BenchToolkit.h"
 #include "eval/TextScanners.h"
 #include "typeset/BruchCalcObj.h"
 #include "typeset/BruchType.h"
@@ -21,14 +21,10 @@
 namespace {
 
 const char16_t* const kLines[] = {
-    u"[y](x) = (x+1)\\(2*x)^2 \"comment\"",
-    u"[f](x) = 2*(1+x^((x+1)\\(2*x)))\\(1+x^2) - sin(x)/3",
-    u"[g](t) = e^(-t\\2)*cos(2*pi*t)",
-    u"[h](x) = sqrt(x^2+1)\\(x-1) + ((x\\2)\\3)",
-    u"[p](x) = 3*x^3 - 2*x^2 + x - 7",
-    u"[r](x) = [R1]*[R2]\\([R1]+[R2])",
-    u"[q](x) = abs(sin(x))^(1\\3) \"cube root",
-    u"[s](x) = max(x, 1\\x) + min(x^2, 2)",
+    u"[y](x) = (x+1)\\(2*x)^2 \"comment\"",     u"[f](x) = 2*(1+x^((x+1)\\(2*x)))\\(1+x^2) - sin(x)/3",
+    u"[g](t) = e^(-t\\2)*cos(2*pi*t)",          u"[h](x) = sqrt(x^2+1)\\(x-1) + ((x\\2)\\3)",
+    u"[p](x) = 3*x^3 - 2*x^2 + x - 7",          u"[r](x) = [R1]*[R2]\\([R1]+[R2])",
+    u"[q](x) = abs(sin(x))^(1\\3) \"cube root", u"[s](x) = max(x, 1\\x) + min(x^2, 2)",
 };
 
 TKVTextCalc* g_calc = nullptr;
@@ -63,8 +59,8 @@ void TypesetDocument(benchmark::State& state)
         }
         g_calc->EndCalc();
     }
-    state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations() * lines.size()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["lines/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * lines.size()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(TypesetDocument)->Unit(benchmark::kMillisecond);
 

@@ -74,8 +74,8 @@ void TKVAboutDlg::ShowLicence()
     // modally: on GTK only a modal window does.
     wxDialog window(this, wxID_ANY, _("Licence"), wxDefaultPosition, wxSize(640, 480),
                     wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "frame");
-    auto* html = new wxHtmlWindow(&window, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO,
-                                  "htmlWindow");
+    auto* html =
+        new wxHtmlWindow(&window, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxHW_SCROLLBAR_AUTO, "htmlWindow");
     auto* close = new wxButton(&window, wxID_CLOSE);
     close->SetDefault();
     close->Bind(wxEVT_BUTTON, [&window](wxCommandEvent&) { window.EndModal(wxID_CLOSE); });

@@ -41,7 +41,8 @@ bool TKVOptionenDlg::Create(wxWindow* parent, int id, const wxString& title)
     return true;
 }
 
-template <class T> T* TKVOptionenDlg::Control(const char* name) const
+template <class T>
+T* TKVOptionenDlg::Control(const char* name) const
 {
     return wxDynamicCast(FindWindow(XRCID(name)), T);
 }
@@ -83,7 +84,8 @@ void TKVOptionenDlg::FillControls()
     SetChecked("ID_GRAPHSYMBOL", (s.m_graphSymb & 0x01) == 0);
     SetChecked("ID_GRAPHFETT", (s.m_graphOpt & 0x01) != 0);
     const char* interpolation = (s.m_graphDarst & 0x01) ? "ID_INTERPTS"
-                                : (s.m_graphDarst & 0x02) ? "ID_INTERPTSM" : "ID_SINGLEPTS";
+        : (s.m_graphDarst & 0x02)                       ? "ID_INTERPTSM"
+                                                        : "ID_SINGLEPTS";
     Control<wxRadioButton>(interpolation)->SetValue(true);
     SetChecked("ID_DIAGFRAME", (s.m_diagFlags & 0x02) != 0);
     SetChecked("ID_DIAGENDVALUES", (s.m_diagFlags & 0x04) != 0);
@@ -110,10 +112,13 @@ void TKVOptionenDlg::ApplyOptions()
 {
     AppSettings& s = AppSettings::Get();
     s.m_numberFormat = Checked("ID_SW10") ? 1 : 0;
-    const struct { const char* name; long bit; } optionBoxes[] = {
-        {"ID_SW20", kOptLowerCaseNames},   {"ID_WARN_SOLVE", kOptRemindSave},
+    const struct {
+        const char* name;
+        long bit;
+    } optionBoxes[] = {
+        {"ID_SW20", kOptLowerCaseNames},       {"ID_WARN_SOLVE", kOptRemindSave},
         {"ID_WARN_DELETE", kOptConfirmDelete}, {"ID_EMFFORMAT", kOptMetafileAsXpm},
-        {"ID_REALRESULTS", kOptRealOnly},  {"ID_FUNCSELVISIBLE", kOptOpenFunctionPanel},
+        {"ID_REALRESULTS", kOptRealOnly},      {"ID_FUNCSELVISIBLE", kOptOpenFunctionPanel},
     };
     for (const auto& box : optionBoxes) {
         s.m_options &= ~box.bit;
@@ -143,10 +148,11 @@ void TKVOptionenDlg::ApplyOptions()
     s.m_labelFontStyle = style("ID_LABELBOLD", "ID_LABELITALIC", "ID_LABELUNDERLINE");
     s.m_commentFontStyle = style("ID_COMMENTBOLD", "ID_COMMENTITALIC", "ID_COMMENTUNDERLINE");
 
-    s.m_graphDarst = Control<wxRadioButton>("ID_INTERPTS")->GetValue()    ? 1
-                     : Control<wxRadioButton>("ID_INTERPTSM")->GetValue() ? 2 : 0;
-    s.m_diagFlags = (Checked("ID_DIAGAVAIL") ? 0x01 : 0) | (Checked("ID_DIAGFRAME") ? 0x02 : 0)
-                    | (Checked("ID_DIAGENDVALUES") ? 0x04 : 0) | (Checked("ID_DIAGXVALUESVERT") ? 0x08 : 0);
+    s.m_graphDarst = Control<wxRadioButton>("ID_INTERPTS")->GetValue() ? 1
+        : Control<wxRadioButton>("ID_INTERPTSM")->GetValue()           ? 2
+                                                                       : 0;
+    s.m_diagFlags = (Checked("ID_DIAGAVAIL") ? 0x01 : 0) | (Checked("ID_DIAGFRAME") ? 0x02 : 0) |
+        (Checked("ID_DIAGENDVALUES") ? 0x04 : 0) | (Checked("ID_DIAGXVALUESVERT") ? 0x08 : 0);
     s.m_graphSymb = Checked("ID_GRAPHSYMBOL") ? (s.m_graphSymb & ~1L) : (s.m_graphSymb | 1);
     s.m_graphOpt = Checked("ID_GRAPHFETT") ? (s.m_graphOpt | 1) : (s.m_graphOpt & ~1L);
     s.m_editFlags = Checked("ID_SCROLLTRACK") ? 1 : 0;

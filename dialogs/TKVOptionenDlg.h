@@ -24,7 +24,8 @@ public:
     void OnOK() override { ApplyOptions(); }
 
 private:
-    template <class T> T* Control(const char* name) const;
+    template <class T>
+    T* Control(const char* name) const;
     bool Checked(const char* name) const;
     void SetChecked(const char* name, bool checked);
 

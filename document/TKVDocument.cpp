@@ -60,8 +60,8 @@ bool TKVDocument::DoSaveDocument(const wxString& file)
         return false;
     }
     if (out.Write(m_FileBytes.data(), m_FileBytes.size()) != m_FileBytes.size() || !out.Close()) {
-        KVMessageBox(_("Sorry, could not save this file."), wxTheApp->GetAppDisplayName(),
-                     wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
+        KVMessageBox(_("Sorry, could not save this file."), wxTheApp->GetAppDisplayName(), wxOK | wxICON_EXCLAMATION,
+                     GetDocumentWindow());
         return false;
     }
     return true;

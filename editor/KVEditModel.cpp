@@ -17,7 +17,7 @@ KVEditModel::KVEditModel(KVEditObserver* observer)
     : m_observer(observer)
     , m_selection(observer)
 {
-    m_lines.Add();  // sentinel
+    m_lines.Add(); // sentinel
     m_lines.Add();
 }
 

@@ -24,9 +24,8 @@ FormatStrObj KVEditModel::TakeRange(TextPos from, TextPos to, bool remove)
         const int removeLength = StyleCodes::RawSpan(text, removeAt, count);
         // Style codes directly before the first unit are removed, not
         // copied, except a page-break code: it must come back on undo.
-        const int copyAt = (from.Column == 0 && IsPageBreakText(text))
-                               ? removeAt
-                               : StyleCodes::RawIndexPastCodes(text, from.Column);
+        const int copyAt =
+            (from.Column == 0 && IsPageBreakText(text)) ? removeAt : StyleCodes::RawIndexPastCodes(text, from.Column);
         out = Make(Part(text, copyAt, static_cast<size_t>(StyleCodes::RawSpan(text, copyAt, count))));
         if (remove)
             text.Delete(static_cast<uint32_t>(removeAt), static_cast<uint32_t>(removeLength));
@@ -85,8 +84,7 @@ TextPos KVEditModel::InsertAt(TextPos at, std::u16string_view text)
         const FormatStrObj tail = Make(Part(head, tailAt));
         head.Truncate(static_cast<uint32_t>(cut));
         size_t pos = 0;
-        for (size_t brk = text.find(kLineBreak); brk != std::u16string_view::npos;
-             brk = text.find(kLineBreak, pos)) {
+        for (size_t brk = text.find(kLineBreak); brk != std::u16string_view::npos; brk = text.find(kLineBreak, pos)) {
             Append(Line(line).SourceText, text.substr(pos, brk - pos));
             InsertLineAfter(line);
             ++line;

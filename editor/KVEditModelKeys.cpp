@@ -11,7 +11,7 @@ using namespace EditModelText;
 namespace {
 
 struct UnitAt {
-    int RawStart;   // the unit with the style codes directly before it
+    int RawStart; // the unit with the style codes directly before it
     int RawLength;
     char16_t Unit;
 };
@@ -20,7 +20,8 @@ struct UnitAt {
 UnitAt VisibleUnit(const RVPStr& text, int column)
 {
     const int start = StyleCodes::RawIndex(text, column);
-    return {start, StyleCodes::RawSpan(text, start, 1), text.At(static_cast<uint32_t>(StyleCodes::RawIndexPastCodes(text, column)))};
+    return {start, StyleCodes::RawSpan(text, start, 1),
+            text.At(static_cast<uint32_t>(StyleCodes::RawIndexPastCodes(text, column)))};
 }
 
 } // namespace

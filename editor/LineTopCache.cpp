@@ -16,7 +16,7 @@ int LineTopCache::Top(int k, int lines, const HeightFn& height)
 {
     if (k <= 1)
         return 0;
-    const int last = lines + 1;  // first virtual line
+    const int last = lines + 1; // first virtual line
     const int real = std::min(k, last);
     while (ValidUpTo() < real) {
         const int i = ValidUpTo();

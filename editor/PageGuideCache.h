@@ -25,13 +25,13 @@ public:
 
 private:
     struct Start {
-        int line;    ///< the first line of a page
-        bool guide;  ///< the page began because the one above was full
-        int sum;     ///< units used on the page after its first line
+        int line; ///< the first line of a page
+        bool guide; ///< the page began because the one above was full
+        int sum; ///< units used on the page after its first line
     };
-    std::vector<Start> m_starts;  ///< ascending
+    std::vector<Start> m_starts; ///< ascending
     std::vector<int> m_guides;
-    int m_walked = 0;             ///< lines 1..m_walked are walked
-    int m_sum = 0;                ///< units used on the page of line m_walked
+    int m_walked = 0; ///< lines 1..m_walked are walked
+    int m_sum = 0; ///< units used on the page of line m_walked
     int m_pageHeight = 0;
 };

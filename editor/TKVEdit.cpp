@@ -64,8 +64,7 @@ TKVEdit::TKVEdit()
 TKVEdit::TKVEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name, const ZahlFormatObj& numberFormat, int mode)
     : TKVTextCalc(parent, id, pos, size,
-                  style | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS | wxCLIP_CHILDREN |
-                      (mode == 2 ? 0 : wxBORDER_SUNKEN),
+                  style | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS | wxCLIP_CHILDREN | (mode == 2 ? 0 : wxBORDER_SUNKEN),
                   name)
     , m_numberFormat(numberFormat)
     , m_mode(mode)
@@ -306,8 +305,7 @@ void TKVEdit::DrawPageGuides(wxDC& dc)
     dc.SetPen(wxPen(grey, 1, wxPENSTYLE_DOT));
     if (m_pageSetup.paperWidth != 0) {
         const int mm = m_pageSetup.paperWidth - m_pageSetup.topLeftMargin.x - m_pageSetup.bottomRightMargin.x;
-        const int pageWidth = static_cast<int>(static_cast<float>(mm * ppi.GetWidth() * 10 / 254) *
-                                               GetPositionZoom());
+        const int pageWidth = static_cast<int>(static_cast<float>(mm * ppi.GetWidth() * 10 / 254) * GetPositionZoom());
         if (pageWidth > 0)
             for (int x = pageWidth + kTextLeft - m_scrollX; x < client.GetWidth(); x += pageWidth)
                 dc.DrawLine(x, 0, x, client.GetHeight());
@@ -475,7 +473,9 @@ bool TKVEdit::HitTest(const wxPoint& point, bool byCurrentLine, int& line, int& 
     for (const TKVEditPainter::Boundary& b : boundaries) {
         if (b.column < 0)
             continue;
-        const int dyRow = point.y < b.rowTop ? b.rowTop - point.y : point.y >= b.rowTop + 2 * u ? point.y - b.rowTop - 2 * u + 1 : 0;
+        const int dyRow = point.y < b.rowTop ? b.rowTop - point.y
+            : point.y >= b.rowTop + 2 * u    ? point.y - b.rowTop - 2 * u + 1
+                                             : 0;
         const long score = static_cast<long>(dyRow) * 100000L + std::abs(point.x - b.x);
         if (score < best) {
             best = score;
@@ -614,7 +614,7 @@ bool TKVEdit::CopySelection(bool brackets)
         text = "(" + text + ")";
     if (!wxTheClipboard->Open())
         return false;
-    wxTheClipboard->SetData(new wxTextDataObject(text));  // the clipboard owns it
+    wxTheClipboard->SetData(new wxTextDataObject(text)); // the clipboard owns it
     wxTheClipboard->Close();
     return true;
 }

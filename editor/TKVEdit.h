@@ -38,20 +38,20 @@ class TKVEdit : public TKVTextCalc, public KVEditObserver {
 public:
     /// Display flags (bits of GetDisplayFlags).
     enum DisplayFlag : int {
-        kFractionView = 1,     ///< formula lines are typeset
-        kHideEmbedded = 2,     ///< embedded windows are hidden
-        kMarkLabels = 4,       ///< labels and comments in their own fonts and colours
-        kShowAllBrackets = 8,  ///< redundant outer brackets stay visible
-        kLiveScroll = 16,      ///< the text follows the scroll thumb while dragged
+        kFractionView = 1, ///< formula lines are typeset
+        kHideEmbedded = 2, ///< embedded windows are hidden
+        kMarkLabels = 4, ///< labels and comments in their own fonts and colours
+        kShowAllBrackets = 8, ///< redundant outer brackets stay visible
+        kLiveScroll = 16, ///< the text follows the scroll thumb while dragged
     };
     /// Left edge of the text area inside the client area, in pixels.
     static constexpr int kTextLeft = 10;
 
     struct PageSetup {
-        int paperWidth = 0;    ///< mm; 0: none
-        int paperHeight = 0;   ///< mm; 0: none
-        wxPoint topLeftMargin{15, 15};      ///< mm
-        wxPoint bottomRightMargin{15, 15};  ///< mm
+        int paperWidth = 0; ///< mm; 0: none
+        int paperHeight = 0; ///< mm; 0: none
+        wxPoint topLeftMargin{15, 15}; ///< mm
+        wxPoint bottomRightMargin{15, 15}; ///< mm
         bool landscape = false;
         bool colourPrint = false;
         bool operator==(const PageSetup&) const = default;
@@ -60,8 +60,8 @@ public:
     TKVEdit();
     /// The window with both scrollbars, all keys and clipped children; the
     /// text empty, the font Times New Roman 10 pt (Liberation Serif).
-    TKVEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-            const wxString& name, const ZahlFormatObj& numberFormat, int mode);
+    TKVEdit(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name,
+            const ZahlFormatObj& numberFormat, int mode);
     ~TKVEdit() override;
 
     // ---- The text (see KVEditModel for the exact contracts) -------------
@@ -78,7 +78,10 @@ public:
     int LineStart(int line) { return m_model.LineStart(line); }
     int LineOfPosition(int pos) { return m_model.LineOfPosition(pos); }
     void GetSelection(int& from, int& to) { m_model.GetSelection(from, to); }
-    virtual bool SetSelection(int anchor, int caret, bool scroll) { return m_model.SetSelection(anchor, caret, scroll); }
+    virtual bool SetSelection(int anchor, int caret, bool scroll)
+    {
+        return m_model.SetSelection(anchor, caret, scroll);
+    }
     void InsertText(const RVPStr& text, bool scroll, bool undo, bool record)
     {
         m_model.InsertText(text, scroll, undo, record);

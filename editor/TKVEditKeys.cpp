@@ -123,7 +123,7 @@ void TKVEdit::OnKeyDown(wxKeyEvent& event)
     case WXK_BACK:
     case WXK_RETURN: {
         const KeyEditResult result = key == WXK_DELETE ? m_model.DeleteForward()
-                                     : key == WXK_BACK ? m_model.DeleteBackward()
+            : key == WXK_BACK                          ? m_model.DeleteBackward()
                                                        : m_model.SplitLine();
         if (result.FullRefresh) {
             m_fullRefresh = true;
@@ -163,7 +163,7 @@ void TKVEdit::FinishKey(TextPos anchor, TextPos caret, bool scrolled, bool erase
     }
     RefreshCaretLines();
     UpdateScrollbars(m_linesChanged, 0, true);
-    (void)scrolled;  // a scroll has repainted the window already
+    (void)scrolled; // a scroll has repainted the window already
 }
 
 void TKVEdit::RefreshCaretLines()

@@ -40,7 +40,7 @@ TKVEditPainter::TKVEditPainter(TKVEdit& edit, wxDC* dc)
     m_u = std::max(1, m_edit.GetHalfLineUnit());
     m_scroll = m_edit.m_scrollX;
     m_marking = (m_edit.m_displayFlags & (TKVEdit::kFractionView | TKVEdit::kMarkLabels)) ==
-                (TKVEdit::kFractionView | TKVEdit::kMarkLabels);
+        (TKVEdit::kFractionView | TKVEdit::kMarkLabels);
     if (m_dc)
         m_dc->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
 }
@@ -72,9 +72,9 @@ void TKVEditPainter::UseFont(TextMeasurer::Font font)
     m_edit.SelectFont(font);
     if (!m_dc)
         return;
-    const wxFont* f = font == TextMeasurer::Font::Label     ? m_edit.GetLabelFont()
-                      : font == TextMeasurer::Font::Comment ? m_edit.GetCommentFont()
-                                                            : m_edit.GetMainFont();
+    const wxFont* f = font == TextMeasurer::Font::Label ? m_edit.GetLabelFont()
+        : font == TextMeasurer::Font::Comment           ? m_edit.GetCommentFont()
+                                                        : m_edit.GetMainFont();
     if (f)
         m_dc->SetFont(*f);
 }
@@ -100,11 +100,11 @@ void TKVEditPainter::PlaceCaret(int x, int y)
 bool TKVEditPainter::IsErrorFrom(int column) const
 {
     return m_line->HasError && !m_line->IsTextLine && m_edit.m_mode != 1 && m_line->ErrorPos != 0 &&
-           column >= m_line->ErrorPos;
+        column >= m_line->ErrorPos;
 }
 
-int TKVEditPainter::FlushSegment(const std::u16string& units, TextMeasurer::Font font, const wxColour* colour,
-                                 int x, int y)
+int TKVEditPainter::FlushSegment(const std::u16string& units, TextMeasurer::Font font, const wxColour* colour, int x,
+                                 int y)
 {
     if (units.empty())
         return 0;
@@ -130,8 +130,8 @@ int TKVEditPainter::TallBracket(char16_t ch, int x, int y)
         return w0;
     const int g = m_group;
     int top = m_line->LevelsAbove.GetAt(g) * m_u;
-    int bottom = static_cast<int>(m_edit.GetMetrics().charHeight * m_edit.GetFontZoom()) +
-                 m_line->LevelsBelow.GetAt(g) * m_u;
+    int bottom =
+        static_cast<int>(m_edit.GetMetrics().charHeight * m_edit.GetFontZoom()) + m_line->LevelsBelow.GetAt(g) * m_u;
     const int cx = x + TKVEdit::kTextLeft - m_scroll;
     if (cx + w0 >= 0) {
         const int left = std::max(0, cx);
@@ -177,7 +177,7 @@ int TKVEditPainter::Emit(const char16_t* text, int count, int x, int y)
     // segment; labels and comments show their brackets and quotes as blanks.
     const int start = x;
     const bool tall = m_kind == Kind::Typeset && m_group > 0 &&
-                      (m_line->LevelsAbove.GetAt(m_group) >= 1 || m_line->LevelsBelow.GetAt(m_group) >= 1);
+        (m_line->LevelsAbove.GetAt(m_group) >= 1 || m_line->LevelsBelow.GetAt(m_group) >= 1);
     const wxColour labelColour = Stored(m_edit.GetLabelColour());
     const wxColour commentColour = Stored(m_edit.GetCommentColour());
     std::u16string segment;
@@ -192,7 +192,7 @@ int TKVEditPainter::Emit(const char16_t* text, int count, int x, int y)
         const char16_t ch = text[i];
         if (m_boundaries && i > 0) {
             flush();
-            Record(-1, x, y);  // column filled in by DrawRun
+            Record(-1, x, y); // column filled in by DrawRun
         }
         if (m_marking && m_labelState == 0 && (ch == u'[' || ch == u'"')) {
             flush();
@@ -303,8 +303,8 @@ void TKVEditPainter::Bar(int x, int y, int xEnd, int yEnd)
         return;
     const int w = std::max(1, (2 * m_u) / 12);
     m_dc->SetPen(wxPen(*wxBLACK, w));
-    m_dc->DrawLine(x + w + TKVEdit::kTextLeft - m_scroll, y + m_u - w / 2 - 1,
-                   xEnd - w + TKVEdit::kTextLeft - m_scroll, yEnd + m_u - w / 2 - 1);
+    m_dc->DrawLine(x + w + TKVEdit::kTextLeft - m_scroll, y + m_u - w / 2 - 1, xEnd - w + TKVEdit::kTextLeft - m_scroll,
+                   yEnd + m_u - w / 2 - 1);
     m_dc->SetPen(wxNullPen);
 }
 

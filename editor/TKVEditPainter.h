@@ -77,7 +77,7 @@ private:
     int m_u = 1;
     int m_scroll = 0;
     int m_group = -1;
-    int m_labelState = 0;   ///< 0, or (closing char << 8) + 1 inside a label or comment
+    int m_labelState = 0; ///< 0, or (closing char << 8) + 1 inside a label or comment
     int m_parenDepth = 0;
     bool m_marking = false;
     bool m_selected = false;

@@ -19,8 +19,7 @@ wxEND_EVENT_TABLE()
 
 TKVEditPlainView::TKVEditPlainView() = default;
 
-TKVEditPlainView::TKVEditPlainView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                   long style)
+TKVEditPlainView::TKVEditPlainView(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
     : wxTextCtrl(parent, id, wxString(), pos, size, style, wxDefaultValidator, "text")
 {
     SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS).FaceName("Arial")));

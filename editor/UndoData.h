@@ -17,7 +17,7 @@ struct UndoItem {
 };
 
 /// UndoArr: the list of undo items; element 0 is a placeholder never applied.
-class UndoArr : public ListObj<UndoItem> {};
+class UndoArr : public ListObj<UndoItem> { };
 
 /// UndoData: an editor's undo store. The undo position is the index of the
 /// most recent undoable item: items 1..position can be undone, the items

@@ -10,9 +10,8 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(GripBitmapControl, GripPictureControl);
 
-bool GripBitmapControl::Create(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
-                               const wxPoint& pos, const wxSize& size, long style,
-                               const wxString& name)
+bool GripBitmapControl::Create(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos,
+                               const wxSize& size, long style, const wxString& name)
 {
     if (!GripControl::Create(parent, id, pos, size, style, name))
         return false;
@@ -22,9 +21,8 @@ bool GripBitmapControl::Create(wxWindow* parent, wxWindowID id, const wxBitmap& 
     return true;
 }
 
-bool GripBitmapControl::CreateFromDib(wxWindow* parent, wxWindowID id, const void* bytes,
-                                      size_t count, const wxPoint& pos, const wxSize& size,
-                                      long style, const wxString& name)
+bool GripBitmapControl::CreateFromDib(wxWindow* parent, wxWindowID id, const void* bytes, size_t count,
+                                      const wxPoint& pos, const wxSize& size, long style, const wxString& name)
 {
     if (!GripControl::Create(parent, id, pos, size, style, name))
         return false;

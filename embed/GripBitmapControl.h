@@ -15,15 +15,14 @@ public:
     GripBitmapControl() = default;
 
     /// Creates the control with its own copy of bitmap (sharing the data).
-    bool Create(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                long style = 0, const wxString& name = "GripBitmapControl");
+    bool Create(wxWindow* parent, wxWindowID id, const wxBitmap& bitmap, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = "GripBitmapControl");
 
     /// Creates the control from a packed device-independent bitmap of count
     /// bytes; every field is checked against count before it is read.
     bool CreateFromDib(wxWindow* parent, wxWindowID id, const void* bytes, size_t count,
-                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                       long style = 0, const wxString& name = "GripBitmapControl");
+                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                       const wxString& name = "GripBitmapControl");
 
     const wxBitmap& GetBitmap() const { return m_Bitmap; }
     /// True when the bitmap came from packed bytes that could not be read.

@@ -36,27 +36,38 @@ namespace {
 wxStockCursor HandleCursor(int handle)
 {
     static const wxStockCursor cursors[9] = {
-        wxCURSOR_SIZENS,   wxCURSOR_SIZENS,   wxCURSOR_SIZEWE,   wxCURSOR_SIZEWE,  wxCURSOR_SIZENWSE,
+        wxCURSOR_SIZENS,   wxCURSOR_SIZENS,   wxCURSOR_SIZEWE,   wxCURSOR_SIZEWE, wxCURSOR_SIZENWSE,
         wxCURSOR_SIZENESW, wxCURSOR_SIZENESW, wxCURSOR_SIZENWSE, wxCURSOR_SIZING,
     };
     return cursors[handle >= 0 && handle < 9 ? handle : 8];
 }
 
-GripRect ToGrip(const wxRect& r) { return GripRect{r.x, r.y, r.width, r.height}; }
-wxRect ToWx(const GripRect& r) { return wxRect(r.x, r.y, r.width, r.height); }
+GripRect ToGrip(const wxRect& r)
+{
+    return GripRect{r.x, r.y, r.width, r.height};
+}
+wxRect ToWx(const GripRect& r)
+{
+    return wxRect(r.x, r.y, r.width, r.height);
+}
 
 GripGeometry::ArrowKey ArrowOf(int keyCode)
 {
     switch (keyCode) {
     case WXK_LEFT:
-    case WXK_NUMPAD_LEFT: return GripGeometry::ArrowKey::Left;
+    case WXK_NUMPAD_LEFT:
+        return GripGeometry::ArrowKey::Left;
     case WXK_UP:
-    case WXK_NUMPAD_UP: return GripGeometry::ArrowKey::Up;
+    case WXK_NUMPAD_UP:
+        return GripGeometry::ArrowKey::Up;
     case WXK_RIGHT:
-    case WXK_NUMPAD_RIGHT: return GripGeometry::ArrowKey::Right;
+    case WXK_NUMPAD_RIGHT:
+        return GripGeometry::ArrowKey::Right;
     case WXK_DOWN:
-    case WXK_NUMPAD_DOWN: return GripGeometry::ArrowKey::Down;
-    default: return GripGeometry::ArrowKey::None;
+    case WXK_NUMPAD_DOWN:
+        return GripGeometry::ArrowKey::Down;
+    default:
+        return GripGeometry::ArrowKey::None;
     }
 }
 
@@ -70,8 +81,8 @@ GripControl::~GripControl()
         ReleaseMouse();
 }
 
-bool GripControl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                         long style, const wxString& name)
+bool GripControl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                         const wxString& name)
 {
     // Arrows, Tab and Delete are the control's own keys, not navigation.
     if (!wxWindow::Create(parent, id, pos, size, style | wxWANTS_CHARS, name))
@@ -88,11 +99,17 @@ bool GripControl::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     return true;
 }
 
-void GripControl::Draw(wxDC&, bool, const wxSize&) {}
+void GripControl::Draw(wxDC&, bool, const wxSize&) { }
 
-wxSize GripControl::GetOriginalSize() { return wxSize(-1, -1); }
+wxSize GripControl::GetOriginalSize()
+{
+    return wxSize(-1, -1);
+}
 
-double GripControl::GetAspectRatio() { return 0.0; }
+double GripControl::GetAspectRatio()
+{
+    return 0.0;
+}
 
 void GripControl::SetZoom(float zoom, int oldOffsetX, int oldOffsetY, int offsetX, int offsetY)
 {
@@ -197,8 +214,8 @@ wxRect GripControl::TrackRect(int x, int y, int handle, double aspect) const
     wxRect parent(-1000000, -1000000, 2000000, 2000000);
     if (GetParent() != nullptr)
         parent = wxRect(GetParent()->ClientToScreen(wxPoint(0, 0)), GetParent()->GetClientSize());
-    return ToWx(GripGeometry::TrackRect(ToGrip(current), m_DownPoint.x, m_DownPoint.y, x, y,
-                                        handle, aspect, ToGrip(parent)));
+    return ToWx(
+        GripGeometry::TrackRect(ToGrip(current), m_DownPoint.x, m_DownPoint.y, x, y, handle, aspect, ToGrip(parent)));
 }
 
 void GripControl::PaintContent(wxDC& dc)
@@ -318,8 +335,7 @@ void GripControl::OnKeyDown(wxKeyEvent& event)
     if (action.resize) {
         const wxSize size = GetSize();
         // Not below 0: -1 would ask the toolkit for a default size.
-        SetSize(pos.x, pos.y, std::max(0, size.x + action.dx), std::max(0, size.y + action.dy),
-                wxSIZE_AUTO);
+        SetSize(pos.x, pos.y, std::max(0, size.x + action.dx), std::max(0, size.y + action.dy), wxSIZE_AUTO);
     } else {
         // The size stays (-1); the position may become -1.
         SetSize(pos.x + action.dx, pos.y + action.dy, -1, -1, wxSIZE_ALLOW_MINUS_ONE);
@@ -341,9 +357,15 @@ void GripControl::OnMove(wxMoveEvent& event)
     event.Skip();
 }
 
-void GripControl::OnChildFocus(wxCommandEvent&) { ShowHandles(true); }
+void GripControl::OnChildFocus(wxCommandEvent&)
+{
+    ShowHandles(true);
+}
 
-void GripControl::OnChildKillFocus(wxCommandEvent&) { ShowHandles(false); }
+void GripControl::OnChildKillFocus(wxCommandEvent&)
+{
+    ShowHandles(false);
+}
 
 void GripControl::OnCaptureLost(wxMouseCaptureLostEvent&)
 {

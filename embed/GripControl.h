@@ -27,8 +27,7 @@ public:
     /// Creates the window; the unscaled rectangle is taken as given. Queues
     /// wxEVT_GRIP_CREATED with the window id to the parent.
     bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
-                const wxSize& size = wxDefaultSize, long style = 0,
-                const wxString& name = "GripControl");
+                const wxSize& size = wxDefaultSize, long style = 0, const wxString& name = "GripControl");
 
     /// Paints the content at the given size; printing is true on a printer page.
     virtual void Draw(wxDC& dc, bool printing, const wxSize& size);
@@ -90,13 +89,13 @@ protected:
     // Read and written by the diagram window, which adds drag modes 9-13.
     GripZoomState m_ZoomState;
     wxCursor m_Cursor;
-    int m_CursorId = -2;      ///< stock cursor last chosen, -2 none yet
-    int m_MouseDown = 0;      ///< left button pressed here, mouse captured
-    wxPoint m_DownPoint;      ///< client point of the last press
-    wxPoint m_LastPoint;      ///< client point of the last mouse event handled
+    int m_CursorId = -2; ///< stock cursor last chosen, -2 none yet
+    int m_MouseDown = 0; ///< left button pressed here, mouse captured
+    wxPoint m_DownPoint; ///< client point of the last press
+    wxPoint m_LastPoint; ///< client point of the last mouse event handled
     int m_DragMode = GripHandleBody;
     bool m_Selected = false;
-    bool m_Moved = false;     ///< the drag has passed the threshold
+    bool m_Moved = false; ///< the drag has passed the threshold
 
 private:
     void HideTrackOutline();

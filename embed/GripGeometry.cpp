@@ -21,10 +21,9 @@ bool GripRect::Intersects(const GripRect& other) const
         return false;
     const long long left = x > other.x ? x : other.x;
     const long long top = y > other.y ? y : other.y;
-    const long long right = std::min(static_cast<long long>(x) + width,
-                                     static_cast<long long>(other.x) + other.width);
-    const long long bottom = std::min(static_cast<long long>(y) + height,
-                                      static_cast<long long>(other.y) + other.height);
+    const long long right = std::min(static_cast<long long>(x) + width, static_cast<long long>(other.x) + other.width);
+    const long long bottom =
+        std::min(static_cast<long long>(y) + height, static_cast<long long>(other.y) + other.height);
     return left < right && top < bottom;
 }
 
@@ -48,8 +47,7 @@ void GripZoomState::SetRealPosition(int x, int y)
     realY = y;
 }
 
-GripRect GripZoomState::ApplyZoom(float newZoom, int oldOffsetX, int oldOffsetY, int offsetX,
-                                  int offsetY)
+GripRect GripZoomState::ApplyZoom(float newZoom, int oldOffsetX, int oldOffsetY, int offsetX, int offsetY)
 {
     if (std::isfinite(newZoom) && newZoom > 0.0f) {
         realX = GripGeometry::ZoomScale(newZoom, static_cast<long long>(unscaledX) + oldOffsetX - offsetX);
@@ -112,12 +110,12 @@ int HitTestHandle(int x, int y, int w, int h)
 
 bool DragStarted(int downX, int downY, int x, int y)
 {
-    return std::abs(static_cast<long long>(downX) - x) > kDragThreshold
-        || std::abs(static_cast<long long>(downY) - y) > kDragThreshold;
+    return std::abs(static_cast<long long>(downX) - x) > kDragThreshold ||
+        std::abs(static_cast<long long>(downY) - y) > kDragThreshold;
 }
 
-GripRect TrackRect(const GripRect& current, int downX, int downY, int x, int y, int handle,
-                   double aspect, const GripRect& parentClient)
+GripRect TrackRect(const GripRect& current, int downX, int downY, int x, int y, int handle, double aspect,
+                   const GripRect& parentClient)
 {
     if (handle < 0 || handle > 8)
         return current;
@@ -126,18 +124,46 @@ GripRect TrackRect(const GripRect& current, int downX, int downY, int x, int y, 
     const long long dx = static_cast<long long>(x) - downX;
     const long long dy = static_cast<long long>(y) - downY;
     switch (handle) {
-    case GripHandleTop: ry += dy; rh -= dy; break;
-    case GripHandleBottom: rh += dy; break;
-    case GripHandleLeft: rx += dx; rw -= dx; break;
-    case GripHandleRight: rw += dx; break;
-    case GripHandleTopLeft: rx += dx; ry += dy; rw -= dx; rh -= dy; break;
-    case GripHandleBottomLeft: rx += dx; rw -= dx; rh += dy; break;
-    case GripHandleTopRight: rw += dx; ry += dy; rh -= dy; break;
-    case GripHandleBottomRight: rw += dx; rh += dy; break;
-    default: rx += dx; ry += dy; break;
+    case GripHandleTop:
+        ry += dy;
+        rh -= dy;
+        break;
+    case GripHandleBottom:
+        rh += dy;
+        break;
+    case GripHandleLeft:
+        rx += dx;
+        rw -= dx;
+        break;
+    case GripHandleRight:
+        rw += dx;
+        break;
+    case GripHandleTopLeft:
+        rx += dx;
+        ry += dy;
+        rw -= dx;
+        rh -= dy;
+        break;
+    case GripHandleBottomLeft:
+        rx += dx;
+        rw -= dx;
+        rh += dy;
+        break;
+    case GripHandleTopRight:
+        rw += dx;
+        ry += dy;
+        rh -= dy;
+        break;
+    case GripHandleBottomRight:
+        rw += dx;
+        rh += dy;
+        break;
+    default:
+        rx += dx;
+        ry += dy;
+        break;
     }
-    if (handle >= GripHandleTopLeft && handle <= GripHandleBottomRight && aspect != 0.0
-        && std::isfinite(aspect)) {
+    if (handle >= GripHandleTopLeft && handle <= GripHandleBottomRight && aspect != 0.0 && std::isfinite(aspect)) {
         const long long right = rx + rw;
         const long long bottom = ry + rh;
         if (static_cast<double>(rh) * aspect > static_cast<double>(rw))
@@ -150,14 +176,12 @@ GripRect TrackRect(const GripRect& current, int downX, int downY, int x, int y, 
         if (handle == GripHandleTopLeft || handle == GripHandleTopRight)
             ry = bottom - rh;
     }
-    if (rw < kMinTrackSize || rh < kMinTrackSize || rx < INT_MIN || ry < INT_MIN
-        || rx + rw > INT_MAX || ry + rh > INT_MAX)
+    if (rw < kMinTrackSize || rh < kMinTrackSize || rx < INT_MIN || ry < INT_MIN || rx + rw > INT_MAX ||
+        ry + rh > INT_MAX)
         return current;
-    const GripRect result{static_cast<int>(rx), static_cast<int>(ry), static_cast<int>(rw),
-                          static_cast<int>(rh)};
+    const GripRect result{static_cast<int>(rx), static_cast<int>(ry), static_cast<int>(rw), static_cast<int>(rh)};
     const GripRect inner{parentClient.x + kParentMargin, parentClient.y + kParentMargin,
-                         parentClient.width - 2 * kParentMargin,
-                         parentClient.height - 2 * kParentMargin};
+                         parentClient.width - 2 * kParentMargin, parentClient.height - 2 * kParentMargin};
     if (!result.Intersects(inner))
         return current;
     return result;
@@ -173,11 +197,20 @@ ArrowKeyResult ArrowKeyAction(ArrowKey key, bool ctrl, bool shift)
         return result;
     result.resize = shift;
     switch (key) {
-    case ArrowKey::Left: result.dx = -1; break;
-    case ArrowKey::Up: result.dy = -1; break;
-    case ArrowKey::Right: result.dx = 1; break;
-    case ArrowKey::Down: result.dy = 1; break;
-    case ArrowKey::None: break;
+    case ArrowKey::Left:
+        result.dx = -1;
+        break;
+    case ArrowKey::Up:
+        result.dy = -1;
+        break;
+    case ArrowKey::Right:
+        result.dx = 1;
+        break;
+    case ArrowKey::Down:
+        result.dy = 1;
+        break;
+    case ArrowKey::None:
+        break;
     }
     return result;
 }

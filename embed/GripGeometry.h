@@ -85,8 +85,8 @@ bool DragStarted(int downX, int downY, int x, int y);
 /// corner fixed. A result smaller than 20 x 20, or one sharing no pixel with the
 /// parent's client rectangle shrunk by 30, gives current unchanged, as does a
 /// handle outside 0-8.
-GripRect TrackRect(const GripRect& current, int downX, int downY, int x, int y, int handle,
-                   double aspect, const GripRect& parentClient);
+GripRect TrackRect(const GripRect& current, int downX, int downY, int x, int y, int handle, double aspect,
+                   const GripRect& parentClient);
 
 /// Converts a product of a float and an int to int by truncation, clamping
 /// values outside the int range and giving 0 for NaN.
@@ -102,9 +102,9 @@ int ZoomUnscale(float zoom, int value);
 /// What an arrow key does to a control.
 struct ArrowKeyResult {
     bool handled = false; ///< the key was an arrow (consumed, even without effect)
-    bool resize = false;  ///< true: change the size, false: move
-    int dx = 0;           ///< change of x or width
-    int dy = 0;           ///< change of y or height
+    bool resize = false; ///< true: change the size, false: move
+    int dx = 0; ///< change of x or width
+    int dy = 0; ///< change of y or height
 };
 
 /// Key codes the rule understands; the GUI maps the toolkit's codes onto them.

@@ -12,9 +12,8 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(GripMetafileControl, GripPictureControl);
 
-bool GripMetafileControl::Create(wxWindow* parent, wxWindowID id,
-                                 std::shared_ptr<const KVEnhMetaFile> metafile, const wxPoint& pos,
-                                 const wxSize& size, long style, const wxString& name)
+bool GripMetafileControl::Create(wxWindow* parent, wxWindowID id, std::shared_ptr<const KVEnhMetaFile> metafile,
+                                 const wxPoint& pos, const wxSize& size, long style, const wxString& name)
 {
     if (!GripControl::Create(parent, id, pos, size, style, name))
         return false;
@@ -24,9 +23,8 @@ bool GripMetafileControl::Create(wxWindow* parent, wxWindowID id,
     return true;
 }
 
-bool GripMetafileControl::CreateFromData(wxWindow* parent, wxWindowID id, const void* bytes,
-                                         size_t count, const wxPoint& pos, const wxSize& size,
-                                         long style, const wxString& name)
+bool GripMetafileControl::CreateFromData(wxWindow* parent, wxWindowID id, const void* bytes, size_t count,
+                                         const wxPoint& pos, const wxSize& size, long style, const wxString& name)
 {
     if (!GripControl::Create(parent, id, pos, size, style, name))
         return false;

@@ -16,14 +16,14 @@ public:
     /// Creates the control holding metafile, sized to its natural size
     /// (position kept).
     bool Create(wxWindow* parent, wxWindowID id, std::shared_ptr<const KVEnhMetaFile> metafile,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                long style = 0, const wxString& name = "GripMetafileControl");
+                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                const wxString& name = "GripMetafileControl");
 
     /// Creates the control from stored metafile bytes, keeping the size it
     /// was created with. Bytes that are not a valid metafile leave it without one.
     bool CreateFromData(wxWindow* parent, wxWindowID id, const void* bytes, size_t count,
-                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                        long style = 0, const wxString& name = "GripMetafileControl");
+                        const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                        const wxString& name = "GripMetafileControl");
 
     const std::shared_ptr<const KVEnhMetaFile>& GetMetafile() const { return m_Metafile; }
     void SetMetafile(std::shared_ptr<const KVEnhMetaFile> metafile) { m_Metafile = std::move(metafile); }

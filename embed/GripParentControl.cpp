@@ -16,8 +16,8 @@ void GripParentControl::OnSize(wxSizeEvent& event)
         const int inset = GripGeometry::kInnerChildInset;
         // Never below 0: -1 would mean "keep the size", less is no size at all
         // (the keys can make the control smaller than its border).
-        m_InnerChild->SetSize(inset, inset, std::max(0, size.x - 2 * inset),
-                              std::max(0, size.y - 2 * inset), wxSIZE_AUTO);
+        m_InnerChild->SetSize(inset, inset, std::max(0, size.x - 2 * inset), std::max(0, size.y - 2 * inset),
+                              wxSIZE_AUTO);
     }
     Refresh(true);
     // GripControl's size handler notifies the parent.

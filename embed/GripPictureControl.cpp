@@ -41,7 +41,10 @@ void EnsureXpmHandler()
 
 } // namespace
 
-size_t GripPictureControl::GetData(void*, size_t) { return 0; }
+size_t GripPictureControl::GetData(void*, size_t)
+{
+    return 0;
+}
 
 wxBitmap GripPictureControl::RenderToBitmap()
 {
@@ -52,13 +55,11 @@ wxBitmap GripPictureControl::RenderToBitmap()
     size.y = std::max(size.y, 1);
     // A header may claim any size: beyond the largest bitmap drawn here the
     // picture is scaled down to it, keeping its proportions.
-    const double scale = std::min({1.0, static_cast<double>(kMaxRenderSide) / size.x,
-                                   static_cast<double>(kMaxRenderSide) / size.y,
-                                   std::sqrt(static_cast<double>(kMaxRenderPixels)
-                                             / (static_cast<double>(size.x) * size.y))});
+    const double scale =
+        std::min({1.0, static_cast<double>(kMaxRenderSide) / size.x, static_cast<double>(kMaxRenderSide) / size.y,
+                  std::sqrt(static_cast<double>(kMaxRenderPixels) / (static_cast<double>(size.x) * size.y))});
     if (scale < 1.0)
-        size = wxSize(std::max(1, static_cast<int>(size.x * scale)),
-                      std::max(1, static_cast<int>(size.y * scale)));
+        size = wxSize(std::max(1, static_cast<int>(size.x * scale)), std::max(1, static_cast<int>(size.y * scale)));
     wxBitmap bitmap(size.x, size.y, 24);
     wxMemoryDC dc(bitmap);
     dc.SetBackground(*wxWHITE_BRUSH);
@@ -116,7 +117,10 @@ void GripPictureControl::OnCut(wxCommandEvent& event)
     event.Skip(); // GripControl queues the deletion
 }
 
-void GripPictureControl::OnCopy(wxCommandEvent&) { CopyToClipboard(); }
+void GripPictureControl::OnCopy(wxCommandEvent&)
+{
+    CopyToClipboard();
+}
 
 void GripPictureControl::OnRevert(wxCommandEvent&)
 {
@@ -150,7 +154,10 @@ void GripPictureControl::OnSize(wxSizeEvent& event)
     event.Skip();
 }
 
-void GripPictureControl::OnUpdateCopyCut(wxUpdateUIEvent& event) { event.Enable(true); }
+void GripPictureControl::OnUpdateCopyCut(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+}
 
 void GripPictureControl::OnSysColourChanged(wxSysColourChangedEvent& event)
 {

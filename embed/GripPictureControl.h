@@ -21,7 +21,7 @@ public:
     /// Copies at most size bytes of the data into buffer; returns the count
     /// written, 0 when there is nothing or the buffer is too small for it.
     virtual size_t GetData(void* buffer, size_t size);
-    virtual void CopyToClipboard() {}
+    virtual void CopyToClipboard() { }
 
     /// Natural width / natural height, which corner drags keep; 0 (free)
     /// without a natural size.

@@ -8,4 +8,7 @@ wxBEGIN_EVENT_TABLE(TKVBitmapControl, GripBitmapControl)
 wxEND_EVENT_TABLE()
 
 // Keys it does not use go on to the key handler of GripControl.
-void TKVBitmapControl::OnKeyDown(wxKeyEvent& event) { TKVHandleTabKey(this, event); }
+void TKVBitmapControl::OnKeyDown(wxKeyEvent& event)
+{
+    TKVHandleTabKey(this, event);
+}

@@ -8,4 +8,7 @@ wxBEGIN_EVENT_TABLE(TKVMetafileControl, GripMetafileControl)
 wxEND_EVENT_TABLE()
 
 // Keys it does not use go on to the key handler of GripControl.
-void TKVMetafileControl::OnKeyDown(wxKeyEvent& event) { TKVHandleTabKey(this, event); }
+void TKVMetafileControl::OnKeyDown(wxKeyEvent& event)
+{
+    TKVHandleTabKey(this, event);
+}

@@ -8,4 +8,7 @@ wxBEGIN_EVENT_TABLE(TKVTabControl, GripControl)
 wxEND_EVENT_TABLE()
 
 // Keys it does not use go on to the key handler of GripControl.
-void TKVTabControl::OnKeyDown(wxKeyEvent& event) { TKVHandleTabKey(this, event); }
+void TKVTabControl::OnKeyDown(wxKeyEvent& event)
+{
+    TKVHandleTabKey(this, event);
+}

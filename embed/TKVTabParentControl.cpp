@@ -8,4 +8,7 @@ wxBEGIN_EVENT_TABLE(TKVTabParentControl, GripParentControl)
 wxEND_EVENT_TABLE()
 
 // Keys it does not use go on to the key handler of GripControl.
-void TKVTabParentControl::OnKeyDown(wxKeyEvent& event) { TKVHandleTabKey(this, event); }
+void TKVTabParentControl::OnKeyDown(wxKeyEvent& event)
+{
+    TKVHandleTabKey(this, event);
+}

@@ -22,9 +22,15 @@ void RestoreFpuGuard(const FpuGuardState& previous)
     std::fesetenv(&previous.env);
 }
 
-MathError RecordedMathError() { return t_mathError; }
+MathError RecordedMathError()
+{
+    return t_mathError;
+}
 
-void ClearMathError() { t_mathError = MathError::None; }
+void ClearMathError()
+{
+    t_mathError = MathError::None;
+}
 
 void RecordMathError(MathError error)
 {
@@ -32,7 +38,10 @@ void RecordMathError(MathError error)
         t_mathError = error;
 }
 
-void BeginMathCall() { std::feclearexcept(FE_ALL_EXCEPT); }
+void BeginMathCall()
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 void NoteMathFlags()
 {

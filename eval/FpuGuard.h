@@ -10,10 +10,10 @@
 /// kEvalUnknownMathError).
 enum class MathError : int {
     None = 0,
-    Domain = 1,        // argument outside the function's domain: sqrt(-1), pow(-8, 1/3)
-    Singularity = 2,   // pole: log(0)
-    Overflow = 3,      // result beyond the double range: exp(1000)
-    Underflow = 4,     // never recorded: an underflow silently gives 0
+    Domain = 1, // argument outside the function's domain: sqrt(-1), pow(-8, 1/3)
+    Singularity = 2, // pole: log(0)
+    Overflow = 3, // result beyond the double range: exp(1000)
+    Underflow = 4, // never recorded: an underflow silently gives 0
     TotalLoss = 5,
     PartialLoss = 6,
 };
@@ -35,7 +35,10 @@ void RestoreFpuGuard(const FpuGuardState& previous);
 /// Scoped form of InstallFpuGuard/RestoreFpuGuard.
 class FpuGuard {
 public:
-    FpuGuard() : m_state(InstallFpuGuard()) {}
+    FpuGuard()
+        : m_state(InstallFpuGuard())
+    {
+    }
     ~FpuGuard() { RestoreFpuGuard(m_state); }
     FpuGuard(const FpuGuard&) = delete;
     FpuGuard& operator=(const FpuGuard&) = delete;

@@ -13,15 +13,21 @@ const FunkTabRec FunctionTable[kFunctionTableRows] = {
     /*  6 */ {u"Y", u"", u"ERROR", 0x0500, u"Current result for the PostProc function or S (DIFF) function."},
     /*  7 */ {u"E", u"", u"exp(1)", 0x0400, u"Constant. E = 2.718281828."},
     /*  8 */ {u"S", u"", u"ERROR", 0x0102, u"Integrates function Arg2. Arg1 is the optional start value."},
-    /*  9 */ {u"D", u"", u"ERROR", 0x0101, u"Differentiates function Arg1, using the values of Arg1 at the current and the previous x value."},
+    /*  9 */
+    {u"D", u"", u"ERROR", 0x0101,
+     u"Differentiates function Arg1, using the values of Arg1 at the current and the previous x value."},
     /* 10 */ {u"PI", u"", u"pi()", 0x0400, u"Constant. PI = 3.141592654."},
-    /* 11 */ {u"HI", u"", u"$", 0x0500, u"Helper variable. Holds the values from the Calculation Options-Window during calculation."},
+    /* 11 */
+    {u"HI", u"", u"$", 0x0500,
+     u"Helper variable. Holds the values from the Calculation Options-Window during calculation."},
     /* 12 */ {u"IM", u"", u"imaginary", 0x0301, u"Returns imaginary part of Arg1."},
     /* 13 */ {u"RE", u"", u"imreal", 0x0301, u"Returns real part of Arg1."},
     /* 14 */ {u"DB", u"", u"ERROR", 0x0801, u"Converts Arg1 to deziBel 20*LOG(ABS(Arg1))."},
     /* 15 */ {u"LN", u"EXP", u"ln", 0x0101, u"Returns natural logarithm of Arg1."},
-    /* 16 */ {u"XC", u"", u"ERROR", 0x0301, u"Returns the impedance of a capacitor of value Arg1 [Farad] at frequency F."},
-    /* 17 */ {u"XL", u"", u"ERROR", 0x0301, u"Returns the impedance of a inductor of value Arg1 [Henry] at frequency F."},
+    /* 16 */
+    {u"XC", u"", u"ERROR", 0x0301, u"Returns the impedance of a capacitor of value Arg1 [Farad] at frequency F."},
+    /* 17 */
+    {u"XL", u"", u"ERROR", 0x0301, u"Returns the impedance of a inductor of value Arg1 [Henry] at frequency F."},
     /* 18 */ {u"IF", u"", u"if", 0x0103, u"Condition. Is Arg1 valid, returns Arg2, else Arg3."},
     /* 19 */ {u"CPX", u"", u"ERROR", 0x0602, u"Defines complex number with real part Arg1 and imaginary part Arg2."},
     /* 20 */ {u"CDV", u"", u"ERROR", 0x0302, u"Returns the value of the complex divider Arg1/(Arg1+Arg2)."},
@@ -52,7 +58,8 @@ const FunkTabRec FunctionTable[kFunctionTableRows] = {
     /* 45 */ {u"XCF", u"", u"ERROR", 0x0302, u"Like XC, Arg2 is frequency F."},
     /* 46 */ {u"XLF", u"", u"ERROR", 0x0302, u"Like XL, Arg2 is frequency F."},
     /* 47 */ {u"ANG", u"", u"ERROR", 0x0301, u"Returns the angle of complex argument Arg1."},
-    /* 48 */ {u"AVG", u"", u"ERROR", 0x0102, u"Calculates the average for argument Arg2. Arg1 is the optional start value."},
+    /* 48 */
+    {u"AVG", u"", u"ERROR", 0x0102, u"Calculates the average for argument Arg2. Arg1 is the optional start value."},
     /* 49 */ {u"ARG", u"", u"ERROR", 0x0301, u"Returns the angle (radians) of complex argument Arg1."},
     /* 50 */ {u"ASIN", u"SIN", u"arcsin", 0x0901, u"Returns the Arcus sine of Arg1 (in radians)."},
     /* 51 */ {u"ACOS", u"COS", u"arccos", 0x0901, u"Returns the Arcus cosine of Arg1 (in radians)."},
@@ -61,14 +68,25 @@ const FunkTabRec FunctionTable[kFunctionTableRows] = {
     /* 54 */ {u"COSH", u"ARCOSH", u"coshyp", 0x0901, u"Returns the Cosinus Hyperbolicus of Arg1."},
     /* 55 */ {u"TANH", u"ARTANH", u"tanhyp", 0x0901, u"Returns the Tangens Hyperbolicus of Arg1."},
     /* 56 */ {u"SQRT", u"SQR", u"sqrt", 0x0101, u"Returns the square root of Arg1."},
-    /* 57 */ {u"DIFF", u"", u"ERROR", 0x0602, u"Defines Arg1 as start value of the differential equation Arg2 in the form Arg2 = y' = f(y,x). Identical with S."},
+    /* 57 */
+    {u"DIFF", u"", u"ERROR", 0x0602,
+     u"Defines Arg1 as start value of the differential equation Arg2 in the form Arg2 = y' = f(y,x). Identical with "
+     u"S."},
     /* 58 */ {u"ARSINH", u"SINH", u"arcsinhyp", 0x0901, u"Returns the Area Sinus Hyperbolicus of Arg1."},
     /* 59 */ {u"ARCOSH", u"COSH", u"arccoshyp", 0x0901, u"Returns the Area Cosinus Hyperbolicus of Arg1."},
     /* 60 */ {u"ARTANH", u"TANH", u"arctanhyp", 0x0901, u"Returns the Area Tangens Hyperbolicus of Arg1."},
-    /* 61 */ {u"POLDEG", u"", u"ERROR", 0x0801, u"Converts the value of Arg1 in polar coordinates. Real part:absolute, Imaginary part:angle in degrees."},
-    /* 62 */ {u"POLRAD", u"", u"ERROR", 0x0801, u"Converts the value of Arg1 in polar coordinates. Real part:absolute, Imaginary part:angle in radians."},
-    /* 63 */ {u"KRTDEG", u"", u"ERROR", 0x0801, u"Converts the value of Arg1 in the format of POLDEG back into karthesian coordinates."},
-    /* 64 */ {u"KRTRAD", u"", u"ERROR", 0x0801, u"Converts the value of Arg1 in the format of POLRAD back into karthesian coordinates."},
+    /* 61 */
+    {u"POLDEG", u"", u"ERROR", 0x0801,
+     u"Converts the value of Arg1 in polar coordinates. Real part:absolute, Imaginary part:angle in degrees."},
+    /* 62 */
+    {u"POLRAD", u"", u"ERROR", 0x0801,
+     u"Converts the value of Arg1 in polar coordinates. Real part:absolute, Imaginary part:angle in radians."},
+    /* 63 */
+    {u"KRTDEG", u"", u"ERROR", 0x0801,
+     u"Converts the value of Arg1 in the format of POLDEG back into karthesian coordinates."},
+    /* 64 */
+    {u"KRTRAD", u"", u"ERROR", 0x0801,
+     u"Converts the value of Arg1 in the format of POLRAD back into karthesian coordinates."},
     /* 65 */ {u"+", u"", u"+", 0x0700, u"Addition."},
     /* 66 */ {u"-", u"", u"-", 0x0700, u"Subtraction."},
     /* 67 */ {u"*", u"", u"*", 0x0700, u"Multiplication."},
@@ -78,10 +96,15 @@ const FunkTabRec FunctionTable[kFunctionTableRows] = {
     /* 71 */ {u"^", u"", u"^", 0x0700, u"Exponential operator. A^B = EXP(B*LN(A))."},
     /* 72 */ {u"(", u"", u"(", 0x0700, u"Bracket open."},
     /* 73 */ {u")", u"", u")", 0x0700, u"Bracket closed."},
-    /* 74 */ {u"=", u"", u"=", 0x0700, u"Separates function label from term. Or equal operator (Use only within brackets !)."},
+    /* 74 */
+    {u"=", u"", u"=", 0x0700, u"Separates function label from term. Or equal operator (Use only within brackets !)."},
     /* 75 */ {u"<>", u"", u"<>", 0x0700, u"Not equal operator. If Arg1 <> Arg2 returns 1, else 0."},
-    /* 76 */ {u"<=", u"", u"<=", 0x0700, u"Smaller or equal operator. If Arg1 <= Arg2 returns 1, else 0 (Use only within brackets !)."},
-    /* 77 */ {u">=", u"", u">=", 0x0700, u"Larger or equal Operator. If Arg1 >= Arg2 returns 1, else 0 (Use only within brackets !)."},
+    /* 76 */
+    {u"<=", u"", u"<=", 0x0700,
+     u"Smaller or equal operator. If Arg1 <= Arg2 returns 1, else 0 (Use only within brackets !)."},
+    /* 77 */
+    {u">=", u"", u">=", 0x0700,
+     u"Larger or equal Operator. If Arg1 >= Arg2 returns 1, else 0 (Use only within brackets !)."},
     /* 78 */ {u"<", u"", u"<", 0x0700, u"Smaller operator. If Arg1 < Arg2 returns 1, else 0."},
     /* 79 */ {u">", u"", u">", 0x0700, u"Larger operator. If Arg1 > Arg2 returns 1, else 0."},
 };

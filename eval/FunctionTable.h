@@ -6,11 +6,11 @@
 /// FunkTabRec ("Funktionstabelle": function table). One row of the vocabulary of
 /// the expression language: a function, constant, variable or operator.
 struct FunkTabRec {
-    const char16_t* name;         // upper case; lookups ignore case
-    const char16_t* inverse;      // name of the row that undoes this one, or empty
-    const char16_t* spreadsheet;  // "ERROR": no equivalent, "$": a cell reference
-    int flags;                    // low byte: argument count; second byte: group
-    const char16_t* help;         // display text of the function panel
+    const char16_t* name; // upper case; lookups ignore case
+    const char16_t* inverse; // name of the row that undoes this one, or empty
+    const char16_t* spreadsheet; // "ERROR": no equivalent, "$": a cell reference
+    int flags; // low byte: argument count; second byte: group
+    const char16_t* help; // display text of the function panel
 };
 
 /// Row groups (second byte of the flags). Groups 1, 3, 6 and 8 are functions
@@ -36,19 +36,80 @@ extern const FunkTabRec FunctionTable[kFunctionTableRows];
 extern const uint8_t kFunctionNameCount[kMaxFunctionNameLength + 1];
 extern const uint8_t kFunctionNameStart[kMaxFunctionNameLength + 1];
 
-inline int FunctionArgCount(int row) { return FunctionTable[row].flags & 0xFF; }
-inline int FunctionGroup(int row) { return (FunctionTable[row].flags >> 8) & 0xFF; }
+inline int FunctionArgCount(int row)
+{
+    return FunctionTable[row].flags & 0xFF;
+}
+inline int FunctionGroup(int row)
+{
+    return (FunctionTable[row].flags >> 8) & 0xFF;
+}
 
 /// Row indexes the evaluator dispatches on.
 enum FunkRow : int {
-    kRowX = 1, kRowF, kRowT, kRowW, kRowJ, kRowY, kRowE, kRowS, kRowD,
-    kRowPI, kRowHI, kRowIM, kRowRE, kRowDB, kRowLN, kRowXC, kRowXL, kRowIF,
-    kRowCPX, kRowCDV, kRowCPA, kRowMAX, kRowMIN, kRowLOG, kRowSIN, kRowCOS,
-    kRowTAN, kRowEXP, kRowSQT, kRowSQR, kRowABS, kRowFAC, kRowSGN, kRowODD,
-    kRowINT, kRowCXC, kRowCXL, kRowVAL, kRowCEX, kRowCAB, kRowCTI, kRowCAN,
-    kRowRAD, kRowDEG, kRowXCF, kRowXLF, kRowANG, kRowAVG, kRowARG,
-    kRowASIN, kRowACOS, kRowATAN, kRowSINH, kRowCOSH, kRowTANH, kRowSQRT,
-    kRowDIFF, kRowARSINH, kRowARCOSH, kRowARTANH, kRowPOLDEG, kRowPOLRAD,
-    kRowKRTDEG, kRowKRTRAD,
+    kRowX = 1,
+    kRowF,
+    kRowT,
+    kRowW,
+    kRowJ,
+    kRowY,
+    kRowE,
+    kRowS,
+    kRowD,
+    kRowPI,
+    kRowHI,
+    kRowIM,
+    kRowRE,
+    kRowDB,
+    kRowLN,
+    kRowXC,
+    kRowXL,
+    kRowIF,
+    kRowCPX,
+    kRowCDV,
+    kRowCPA,
+    kRowMAX,
+    kRowMIN,
+    kRowLOG,
+    kRowSIN,
+    kRowCOS,
+    kRowTAN,
+    kRowEXP,
+    kRowSQT,
+    kRowSQR,
+    kRowABS,
+    kRowFAC,
+    kRowSGN,
+    kRowODD,
+    kRowINT,
+    kRowCXC,
+    kRowCXL,
+    kRowVAL,
+    kRowCEX,
+    kRowCAB,
+    kRowCTI,
+    kRowCAN,
+    kRowRAD,
+    kRowDEG,
+    kRowXCF,
+    kRowXLF,
+    kRowANG,
+    kRowAVG,
+    kRowARG,
+    kRowASIN,
+    kRowACOS,
+    kRowATAN,
+    kRowSINH,
+    kRowCOSH,
+    kRowTANH,
+    kRowSQRT,
+    kRowDIFF,
+    kRowARSINH,
+    kRowARCOSH,
+    kRowARTANH,
+    kRowPOLDEG,
+    kRowPOLRAD,
+    kRowKRTDEG,
+    kRowKRTRAD,
     kRowLastFunction = kRowKRTRAD,
 };

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 bool AtText(const char16_t* text, int pos, const RVPStr& what)
 {
     if (what.Length() == 0)
@@ -47,8 +46,21 @@ int NumberProperEnd(const ZahlFormatObj& format, const char16_t* text, int i)
         return i;
     }
     switch (text[i]) {
-    case u' ': case u'%': case u'c': case u'd': case u'm': case u'u': case u'\u00B5':
-    case u'n': case u'p': case u'K': case u'k': case u'M': case u'G': case u'T': case u'\u00B0':
+    case u' ':
+    case u'%':
+    case u'c':
+    case u'd':
+    case u'm':
+    case u'u':
+    case u'\u00B5':
+    case u'n':
+    case u'p':
+    case u'K':
+    case u'k':
+    case u'M':
+    case u'G':
+    case u'T':
+    case u'\u00B0':
         return i + 1;
     default:
         return i;
@@ -61,7 +73,10 @@ std::u16string Slice(const RVPStr& text, int from, int to)
     return std::u16string(b + from, b + to);
 }
 
-const char16_t* Buf(const RVPStr& text) { return text.Buffer() ? text.Buffer() : u""; }
+const char16_t* Buf(const RVPStr& text)
+{
+    return text.Buffer() ? text.Buffer() : u"";
+}
 
 void SkipAfterToken(RVPStr& text, int& pos, bool removeBlanks)
 {
@@ -208,8 +223,8 @@ TokenKind ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool 
         return kTokenNone;
     SkipAfterToken(text, pos, removeBlanks);
     TokenKind last = first;
-    while ((last == kTokenName && index != kNoFunction && index < kFirstOperatorRow && FunctionArgCount(index) > 0)
-           || (first == kTokenLabel && Buf(text)[pos] == u'(')) {
+    while ((last == kTokenName && index != kNoFunction && index < kFirstOperatorRow && FunctionArgCount(index) > 0) ||
+           (first == kTokenLabel && Buf(text)[pos] == u'(')) {
         last = ReadToken(format, Buf(text), pos, index);
         if (last == kTokenNone)
             return kTokenNone;

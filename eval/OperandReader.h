@@ -21,9 +21,9 @@ enum TokenKind : int {
     kTokenLabel = '%',
     kTokenGroup = 'K',
     kTokenName = '=',
-    kTokenParallel = 'L',    // a chain beginning with '|', rewritten by RewriteParallel
-    kTokenPowerList = 'P',   // a power chain distributed over a bracketed product
-    kTokenPower = '^',       // any other power chain
+    kTokenParallel = 'L', // a chain beginning with '|', rewritten by RewriteParallel
+    kTokenPowerList = 'P', // a power chain distributed over a bracketed product
+    kTokenPower = '^', // any other power chain
 };
 
 /// Reads one number inside a formula: ZahlFormatObj::ScanNumber, except that a

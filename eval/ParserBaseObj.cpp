@@ -14,16 +14,25 @@
 
 namespace {
 
-bool IsFiniteValue(double v) { return std::isfinite(v); }
-bool IsFiniteValue(const std::complex<double>& v) { return std::isfinite(v.real()) && std::isfinite(v.imag()); }
+bool IsFiniteValue(double v)
+{
+    return std::isfinite(v);
+}
+bool IsFiniteValue(const std::complex<double>& v)
+{
+    return std::isfinite(v.real()) && std::isfinite(v.imag());
+}
 
 using evaldetail::IsZeroValue;
-
 
 // Counts one open factor or power operand for as long as it is being read.
 class FactorNesting {
 public:
-    explicit FactorNesting(int& depth) : m_depth(depth) { ++m_depth; }
+    explicit FactorNesting(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
     ~FactorNesting() { --m_depth; }
     FactorNesting(const FactorNesting&) = delete;
     FactorNesting& operator=(const FactorNesting&) = delete;
@@ -264,8 +273,7 @@ bool ParserBaseObj<T>::ReadSign()
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReturnToCaller(CpxObj& target, CpxObj& caller, int calling,
-                                                                  Value v)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v)
 {
     // The caller depends on whatever the called entry depends on.
     const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
@@ -346,8 +354,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
         if (!m_keepText && !afterLessOrGreater)
             Rewrite(start, m_pos, u'=', row);
         v = CallRow(row);
-    } else if (IsAsciiDigit(c) || c == u'-'
-               || (m_Format.m_DecimalSeparator.Length() && c == m_Format.m_DecimalSeparator.Buffer()[0])) {
+    } else if (IsAsciiDigit(c) || c == u'-' ||
+               (m_Format.m_DecimalSeparator.Length() && c == m_Format.m_DecimalSeparator.Buffer()[0])) {
         v = ParseNumber();
     } else if (c == u'(') {
         v = ParseBracketGroup();
@@ -449,8 +457,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         target.m_flags &= ~CpxObj::FlagValueCurrent;
         const size_t count = arguments->m_values.size();
         target.m_params = std::move(arguments);
-        const bool closed = SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"",
-                                               target.m_params.get());
+        const bool closed =
+            SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", target.m_params.get());
         if (closed && target.m_params->m_texts.size() != count)
             FailAt(kEvalArgumentCount, m_pos, calling);
     }
@@ -527,13 +535,20 @@ namespace {
 bool CompareReal(double a, double b, Comparison op)
 {
     switch (op) {
-    case Comparison::Equal: return a == b;
-    case Comparison::NotEqual: return a != b;
-    case Comparison::LessOrEqual: return a <= b;
-    case Comparison::Less: return a < b;
-    case Comparison::GreaterOrEqual: return a >= b;
-    case Comparison::Greater: return a > b;
-    case Comparison::None: break;
+    case Comparison::Equal:
+        return a == b;
+    case Comparison::NotEqual:
+        return a != b;
+    case Comparison::LessOrEqual:
+        return a <= b;
+    case Comparison::Less:
+        return a < b;
+    case Comparison::GreaterOrEqual:
+        return a >= b;
+    case Comparison::Greater:
+        return a > b;
+    case Comparison::None:
+        break;
     }
     return false;
 }

@@ -12,8 +12,14 @@
 enum class Comparison { None, Equal, NotEqual, LessOrEqual, Less, GreaterOrEqual, Greater };
 
 namespace evaldetail {
-inline bool IsZeroValue(double v) { return v == 0.0; }
-inline bool IsZeroValue(const std::complex<double>& v) { return v.real() == 0.0 && v.imag() == 0.0; }
+inline bool IsZeroValue(double v)
+{
+    return v == 0.0;
+}
+inline bool IsZeroValue(const std::complex<double>& v)
+{
+    return v.real() == 0.0 && v.imag() == 0.0;
+}
 } // namespace evaldetail
 
 /// The evaluator over T = double (real) or T = Cpx (complex). Both read the
@@ -32,7 +38,10 @@ public:
     using Value = std::conditional_t<kComplex, std::complex<double>, double>;
 
     ParserBaseObj() = default;
-    explicit ParserBaseObj(const NumListFormat& format) : ParserObj(format) {}
+    explicit ParserBaseObj(const NumListFormat& format)
+        : ParserObj(format)
+    {
+    }
 
     bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                   std::vector<bool>* used) override;
@@ -102,7 +111,8 @@ private:
     Value ComputeIf(Value a);
     Value ComputeVal(Value a);
     Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore);
-    Value ReadIntegrand(int readPos, bool fromParen, bool singleFactor, int bracketBefore, int& endPos, int& endBracket);
+    Value ReadIntegrand(int readPos, bool fromParen, bool singleFactor, int bracketBefore, int& endPos,
+                        int& endBracket);
     Value Differentiate(Value a);
     Value FromCpx(const Cpx& c);
     static Cpx ToCpx(Value v);

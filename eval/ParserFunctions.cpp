@@ -25,26 +25,74 @@ double Checked(double (*f)(double), double a)
     return r;
 }
 
-double Sin(double a) { return std::sin(a); }
-double Cos(double a) { return std::cos(a); }
-double Tan(double a) { return std::tan(a); }
-double Exp(double a) { return std::exp(a); }
-double Log(double a) { return std::log(a); }
-double Log10(double a) { return std::log10(a); }
-double Sqrt(double a) { return std::sqrt(a); }
-double Asin(double a) { return std::asin(a); }
-double Acos(double a) { return std::acos(a); }
-double Atan(double a) { return std::atan(a); }
-double Sinh(double a) { return std::sinh(a); }
-double Cosh(double a) { return std::cosh(a); }
-double Tanh(double a) { return std::tanh(a); }
+double Sin(double a)
+{
+    return std::sin(a);
+}
+double Cos(double a)
+{
+    return std::cos(a);
+}
+double Tan(double a)
+{
+    return std::tan(a);
+}
+double Exp(double a)
+{
+    return std::exp(a);
+}
+double Log(double a)
+{
+    return std::log(a);
+}
+double Log10(double a)
+{
+    return std::log10(a);
+}
+double Sqrt(double a)
+{
+    return std::sqrt(a);
+}
+double Asin(double a)
+{
+    return std::asin(a);
+}
+double Acos(double a)
+{
+    return std::acos(a);
+}
+double Atan(double a)
+{
+    return std::atan(a);
+}
+double Sinh(double a)
+{
+    return std::sinh(a);
+}
+double Cosh(double a)
+{
+    return std::cosh(a);
+}
+double Tanh(double a)
+{
+    return std::tanh(a);
+}
 
 using evaldetail::IsZeroValue;
 
-bool IsInteger(double a) { return std::isfinite(a) && a == std::floor(a); }
+bool IsInteger(double a)
+{
+    return std::isfinite(a) && a == std::floor(a);
+}
 
-double Magnitude(double v) { return std::fabs(v); }
-double Magnitude(const std::complex<double>& v) { return std::abs(v); }
+double Magnitude(double v)
+{
+    return std::fabs(v);
+}
+double Magnitude(const std::complex<double>& v)
+{
+    return std::abs(v);
+}
 
 } // namespace
 
@@ -65,22 +113,40 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
     double im;
     SplitParts(a, re, im);
     switch (row) {
-    case kRowX: case kRowF: case kRowT: case kRowW: case kRowJ: case kRowY: case kRowE: case kRowPI: case kRowHI:
+    case kRowX:
+    case kRowF:
+    case kRowT:
+    case kRowW:
+    case kRowJ:
+    case kRowY:
+    case kRowE:
+    case kRowPI:
+    case kRowHI:
         return ComputeVariable(row);
-    case kRowD: return Differentiate(a);
-    case kRowIM: return Value(im);
-    case kRowRE: return Value(re);
+    case kRowD:
+        return Differentiate(a);
+    case kRowIM:
+        return Value(im);
+    case kRowRE:
+        return Value(re);
     case kRowDB: {
         const double m = Magnitude(a);
         return Value(m <= 1e-30 ? -600.0 : 20.0 * Checked(Log10, m));
     }
-    case kRowXC: case kRowCXC: case kRowXL: case kRowCXL:
+    case kRowXC:
+    case kRowCXC:
+    case kRowXL:
+    case kRowCXL:
         return ComputeReactance(row, a);
     case kRowIF:
         if (im != 0.0)
             Fail(kEvalValueInvalid);
         return ComputeIf(Value(re));
-    case kRowCPX: case kRowCDV: case kRowCPA: case kRowMAX: case kRowMIN:
+    case kRowCPX:
+    case kRowCDV:
+    case kRowCPA:
+    case kRowMAX:
+    case kRowMIN:
         return ComputeMultiArgument(row, a, bracketInside);
     default:
         return ComputeMore(row, a, bracketInside);
@@ -92,7 +158,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
 {
     const double twoPiX = 2.0 * kPi * m_x;
     switch (row) {
-    case kRowX: case kRowF: case kRowT:
+    case kRowX:
+    case kRowF:
+    case kRowT:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         return Value(m_x);
     case kRowW:
@@ -106,8 +174,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
     case kRowY:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         return m_y;
-    case kRowE: return Value(2.718281828459045);
-    case kRowPI: return Value(3.141592653589793);
+    case kRowE:
+        return Value(2.718281828459045);
+    case kRowPI:
+        return Value(3.141592653589793);
     case kRowHI:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         return Value(m_helper);
@@ -124,7 +194,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
     double im;
     SplitParts(a, re, im);
     switch (row) {
-    case kRowXC: case kRowCXC:
+    case kRowXC:
+    case kRowCXC:
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         if (im != 0.0)
             Fail(kEvalValueInvalid);
@@ -134,7 +205,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
             return Value(0.0, -1.0 / (twoPiX * re));
         else
             Fail(kEvalOverflow); // the value is imaginary
-    case kRowXL: case kRowCXL: {
+    case kRowXL:
+    case kRowCXL: {
         SetEntryFlag(CpxObj::FlagDependsOnVariables);
         if (im != 0.0)
             Fail(kEvalValueInvalid);
@@ -189,7 +261,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row,
         } while (m_bracket >= bracketInside && AtListSeparator(Text(), m_pos));
         return value;
     }
-    case kRowMAX: case kRowMIN: {
+    case kRowMAX:
+    case kRowMIN: {
         const Value b = ReadNextArgument(false);
         if constexpr (kComplex) {
             const bool max = row == kRowMAX;
@@ -217,59 +290,94 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
     if constexpr (kComplex) {
         // Rows whose complex value differs in kind from the real one.
         switch (row) {
-        case kRowLN: return IsZeroValue(a) ? Value(-HUGE_VAL, 0.0) : std::log(a);
-        case kRowLOG: return IsZeroValue(a) ? Value(-HUGE_VAL, 0.0) : std::log(a) * 0.4342944819032518;
-        case kRowSIN: return real ? Value(Checked(Sin, re)) : std::sin(a);
-        case kRowCOS: return real ? Value(Checked(Cos, re)) : std::cos(a);
-        case kRowTAN: return real ? Value(Checked(Tan, re)) : std::tan(a);
-        case kRowEXP: case kRowCEX: return real ? Value(Checked(Exp, re)) : std::exp(a);
-        case kRowSQT: case kRowSQRT: return std::sqrt(a);
-        case kRowSQR: return Value(re * re - im * im, 2.0 * re * im);
-        case kRowSINH: return real ? Value(Checked(Sinh, re)) : std::sinh(a);
-        case kRowCOSH: return real ? Value(Checked(Cosh, re)) : std::cosh(a);
-        case kRowTANH: return real ? Value(Checked(Tanh, re)) : std::tanh(a);
+        case kRowLN:
+            return IsZeroValue(a) ? Value(-HUGE_VAL, 0.0) : std::log(a);
+        case kRowLOG:
+            return IsZeroValue(a) ? Value(-HUGE_VAL, 0.0) : std::log(a) * 0.4342944819032518;
+        case kRowSIN:
+            return real ? Value(Checked(Sin, re)) : std::sin(a);
+        case kRowCOS:
+            return real ? Value(Checked(Cos, re)) : std::cos(a);
+        case kRowTAN:
+            return real ? Value(Checked(Tan, re)) : std::tan(a);
+        case kRowEXP:
+        case kRowCEX:
+            return real ? Value(Checked(Exp, re)) : std::exp(a);
+        case kRowSQT:
+        case kRowSQRT:
+            return std::sqrt(a);
+        case kRowSQR:
+            return Value(re * re - im * im, 2.0 * re * im);
+        case kRowSINH:
+            return real ? Value(Checked(Sinh, re)) : std::sinh(a);
+        case kRowCOSH:
+            return real ? Value(Checked(Cosh, re)) : std::cosh(a);
+        case kRowTANH:
+            return real ? Value(Checked(Tanh, re)) : std::tanh(a);
         case kRowCTI:
             if (m_x == 0.0)
                 Fail(kEvalOverflow);
             return Value(-std::atan2(im, re) / (2.0 * kPi * m_x));
-        case kRowCAN: case kRowANG: return Value(std::atan2(im, re) * 180.0 / kPi);
-        case kRowARG: return Value(std::atan2(im, re));
-        case kRowINT: return Value(std::trunc(re), std::trunc(im));
-        case kRowRAD: return a * (kPi / 180.0);
-        case kRowDEG: return a * (180.0 / kPi);
-        case kRowPOLDEG: case kRowPOLRAD: {
+        case kRowCAN:
+        case kRowANG:
+            return Value(std::atan2(im, re) * 180.0 / kPi);
+        case kRowARG:
+            return Value(std::atan2(im, re));
+        case kRowINT:
+            return Value(std::trunc(re), std::trunc(im));
+        case kRowRAD:
+            return a * (kPi / 180.0);
+        case kRowDEG:
+            return a * (180.0 / kPi);
+        case kRowPOLDEG:
+        case kRowPOLRAD: {
             // atan2 puts the angle in a's quadrant: -J gives -90 degrees; zero
             // lies on the imaginary axis and keeps the 90 degrees of that axis.
             const double angle = (re == 0.0 && im == 0.0) ? kPi / 2.0 : std::atan2(im, re);
             return Value(std::hypot(re, im), row == kRowPOLDEG ? angle * 180.0 / kPi : angle);
         }
-        case kRowKRTDEG: return Value(re * std::cos(im * kPi / 180.0), re * std::sin(im * kPi / 180.0));
-        case kRowKRTRAD: return Value(re * std::cos(im), re * std::sin(im));
+        case kRowKRTDEG:
+            return Value(re * std::cos(im * kPi / 180.0), re * std::sin(im * kPi / 180.0));
+        case kRowKRTRAD:
+            return Value(re * std::cos(im), re * std::sin(im));
         case kRowASIN:
-            if (real) return Value(Checked(Asin, re));
-            if (re == 0.0) return Value(0.0, std::log(im + std::sqrt(im * im + 1.0)));
+            if (real)
+                return Value(Checked(Asin, re));
+            if (re == 0.0)
+                return Value(0.0, std::log(im + std::sqrt(im * im + 1.0)));
             Fail(kEvalValueInvalid);
         case kRowACOS:
-            if (real) return Value(Checked(Acos, re));
-            if (re == 0.0) return Value(kPi / 2.0, -std::log(im + std::sqrt(im * im + 1.0)));
+            if (real)
+                return Value(Checked(Acos, re));
+            if (re == 0.0)
+                return Value(kPi / 2.0, -std::log(im + std::sqrt(im * im + 1.0)));
             Fail(kEvalValueInvalid);
         case kRowATAN:
-            if (real) return Value(Checked(Atan, re));
-            if (re == 0.0 && im > -1.0 && im < 1.0) return Value(0.0, 0.5 * std::log((1.0 + im) / (1.0 - im)));
+            if (real)
+                return Value(Checked(Atan, re));
+            if (re == 0.0 && im > -1.0 && im < 1.0)
+                return Value(0.0, 0.5 * std::log((1.0 + im) / (1.0 - im)));
             Fail(kEvalValueInvalid);
         case kRowARSINH:
-            if (real) break;
-            if (re == 0.0 && im > -1.0 && im < 1.0) return Value(0.0, std::atan(im / std::sqrt(1.0 - im * im)));
-            if (re == 0.0 && (im == 1.0 || im == -1.0)) return Value(0.0, im * kPi / 2.0);
+            if (real)
+                break;
+            if (re == 0.0 && im > -1.0 && im < 1.0)
+                return Value(0.0, std::atan(im / std::sqrt(1.0 - im * im)));
+            if (re == 0.0 && (im == 1.0 || im == -1.0))
+                return Value(0.0, im * kPi / 2.0);
             Fail(kEvalValueInvalid);
         case kRowARCOSH:
-            if (real) break;
+            if (real)
+                break;
             Fail(kEvalValueInvalid);
         case kRowARTANH:
-            if (real) break;
-            if (re == 0.0) return Value(0.0, std::atan(im));
+            if (real)
+                break;
+            if (re == 0.0)
+                return Value(0.0, std::atan(im));
             Fail(kEvalValueInvalid);
-        case kRowXCF: case kRowXLF: {
+        case kRowXCF:
+        case kRowXLF: {
             if (!AtListSeparator(Text(), m_pos))
                 Fail(kEvalValueInvalid);
             const Value b = ReadNextArgument(true);
@@ -288,15 +396,27 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
             Fail(kEvalValueInvalid);
     }
     switch (row) {
-    case kRowLN: return Value(Checked(Log, re));
-    case kRowLOG: return Value(Checked(Log10, re));
-    case kRowSIN: return Value(Checked(Sin, re));
-    case kRowCOS: return Value(Checked(Cos, re));
-    case kRowTAN: return Value(Checked(Tan, re));
-    case kRowEXP: case kRowCEX: return Value(Checked(Exp, re));
-    case kRowSQT: case kRowSQRT: return Value(Checked(Sqrt, re));
-    case kRowSQR: return a * a;
-    case kRowABS: case kRowCAB: return Value(Magnitude(a));
+    case kRowLN:
+        return Value(Checked(Log, re));
+    case kRowLOG:
+        return Value(Checked(Log10, re));
+    case kRowSIN:
+        return Value(Checked(Sin, re));
+    case kRowCOS:
+        return Value(Checked(Cos, re));
+    case kRowTAN:
+        return Value(Checked(Tan, re));
+    case kRowEXP:
+    case kRowCEX:
+        return Value(Checked(Exp, re));
+    case kRowSQT:
+    case kRowSQRT:
+        return Value(Checked(Sqrt, re));
+    case kRowSQR:
+        return a * a;
+    case kRowABS:
+    case kRowCAB:
+        return Value(Magnitude(a));
     case kRowFAC: {
         if (!IsInteger(re) || re < 0.0)
             Fail(kEvalValueInvalid);
@@ -310,21 +430,30 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
         }
         return Value(product);
     }
-    case kRowSGN: return Value(re == 0.0 ? 0.0 : (re > 0.0 ? 1.0 : (re < 0.0 ? -1.0 : re)));
+    case kRowSGN:
+        return Value(re == 0.0 ? 0.0 : (re > 0.0 ? 1.0 : (re < 0.0 ? -1.0 : re)));
     case kRowODD:
         if (!IsInteger(re))
             Fail(kEvalValueInvalid);
         return Value(std::fmod(re, 2.0) == 0.0 ? 1.0 : -1.0);
-    case kRowINT: return Value(std::trunc(re));
-    case kRowVAL: return ComputeVal(a);
+    case kRowINT:
+        return Value(std::trunc(re));
+    case kRowVAL:
+        return ComputeVal(a);
     case kRowCTI:
         if (m_x == 0.0)
             Fail(kEvalOverflow);
         return Value(0.0);
-    case kRowCAN: case kRowANG: case kRowARG: return Value(0.0);
-    case kRowRAD: return a * (kPi / 180.0);
-    case kRowDEG: return a * (180.0 / kPi);
-    case kRowXCF: case kRowXLF: {
+    case kRowCAN:
+    case kRowANG:
+    case kRowARG:
+        return Value(0.0);
+    case kRowRAD:
+        return a * (kPi / 180.0);
+    case kRowDEG:
+        return a * (180.0 / kPi);
+    case kRowXCF:
+    case kRowXLF: {
         if (!AtListSeparator(Text(), m_pos))
             Fail(kEvalValueInvalid);
         const Value b = ReadNextArgument(true);
@@ -338,13 +467,20 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
             Fail(kEvalOverflow);
         return Value(0.0);
     }
-    case kRowASIN: return Value(Checked(Asin, re));
-    case kRowACOS: return Value(Checked(Acos, re));
-    case kRowATAN: return Value(Checked(Atan, re));
-    case kRowSINH: return Value(Checked(Sinh, re));
-    case kRowCOSH: return Value(Checked(Cosh, re));
-    case kRowTANH: return Value(Checked(Tanh, re));
-    case kRowARSINH: return Value(Checked(Log, re + Checked(Sqrt, re * re + 1.0)));
+    case kRowASIN:
+        return Value(Checked(Asin, re));
+    case kRowACOS:
+        return Value(Checked(Acos, re));
+    case kRowATAN:
+        return Value(Checked(Atan, re));
+    case kRowSINH:
+        return Value(Checked(Sinh, re));
+    case kRowCOSH:
+        return Value(Checked(Cosh, re));
+    case kRowTANH:
+        return Value(Checked(Tanh, re));
+    case kRowARSINH:
+        return Value(Checked(Log, re + Checked(Sqrt, re * re + 1.0)));
     case kRowARCOSH:
         if (!(re >= 1.0))
             Fail(kEvalValueInvalid);
@@ -353,11 +489,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
         if (!(re > -1.0 && re < 1.0))
             Fail(kEvalValueInvalid);
         return Value(0.5 * Checked(Log, (1.0 + re) / (1.0 - re)));
-    case kRowPOLDEG: case kRowPOLRAD:
+    case kRowPOLDEG:
+    case kRowPOLRAD:
         if (!(re > 0.0))
             Fail(kEvalOverflow);
         return a;
-    case kRowKRTDEG: case kRowKRTRAD: return a;
+    case kRowKRTDEG:
+    case kRowKRTRAD:
+        return a;
     default:
         Fail(kEvalUnknownFunction);
     }
@@ -445,7 +584,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value a)
 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int readPos, bool fromParen, bool singleFactor,
-                                                                  int bracketBefore, int& endPos, int& endBracket)
+                                                                 int bracketBefore, int& endPos, int& endBracket)
 {
     m_pos = readPos;
     m_bracket = bracketBefore;
@@ -466,7 +605,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int readPos, bo
 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, int argStart, bool hadParen,
-                                                              int bracketBefore)
+                                                             int bracketBefore)
 {
     SetEntryFlag(CpxObj::FlagDependsOnVariables);
     if (m_inIntegration)
@@ -545,17 +684,17 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     }
 }
 
-#define KV_INSTANTIATE(T)                                                                                     \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool);                                 \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int, Value, int);                               \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int);                                   \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int, Value);                           \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int, Value, int);                  \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int);                           \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                       \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                      \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value);                                   \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int, bool, bool, int, int&, int&);        \
+#define KV_INSTANTIATE(T)                                                                                              \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool);                                         \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int, Value, int);                                       \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int);                                           \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int, Value);                                   \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int, Value, int);                          \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int);                                   \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                               \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                              \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value);                                           \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int, bool, bool, int, int&, int&);                \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int, Value, int, bool, int);
 
 KV_INSTANTIATE(double)

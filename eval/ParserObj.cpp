@@ -8,13 +8,25 @@
 
 ParserObj::ParserObj() = default;
 
-ParserObj::ParserObj(const NumListFormat& format) : ZahlFormatObj(format) {}
+ParserObj::ParserObj(const NumListFormat& format)
+    : ZahlFormatObj(format)
+{
+}
 
-bool ParserObj::Evaluate(Cpx*, double, Cpx, FehlerRec*, double, bool, std::vector<bool>*) { return false; }
+bool ParserObj::Evaluate(Cpx*, double, Cpx, FehlerRec*, double, bool, std::vector<bool>*)
+{
+    return false;
+}
 
-bool ParserObj::EvaluateChecked(double, Cpx, Cpx*) { return false; }
+bool ParserObj::EvaluateChecked(double, Cpx, Cpx*)
+{
+    return false;
+}
 
-double ParserObj::EvaluateText(const char16_t*, double) { return 0.0; }
+double ParserObj::EvaluateText(const char16_t*, double)
+{
+    return 0.0;
+}
 
 void ParserObj::SetFunctionList(FunctionArrObj* list)
 {
@@ -47,9 +59,9 @@ int FindLabelIndex(const FunctionArrObj* list, std::u16string_view name)
     for (const CpxObj& entry : *list) {
         if (index > 0) {
             const std::u16string_view label = entry.m_label.View();
-            if (label == name
-                || (label.size() == name.size() + 2 && label.front() == u'[' && label.back() == u']'
-                    && label.substr(1, name.size()) == name))
+            if (label == name ||
+                (label.size() == name.size() + 2 && label.front() == u'[' && label.back() == u']' &&
+                 label.substr(1, name.size()) == name))
                 found = index;
         }
         ++index;
@@ -176,11 +188,16 @@ void ParserObj::RaiseMathError()
         return;
     ClearMathError();
     switch (error) {
-    case MathError::Domain: Fail(kEvalOutOfRange);
-    case MathError::Singularity: Fail(kEvalSingularity);
-    case MathError::Overflow: Fail(kEvalOverflow);
-    case MathError::TotalLoss: Fail(kEvalValueInvalid);
-    default: Fail(kEvalUnknownMathError);
+    case MathError::Domain:
+        Fail(kEvalOutOfRange);
+    case MathError::Singularity:
+        Fail(kEvalSingularity);
+    case MathError::Overflow:
+        Fail(kEvalOverflow);
+    case MathError::TotalLoss:
+        Fail(kEvalValueInvalid);
+    default:
+        Fail(kEvalUnknownMathError);
     }
 }
 

@@ -30,7 +30,13 @@ public:
     struct FehlerRec {
         FehlerRec() = default;
         FehlerRec(int code, int position, int function, bool hasLastX, double lastX)
-            : m_code(code), m_position(position), m_function(function), m_hasLastX(hasLastX), m_lastX(lastX) {}
+            : m_code(code)
+            , m_position(position)
+            , m_function(function)
+            , m_hasLastX(hasLastX)
+            , m_lastX(lastX)
+        {
+        }
         int m_code = 0;
         int m_position = 0;
         int m_function = 0;
@@ -98,8 +104,8 @@ protected:
     void Rewrite(int start, int end, char16_t marker, int index);
 
     FunctionArrObj* m_functions = nullptr;
-    CpxObj* m_entry = nullptr;         // entry whose text is being read
-    std::vector<double> m_literals;    // index 0 stays unused
+    CpxObj* m_entry = nullptr; // entry whose text is being read
+    std::vector<double> m_literals; // index 0 stays unused
     uint8_t m_literalCounter = 1;
     int m_pos = 0;
     RVPStr m_rewrite;

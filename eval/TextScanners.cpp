@@ -56,7 +56,6 @@ bool SkipToDelimiter(const char16_t* text, int& pos, char16_t delimiter)
     return depth != 0;
 }
 
-
 namespace {
 
 // What the reader of a skipped text expects next, so that a marker ('#', '%',
@@ -146,7 +145,7 @@ private:
     int m_depth = 0;
     bool m_operandNext = true;
     bool m_labelEnded = false;
-    uint64_t m_inRight = 0;    // per depth: the right operand of a comparison is being read
+    uint64_t m_inRight = 0; // per depth: the right operand of a comparison is being read
     uint64_t m_afterRight = 0; // per depth: it is complete; a term may follow directly
 };
 
@@ -187,16 +186,24 @@ bool SkipToDelimiterInRewritten(const char16_t* text, int& pos, char16_t delimit
                 return true;
             }
             break;
-        case u'=': case u'<': case u'>':
+        case u'=':
+        case u'<':
+        case u'>':
             state.Comparison();
             break;
-        case u'^': case u'|':
+        case u'^':
+        case u'|':
             state.ChainOperator();
             break;
-        case u'+': case u'-': case u'*': case u'/': case u'\\':
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'\\':
             state.TermOperator();
             break;
-        case u' ': case u'"':
+        case u' ':
+        case u'"':
             break; // blanks and comments change nothing
         case u'[':
             state.OperandElement(false, true);

@@ -13,8 +13,8 @@ class UserFileConfig : public wxFileConfig {
 public:
     UserFileConfig(const wxString& appName, const wxString& localFile, const wxString& globalFile)
         : wxFileConfig(appName, wxEmptyString, localFile, globalFile,
-                       wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE),
-          m_localFile(localFile)
+                       wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE)
+        , m_localFile(localFile)
     {
     }
 
@@ -61,8 +61,7 @@ wxString ConfigStore::SystemFile(const wxString& appName, const ConfigFolders& f
 
 std::unique_ptr<wxFileConfig> ConfigStore::Open(const wxString& appName, const ConfigFolders& folders)
 {
-    auto config = std::make_unique<UserFileConfig>(appName, UserFile(appName, folders),
-                                                   SystemFile(appName, folders));
+    auto config = std::make_unique<UserFileConfig>(appName, UserFile(appName, folders), SystemFile(appName, folders));
     config->SetExpandEnvVars(false);
     return config;
 }

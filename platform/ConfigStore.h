@@ -10,7 +10,7 @@
 /// folder that is only read. Both are parameters so that tests point them at
 /// temporary folders and never touch the real files.
 struct ConfigFolders {
-    wxString m_UserDir;   // "~/.config" (XDG_CONFIG_HOME)
+    wxString m_UserDir; // "~/.config" (XDG_CONFIG_HOME)
     wxString m_SystemDir; // "/etc"
 
     /// The folders of the running user, in the XDG layout.

@@ -17,11 +17,20 @@ wxString XmlEscape(const wxString& text)
     wxString out;
     for (wxUniChar c : text) {
         switch (c.GetValue()) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -146,8 +155,7 @@ std::vector<unsigned char> KVDesktopExport::DocumentIconPng()
         for (int x = left; x <= right; ++x) {
             if (x - (right - fold) > y - top)
                 continue; // cut-off corner
-            const bool edge = x == left || x == right || y == top || y == bottom
-                              || x - (right - fold) == y - top;
+            const bool edge = x == left || x == right || y == top || y == bottom || x - (right - fold) == y - top;
             const unsigned char shade = edge ? 60 : 250;
             image.SetRGB(x, y, shade, shade, edge ? 90 : 250);
             image.SetAlpha(x, y, 255);
@@ -158,9 +166,9 @@ std::vector<unsigned char> KVDesktopExport::DocumentIconPng()
             for (int x = x0; x <= x1; ++x)
                 image.SetRGB(x, y, r, g, b);
     };
-    block(18, 16, 30, 22, 30, 80, 170);  // numerator
-    block(14, 25, 34, 26, 20, 20, 20);   // fraction bar
-    block(18, 29, 30, 35, 170, 40, 40);  // denominator
+    block(18, 16, 30, 22, 30, 80, 170); // numerator
+    block(14, 25, 34, 26, 20, 20, 20); // fraction bar
+    block(18, 29, 30, 35, 170, 40, 40); // denominator
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);
     wxMemoryOutputStream out;
@@ -173,36 +181,27 @@ std::vector<unsigned char> KVDesktopExport::DocumentIconPng()
 bool KVDesktopExport::Export(const KVDesktopFileType& type, bool runTools)
 {
     const wxString exec = QuoteExecArgument(type.m_ProgramPath);
-    if (exec.empty() || HasControlChar(type.m_MimeType) || HasControlChar(type.m_Description)
-        || HasControlChar(type.m_Pattern))
+    if (exec.empty() || HasControlChar(type.m_MimeType) || HasControlChar(type.m_Description) ||
+        HasControlChar(type.m_Pattern))
         return false;
 
-    const wxString mime = wxString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n")
-        + "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        + "  <mime-type type=\"" + XmlEscape(type.m_MimeType) + "\">\n"
-        + "    <comment>" + XmlEscape(type.m_Description) + "</comment>\n"
-        + "    <icon name=\"" + kIconName + "\"/>\n"
-        + "    <glob pattern=\"" + XmlEscape(type.m_Pattern) + "\"/>\n"
-        + "  </mime-type>\n"
-        + "</mime-info>\n";
+    const wxString mime = wxString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
+        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n" + "  <mime-type type=\"" +
+        XmlEscape(type.m_MimeType) + "\">\n" + "    <comment>" + XmlEscape(type.m_Description) + "</comment>\n" +
+        "    <icon name=\"" + kIconName + "\"/>\n" + "    <glob pattern=\"" + XmlEscape(type.m_Pattern) + "\"/>\n" +
+        "  </mime-type>\n" + "</mime-info>\n";
 
     // The desktop entry's strings take no line breaks (checked above); a
     // backslash in the description is doubled as the format asks.
     wxString comment = type.m_Description;
     comment.Replace("\\", "\\\\");
-    const wxString desktop = wxString("[Desktop Entry]\n")
-        + "Type=Application\n"
-        + "Name=Kalvora\n"
-        + "Comment=" + comment + "\n"
-        + "Exec=" + exec + " %f\n"
-        + "Icon=" + kIconName + "\n"
-        + "MimeType=" + type.m_MimeType + ";\n"
-        + "Terminal=false\n"
-        + "Categories=Education;Science;Math;\n";
+    const wxString desktop = wxString("[Desktop Entry]\n") + "Type=Application\n" + "Name=Kalvora\n" +
+        "Comment=" + comment + "\n" + "Exec=" + exec + " %f\n" + "Icon=" + kIconName + "\n" +
+        "MimeType=" + type.m_MimeType + ";\n" + "Terminal=false\n" + "Categories=Education;Science;Math;\n";
 
     const std::vector<unsigned char> icon = DocumentIconPng();
-    const bool ok = WriteText(MimePackagePath(), mime) && WriteText(DesktopEntryPath(), desktop)
-                    && !icon.empty() && WriteFile(IconPath(), icon.data(), icon.size());
+    const bool ok = WriteText(MimePackagePath(), mime) && WriteText(DesktopEntryPath(), desktop) && !icon.empty() &&
+        WriteFile(IconPath(), icon.data(), icon.size());
     if (!ok) {
         Remove(false);
         return false;
@@ -214,8 +213,7 @@ bool KVDesktopExport::Export(const KVDesktopFileType& type, bool runTools)
 
 bool KVDesktopExport::Remove(bool runTools)
 {
-    const bool ok = RemoveIfExists(MimePackagePath()) & RemoveIfExists(DesktopEntryPath())
-                    & RemoveIfExists(IconPath());
+    const bool ok = RemoveIfExists(MimePackagePath()) & RemoveIfExists(DesktopEntryPath()) & RemoveIfExists(IconPath());
     if (runTools)
         RunTools();
     return ok;

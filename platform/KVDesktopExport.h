@@ -14,15 +14,18 @@
 /// argument vector (never through a shell); a tool that is not installed is
 /// skipped.
 struct KVDesktopFileType {
-    wxString m_MimeType;     // lower case, e.g. "application/kalvora"
-    wxString m_Description;  // the type's comment
-    wxString m_Pattern;      // glob, e.g. "*.rud"
-    wxString m_ProgramPath;  // absolute path of the program
+    wxString m_MimeType; // lower case, e.g. "application/kalvora"
+    wxString m_Description; // the type's comment
+    wxString m_Pattern; // glob, e.g. "*.rud"
+    wxString m_ProgramPath; // absolute path of the program
 };
 
 class KVDesktopExport {
 public:
-    explicit KVDesktopExport(const wxString& dataHome) : m_DataHome(dataHome) {}
+    explicit KVDesktopExport(const wxString& dataHome)
+        : m_DataHome(dataHome)
+    {
+    }
 
     /// Writes the three files; false (with whatever was written removed) when
     /// a file cannot be written or the program path cannot be put into a

@@ -37,8 +37,8 @@ constexpr KVEmfRect kEverywhere{-static_cast<int>(kCoordLimit), -static_cast<int
 
 } // namespace
 
-KVEmfInterpreter::KVEmfInterpreter(const KVEnhMetaFile& metafile, KVEmfSink& sink, int destX,
-                                   int destY, int destW, int destH)
+KVEmfInterpreter::KVEmfInterpreter(const KVEnhMetaFile& metafile, KVEmfSink& sink, int destX, int destY, int destW,
+                                   int destH)
     : m_Sink(sink)
 {
     // The frame (0.01 mm) in reference-device pixels maps onto the destination.
@@ -69,8 +69,8 @@ KVEmfInterpreter::KVEmfInterpreter(const KVEnhMetaFile& metafile, KVEmfSink& sin
     m_State.draw.font.height = Length(16, false);
 }
 
-void KVEmfInterpreter::Play(const KVEnhMetaFile& metafile, KVEmfSink& sink, int destX, int destY,
-                            int destWidth, int destHeight)
+void KVEmfInterpreter::Play(const KVEnhMetaFile& metafile, KVEmfSink& sink, int destX, int destY, int destWidth,
+                            int destHeight)
 {
     KVEmfInterpreter player(metafile, sink, destX, destY, destWidth, destHeight);
     if (!player.Valid())
@@ -84,8 +84,8 @@ void KVEmfInterpreter::Play(const KVEnhMetaFile& metafile, KVEmfSink& sink, int 
 
 bool KVEmfInterpreter::Step(const Record& record)
 {
-    return MappingStep(record) || StateStep(record) || ObjectStep(record) || ClipStep(record)
-        || ShapeStep(record) || TextStep(record) || BitmapStep(record);
+    return MappingStep(record) || StateStep(record) || ObjectStep(record) || ClipStep(record) || ShapeStep(record) ||
+        TextStep(record) || BitmapStep(record);
 }
 
 double KVEmfInterpreter::LogicalToDeviceX(double x) const
@@ -104,10 +104,22 @@ double KVEmfInterpreter::LogicalToDeviceY(double y) const
     return (y - m.winOrgY) * m.vpExtY / (m.winExtY != 0 ? m.winExtY : 1) + m.vpOrgY;
 }
 
-int KVEmfInterpreter::DeviceX(double x) const { return ToCoord(x * m_ScaleX + m_OffsetX); }
-int KVEmfInterpreter::DeviceY(double y) const { return ToCoord(y * m_ScaleY + m_OffsetY); }
-int KVEmfInterpreter::X(double x) const { return DeviceX(LogicalToDeviceX(x)); }
-int KVEmfInterpreter::Y(double y) const { return DeviceY(LogicalToDeviceY(y)); }
+int KVEmfInterpreter::DeviceX(double x) const
+{
+    return ToCoord(x * m_ScaleX + m_OffsetX);
+}
+int KVEmfInterpreter::DeviceY(double y) const
+{
+    return ToCoord(y * m_ScaleY + m_OffsetY);
+}
+int KVEmfInterpreter::X(double x) const
+{
+    return DeviceX(LogicalToDeviceX(x));
+}
+int KVEmfInterpreter::Y(double y) const
+{
+    return DeviceY(LogicalToDeviceY(y));
+}
 
 int KVEmfInterpreter::Length(double logical, bool vertical) const
 {
@@ -126,8 +138,7 @@ KVEmfRect KVEmfInterpreter::DestRect(int32_t left, int32_t top, int32_t right, i
     return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
-std::vector<KVEmfPoint> KVEmfInterpreter::Points(const uint8_t* p, uint32_t size,
-                                                 bool shortPoints) const
+std::vector<KVEmfPoint> KVEmfInterpreter::Points(const uint8_t* p, uint32_t size, bool shortPoints) const
 {
     // Bounds (16 bytes), count, then the points.
     std::vector<KVEmfPoint> points;
@@ -186,16 +197,35 @@ void KVEmfInterpreter::SelectObject(uint32_t index)
 {
     if (index & KVEmf::kStockObject) {
         switch (index & ~KVEmf::kStockObject) {
-        case KVEmf::kWhiteBrush: m_State.draw.brush = {KVEmf::kBsSolid, 0xFFFFFF, 0}; break;
-        case KVEmf::kLtGrayBrush: m_State.draw.brush = {KVEmf::kBsSolid, 0xC0C0C0, 0}; break;
-        case KVEmf::kGrayBrush: m_State.draw.brush = {KVEmf::kBsSolid, 0x808080, 0}; break;
-        case KVEmf::kDkGrayBrush: m_State.draw.brush = {KVEmf::kBsSolid, 0x404040, 0}; break;
-        case KVEmf::kBlackBrush: m_State.draw.brush = {KVEmf::kBsSolid, 0, 0}; break;
-        case KVEmf::kNullBrush: m_State.draw.brush = {KVEmf::kBsNull, 0, 0}; break;
-        case KVEmf::kWhitePen: m_State.draw.pen = {KVEmf::kPsSolid, 1, 0xFFFFFF}; break;
-        case KVEmf::kBlackPen: m_State.draw.pen = {KVEmf::kPsSolid, 1, 0}; break;
-        case KVEmf::kNullPen: m_State.draw.pen = {KVEmf::kPsNull, 1, 0}; break;
-        default: break; // stock fonts and palettes: keep the current font
+        case KVEmf::kWhiteBrush:
+            m_State.draw.brush = {KVEmf::kBsSolid, 0xFFFFFF, 0};
+            break;
+        case KVEmf::kLtGrayBrush:
+            m_State.draw.brush = {KVEmf::kBsSolid, 0xC0C0C0, 0};
+            break;
+        case KVEmf::kGrayBrush:
+            m_State.draw.brush = {KVEmf::kBsSolid, 0x808080, 0};
+            break;
+        case KVEmf::kDkGrayBrush:
+            m_State.draw.brush = {KVEmf::kBsSolid, 0x404040, 0};
+            break;
+        case KVEmf::kBlackBrush:
+            m_State.draw.brush = {KVEmf::kBsSolid, 0, 0};
+            break;
+        case KVEmf::kNullBrush:
+            m_State.draw.brush = {KVEmf::kBsNull, 0, 0};
+            break;
+        case KVEmf::kWhitePen:
+            m_State.draw.pen = {KVEmf::kPsSolid, 1, 0xFFFFFF};
+            break;
+        case KVEmf::kBlackPen:
+            m_State.draw.pen = {KVEmf::kPsSolid, 1, 0};
+            break;
+        case KVEmf::kNullPen:
+            m_State.draw.pen = {KVEmf::kPsNull, 1, 0};
+            break;
+        default:
+            break; // stock fonts and palettes: keep the current font
         }
         return;
     }
@@ -231,18 +261,15 @@ void KVEmfInterpreter::ExtPen(const uint8_t* p, uint32_t size)
     if (brushStyle == KVEmf::kBsNull)
         pen.style = KVEmf::kPsNull;
     // User-defined dashes and the alternate style draw as solid lines.
-    if (pen.style == KVEmf::kPsUserStyle || pen.style == KVEmf::kPsAlternate
-        || pen.style == KVEmf::kPsInsideFrame)
+    if (pen.style == KVEmf::kPsUserStyle || pen.style == KVEmf::kPsAlternate || pen.style == KVEmf::kPsInsideFrame)
         pen.style = KVEmf::kPsSolid;
     pen.colour = U32(p, 40) & 0xFFFFFF;
     if ((styleWord & KVEmf::kPsTypeMask) == KVEmf::kPsGeometric) {
         pen.width = std::max(1, Length(I32(p, 32), false));
         const uint32_t cap = styleWord & KVEmf::kPsEndCapMask;
         const uint32_t join = styleWord & KVEmf::kPsJoinMask;
-        pen.endCap = cap == KVEmf::kPsEndCapSquare || cap == KVEmf::kPsEndCapFlat ? cap
-                                                                                 : KVEmf::kPsEndCapRound;
-        pen.join = join == KVEmf::kPsJoinBevel || join == KVEmf::kPsJoinMiter ? join
-                                                                              : KVEmf::kPsJoinRound;
+        pen.endCap = cap == KVEmf::kPsEndCapSquare || cap == KVEmf::kPsEndCapFlat ? cap : KVEmf::kPsEndCapRound;
+        pen.join = join == KVEmf::kPsJoinBevel || join == KVEmf::kPsJoinMiter ? join : KVEmf::kPsJoinRound;
     }
     Store(U32(p, 8), pen);
 }
@@ -321,19 +348,29 @@ void KVEmfInterpreter::SelectClipRegion(const uint8_t* p, uint32_t size)
         const size_t at = 16 + KVEmf::kRegionHeaderSize + 16 * static_cast<size_t>(i);
         const int l = DeviceX(I32(p, at)), t = DeviceY(I32(p, at + 4));
         const int r = DeviceX(I32(p, at + 8)), b = DeviceY(I32(p, at + 12));
-        if (!region.Unite(KVEmfRegion(KVEmfRect{std::min(l, r), std::min(t, b), std::max(l, r),
-                                                std::max(t, b)})))
+        if (!region.Unite(KVEmfRegion(KVEmfRect{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)})))
             return;
     }
     KVEmfRegion clip = m_State.clip ? *m_State.clip : KVEmfRegion(kEverywhere);
     bool done = true;
     switch (mode) {
-    case KVEmf::kRgnAnd: done = clip.Intersect(region); break;
-    case KVEmf::kRgnOr: done = clip.Unite(region); break;
-    case KVEmf::kRgnXor: done = clip.Xor(region); break;
-    case KVEmf::kRgnDiff: done = clip.Subtract(region); break;
-    case KVEmf::kRgnCopy: clip = region; break;
-    default: return;
+    case KVEmf::kRgnAnd:
+        done = clip.Intersect(region);
+        break;
+    case KVEmf::kRgnOr:
+        done = clip.Unite(region);
+        break;
+    case KVEmf::kRgnXor:
+        done = clip.Xor(region);
+        break;
+    case KVEmf::kRgnDiff:
+        done = clip.Subtract(region);
+        break;
+    case KVEmf::kRgnCopy:
+        clip = region;
+        break;
+    default:
+        return;
     }
     if (done)
         SetClip(std::move(clip));
@@ -352,10 +389,22 @@ bool KVEmfInterpreter::MappingStep(const Record& record)
     case kSetViewportOrgEx:
         if (size >= 16) {
             const int32_t a = I32(p, 8), b = I32(p, 12);
-            if (record.type == kSetWindowExtEx && a != 0 && b != 0) { map.winExtX = a; map.winExtY = b; }
-            if (record.type == kSetWindowOrgEx) { map.winOrgX = a; map.winOrgY = b; }
-            if (record.type == kSetViewportExtEx && a != 0 && b != 0) { map.vpExtX = a; map.vpExtY = b; }
-            if (record.type == kSetViewportOrgEx) { map.vpOrgX = a; map.vpOrgY = b; }
+            if (record.type == kSetWindowExtEx && a != 0 && b != 0) {
+                map.winExtX = a;
+                map.winExtY = b;
+            }
+            if (record.type == kSetWindowOrgEx) {
+                map.winOrgX = a;
+                map.winOrgY = b;
+            }
+            if (record.type == kSetViewportExtEx && a != 0 && b != 0) {
+                map.vpExtX = a;
+                map.vpExtY = b;
+            }
+            if (record.type == kSetViewportOrgEx) {
+                map.vpOrgX = a;
+                map.vpOrgY = b;
+            }
         }
         return true;
     case kSetMapMode:
@@ -376,11 +425,26 @@ bool KVEmfInterpreter::StateStep(const Record& record)
     const uint32_t size = record.size;
     KVEmfState& draw = m_State.draw;
     switch (record.type) {
-    case kSetBkMode: if (size >= 12) draw.bkMode = U32(p, 8); return true;
-    case kSetPolyFillMode: if (size >= 12) draw.polyFillMode = U32(p, 8); return true;
-    case kSetTextAlign: if (size >= 12) draw.textAlign = U32(p, 8); return true;
-    case kSetTextColor: if (size >= 12) draw.textColour = U32(p, 8) & 0xFFFFFF; return true;
-    case kSetBkColor: if (size >= 12) draw.bkColour = U32(p, 8) & 0xFFFFFF; return true;
+    case kSetBkMode:
+        if (size >= 12)
+            draw.bkMode = U32(p, 8);
+        return true;
+    case kSetPolyFillMode:
+        if (size >= 12)
+            draw.polyFillMode = U32(p, 8);
+        return true;
+    case kSetTextAlign:
+        if (size >= 12)
+            draw.textAlign = U32(p, 8);
+        return true;
+    case kSetTextColor:
+        if (size >= 12)
+            draw.textColour = U32(p, 8) & 0xFFFFFF;
+        return true;
+    case kSetBkColor:
+        if (size >= 12)
+            draw.bkColour = U32(p, 8) & 0xFFFFFF;
+        return true;
     case kMoveToEx:
         if (size >= 16) {
             m_State.curX = I32(p, 8);
@@ -406,7 +470,10 @@ bool KVEmfInterpreter::ObjectStep(const Record& record)
     const uint8_t* p = record.data;
     const uint32_t size = record.size;
     switch (record.type) {
-    case kSelectObject: if (size >= 12) SelectObject(U32(p, 8)); return true;
+    case kSelectObject:
+        if (size >= 12)
+            SelectObject(U32(p, 8));
+        return true;
     case kDeleteObject:
         if (size >= 12 && U32(p, 8) < m_Objects.size())
             m_Objects[U32(p, 8)] = std::monostate{};
@@ -420,12 +487,16 @@ bool KVEmfInterpreter::ObjectStep(const Record& record)
             Store(U32(p, 8), pen);
         }
         return true;
-    case kExtCreatePen: ExtPen(p, size); return true;
+    case kExtCreatePen:
+        ExtPen(p, size);
+        return true;
     case kCreateBrushIndirect:
         if (size >= 24)
             Store(U32(p, 8), KVEmfBrush{U32(p, 12), U32(p, 16) & 0xFFFFFF, U32(p, 20)});
         return true;
-    case kExtCreateFontIndirectW: Font(p, size); return true;
+    case kExtCreateFontIndirectW:
+        Font(p, size);
+        return true;
     default:
         return false;
     }
@@ -446,7 +517,9 @@ bool KVEmfInterpreter::ClipStep(const Record& record)
                 SetClip(std::move(clip));
         }
         return true;
-    case kExtSelectClipRgn: SelectClipRegion(p, size); return true;
+    case kExtSelectClipRgn:
+        SelectClipRegion(p, size);
+        return true;
     default:
         return false;
     }
@@ -504,8 +577,8 @@ bool KVEmfInterpreter::ShapeStep(const Record& record)
         return true;
     case kRoundRect:
         if (size >= 32)
-            m_Sink.RoundRect(X(I32(p, 8)), Y(I32(p, 12)), X(I32(p, 16)), Y(I32(p, 20)),
-                             Length(I32(p, 24), false), Length(I32(p, 28), true), draw);
+            m_Sink.RoundRect(X(I32(p, 8)), Y(I32(p, 12)), X(I32(p, 16)), Y(I32(p, 20)), Length(I32(p, 24), false),
+                             Length(I32(p, 28), true), draw);
         return true;
     default:
         return false;
@@ -548,8 +621,7 @@ bool KVEmfInterpreter::TextStep(const Record& record)
         }
     }
     const bool useCurrent = (m_State.draw.textAlign & KVEmf::kTaUpdateCp) != 0;
-    m_Sink.Text(text, X(useCurrent ? m_State.curX : refX), Y(useCurrent ? m_State.curY : refY),
-                offsets, m_State.draw);
+    m_Sink.Text(text, X(useCurrent ? m_State.curX : refX), Y(useCurrent ? m_State.curY : refY), offsets, m_State.draw);
     return true;
 }
 

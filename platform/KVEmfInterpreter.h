@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/KVEmfRegion.h"
 #include "platform/KVEmfRecords.h"
+#include "platform/KVEmfRegion.h"
 #include "platform/KVEnhMetaFile.h"
 
 #include <cstdint>
@@ -20,22 +20,22 @@ struct KVEmfPoint {
 };
 
 struct KVEmfPen {
-    uint32_t style = 0;    ///< KVEmf::PenStyle
-    int width = 1;         ///< pixels, at least 1
-    uint32_t colour = 0;   ///< COLORREF
+    uint32_t style = 0; ///< KVEmf::PenStyle
+    int width = 1; ///< pixels, at least 1
+    uint32_t colour = 0; ///< COLORREF
     uint32_t endCap = KVEmf::kPsEndCapFlat; ///< KVEmf::PenEndCap
-    uint32_t join = KVEmf::kPsJoinRound;    ///< KVEmf::PenJoin
+    uint32_t join = KVEmf::kPsJoinRound; ///< KVEmf::PenJoin
 };
 
 struct KVEmfBrush {
-    uint32_t style = 0;    ///< KVEmf::BrushStyle
+    uint32_t style = 0; ///< KVEmf::BrushStyle
     uint32_t colour = 0xFFFFFF;
     uint32_t hatch = 0;
 };
 
 struct KVEmfFont {
-    int height = 16;       ///< em height in destination pixels
-    int escapement = 0;    ///< tenths of a degree, anticlockwise
+    int height = 16; ///< em height in destination pixels
+    int escapement = 0; ///< tenths of a degree, anticlockwise
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -50,7 +50,7 @@ struct KVEmfState {
     KVEmfFont font;
     uint32_t textColour = 0;
     uint32_t bkColour = 0xFFFFFF;
-    uint32_t bkMode = 2;   ///< KVEmf::BkMode
+    uint32_t bkMode = 2; ///< KVEmf::BkMode
     uint32_t textAlign = 0;
     uint32_t polyFillMode = 1;
 };
@@ -63,13 +63,12 @@ public:
     virtual ~KVEmfSink() = default;
     virtual void Polygon(const std::vector<KVEmfPoint>& points, const KVEmfState& state) = 0;
     /// Polygons filled together, so that the fill mode makes holes.
-    virtual void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& polygons,
-                             const KVEmfState& state) = 0;
+    virtual void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& polygons, const KVEmfState& state) = 0;
     virtual void Polyline(const std::vector<KVEmfPoint>& points, const KVEmfState& state) = 0;
     virtual void Rectangle(int left, int top, int right, int bottom, const KVEmfState& state) = 0;
     virtual void Ellipse(int left, int top, int right, int bottom, const KVEmfState& state) = 0;
-    virtual void RoundRect(int left, int top, int right, int bottom, int cornerWidth,
-                           int cornerHeight, const KVEmfState& state) = 0;
+    virtual void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight,
+                           const KVEmfState& state) = 0;
     /// Text at its reference point (x, y). offsets is empty when the record
     /// gives no spacing (the font's own advances apply); otherwise it holds
     /// text.size() + 1 entries: the start of each UTF-16 unit along the
@@ -105,11 +104,11 @@ public:
     using Record = KVEnhMetaFile::Record;
 
     /// Plays into the destination rectangle (pixels).
-    static void Play(const KVEnhMetaFile& metafile, KVEmfSink& sink, int destX, int destY,
-                     int destWidth, int destHeight);
+    static void Play(const KVEnhMetaFile& metafile, KVEmfSink& sink, int destX, int destY, int destWidth,
+                     int destHeight);
 
-    KVEmfInterpreter(const KVEnhMetaFile& metafile, KVEmfSink& sink, int destX, int destY,
-                     int destWidth, int destHeight);
+    KVEmfInterpreter(const KVEnhMetaFile& metafile, KVEmfSink& sink, int destX, int destY, int destWidth,
+                     int destHeight);
 
     /// False when the frame or the destination is empty: nothing is drawn.
     bool Valid() const { return m_Valid; }
@@ -163,8 +162,7 @@ private:
     KVEmfRect DestRect(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
 
     std::vector<KVEmfPoint> Points(const uint8_t* p, uint32_t size, bool shortPoints) const;
-    std::vector<std::vector<KVEmfPoint>> PolyPoints(const uint8_t* p, uint32_t size,
-                                                    bool shortPoints) const;
+    std::vector<std::vector<KVEmfPoint>> PolyPoints(const uint8_t* p, uint32_t size, bool shortPoints) const;
     void SelectObject(uint32_t index);
     void Store(uint32_t index, Object object);
     void ExtPen(const uint8_t* p, uint32_t size);

@@ -78,7 +78,17 @@ enum StockObject : uint32_t {
     kNullPen = 8,
 };
 
-enum PenStyle : uint32_t { kPsSolid = 0, kPsDash = 1, kPsDot = 2, kPsDashDot = 3, kPsDashDotDot = 4, kPsNull = 5, kPsInsideFrame = 6, kPsUserStyle = 7, kPsAlternate = 8 };
+enum PenStyle : uint32_t {
+    kPsSolid = 0,
+    kPsDash = 1,
+    kPsDot = 2,
+    kPsDashDot = 3,
+    kPsDashDotDot = 4,
+    kPsNull = 5,
+    kPsInsideFrame = 6,
+    kPsUserStyle = 7,
+    kPsAlternate = 8
+};
 /// Parts of an extended pen's style word besides the line style (low 4 bits).
 constexpr uint32_t kPsStyleMask = 0x0000000F;
 constexpr uint32_t kPsEndCapMask = 0x00000F00;
@@ -91,7 +101,14 @@ constexpr uint32_t kPsGeometric = 0x00010000;
 /// Size of an ExtCreatePen record up to the style entries.
 constexpr uint32_t kExtCreatePenFixed = 52;
 enum BrushStyle : uint32_t { kBsSolid = 0, kBsNull = 1, kBsHatched = 2 };
-enum HatchStyle : uint32_t { kHsHorizontal = 0, kHsVertical = 1, kHsFDiagonal = 2, kHsBDiagonal = 3, kHsCross = 4, kHsDiagCross = 5 };
+enum HatchStyle : uint32_t {
+    kHsHorizontal = 0,
+    kHsVertical = 1,
+    kHsFDiagonal = 2,
+    kHsBDiagonal = 3,
+    kHsCross = 4,
+    kHsDiagCross = 5
+};
 enum BkMode : uint32_t { kTransparent = 1, kOpaque = 2 };
 enum PolyFillMode : uint32_t { kAlternate = 1, kWinding = 2 };
 enum MapMode : uint32_t { kMmText = 1, kMmIsotropic = 7, kMmAnisotropic = 8 };

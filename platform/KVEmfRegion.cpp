@@ -8,8 +8,8 @@ namespace {
 // Appends the parts of a that lie outside b (at most four); false past the limit.
 bool AppendDifference(const KVEmfRect& a, const KVEmfRect& b, std::vector<KVEmfRect>& out)
 {
-    const KVEmfRect cut{std::max(a.left, b.left), std::max(a.top, b.top),
-                        std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    const KVEmfRect cut{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                        std::min(a.bottom, b.bottom)};
     if (cut.IsEmpty()) {
         out.push_back(a);
     } else {
@@ -35,9 +35,8 @@ KVEmfRegion::KVEmfRegion(const KVEmfRect& rect)
 
 bool KVEmfRegion::Contains(int x, int y) const
 {
-    return std::any_of(m_Rects.begin(), m_Rects.end(), [x, y](const KVEmfRect& r) {
-        return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-    });
+    return std::any_of(m_Rects.begin(), m_Rects.end(),
+                       [x, y](const KVEmfRect& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
 }
 
 bool KVEmfRegion::Intersect(const KVEmfRegion& other)
@@ -45,8 +44,8 @@ bool KVEmfRegion::Intersect(const KVEmfRegion& other)
     std::vector<KVEmfRect> out;
     for (const auto& a : m_Rects)
         for (const auto& b : other.m_Rects) {
-            const KVEmfRect cut{std::max(a.left, b.left), std::max(a.top, b.top),
-                                std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+            const KVEmfRect cut{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                                std::min(a.bottom, b.bottom)};
             if (!cut.IsEmpty()) {
                 if (out.size() == kMaxRects)
                     return false;
@@ -84,8 +83,7 @@ bool KVEmfRegion::Xor(const KVEmfRegion& other)
 {
     KVEmfRegion mine = *this;
     KVEmfRegion theirs = other;
-    if (!mine.Subtract(other) || !theirs.Subtract(*this)
-        || mine.m_Rects.size() + theirs.m_Rects.size() > kMaxRects)
+    if (!mine.Subtract(other) || !theirs.Subtract(*this) || mine.m_Rects.size() + theirs.m_Rects.size() > kMaxRects)
         return false;
     mine.m_Rects.insert(mine.m_Rects.end(), theirs.m_Rects.begin(), theirs.m_Rects.end());
     *this = std::move(mine);

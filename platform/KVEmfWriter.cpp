@@ -12,7 +12,10 @@ namespace {
 
 constexpr uint32_t kInfoHeaderSize = 40;
 
-bool Fits16(int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+bool Fits16(int32_t v)
+{
+    return v >= INT16_MIN && v <= INT16_MAX;
+}
 
 bool AllFit16(const std::vector<int32_t>& xs, const std::vector<int32_t>& ys)
 {
@@ -59,8 +62,7 @@ void KVEmfWriter::AddRaw(uint32_t type, const std::vector<uint8_t>& body)
     End();
 }
 
-void KVEmfWriter::Box(uint32_t type, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                      int32_t corner)
+void KVEmfWriter::Box(uint32_t type, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t corner)
 {
     Begin(type);
     PutI32(m_Out, left);
@@ -76,8 +78,7 @@ void KVEmfWriter::Box(uint32_t type, int32_t left, int32_t top, int32_t right, i
     Extend(right - 1, bottom - 1);
 }
 
-void KVEmfWriter::Poly(uint32_t type32, uint32_t type16, const std::vector<int32_t>& xs,
-                       const std::vector<int32_t>& ys)
+void KVEmfWriter::Poly(uint32_t type32, uint32_t type16, const std::vector<int32_t>& xs, const std::vector<int32_t>& ys)
 {
     PolyRecord(AllFit16(xs, ys) ? type16 : type32, nullptr, xs, ys);
 }
@@ -88,14 +89,14 @@ void KVEmfWriter::PolyPolygon(const std::vector<uint32_t>& counts, const std::ve
     PolyRecord(AllFit16(xs, ys) ? KVEmf::kPolyPolygon16 : KVEmf::kPolyPolygon, &counts, xs, ys);
 }
 
-void KVEmfWriter::PolyRecord(uint32_t type, const std::vector<uint32_t>* counts,
-                             const std::vector<int32_t>& xs, const std::vector<int32_t>& ys)
+void KVEmfWriter::PolyRecord(uint32_t type, const std::vector<uint32_t>* counts, const std::vector<int32_t>& xs,
+                             const std::vector<int32_t>& ys)
 {
     const size_t n = std::min(xs.size(), ys.size());
     if (n == 0)
         return;
-    const bool shortPoints = type == KVEmf::kPolygon16 || type == KVEmf::kPolyline16
-        || type == KVEmf::kPolyPolygon16 || type == KVEmf::kPolyPolyline16;
+    const bool shortPoints = type == KVEmf::kPolygon16 || type == KVEmf::kPolyline16 || type == KVEmf::kPolyPolygon16 ||
+        type == KVEmf::kPolyPolyline16;
     const auto [minX, maxX] = std::minmax_element(xs.begin(), xs.begin() + n);
     const auto [minY, maxY] = std::minmax_element(ys.begin(), ys.begin() + n);
     Begin(type);
@@ -161,8 +162,8 @@ void KVEmfWriter::CreateFont(uint32_t slot, const Font& font)
     End();
 }
 
-void KVEmfWriter::Text(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                       const std::u16string& units, const std::vector<int32_t>& advances)
+void KVEmfWriter::Text(int32_t left, int32_t top, int32_t right, int32_t bottom, const std::u16string& units,
+                       const std::vector<int32_t>& advances)
 {
     Begin(KVEmf::kExtTextOutW);
     PutI32(m_Out, left);
@@ -195,12 +196,11 @@ void KVEmfWriter::Text(int32_t left, int32_t top, int32_t right, int32_t bottom,
     Extend(right - 1, bottom - 1);
 }
 
-void KVEmfWriter::StretchBitmap(int32_t x, int32_t y, int32_t width, int32_t height,
-                                const KVPackedDib& dib)
+void KVEmfWriter::StretchBitmap(int32_t x, int32_t y, int32_t width, int32_t height, const KVPackedDib& dib)
 {
     const std::vector<uint8_t> packed = dib.Write();
-    const uint32_t infoBytes = static_cast<uint32_t>(
-        kInfoHeaderSize + 4 * KVPackedDib::TableEntriesFor(dib.BitCount()));
+    const uint32_t infoBytes =
+        static_cast<uint32_t>(kInfoHeaderSize + 4 * KVPackedDib::TableEntriesFor(dib.BitCount()));
     const uint32_t bitsBytes = static_cast<uint32_t>(packed.size() - infoBytes);
     Begin(KVEmf::kStretchDIBits);
     PutI32(m_Out, x);
@@ -230,8 +230,8 @@ void KVEmfWriter::StretchBitmap(int32_t x, int32_t y, int32_t width, int32_t hei
 std::vector<uint8_t> KVEmfWriter::Finish(const Header& h)
 {
     Add(KVEmf::kEof, {0, 16, KVEmf::kEofSize}); // no palette; its offset; the record's size
-    const uint32_t headerSize = h.headerSize >= KVEmf::kWrittenHeaderSize ? KVEmf::kWrittenHeaderSize
-                                                                          : KVEmf::kMinHeaderSize;
+    const uint32_t headerSize =
+        h.headerSize >= KVEmf::kWrittenHeaderSize ? KVEmf::kWrittenHeaderSize : KVEmf::kMinHeaderSize;
     if (m_MinX > m_MaxX) {
         // Nothing drawn: the empty bounds.
         m_MinX = m_MinY = 0;
@@ -241,8 +241,7 @@ std::vector<uint8_t> KVEmfWriter::Finish(const Header& h)
     out.reserve(headerSize + m_Out.size());
     PutU32(out, KVEmf::kHeader);
     PutU32(out, headerSize);
-    for (int32_t v : {m_MinX, m_MinY, m_MaxX, m_MaxY, h.frame.left, h.frame.top, h.frame.right,
-                      h.frame.bottom})
+    for (int32_t v : {m_MinX, m_MinY, m_MaxX, m_MaxY, h.frame.left, h.frame.top, h.frame.right, h.frame.bottom})
         PutI32(out, v);
     PutU32(out, KVEmf::kSignature);
     PutU32(out, KVEmf::kVersion);

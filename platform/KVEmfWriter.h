@@ -33,13 +33,13 @@ public:
     };
 
     struct Font {
-        int32_t height = 0;      ///< negative: em height, logical units
-        int32_t escapement = 0;  ///< tenths of a degree
+        int32_t height = 0; ///< negative: em height, logical units
+        int32_t escapement = 0; ///< tenths of a degree
         int32_t weight = 400;
         bool italic = false;
         bool underline = false;
         bool strikeOut = false;
-        std::u16string face;     ///< at most 31 units are kept
+        std::u16string face; ///< at most 31 units are kept
     };
 
     KVEmfWriter() = default;
@@ -51,11 +51,9 @@ public:
 
     /// Rectangle, ellipse (left, top, right, bottom) or a rounded rectangle
     /// when corner >= 0 (corner width and height).
-    void Box(uint32_t type, int32_t left, int32_t top, int32_t right, int32_t bottom,
-             int32_t corner = -1);
+    void Box(uint32_t type, int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t corner = -1);
     /// A polyline or polygon: the 16-bit record when every point fits.
-    void Poly(uint32_t type32, uint32_t type16, const std::vector<int32_t>& xs,
-              const std::vector<int32_t>& ys);
+    void Poly(uint32_t type32, uint32_t type16, const std::vector<int32_t>& xs, const std::vector<int32_t>& ys);
     /// Several polygons filled as one (holes by the fill mode): 16-bit
     /// record when every point fits. counts[i] points of xs and ys each.
     void PolyPolygon(const std::vector<uint32_t>& counts, const std::vector<int32_t>& xs,
@@ -83,8 +81,8 @@ public:
 private:
     void Begin(uint32_t type);
     void End();
-    void PolyRecord(uint32_t type, const std::vector<uint32_t>* counts,
-                    const std::vector<int32_t>& xs, const std::vector<int32_t>& ys);
+    void PolyRecord(uint32_t type, const std::vector<uint32_t>* counts, const std::vector<int32_t>& xs,
+                    const std::vector<int32_t>& ys);
 
     std::vector<uint8_t> m_Out;
     size_t m_Start = 0;

@@ -23,15 +23,14 @@ std::shared_ptr<const KVEnhMetaFile> KVEnhMetaFile::FromBytes(const uint8_t* byt
         return nullptr;
     const uint32_t headerSize = U32(bytes, 4);
     const uint32_t total = U32(bytes, 48);
-    if (U32(bytes, 0) != KVEmf::kHeader || U32(bytes, 40) != KVEmf::kSignature
-        || headerSize < KVEmf::kMinHeaderSize || headerSize % 4 != 0 || total > count
-        || headerSize > total)
+    if (U32(bytes, 0) != KVEmf::kHeader || U32(bytes, 40) != KVEmf::kSignature || headerSize < KVEmf::kMinHeaderSize ||
+        headerSize % 4 != 0 || total > count || headerSize > total)
         return nullptr;
     const uint32_t descriptionChars = U32(bytes, 60);
     const uint32_t descriptionOffset = U32(bytes, 64);
-    if (descriptionChars != 0
-        && (descriptionOffset < KVEmf::kMinHeaderSize || descriptionOffset > headerSize
-            || descriptionChars > (headerSize - descriptionOffset) / 2))
+    if (descriptionChars != 0 &&
+        (descriptionOffset < KVEmf::kMinHeaderSize || descriptionOffset > headerSize ||
+         descriptionChars > (headerSize - descriptionOffset) / 2))
         return nullptr;
 
     std::shared_ptr<KVEnhMetaFile> metafile(new KVEnhMetaFile);
@@ -42,8 +41,8 @@ std::shared_ptr<const KVEnhMetaFile> KVEnhMetaFile::FromBytes(const uint8_t* byt
     metafile->m_DeviceHeight = I32(bytes, 76);
     metafile->m_MillimetresWidth = I32(bytes, 80);
     metafile->m_MillimetresHeight = I32(bytes, 84);
-    if (metafile->m_DeviceWidth <= 0 || metafile->m_DeviceHeight <= 0
-        || metafile->m_MillimetresWidth <= 0 || metafile->m_MillimetresHeight <= 0)
+    if (metafile->m_DeviceWidth <= 0 || metafile->m_DeviceHeight <= 0 || metafile->m_MillimetresWidth <= 0 ||
+        metafile->m_MillimetresHeight <= 0)
         return nullptr;
 
     metafile->m_Bytes.assign(bytes, bytes + total);

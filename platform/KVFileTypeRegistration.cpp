@@ -34,7 +34,9 @@ const char* const kDesktopMimeType = "application/x-kalvora";
 
 KVFileTypeRegistration::KVFileTypeRegistration(KVRegistryStore& store, KVRegistrationReporter& reporter,
                                                const wxString& dataHome)
-    : m_Store(store), m_Reporter(reporter), m_DataHome(dataHome)
+    : m_Store(store)
+    , m_Reporter(reporter)
+    , m_DataHome(dataHome)
 {
 }
 
@@ -51,9 +53,12 @@ wxString KVFileTypeRegistration::ExpandData(const wxString& data, const wxString
             folder += "/";
         return folder + rest;
     }
-    case 'p': return "\"" + programPath + "\"" + rest;
-    case 'P': return programPath + rest;
-    default: return data;
+    case 'p':
+        return "\"" + programPath + "\"" + rest;
+    case 'P':
+        return programPath + rest;
+    default:
+        return data;
     }
 }
 

@@ -35,8 +35,7 @@ public:
 
     /// store: the classes store; reporter: the error boxes; dataHome: where the
     /// desktop files go (empty: no desktop export, as in tests of the table).
-    KVFileTypeRegistration(KVRegistryStore& store, KVRegistrationReporter& reporter,
-                           const wxString& dataHome);
+    KVFileTypeRegistration(KVRegistryStore& store, KVRegistrationReporter& reporter, const wxString& dataHome);
 
     /// Writes the table. programPath must be the absolute path of the program.
     /// With logPath not empty the failures are also written, one line each, to
@@ -51,8 +50,7 @@ public:
     bool UnregisterFileType();
 
     /// The expansion of a row's data.
-    static wxString ExpandData(const wxString& data, const wxString& programPath,
-                               const wxString& systemFolder);
+    static wxString ExpandData(const wxString& data, const wxString& programPath, const wxString& systemFolder);
 
     /// Folder that "$w" names; on this platform the folder of system programs.
     void SetSystemFolder(const wxString& folder) { m_SystemFolder = folder; }

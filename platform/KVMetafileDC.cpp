@@ -86,7 +86,7 @@ public:
     void SetBrush(const wxBrush& brush) override { m_brush = brush; }
     void SetBackground(const wxBrush& brush) override { m_backgroundBrush = brush; }
     void SetBackgroundMode(int mode) override { m_backgroundMode = mode; }
-    void SetPalette(const wxPalette&) override {}
+    void SetPalette(const wxPalette&) override { }
     void SetLogicalFunction(wxRasterOperationMode function) override { m_logicalFunction = function; }
 
     wxCoord GetCharHeight() const override
@@ -101,8 +101,8 @@ public:
         DoGetTextExtent("x", &w, &h, nullptr, nullptr, nullptr);
         return w;
     }
-    void DoGetTextExtent(const wxString& string, wxCoord* x, wxCoord* y, wxCoord* descent,
-                         wxCoord* externalLeading, const wxFont* theFont) const override
+    void DoGetTextExtent(const wxString& string, wxCoord* x, wxCoord* y, wxCoord* descent, wxCoord* externalLeading,
+                         const wxFont* theFont) const override
     {
         wxMemoryDC& dc = Measure();
         dc.SetFont(theFont && theFont->IsOk() ? *theFont : m_font);
@@ -131,7 +131,7 @@ public:
     {
         wxDCImpl::DoSetClippingRegion(x, y, w, h);
     }
-    void DoSetDeviceClippingRegion(const wxRegion&) override {}
+    void DoSetDeviceClippingRegion(const wxRegion&) override { }
     bool DoFloodFill(wxCoord, wxCoord, const wxColour&, wxFloodFillStyle) override { return false; }
     bool DoGetPixel(wxCoord, wxCoord, wxColour*) const override { return false; }
 
@@ -192,8 +192,7 @@ public:
         Rect(KVEmf::kRectangle, DevX(x), DevY(y), DevX(x + width), DevY(y + height));
     }
 
-    void DoDrawRoundedRectangle(wxCoord x, wxCoord y, wxCoord width, wxCoord height,
-                                double radius) override
+    void DoDrawRoundedRectangle(wxCoord x, wxCoord y, wxCoord width, wxCoord height, double radius) override
     {
         if (radius < 0)
             radius = -radius * std::min(width, height);
@@ -225,8 +224,7 @@ public:
     {
         if (!bmp.IsOk())
             return;
-        RecordImage(bmp.ConvertToImage(), DevX(x), DevY(y), DevLen(bmp.GetWidth()),
-                    DevLen(bmp.GetHeight()));
+        RecordImage(bmp.ConvertToImage(), DevX(x), DevY(y), DevLen(bmp.GetWidth()), DevLen(bmp.GetHeight()));
     }
 
     void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override { Text(text, x, y, 0.0); }
@@ -235,16 +233,16 @@ public:
         Text(text, x, y, angle);
     }
 
-    bool DoBlit(wxCoord xdest, wxCoord ydest, wxCoord width, wxCoord height, wxDC* source,
-                wxCoord xsrc, wxCoord ysrc, wxRasterOperationMode, bool, wxCoord, wxCoord) override
+    bool DoBlit(wxCoord xdest, wxCoord ydest, wxCoord width, wxCoord height, wxDC* source, wxCoord xsrc, wxCoord ysrc,
+                wxRasterOperationMode, bool, wxCoord, wxCoord) override
     {
-        return DoStretchBlit(xdest, ydest, width, height, source, xsrc, ysrc, width, height,
-                             wxCOPY, false, wxDefaultCoord, wxDefaultCoord);
+        return DoStretchBlit(xdest, ydest, width, height, source, xsrc, ysrc, width, height, wxCOPY, false,
+                             wxDefaultCoord, wxDefaultCoord);
     }
 
-    bool DoStretchBlit(wxCoord xdest, wxCoord ydest, wxCoord dstWidth, wxCoord dstHeight,
-                       wxDC* source, wxCoord xsrc, wxCoord ysrc, wxCoord srcWidth,
-                       wxCoord srcHeight, wxRasterOperationMode, bool, wxCoord, wxCoord) override
+    bool DoStretchBlit(wxCoord xdest, wxCoord ydest, wxCoord dstWidth, wxCoord dstHeight, wxDC* source, wxCoord xsrc,
+                       wxCoord ysrc, wxCoord srcWidth, wxCoord srcHeight, wxRasterOperationMode, bool, wxCoord,
+                       wxCoord) override
     {
         if (source == nullptr)
             return false;
@@ -253,8 +251,7 @@ public:
         const wxBitmap bitmap = source->GetAsBitmap(&sub);
         if (!bitmap.IsOk())
             return false;
-        RecordImage(bitmap.ConvertToImage(), DevX(xdest), DevY(ydest), DevLen(dstWidth),
-                    DevLen(dstHeight));
+        RecordImage(bitmap.ConvertToImage(), DevX(xdest), DevY(ydest), DevLen(dstWidth), DevLen(dstHeight));
         return true;
     }
 
@@ -272,8 +269,8 @@ public:
         Poly(KVEmf::kPolygon, KVEmf::kPolygon16, n, points, xoffset, yoffset);
     }
 
-    void DoDrawPolyPolygon(int n, const int count[], const wxPoint points[], wxCoord xoffset,
-                           wxCoord yoffset, wxPolygonFillMode fillStyle) override
+    void DoDrawPolyPolygon(int n, const int count[], const wxPoint points[], wxCoord xoffset, wxCoord yoffset,
+                           wxPolygonFillMode fillStyle) override
     {
         if (!m_ok || n <= 0 || count == nullptr || points == nullptr)
             return;
@@ -317,8 +314,7 @@ private:
     {
         if (std::isnan(v))
             return 0;
-        return static_cast<int32_t>(std::clamp(std::lround(std::clamp(v, -1e9, 1e9)), -1000000000L,
-                                               1000000000L));
+        return static_cast<int32_t>(std::clamp(std::lround(std::clamp(v, -1e9, 1e9)), -1000000000L, 1000000000L));
     }
     int32_t DevX(wxCoord x) const { return Clamp(LogicalToDeviceX(x)); }
     int32_t DevY(wxCoord y) const { return Clamp(LogicalToDeviceY(y)); }
@@ -333,8 +329,8 @@ private:
     }
 
     // The points in reference pixels; false when there are fewer than two.
-    bool DevicePoints(int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset,
-                      std::vector<int32_t>& xs, std::vector<int32_t>& ys) const
+    bool DevicePoints(int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset, std::vector<int32_t>& xs,
+                      std::vector<int32_t>& ys) const
     {
         if (n < 2 || points == nullptr)
             return false;
@@ -347,8 +343,7 @@ private:
         return true;
     }
 
-    void Poly(uint32_t type32, uint32_t type16, int n, const wxPoint points[], wxCoord xoffset,
-              wxCoord yoffset)
+    void Poly(uint32_t type32, uint32_t type16, int n, const wxPoint points[], wxCoord xoffset, wxCoord yoffset)
     {
         std::vector<int32_t> xs, ys;
         if (m_ok && DevicePoints(n, points, xoffset, yoffset, xs, ys))
@@ -371,11 +366,18 @@ private:
         uint32_t style = KVEmf::kPsSolid;
         if (!nullPen) {
             switch (m_pen.GetStyle()) {
-            case wxPENSTYLE_DOT: style = KVEmf::kPsDot; break;
+            case wxPENSTYLE_DOT:
+                style = KVEmf::kPsDot;
+                break;
             case wxPENSTYLE_LONG_DASH:
-            case wxPENSTYLE_SHORT_DASH: style = KVEmf::kPsDash; break;
-            case wxPENSTYLE_DOT_DASH: style = KVEmf::kPsDashDot; break;
-            default: break;
+            case wxPENSTYLE_SHORT_DASH:
+                style = KVEmf::kPsDash;
+                break;
+            case wxPENSTYLE_DOT_DASH:
+                style = KVEmf::kPsDashDot;
+                break;
+            default:
+                break;
             }
         }
         const int32_t width = nullPen ? 0 : std::max<int32_t>(1, DevLen(m_pen.GetWidth()));
@@ -398,12 +400,24 @@ private:
         if (!nullBrush && m_brush.IsHatch()) {
             brushStyle = KVEmf::kBsHatched;
             switch (m_brush.GetStyle()) {
-            case wxBRUSHSTYLE_VERTICAL_HATCH: hatch = KVEmf::kHsVertical; break;
-            case wxBRUSHSTYLE_FDIAGONAL_HATCH: hatch = KVEmf::kHsFDiagonal; break;
-            case wxBRUSHSTYLE_BDIAGONAL_HATCH: hatch = KVEmf::kHsBDiagonal; break;
-            case wxBRUSHSTYLE_CROSS_HATCH: hatch = KVEmf::kHsCross; break;
-            case wxBRUSHSTYLE_CROSSDIAG_HATCH: hatch = KVEmf::kHsDiagCross; break;
-            default: hatch = KVEmf::kHsHorizontal; break;
+            case wxBRUSHSTYLE_VERTICAL_HATCH:
+                hatch = KVEmf::kHsVertical;
+                break;
+            case wxBRUSHSTYLE_FDIAGONAL_HATCH:
+                hatch = KVEmf::kHsFDiagonal;
+                break;
+            case wxBRUSHSTYLE_BDIAGONAL_HATCH:
+                hatch = KVEmf::kHsBDiagonal;
+                break;
+            case wxBRUSHSTYLE_CROSS_HATCH:
+                hatch = KVEmf::kHsCross;
+                break;
+            case wxBRUSHSTYLE_CROSSDIAG_HATCH:
+                hatch = KVEmf::kHsDiagCross;
+                break;
+            default:
+                hatch = KVEmf::kHsHorizontal;
+                break;
             }
         }
         const uint32_t brushKey[3] = {brushStyle, nullBrush ? 0 : ColourRef(m_brush.GetColour()), hatch};
@@ -428,9 +442,8 @@ private:
         const bool italic = font.GetStyle() != wxFONTSTYLE_NORMAL;
         const bool underline = font.GetUnderlined();
         const bool strike = font.GetStrikethrough();
-        if (m_haveFont && height == m_fontHeight && escapement == m_fontEscapement && face == m_fontFace
-            && weight == m_fontWeight && italic == m_fontItalic && underline == m_fontUnderline
-            && strike == m_fontStrike)
+        if (m_haveFont && height == m_fontHeight && escapement == m_fontEscapement && face == m_fontFace &&
+            weight == m_fontWeight && italic == m_fontItalic && underline == m_fontUnderline && strike == m_fontStrike)
             return;
         if (m_haveFont)
             Replace(kFontSlot, 13 /* system font */);
@@ -519,7 +532,6 @@ private:
     uint32_t m_bkColour = 0xFFFFFF;
     mutable wxBitmap m_measureBitmap;
     mutable std::unique_ptr<wxMemoryDC> m_measure;
-
 };
 
 } // namespace

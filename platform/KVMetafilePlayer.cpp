@@ -56,8 +56,7 @@ public:
                          state.polyFillMode == KVEmf::kWinding ? wxWINDING_RULE : wxODDEVEN_RULE);
     }
 
-    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& polygons,
-                     const KVEmfState& state) override
+    void PolyPolygon(const std::vector<std::vector<KVEmfPoint>>& polygons, const KVEmfState& state) override
     {
         std::vector<int> counts;
         std::vector<wxPoint> all;
@@ -144,8 +143,8 @@ public:
         for (size_t i = 0; i < text.size(); ++i) {
             char16_t unit[3] = {text[i], 0, 0};
             const size_t first = i;
-            if (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
-                && text[i + 1] < 0xE000)
+            if (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] < 0xE000)
                 unit[1] = text[++i];
             if (unit[0] == 0)
                 continue;
@@ -170,8 +169,8 @@ public:
         for (const KVEmfRect& r : region->Rects()) {
             const int left = m_Dc.LogicalToDeviceX(r.left), right = m_Dc.LogicalToDeviceX(r.right);
             const int top = m_Dc.LogicalToDeviceY(r.top), bottom = m_Dc.LogicalToDeviceY(r.bottom);
-            device.Union(wxRect(std::min(left, right), std::min(top, bottom), std::abs(right - left),
-                                std::abs(bottom - top)));
+            device.Union(
+                wxRect(std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top)));
         }
         if (device.IsEmpty())
             device = wxRegion(wxRect(-1, -1, 0, 0)); // clipped away: draw nothing
@@ -203,7 +202,8 @@ public:
         for (int x = 0; x < part.width; ++x)
             columns[x] = std::min(sourceW - 1, ((part.x - left + x) * int64_t{2} + 1) * sourceW / (int64_t{2} * width));
         for (int y = 0; y < part.height; ++y) {
-            const int64_t row = std::min(sourceH - 1, ((part.y - top + y) * int64_t{2} + 1) * sourceH / (int64_t{2} * height));
+            const int64_t row =
+                std::min(sourceH - 1, ((part.y - top + y) * int64_t{2} + 1) * sourceH / (int64_t{2} * height));
             const uint8_t* in = rgb.data() + row * sourceW * 3;
             unsigned char* out = data + static_cast<size_t>(y) * part.width * 3;
             for (int x = 0; x < part.width; ++x)
@@ -236,8 +236,7 @@ private:
         m_Dc.SetFont(wxFont(info));
         m_Dc.SetTextForeground(Colour(state.textColour));
         m_Dc.SetTextBackground(Colour(state.bkColour));
-        m_Dc.SetBackgroundMode(state.bkMode == KVEmf::kOpaque ? wxBRUSHSTYLE_SOLID
-                                                             : wxBRUSHSTYLE_TRANSPARENT);
+        m_Dc.SetBackgroundMode(state.bkMode == KVEmf::kOpaque ? wxBRUSHSTYLE_SOLID : wxBRUSHSTYLE_TRANSPARENT);
     }
 
     void DrawText(const wxString& str, const wxPoint& at, double angle)
@@ -250,8 +249,7 @@ private:
 
     static wxRect Normalised(int left, int top, int right, int bottom)
     {
-        return wxRect(std::min(left, right), std::min(top, bottom), std::abs(right - left),
-                      std::abs(bottom - top));
+        return wxRect(std::min(left, right), std::min(top, bottom), std::abs(right - left), std::abs(bottom - top));
     }
 
     static std::vector<wxPoint> Convert(const std::vector<KVEmfPoint>& points)
@@ -271,31 +269,35 @@ private:
         } else {
             wxPenStyle style = wxPENSTYLE_SOLID;
             switch (p.style) {
-            case KVEmf::kPsDash: style = wxPENSTYLE_SHORT_DASH; break;
-            case KVEmf::kPsDot: style = wxPENSTYLE_DOT; break;
+            case KVEmf::kPsDash:
+                style = wxPENSTYLE_SHORT_DASH;
+                break;
+            case KVEmf::kPsDot:
+                style = wxPENSTYLE_DOT;
+                break;
             case KVEmf::kPsDashDot:
-            case KVEmf::kPsDashDotDot: style = wxPENSTYLE_DOT_DASH; break;
-            default: break;
+            case KVEmf::kPsDashDotDot:
+                style = wxPENSTYLE_DOT_DASH;
+                break;
+            default:
+                break;
             }
             wxPen pen(Colour(p.colour), p.width, style);
-            pen.SetCap(p.endCap == KVEmf::kPsEndCapRound    ? wxCAP_ROUND
+            pen.SetCap(p.endCap == KVEmf::kPsEndCapRound        ? wxCAP_ROUND
                            : p.endCap == KVEmf::kPsEndCapSquare ? wxCAP_PROJECTING
                                                                 : wxCAP_BUTT);
-            pen.SetJoin(p.join == KVEmf::kPsJoinBevel   ? wxJOIN_BEVEL
-                        : p.join == KVEmf::kPsJoinMiter ? wxJOIN_MITER
-                                                        : wxJOIN_ROUND);
+            pen.SetJoin(p.join == KVEmf::kPsJoinBevel       ? wxJOIN_BEVEL
+                            : p.join == KVEmf::kPsJoinMiter ? wxJOIN_MITER
+                                                            : wxJOIN_ROUND);
             m_Dc.SetPen(pen);
         }
         const KVEmfBrush& b = state.brush;
         if (!fill || b.style == KVEmf::kBsNull) {
             m_Dc.SetBrush(*wxTRANSPARENT_BRUSH);
         } else if (b.style == KVEmf::kBsHatched) {
-            static const wxBrushStyle hatches[] = {wxBRUSHSTYLE_HORIZONTAL_HATCH,
-                                                   wxBRUSHSTYLE_VERTICAL_HATCH,
-                                                   wxBRUSHSTYLE_FDIAGONAL_HATCH,
-                                                   wxBRUSHSTYLE_BDIAGONAL_HATCH,
-                                                   wxBRUSHSTYLE_CROSS_HATCH,
-                                                   wxBRUSHSTYLE_CROSSDIAG_HATCH};
+            static const wxBrushStyle hatches[] = {wxBRUSHSTYLE_HORIZONTAL_HATCH, wxBRUSHSTYLE_VERTICAL_HATCH,
+                                                   wxBRUSHSTYLE_FDIAGONAL_HATCH,  wxBRUSHSTYLE_BDIAGONAL_HATCH,
+                                                   wxBRUSHSTYLE_CROSS_HATCH,      wxBRUSHSTYLE_CROSSDIAG_HATCH};
             m_Dc.SetBrush(wxBrush(Colour(b.colour), hatches[b.hatch < 6 ? b.hatch : 0]));
         } else {
             m_Dc.SetBrush(wxBrush(Colour(b.colour)));

@@ -34,10 +34,14 @@ uint8_t Channel(uint32_t pixel, uint32_t mask)
 uint32_t KVPackedDib::TableEntriesFor(uint16_t bitCount)
 {
     switch (bitCount) {
-    case 1: return 2;
-    case 4: return 16;
-    case 8: return 256;
-    default: return 0;
+    case 1:
+        return 2;
+    case 4:
+        return 16;
+    case 8:
+        return 256;
+    default:
+        return 0;
     }
 }
 
@@ -59,14 +63,12 @@ std::optional<KVPackedDib> KVPackedDib::Parse(const uint8_t* bytes, size_t count
     const uint16_t bitCount = U16(bytes, 14);
     const uint32_t compression = U32(bytes, 16);
     const uint32_t coloursUsed = U32(bytes, 32);
-    if (planes != 1 || width < 1 || width > kMaxSide || rawHeight == 0 || rawHeight < -kMaxSide
-        || rawHeight > kMaxSide)
+    if (planes != 1 || width < 1 || width > kMaxSide || rawHeight == 0 || rawHeight < -kMaxSide || rawHeight > kMaxSide)
         return std::nullopt;
     const int32_t height = rawHeight < 0 ? -rawHeight : rawHeight;
     if (static_cast<int64_t>(width) * height > kMaxPixels)
         return std::nullopt;
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24
-        && bitCount != 32)
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
         return std::nullopt;
     if (compression != kBiRgb && !(compression == kBiBitfields && (bitCount == 16 || bitCount == 32)))
         return std::nullopt;
@@ -120,8 +122,7 @@ std::optional<KVPackedDib> KVPackedDib::Parse(const uint8_t* bytes, size_t count
     } else {
         // Top-down source: keep the rows bottom-up as written.
         for (int32_t row = 0; row < height; ++row)
-            std::memcpy(dib.m_Rows.data() + stride * (height - 1 - row), bytes + offset + stride * row,
-                        stride);
+            std::memcpy(dib.m_Rows.data() + stride * (height - 1 - row), bytes + offset + stride * row, stride);
     }
     return dib;
 }
@@ -184,12 +185,18 @@ uint32_t KVPackedDib::PixelAt(int32_t x, int32_t storedRow) const
 {
     const uint8_t* row = m_Rows.data() + Stride() * storedRow;
     switch (m_BitCount) {
-    case 1: return (row[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
-    case 8: return row[x];
-    case 16: return U16(row, 2 * static_cast<size_t>(x));
-    case 24: return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
-    default: return U32(row, 4 * static_cast<size_t>(x));
+    case 1:
+        return (row[x / 8] >> (7 - x % 8)) & 1;
+    case 4:
+        return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+    case 8:
+        return row[x];
+    case 16:
+        return U16(row, 2 * static_cast<size_t>(x));
+    case 24:
+        return row[3 * x] | (row[3 * x + 1] << 8) | (row[3 * x + 2] << 16);
+    default:
+        return U32(row, 4 * static_cast<size_t>(x));
     }
 }
 
@@ -206,8 +213,8 @@ std::vector<uint8_t> KVPackedDib::ToRgb() const
             else if (m_BitCount == 24)
                 bgr = pixel;
             else
-                bgr = Channel(pixel, m_Masks[2]) | (Channel(pixel, m_Masks[1]) << 8)
-                    | (Channel(pixel, m_Masks[0]) << 16);
+                bgr =
+                    Channel(pixel, m_Masks[2]) | (Channel(pixel, m_Masks[1]) << 8) | (Channel(pixel, m_Masks[0]) << 16);
             out[3 * x] = static_cast<uint8_t>(bgr >> 16);
             out[3 * x + 1] = static_cast<uint8_t>(bgr >> 8);
             out[3 * x + 2] = static_cast<uint8_t>(bgr);

@@ -17,11 +17,20 @@ wxString EscapeField(const wxString& text)
     wxString out;
     for (wxUniChar c : text) {
         switch (c.GetValue()) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -38,11 +47,20 @@ bool UnescapeField(const wxString& text, wxString& out)
         if (++it == text.end())
             return false;
         switch ((*it).GetValue()) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        default: return false;
+        case '\\':
+            out += '\\';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        default:
+            return false;
         }
     }
     return true;
@@ -50,7 +68,8 @@ bool UnescapeField(const wxString& text, wxString& out)
 
 } // namespace
 
-KVRegistryStore::KVRegistryStore(const wxString& filePath) : m_FilePath(filePath)
+KVRegistryStore::KVRegistryStore(const wxString& filePath)
+    : m_FilePath(filePath)
 {
     Load();
 }
@@ -204,11 +223,10 @@ void KVRegistryStore::Load()
     for (size_t i = 1; i < lines.size(); ++i) {
         const wxArrayString fields = wxSplit(lines[i], '\t', '\0');
         wxString path, name, data;
-        if (fields.size() == 2 && fields[0] == "K" && UnescapeField(fields[1], path)
-            && NormaliseKey(path, path)) {
+        if (fields.size() == 2 && fields[0] == "K" && UnescapeField(fields[1], path) && NormaliseKey(path, path)) {
             m_Keys[Fold(path)].m_Path = path;
-        } else if (fields.size() == 4 && fields[0] == "V" && UnescapeField(fields[1], path)
-                   && UnescapeField(fields[2], name) && UnescapeField(fields[3], data)) {
+        } else if (fields.size() == 4 && fields[0] == "V" && UnescapeField(fields[1], path) &&
+                   UnescapeField(fields[2], name) && UnescapeField(fields[3], data)) {
             auto it = m_Keys.find(Fold(path));
             if (it != m_Keys.end())
                 it->second.m_Values[Fold(name)] = {name, data};
@@ -227,8 +245,8 @@ bool KVRegistryStore::Save() const
     for (const auto& [folded, key] : m_Keys) {
         content += "K\t" + EscapeField(key.m_Path) + "\n";
         for (const auto& [foldedName, value] : key.m_Values) {
-            content += "V\t" + EscapeField(key.m_Path) + "\t" + EscapeField(value.first) + "\t"
-                       + EscapeField(value.second) + "\n";
+            content += "V\t" + EscapeField(key.m_Path) + "\t" + EscapeField(value.first) + "\t" +
+                EscapeField(value.second) + "\n";
         }
     }
     const wxFileName name(m_FilePath);

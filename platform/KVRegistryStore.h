@@ -51,7 +51,7 @@ public:
 
 private:
     struct Key {
-        wxString m_Path;                              // as created
+        wxString m_Path; // as created
         std::map<wxString, std::pair<wxString, wxString>> m_Values; // folded name -> (name, data)
     };
 

@@ -54,8 +54,8 @@ BruchCalcObj::BruchCalcObj(BruchType* line, const ZahlFormatObj* format, TextMea
     m_line->LevelsBelow.clear();
 }
 
-int BruchCalcObj::TypesetExpression(const char16_t* text, int x, bool& termFlag, bool& fractionFlag, int n,
-                                    bool nested, int sourceOffset)
+int BruchCalcObj::TypesetExpression(const char16_t* text, int x, bool& termFlag, bool& fractionFlag, int n, bool nested,
+                                    int sourceOffset)
 {
     const short rowBefore = Row(n - 1);
     const short ownRow = Row(n);
@@ -162,7 +162,7 @@ bool BruchCalcObj::NextToken(GroupCtx& g, Scan& s, Term& t)
         if (comment > 0)
             s.commentStart = comment;
         else if (before == 0 && text[0] == u'"' && text[s.pos] == 0 && !HasClosingQuote(text))
-            s.commentStart = 0;  // the scanner reports a comment at index 0 as 0
+            s.commentStart = 0; // the scanner reports a comment at index 0 as 0
         if (text[s.pos] == 0)
             return true;
 
@@ -276,7 +276,7 @@ bool BruchCalcObj::ReadOperator(GroupCtx& g, Scan& s, Term& t, bool firstToken, 
         }
         --s.depth;
         ++s.pos;
-        s.primary = s.Bracket();  // the "(" or the name of the call
+        s.primary = s.Bracket(); // the "(" or the name of the call
         if (t.found && t.opDepth == s.depth && t.end < 0)
             t.end = s.pos - 1;
         return true;
@@ -295,8 +295,8 @@ bool BruchCalcObj::ReadOperator(GroupCtx& g, Scan& s, Term& t, bool firstToken, 
         }
         signSeen = sign;
         const char16_t next = text[s.pos + 1];
-        const bool twoUnits = (c == u'>' && next == u'=') || (c == u'<' && (next == u'=' || next == u'>')) ||
-                              (c == u'|' && next == u'|');
+        const bool twoUnits =
+            (c == u'>' && next == u'=') || (c == u'<' && (next == u'=' || next == u'>')) || (c == u'|' && next == u'|');
         markOperator(twoUnits ? 2 : 1);
         return true;
     }
@@ -318,8 +318,7 @@ bool BruchCalcObj::ReadOperator(GroupCtx& g, Scan& s, Term& t, bool firstToken, 
         }
         const int at = s.pos;
         const int bracketHere = s.Bracket();
-        const bool stepOver =
-            t.found && (s.depth >= t.opDepth || bracketHere == -1 || bracketHere >= t.start);
+        const bool stepOver = t.found && (s.depth >= t.opDepth || bracketHere == -1 || bracketHere >= t.start);
         if (!stepOver && !firstToken) {
             // After a bracket or a call this is where it opened, so
             // "(a+b)\c" has the whole bracket as numerator.
@@ -423,7 +422,7 @@ int BruchCalcObj::TypesetLabelRun(GroupCtx& g, const std::u16string& run, int x,
         int labelStart = -1;
         for (; segEnd < length; ++segEnd) {
             const char16_t c = run[segEnd];
-            if (c == u'"' && labelStart < 0)  // a quote inside a label is part of its name
+            if (c == u'"' && labelStart < 0) // a quote inside a label is part of its name
                 inComment = !inComment;
             else if (!inComment && c == u'[')
                 labelStart = static_cast<int>(segEnd);
@@ -431,7 +430,7 @@ int BruchCalcObj::TypesetLabelRun(GroupCtx& g, const std::u16string& run, int x,
                 break;
         }
         const bool closedLabel = segEnd < length;
-        const size_t segLast = closedLabel ? segEnd + 1 : length;  // one past the segment
+        const size_t segLast = closedLabel ? segEnd + 1 : length; // one past the segment
         size_t underscore = std::u16string::npos;
         if (closedLabel && labelStart >= 0) {
             for (size_t i = static_cast<size_t>(labelStart) + 1; i < segEnd; ++i) {
@@ -464,7 +463,7 @@ int BruchCalcObj::TypesetLabelRun(GroupCtx& g, const std::u16string& run, int x,
             const int throughUnderscore = static_cast<int>(underscore) + 1 - labelStart;
             m_line->DisplayText.Append(run.data() + underscore + 1, static_cast<uint32_t>(segLast - underscore - 1));
             width += m_window->MeasureMarkedRun(label, wholeLabel, true).width -
-                     m_window->MeasureMarkedRun(label, throughUnderscore, true).width;
+                m_window->MeasureMarkedRun(label, throughUnderscore, true).width;
             if (!AddMarker(parent, g.groups.back(), x + width, sourcePos + static_cast<int>(segLast)))
                 return width;
             RaiseBelow(parent, 1);

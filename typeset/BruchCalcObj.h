@@ -52,10 +52,10 @@ private:
     struct Scan {
         int pos = 0;
         int depth = 0;
-        std::vector<int> brackets;   // per bracket depth: "(" or call position, -1 after an operator
-        int commentStart = -1;       // opening quote of an unterminated comment
-        int underscore = 0;          // first "_" inside a label; 0 when none
-        int primary = -1;            // start of the primary that ends at pos; -1 after anything else
+        std::vector<int> brackets; // per bracket depth: "(" or call position, -1 after an operator
+        int commentStart = -1; // opening quote of an unterminated comment
+        int underscore = 0; // first "_" inside a label; 0 when none
+        int primary = -1; // start of the primary that ends at pos; -1 after anything else
 
         /// The entry of the current depth; the stack grows (with -1) to reach it.
         int& Bracket()
@@ -68,10 +68,10 @@ private:
     /// One fraction or power term found by NextToken.
     struct Term {
         bool found = false;
-        int op = 0;          // index of "\" or "^"
-        int start = 0;       // first character of the left operand
-        int end = -1;        // last character of the right operand; -1 while unknown
-        int opDepth = 0;     // bracket depth of the operator
+        int op = 0; // index of "\" or "^"
+        int start = 0; // first character of the left operand
+        int end = -1; // last character of the right operand; -1 while unknown
+        int opDepth = 0; // bracket depth of the operator
     };
     /// Where a group writes: its number, bracket group stack and running width.
     struct GroupCtx {
@@ -79,7 +79,7 @@ private:
         int offset;
         int n;
         bool nested;
-        std::vector<int> groups;  // element 0 unused; top = current bracket group
+        std::vector<int> groups; // element 0 unused; top = current bracket group
         int x;
         int width = 0;
     };

@@ -33,12 +33,12 @@ bool MayContinueNumber(const char16_t* text, int start, int i, const char16_t* d
     if (c == u'+' || c == u'-') {
         const auto isE = [](char16_t e) { return e == u'e' || e == u'E'; };
         return (i - 1 >= start && isE(text[i - 1])) ||
-               (i - 2 >= start && (text[i - 1] == u' ' || text[i - 1] == u'+') && isE(text[i - 2]));
+            (i - 2 >= start && (text[i - 1] == u' ' || text[i - 1] == u'+') && isE(text[i - 2]));
     }
     if (c == u'\\')
         return false;
-    if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u' ' ||
-        c == u'/' || c == u'%' || c >= 0x80)
+    if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u' ' || c == u'/' ||
+        c == u'%' || c >= 0x80)
         return true;
     return decimal && std::u16string_view(decimal).find(c) != std::u16string_view::npos;
 }

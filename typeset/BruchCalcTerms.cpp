@@ -131,8 +131,7 @@ bool BruchCalcObj::TypesetDenominator(GroupCtx& g, const Term& t, FractionPart& 
 
 // A numerator (rowStep -1) or denominator (+1): one half-line unit from the
 // anchor's row, at the fraction's start (the running width is not advanced).
-bool BruchCalcObj::TypesetFractionPart(GroupCtx& g, const char16_t* text, int offset, int rowStep,
-                                       FractionPart& part)
+bool BruchCalcObj::TypesetFractionPart(GroupCtx& g, const char16_t* text, int offset, int rowStep, FractionPart& part)
 {
     m_line->RowLevel.SetAt(m_markerCounter + 1, static_cast<short>(Row(m_markerCounter) + rowStep));
     const int group = m_markerCounter + 1;

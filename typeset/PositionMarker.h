@@ -31,10 +31,10 @@ int Decode(const char16_t* at);
 /// fraction bar (marker, U+0002, marker).
 struct Item {
     enum class Kind { Char, Marker, Bar } kind = Kind::Char;
-    char16_t ch = 0;   // Kind::Char
-    int marker = 0;    // Kind::Marker: its number; Kind::Bar: the marker before U+0002
-    int barEnd = 0;    // Kind::Bar: the marker after U+0002
-    int next = 0;      // index of the next item
+    char16_t ch = 0; // Kind::Char
+    int marker = 0; // Kind::Marker: its number; Kind::Bar: the marker before U+0002
+    int barEnd = 0; // Kind::Bar: the marker after U+0002
+    int next = 0; // index of the next item
 };
 
 /// Reads the item at index pos (below length) of a display text.

@@ -33,7 +33,7 @@ TKVTextCalc::TKVTextCalc(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
                          const wxString& name)
     : wxWindow(parent, id, pos, size, style, name)
 {
-    SetCaret(new wxCaret(this, 1, 1));  // the window owns its caret
+    SetCaret(new wxCaret(this, 1, 1)); // the window owns its caret
     GetCaret()->Show();
     {
         wxClientDC dc(this);
@@ -207,8 +207,8 @@ void TKVTextCalc::SelectIntoContexts(const wxFont& font)
 void TKVTextCalc::SelectFont(Font font)
 {
     const wxFont* chosen = font == Font::Label ? m_labelFont.get()
-                           : font == Font::Comment ? m_commentFont.get()
-                                                   : m_mainFont.get();
+        : font == Font::Comment                ? m_commentFont.get()
+                                               : m_mainFont.get();
     if (chosen)
         SelectIntoContexts(*chosen);
 }

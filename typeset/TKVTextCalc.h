@@ -28,8 +28,8 @@ public:
     struct FontMetricStruct {
         int charHeight = 0;
         int charWidth = 0;
-        int style = 90;     // the toolkit's old "normal" style code
-        int weight = 90;    // the toolkit's old "normal" weight code
+        int style = 90; // the toolkit's old "normal" style code
+        int weight = 90; // the toolkit's old "normal" weight code
         int externalLeading = 0;
         int descent = 0;
         bool underlined = false;
@@ -118,7 +118,7 @@ private:
     float m_positionZoom = 1.0f;
     float m_fontZoom = 1.0f;
     std::unique_ptr<wxClientDC> m_measureDC;
-    wxDC* m_printDC = nullptr;  // not owned
+    wxDC* m_printDC = nullptr; // not owned
     int m_halfLineUnit = 5;
     std::unique_ptr<wxFont> m_mainFont;
     std::unique_ptr<wxFont> m_labelFont;
@@ -128,8 +128,8 @@ private:
     wxSize m_bracketExtent{5, 5};
     char16_t m_labelStyle = u'2';
     char16_t m_commentStyle = u'0';
-    uint32_t m_labelColour = 0x00C00000;    // blue 192
-    uint32_t m_commentColour = 0x00007F00;  // green 127
+    uint32_t m_labelColour = 0x00C00000; // blue 192
+    uint32_t m_commentColour = 0x00007F00; // green 127
     bool m_printLayout = false;
 
     /// The last rebuild of SetFonts, shared by every window of the class.

@@ -7,11 +7,11 @@ wxIMPLEMENT_CLASS(KVViewTemplate, wxDocTemplate);
 
 KVViewTemplate::KVViewTemplate(wxDocManager* manager, const wxString& description, const wxString& filter,
                                const wxString& dir, const wxString& ext, const wxString& docTypeName,
-                               const wxString& viewTypeName, wxClassInfo* docClassInfo,
-                               wxClassInfo* viewClassInfo, long flags, FrameFactory frameFactory)
-    : wxDocTemplate(manager, description, filter, dir, ext, docTypeName, viewTypeName, docClassInfo,
-                    viewClassInfo, flags),
-      m_FrameFactory(std::move(frameFactory))
+                               const wxString& viewTypeName, wxClassInfo* docClassInfo, wxClassInfo* viewClassInfo,
+                               long flags, FrameFactory frameFactory)
+    : wxDocTemplate(manager, description, filter, dir, ext, docTypeName, viewTypeName, docClassInfo, viewClassInfo,
+                    flags)
+    , m_FrameFactory(std::move(frameFactory))
 {
 }
 

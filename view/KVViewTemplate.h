@@ -20,10 +20,9 @@ public:
 
     /// The toolkit's template arguments, then the frame factory. The manager
     /// owns the template from then on.
-    KVViewTemplate(wxDocManager* manager, const wxString& description, const wxString& filter,
-                   const wxString& dir, const wxString& ext, const wxString& docTypeName,
-                   const wxString& viewTypeName, wxClassInfo* docClassInfo, wxClassInfo* viewClassInfo,
-                   long flags, FrameFactory frameFactory);
+    KVViewTemplate(wxDocManager* manager, const wxString& description, const wxString& filter, const wxString& dir,
+                   const wxString& ext, const wxString& docTypeName, const wxString& viewTypeName,
+                   wxClassInfo* docClassInfo, wxClassInfo* viewClassInfo, long flags, FrameFactory frameFactory);
 
     /// The factory's frame for view, or null without a factory.
     KVViewFrame* CreateFrame(wxDocument& doc, wxView& view) const;

@@ -14,7 +14,7 @@
 
 namespace {
 AppSettings* g_registered = nullptr;
-}  // namespace
+} // namespace
 
 AppSettings::~AppSettings()
 {
@@ -110,8 +110,8 @@ bool AppSettings::IsUsableWindowRect(const wxRect& rect, const std::vector<wxRec
 
 void AppSettings::ReadConfiguration(bool useDefaults)
 {
-    auto config = ConfigStore::Open(useDefaults ? ConfigStore::kDefaultsName : ConfigStore::kAppName,
-                                    GetConfigFolders());
+    auto config =
+        ConfigStore::Open(useDefaults ? ConfigStore::kDefaultsName : ConfigStore::kAppName, GetConfigFolders());
     DoRead(*config);
     if (m_fileHistory) {
         config->SetPath("/");
@@ -152,8 +152,8 @@ void AppSettings::DoRead(wxConfigBase& config)
     // window's position is) gives way to the default rectangle.
     const long width = xMax - xMin;
     const long height = yMax - yMin;
-    const bool fits = xMin >= INT_MIN / 2 && xMin <= INT_MAX / 2 && yMin >= INT_MIN / 2 && yMin <= INT_MAX / 2
-                      && width <= INT_MAX / 2 && height <= INT_MAX / 2;
+    const bool fits = xMin >= INT_MIN / 2 && xMin <= INT_MAX / 2 && yMin >= INT_MIN / 2 && yMin <= INT_MAX / 2 &&
+        width <= INT_MAX / 2 && height <= INT_MAX / 2;
     const wxRect stored = fits ? wxRect(int(xMin), int(yMin), int(width), int(height)) : wxRect();
     if (fits && IsUsableWindowRect(stored, DisplayAreas())) {
         m_windowLeft = stored.x;

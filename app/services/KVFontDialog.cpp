@@ -25,8 +25,8 @@ KVFontDialog::KVFontDialog(wxWindow* parent, const wxFont& font, const wxColour&
     }
 
     const int points = font.IsOk() ? font.GetPointSize() : 10;
-    m_size = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
-                            999, std::clamp(points, 1, 999));
+    m_size = new wxSpinCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 999,
+                            std::clamp(points, 1, 999));
     m_bold = new wxCheckBox(this, wxID_ANY, _("&Bold"));
     m_italic = new wxCheckBox(this, wxID_ANY, _("&Italic"));
     m_underline = new wxCheckBox(this, wxID_ANY, _("&Underline"));
@@ -36,8 +36,8 @@ KVFontDialog::KVFontDialog(wxWindow* parent, const wxFont& font, const wxColour&
         m_underline->SetValue(font.GetUnderlined());
     }
     m_colour = new wxColourPickerCtrl(this, wxID_ANY, colour.IsOk() ? colour : *wxBLACK);
-    m_sample = new wxStaticText(this, wxID_ANY, "AaBbYyZz 123 (x+1)/2", wxDefaultPosition, wxSize(-1, 60),
-                                wxST_NO_AUTORESIZE);
+    m_sample =
+        new wxStaticText(this, wxID_ANY, "AaBbYyZz 123 (x+1)/2", wxDefaultPosition, wxSize(-1, 60), wxST_NO_AUTORESIZE);
 
     auto* options = new wxBoxSizer(wxVERTICAL);
     options->Add(new wxStaticText(this, wxID_ANY, _("&Size:")), 0, wxBOTTOM, 2);

@@ -6,16 +6,16 @@ namespace {
 class SilentSink final : public KVMacroSink {
 public:
     bool IsRecording() const override { return false; }
-    void RecordEvent(const wxEvent&, int) override {}
-    void RecordCommand(const char*, int) override {}
-    void AddPositionProperties(int, int, int, int) override {}
-    void RecordText(std::u16string_view, int, int, int) override {}
-    void RecordChar(char16_t, int, int, int) override {}
+    void RecordEvent(const wxEvent&, int) override { }
+    void RecordCommand(const char*, int) override { }
+    void AddPositionProperties(int, int, int, int) override { }
+    void RecordText(std::u16string_view, int, int, int) override { }
+    void RecordChar(char16_t, int, int, int) override { }
 };
 
 KVMacroSink::Provider g_provider = nullptr;
 
-}  // namespace
+} // namespace
 
 KVMacroSink& KVMacroSink::Get()
 {

@@ -269,9 +269,9 @@ void MyMacroRecorder::RecordChar(char16_t character, int windowId, int column, i
     escaped.AppendChar(character);
 
     KVXmlNode* step = m_Current;
-    const bool extend = step && step->GetName() == u"CMD_EDITINSERT" && step->GetProperties()
-                        && PropertyEquals(step, "window", windowId) && PropertyEquals(step, "endy", startY)
-                        && (PropertyEquals(step, "endx", startX) || character == u'\r');
+    const bool extend = step && step->GetName() == u"CMD_EDITINSERT" && step->GetProperties() &&
+        PropertyEquals(step, "window", windowId) && PropertyEquals(step, "endy", startY) &&
+        (PropertyEquals(step, "endx", startX) || character == u'\r');
     if (extend) {
         SetOrAddProperty(step, "endy", line);
         SetOrAddProperty(step, "endx", column);
@@ -458,8 +458,7 @@ bool MyMacroRecorder::GetIntProperty(const KVXmlProperty* first, const char* nam
     return true;
 }
 
-bool MyMacroRecorder::GetPositionProperties(const KVXmlProperty* first, int& startX, int& startY, int& endX,
-                                            int& endY)
+bool MyMacroRecorder::GetPositionProperties(const KVXmlProperty* first, int& startX, int& startY, int& endX, int& endY)
 {
     startX = startY = endX = endY = 0;
     GetIntProperty(first, "startx", startX);

@@ -174,8 +174,7 @@ public:
     static bool GetIntProperty(const KVXmlProperty* first, const char* name, int& value);
 
     /// The four position attributes (0 when missing); true when any is not 0.
-    static bool GetPositionProperties(const KVXmlProperty* first, int& startX, int& startY,
-                                      int& endX, int& endY);
+    static bool GetPositionProperties(const KVXmlProperty* first, int& startX, int& startY, int& endX, int& endY);
 
     /// The text of a "CMD_EDITINSERT" step read from a macro file, as it was
     /// typed: texts are written escaped (EscapeXmlText), so that tabs and style

@@ -42,8 +42,8 @@ void TKVHilfeDlg::OnOK()
 void TKVHilfeDlg::OnIdleUpdate(wxIdleEvent& event)
 {
     wxWindow* focus = FindFocus();
-    if (focus && IsShown() && !wxDynamicCast(focus, wxButton) && m_defaultButton
-        && wxDynamicCast(m_defaultButton, wxButton) && GetDefaultItem() != m_defaultButton) {
+    if (focus && IsShown() && !wxDynamicCast(focus, wxButton) && m_defaultButton &&
+        wxDynamicCast(m_defaultButton, wxButton) && GetDefaultItem() != m_defaultButton) {
         SetDefaultItem(m_defaultButton);
     }
     event.Skip();

@@ -14,7 +14,10 @@ TEST(AppSettingsDisplayTest, RectangleOffEveryDisplayFallsBack)
 {
     const TempDir root("kv_display");
     ConfigFolders folders{root.File("user"), root.File("etc")};
-    struct Case { const char* stored; wxRect expected; };
+    struct Case {
+        const char* stored;
+        wxRect expected;
+    };
     const Case cases[] = {
         {"XMin=100\nYMin=80\nXMax=900\nYMax=680\n", wxRect(100, 80, 800, 600)},
         {"XMin=-32000\nYMin=-32000\nXMax=-31840\nYMax=-31969\n", wxRect(0, 0, 639, 479)},
@@ -22,7 +25,8 @@ TEST(AppSettingsDisplayTest, RectangleOffEveryDisplayFallsBack)
     };
     for (const Case& c : cases) {
         wxFileName::Mkdir(folders.m_UserDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxFile(ConfigStore::UserFile(ConfigStore::kAppName, folders), wxFile::write).Write(wxString("[Window]\n") + c.stored);
+        wxFile(ConfigStore::UserFile(ConfigStore::kAppName, folders), wxFile::write)
+            .Write(wxString("[Window]\n") + c.stored);
         AppSettings settings;
         settings.SetConfigFolders(folders);
         settings.ReadConfiguration(false);

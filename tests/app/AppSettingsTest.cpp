@@ -42,7 +42,10 @@ public:
         file.Write(text);
     }
     wxString UserFile(const char* name = ConfigStore::kAppName) const { return ConfigStore::UserFile(name, m_folders); }
-    wxString SystemFile(const char* name = ConfigStore::kAppName) const { return ConfigStore::SystemFile(name, m_folders); }
+    wxString SystemFile(const char* name = ConfigStore::kAppName) const
+    {
+        return ConfigStore::SystemFile(name, m_folders);
+    }
 
 private:
     TempDir m_root{"kv_settings"};
@@ -148,10 +151,10 @@ TEST_F(AppSettingsTest, UserValuesOverMachineWideOverDefaults)
     m_tmp.WriteFile(m_tmp.SystemFile(), "[Formats]\nOptions=5\nNumberformat=1\n[Diagram]\nUndoCount=50\n");
     m_tmp.WriteFile(m_tmp.UserFile(), "[Formats]\nOptions=9\n");
     m_settings.ReadConfiguration(false);
-    EXPECT_EQ(m_settings.m_options, 9);      // user
+    EXPECT_EQ(m_settings.m_options, 9); // user
     EXPECT_EQ(m_settings.m_numberFormat, 1); // machine-wide
-    EXPECT_EQ(m_settings.m_undoCount, 50);   // machine-wide
-    EXPECT_EQ(m_settings.m_diagFlags, 7);    // default
+    EXPECT_EQ(m_settings.m_undoCount, 50); // machine-wide
+    EXPECT_EQ(m_settings.m_diagFlags, 7); // default
 
     wxTextFile before(m_tmp.SystemFile());
     before.Open();
@@ -180,22 +183,39 @@ TEST_F(AppSettingsTest, ExitWritesEveryValueButTheSolverTrace)
     m_settings.m_solverDbgOut = 1;
     m_settings.WriteConfiguration();
 
-    struct Written { const char* key; const char* value; };
+    struct Written {
+        const char* key;
+        const char* value;
+    };
     const Written written[] = {
-        {"/Formats/Numberformat", "0"}, {"/Formats/Winseparators", "1"},
+        {"/Formats/Numberformat", "0"},
+        {"/Formats/Winseparators", "1"},
         {"/Formats/Options", "1135"}, // bit 0x2 added on every write
-        {"/Formats/FilePath", ""}, {"/Formats/LabelFontColour", "12582912"},
-        {"/Formats/CommentFontColour", "32512"}, {"/Formats/DiagColour", "16777215"},
-        {"/Formats/LabelFontStyle", "2"}, {"/Formats/CommentFontStyle", "0"},
-        {"/Formats/GraphDarst", "1"}, {"/Formats/GraphOpt", "1"}, {"/Formats/GraphSymb", "0"},
-        {"/Formats/DiagFlags", "7"}, {"/Formats/EditFlags", "1"},
+        {"/Formats/FilePath", ""},
+        {"/Formats/LabelFontColour", "12582912"},
+        {"/Formats/CommentFontColour", "32512"},
+        {"/Formats/DiagColour", "16777215"},
+        {"/Formats/LabelFontStyle", "2"},
+        {"/Formats/CommentFontStyle", "0"},
+        {"/Formats/GraphDarst", "1"},
+        {"/Formats/GraphOpt", "1"},
+        {"/Formats/GraphSymb", "0"},
+        {"/Formats/DiagFlags", "7"},
+        {"/Formats/EditFlags", "1"},
         {"/Graph-File/Write-Format", "0"},
-        {"/Window/XMin", "0"}, {"/Window/YMin", "0"}, {"/Window/XMax", "639"}, {"/Window/YMax", "479"},
+        {"/Window/XMin", "0"},
+        {"/Window/YMin", "0"},
+        {"/Window/XMax", "639"},
+        {"/Window/YMax", "479"},
         {"/Diagram/UndoCount", "20"},
-        {"/Graph-File-Load/Mode", "0"}, {"/Graph-File-Load/DecSeparator", ","},
-        {"/Graph-File-Load/ListSeparator", ";"}, {"/Graph-File-Load/TabSeparator", "1"},
-        {"/Graph-File-Load/SpaceSeparator", "1"}, {"/Graph-File-Load/ImaginaryDataIncluded", "1"},
-        {"/Graph-File-Load/HeaderIncluded", "1"}, {"/Graph-File-Load/XValuesIncluded", "1"},
+        {"/Graph-File-Load/Mode", "0"},
+        {"/Graph-File-Load/DecSeparator", ","},
+        {"/Graph-File-Load/ListSeparator", ";"},
+        {"/Graph-File-Load/TabSeparator", "1"},
+        {"/Graph-File-Load/SpaceSeparator", "1"},
+        {"/Graph-File-Load/ImaginaryDataIncluded", "1"},
+        {"/Graph-File-Load/HeaderIncluded", "1"},
+        {"/Graph-File-Load/XValuesIncluded", "1"},
         {"/Graph-File-Load/XValuesColumn", "4"},
         {"/Solver/DbgOut", "<missing>"},
     };
@@ -239,7 +259,11 @@ TEST_F(AppSettingsTest, StyleTextKeepsItsFirstCharacter)
 TEST_F(AppSettingsTest, UnusableWindowRectangleFallsBackToTheDefault)
 {
     m_settings.m_displays = {wxRect(0, 0, 1280, 1024), wxRect(1280, 0, 1920, 1080)};
-    struct RectCase { const char* what; long xMin, yMin, xMax, yMax; wxRect expected; };
+    struct RectCase {
+        const char* what;
+        long xMin, yMin, xMax, yMax;
+        wxRect expected;
+    };
     const wxRect fallback(0, 0, 639, 479);
     const RectCase cases[] = {
         {"usable", 100, 50, 900, 650, wxRect(100, 50, 800, 600)},
@@ -252,8 +276,9 @@ TEST_F(AppSettingsTest, UnusableWindowRectangleFallsBackToTheDefault)
         {"absurd extremes", -2147483647L, 0, 2147483647L, 400, fallback},
     };
     for (const RectCase& c : cases) {
-        m_tmp.WriteFile(m_tmp.UserFile(), wxString::Format("[Window]\nXMin=%ld\nYMin=%ld\nXMax=%ld\nYMax=%ld\n",
-                                                           c.xMin, c.yMin, c.xMax, c.yMax));
+        m_tmp.WriteFile(
+            m_tmp.UserFile(),
+            wxString::Format("[Window]\nXMin=%ld\nYMin=%ld\nXMax=%ld\nYMax=%ld\n", c.xMin, c.yMin, c.xMax, c.yMax));
         m_settings.ReadConfiguration(false);
         EXPECT_EQ(wxRect(m_settings.m_windowLeft, m_settings.m_windowTop, m_settings.m_windowWidth,
                          m_settings.m_windowHeight),

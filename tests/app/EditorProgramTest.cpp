@@ -53,7 +53,7 @@ TEST(EditorProgram, TypedLineIsTypesetAndMirroredInThePlainView)
     ASSERT_FALSE(line.HasError);
     const int u = edit->GetHalfLineUnit();
     const int height = edit->LineUnits(1) * u;
-    EXPECT_GT(height, 2 * u);  // the fraction makes the line taller
+    EXPECT_GT(height, 2 * u); // the fraction makes the line taller
 
     // On the picture: the bar of x over 2 is a row of dark pixels.
     const wxImage image = edit->RenderToBitmap().ConvertToImage();
@@ -68,7 +68,7 @@ TEST(EditorProgram, TypedLineIsTypesetAndMirroredInThePlainView)
     TKVEditPlainView* plain = frame->GetPlainView();
     ASSERT_NE(plain, nullptr);
     if (app.GetMainFrame()->GetActiveChild() != frame || wxWindow::FindFocus() != edit)
-        plain->Mirror(edit);  // the display gave the focus elsewhere
+        plain->Mirror(edit); // the display gave the focus elsewhere
     Yield();
     EXPECT_EQ(plain->GetValue(), "[f](x) = x\\2 + SIN(X)^2");
     long from = 0, to = 0;

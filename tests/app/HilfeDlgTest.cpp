@@ -152,7 +152,10 @@ TEST_F(HilfeDlgTest, OverriddenCancelIsWhatTheButtonCalls)
 
 TEST_F(HilfeDlgTest, HelpButtonShowsTheTopicOfTheWindowId)
 {
-    struct Case { int id; const char* page; };
+    struct Case {
+        int id;
+        const char* page;
+    };
     const Case cases[] = {{3012, "options.htm"}, {3016, "about.htm"}, {3019, "labelentry.htm"}};
     for (const Case& c : cases) {
         RecordingDlg dialog;
@@ -231,7 +234,11 @@ TEST(ChooserConversionTest, ColourBytesAreRedGreenBlueFromTheLowByte)
 
 TEST(ChooserConversionTest, FontRecordBothWays)
 {
-    struct Case { int style; wxFontStyle fontStyle; int stored; };
+    struct Case {
+        int style;
+        wxFontStyle fontStyle;
+        int stored;
+    };
     const Case cases[] = {
         {FontRec::kBold | FontRec::kUnderline, wxFONTSTYLE_NORMAL, FontRec::kBold | FontRec::kUnderline},
         {FontRec::kItalic, wxFONTSTYLE_ITALIC, FontRec::kItalic},

@@ -72,7 +72,10 @@ std::vector<std::string> PlayAll(int limit = 100)
             continue;
         }
         if (step->GetName() == u"ICM_SUBMACRO") {
-            played.push_back("sub:" + std::string(MyMacroRecorder::StartSubMacro(ToWxString(MyMacroRecorder::GetStepText(step))) ? "ok" : "failed"));
+            played.push_back("sub:" +
+                             std::string(MyMacroRecorder::StartSubMacro(ToWxString(MyMacroRecorder::GetStepText(step)))
+                                             ? "ok"
+                                             : "failed"));
             continue;
         }
         played.push_back(Narrow(step->GetName()) + "@" + Attr(step, "window"));
@@ -96,20 +99,22 @@ TEST_F(MacroRecorderTest, RecordEventTakesRecordableRegisteredCommandsOnly)
     R()->RecordEvent(Menu(XRCID("CMD_FRACTIONVIEW"), 1), 1001);
     R()->RecordEvent(Menu(XRCID("CMD_FRACTIONVIEW"), 0), 1001);
     R()->RecordEvent(Menu(XRCID("CMD_NEWDIAGRAM")), 0);
-    R()->RecordEvent(Menu(XRCID("ICM_RECORDMACRO")), 1000);   // ICM_ names are never recorded
+    R()->RecordEvent(Menu(XRCID("ICM_RECORDMACRO")), 1000); // ICM_ names are never recorded
     R()->RecordEvent(Menu(XRCID("CMD_NOT_REGISTERED")), 1000); // in no list
-    R()->RecordEvent(Menu(wxID_REVERT), 0);                    // the general list
+    R()->RecordEvent(Menu(wxID_REVERT), 0); // the general list
     wxCommandEvent button(wxEVT_BUTTON, wxID_COPY);
-    R()->RecordEvent(button, 1000);                            // not a menu command
+    R()->RecordEvent(button, 1000); // not a menu command
     R()->SetSuppress(true);
     R()->RecordEvent(Menu(wxID_COPY), 1000);
     R()->SetSuppress(false);
 
-    struct { const char* name; const char* window; const char* checked; } expected[] = {
-        {"wxID_COPY", "1000", "<none>"},
-        {"CMD_FRACTIONVIEW", "1001", "1"},
-        {"CMD_FRACTIONVIEW", "1001", "<none>"},
-        {"CMD_NEWDIAGRAM", "<none>", "<none>"},
+    struct {
+        const char* name;
+        const char* window;
+        const char* checked;
+    } expected[] = {
+        {"wxID_COPY", "1000", "<none>"},        {"CMD_FRACTIONVIEW", "1001", "1"},
+        {"CMD_FRACTIONVIEW", "1001", "<none>"}, {"CMD_NEWDIAGRAM", "<none>", "<none>"},
         {"wxID_REVERT", "<none>", "<none>"},
     };
     const auto steps = Steps(R());
@@ -122,7 +127,11 @@ TEST_F(MacroRecorderTest, RecordEventTakesRecordableRegisteredCommandsOnly)
     EXPECT_EQ(MyMacroRecorder::CurrentCommand(), steps.back());
 }
 
-struct TextStep { const char* name; int sx = 0, sy = 0, ex = 0, ey = 0; const char* text = ""; };
+struct TextStep {
+    const char* name;
+    int sx = 0, sy = 0, ex = 0, ey = 0;
+    const char* text = "";
+};
 
 void ExpectSteps(const MyMacroRecorder* r, const std::vector<TextStep>& expected)
 {
@@ -135,7 +144,8 @@ void ExpectSteps(const MyMacroRecorder* r, const std::vector<TextStep>& expected
         int sx, sy, ex, ey;
         MyMacroRecorder::GetPositionProperties(steps[i]->GetProperties(), sx, sy, ex, ey);
         EXPECT_EQ((std::vector<int>{sx, sy, ex, ey}),
-                  (std::vector<int>{expected[i].sx, expected[i].sy, expected[i].ex, expected[i].ey})) << i;
+                  (std::vector<int>{expected[i].sx, expected[i].sy, expected[i].ex, expected[i].ey}))
+            << i;
         const KVXmlNode* text = steps[i]->GetChildren();
         ASSERT_NE(text, nullptr) << i;
         EXPECT_EQ(Narrow(text->GetContent()), expected[i].text) << i;
@@ -149,23 +159,31 @@ TEST_F(MacroRecorderTest, TypedCharactersJoinIntoOneInsertStep)
     R()->RecordChar(u'b', 1000, 2, 3);
     R()->RecordCommand("CMD_EDITRETURN", 1000);
     R()->RecordChar(u'c', 1000, 1, 4);
-    R()->RecordChar(u'd', 1000, 5, 4);  // caret moved: new step
-    R()->RecordChar(u'e', 1001, 6, 4);  // other window: new step
+    R()->RecordChar(u'd', 1000, 5, 4); // caret moved: new step
+    R()->RecordChar(u'e', 1001, 6, 4); // other window: new step
     R()->RecordChar(u'\t', 1001, 7, 4); // a tab survives the escaping
-    ExpectSteps(R(), {{"CMD_EDITINSERT", 0, 3, 2, 3, "ab"},
-                      {"CMD_EDITRETURN", 0, 0, 0, 0, ""},
-                      {"CMD_EDITINSERT", 0, 4, 1, 4, "c"},
-                      {"CMD_EDITINSERT", 4, 4, 5, 4, "d"},
-                      {"CMD_EDITINSERT", 5, 4, 7, 4, "e\t"}});
+    ExpectSteps(R(),
+                {{"CMD_EDITINSERT", 0, 3, 2, 3, "ab"},
+                 {"CMD_EDITRETURN", 0, 0, 0, 0, ""},
+                 {"CMD_EDITINSERT", 0, 4, 1, 4, "c"},
+                 {"CMD_EDITINSERT", 4, 4, 5, 4, "d"},
+                 {"CMD_EDITINSERT", 5, 4, 7, 4, "e\t"}});
 }
 
 TEST_F(MacroRecorderTest, InsertedTextSplitsAtLineBreaks)
 {
-    struct { const char16_t* text; std::vector<TextStep> steps; } cases[] = {
+    struct {
+        const char16_t* text;
+        std::vector<TextStep> steps;
+    } cases[] = {
         {u"x\ny", {{"CMD_EDITINSERT", 5, 2, 6, 2, "x"}, {"CMD_EDITRETURN"}, {"CMD_EDITINSERT", 0, 3, 1, 3, "y"}}},
         {u"ab\r\ncd", {{"CMD_EDITINSERT", 5, 2, 7, 2, "ab"}, {"CMD_EDITRETURN"}, {"CMD_EDITINSERT", 0, 3, 2, 3, "cd"}}},
-        {u"a\r\rb", {{"CMD_EDITINSERT", 5, 2, 6, 2, "a"}, {"CMD_EDITRETURN"}, {"CMD_EDITINSERT", 0, 3, 0, 3, ""},
-                     {"CMD_EDITRETURN"}, {"CMD_EDITINSERT", 0, 4, 1, 4, "b"}}},
+        {u"a\r\rb",
+         {{"CMD_EDITINSERT", 5, 2, 6, 2, "a"},
+          {"CMD_EDITRETURN"},
+          {"CMD_EDITINSERT", 0, 3, 0, 3, ""},
+          {"CMD_EDITRETURN"},
+          {"CMD_EDITINSERT", 0, 4, 1, 4, "b"}}},
         {u"end\n", {{"CMD_EDITINSERT", 5, 2, 8, 2, "end"}, {"CMD_EDITRETURN"}}},
         {u"", {{"CMD_EDITINSERT", 5, 2, 5, 2, ""}}},
         {u"a&b<c>", {{"CMD_EDITINSERT", 5, 2, 11, 2, "a&b<c>"}}},
@@ -196,8 +214,9 @@ TEST_F(MacroRecorderTest, RecordedMacroSavedLoadedAndPlayedRunsTheSameStepsInOrd
     EXPECT_EQ(Narrow(MyMacroRecorder::GetStepText(insert)), "f(x)=x^2\t\"c&d\"");
     EXPECT_EQ(MyMacroRecorder::CommandIdOf(insert->GetNext()), wxID_COPY);
     EXPECT_EQ(Attr(insert->GetNext()->GetNext(), "checked"), "1");
-    EXPECT_EQ(PlayAll(), (std::vector<std::string>{"CMD_NEWDIAGRAM@<none>", "CMD_EDITINSERT@1000",
-                                                   "wxID_COPY@1000", "CMD_FRACTIONVIEW@1000"}));
+    EXPECT_EQ(PlayAll(),
+              (std::vector<std::string>{"CMD_NEWDIAGRAM@<none>", "CMD_EDITINSERT@1000", "wxID_COPY@1000",
+                                        "CMD_FRACTIONVIEW@1000"}));
     EXPECT_FALSE(R()->IsPlaying());
 
     // Ending a recording without a file name writes nothing.
@@ -210,7 +229,11 @@ TEST_F(MacroRecorderTest, RecordedMacroSavedLoadedAndPlayedRunsTheSameStepsInOrd
 TEST_F(MacroRecorderTest, RepeatCountAndStepping)
 {
     TempDir dir;
-    struct { const char* root; size_t plays; bool stepping; } cases[] = {
+    struct {
+        const char* root;
+        size_t plays;
+        bool stepping;
+    } cases[] = {
         {"<Kalvora_Macro repeatcount=\"2\">", 3, false},
         {"<Kalvora_Macro repeatcount=\"-3\" stepping=\"1\">", 1, true}, // negative counts as 0
         {"<Kalvora_Macro repeatcount=\"x\" stepping=\"0\">", 1, false},
@@ -218,8 +241,8 @@ TEST_F(MacroRecorderTest, RepeatCountAndStepping)
         {"<Other_Root repeatcount=\"1\">", 2, false}, // the root's name is not compared
     };
     for (const auto& c : cases) {
-        const std::string text = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") + c.root
-                                 + "<CMD_A window=\"1000\"/><CMD_B/></" + std::string(c.root + 1, strcspn(c.root + 1, " >")) + ">";
+        const std::string text = std::string("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n") + c.root +
+            "<CMD_A window=\"1000\"/><CMD_B/></" + std::string(c.root + 1, strcspn(c.root + 1, " >")) + ">";
         dir.Write("m.xml", text.c_str());
         ASSERT_TRUE(R()->LoadMacro(dir.File("m.xml"))) << c.root;
         EXPECT_EQ(R()->IsStepping(), c.stepping) << c.root;
@@ -244,7 +267,10 @@ TEST_F(MacroRecorderTest, StoppingDuringPlaybackDropsPendingRepetitions)
 TEST_F(MacroRecorderTest, EndingWithAnUnwritableFileFailsAndKeepsTheRecording)
 {
     using End = bool (*)(MyMacroRecorder*, const wxString&);
-    struct { const char* how; End end; } ends[] = {
+    struct {
+        const char* how;
+        End end;
+    } ends[] = {
         {"StopMacro", [](MyMacroRecorder* r, const wxString& path) { return r->StopMacro(path); }},
         {"FinishMacro", [](MyMacroRecorder* r, const wxString& path) { return r->FinishMacro(path); }},
     };
@@ -268,11 +294,14 @@ TEST_F(MacroRecorderTest, EndingWithAnUnwritableFileFailsAndKeepsTheRecording)
 TEST_F(MacroRecorderTest, MalformedOrEmptyMacroFilesAreRefused)
 {
     TempDir dir;
-    struct { const char* text; bool malformed; } files[] = {
-        {"", true},                                        // empty file
-        {"<Kalvora_Macro><CMD_A></Kalvora_Macro>", true},  // mismatched tag
-        {"<Kalvora_Macro><CMD_A/>", true},                 // truncated
-        {"<Kalvora_Macro version=\"1.0\"/>", false},       // no steps
+    struct {
+        const char* text;
+        bool malformed;
+    } files[] = {
+        {"", true}, // empty file
+        {"<Kalvora_Macro><CMD_A></Kalvora_Macro>", true}, // mismatched tag
+        {"<Kalvora_Macro><CMD_A/>", true}, // truncated
+        {"<Kalvora_Macro version=\"1.0\"/>", false}, // no steps
         {"not xml at all", true},
         {"<Kalvora_Macro>\xff\xfe</Kalvora_Macro>", true}, // not UTF-8
     };
@@ -295,8 +324,9 @@ TEST_F(MacroRecorderTest, SubMacrosResolveAgainstTheirFileAndNestOneLevel)
     dir.Write("macros/main.xml",
               "<Kalvora_Macro><CMD_A/><ICM_SUBMACRO>parts/sub.xml</ICM_SUBMACRO><CMD_B/>"
               "<ICM_SUBMACRO>parts/missing.xml</ICM_SUBMACRO><CMD_C/></Kalvora_Macro>");
-    dir.Write("macros/parts/sub.xml",
-              "<Kalvora_Macro repeatcount=\"4\"><CMD_S1/><ICM_SUBMACRO>sub.xml</ICM_SUBMACRO><CMD_S2/></Kalvora_Macro>");
+    dir.Write(
+        "macros/parts/sub.xml",
+        "<Kalvora_Macro repeatcount=\"4\"><CMD_S1/><ICM_SUBMACRO>sub.xml</ICM_SUBMACRO><CMD_S2/></Kalvora_Macro>");
     // The working directory is elsewhere: the path must not depend on it. It
     // is put back however the test ends.
     struct WorkingDirectory {
@@ -306,8 +336,9 @@ TEST_F(MacroRecorderTest, SubMacrosResolveAgainstTheirFileAndNestOneLevel)
     } elsewhere(dir.Path());
     ASSERT_TRUE(R()->LoadMacro(dir.File("macros/main.xml")));
     const auto played = PlayAll();
-    EXPECT_EQ(played, (std::vector<std::string>{"CMD_A@<none>", "sub:ok", "CMD_S1@<none>", "sub:failed",
-                                                "CMD_S2@<none>", "CMD_B@<none>", "sub:failed", "CMD_C@<none>"}));
+    EXPECT_EQ(played,
+              (std::vector<std::string>{"CMD_A@<none>", "sub:ok", "CMD_S1@<none>", "sub:failed", "CMD_S2@<none>",
+                                        "CMD_B@<none>", "sub:failed", "CMD_C@<none>"}));
     EXPECT_FALSE(R()->IsPlaying());
 }
 

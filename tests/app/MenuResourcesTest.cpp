@@ -194,18 +194,23 @@ const ToolRow kToolRows[] = {
     {"kvToolBar", "ICM_EDITFONT", "Font", "Modify function editor font", "editfont", false},
     {"kvToolBar", "CMD_FONTBOLD", "Comment bold", "Selected part of comment line bold", "fontbold", false},
     {"kvToolBar", "CMD_FONTITALIC", "Comment italic", "Selected part of comment line italic", "italic", false},
-    {"kvToolBar", "CMD_FONTUNDERLINE", "Comment underlined", "Selected part of comment line underlined", "undrline", false},
-    {"kvToolBar", "ICM_FONTHEIGHT", "Comment font height", "Font height for selected part of comment line", "fheight", false},
+    {"kvToolBar", "CMD_FONTUNDERLINE", "Comment underlined", "Selected part of comment line underlined", "undrline",
+     false},
+    {"kvToolBar", "ICM_FONTHEIGHT", "Comment font height", "Font height for selected part of comment line", "fheight",
+     false},
     {"kvToolBar", "ICM_LABELENTRY", "Enter label", "Open enter label dialog", "labelentry", false},
     {"kvToolBar", "ICM_PLAYMACRO", "Play macro", "Select macro and play it", "macro", false},
     {"kvToolBar", "-", "", "", "", false},
     {"kvToolBar", "wxID_HELP_CONTENTS", "Online help", "Index of online-help", "help", false},
     {"diagToolBar", "ICM_SELECTFUNCTION", "Function selection", "Open function selection dialog", "funktion", true},
     {"diagToolBar", "ICM_SINGLEVALUE", "Calculate value", "Open calculate value dialog", "einzwert", true},
-    {"diagToolBar", "ICM_INTERACTIVESOLVER", "Solve equations interactively", "Open interactive equations solver dialog", "solveinteract", true},
+    {"diagToolBar", "ICM_INTERACTIVESOLVER", "Solve equations interactively",
+     "Open interactive equations solver dialog", "solveinteract", true},
     {"diagToolBar", "ICM_SUBMODULES", "Define used submodules", "Open submodules dialog", "submodules", true},
-    {"diagToolBar", "ICM_SOLVER", "Solve functions or equations", "Open functions or equations solver dialog", "umformen", false},
-    {"diagToolBar", "ICM_APPROXIMATIONFUNCTION", "Approximation function", "Open Approximation function dialog", "naeher", false},
+    {"diagToolBar", "ICM_SOLVER", "Solve functions or equations", "Open functions or equations solver dialog",
+     "umformen", false},
+    {"diagToolBar", "ICM_APPROXIMATIONFUNCTION", "Approximation function", "Open Approximation function dialog",
+     "naeher", false},
     {"diagToolBar", "-", "", "", "", false},
     {"diagToolBar", "CMD_NEWGRAPH", "New graph", "Calculate function under cursor into new graph", "berechn", false},
     {"diagToolBar", "CMD_UPDATEGRAPH", "Update graph", "Update graph with identical name", "aktualis", false},
@@ -221,7 +226,8 @@ const ToolRow kToolRows[] = {
     {"diagToolBar", "CMD_INCREASE", "Increase range", "Increase currently visible range", "increase", false},
     {"diagToolBar", "CMD_DECREASE", "Decrease range", "Decrease currently visible range", "decrease", false},
     {"diagToolBar", "CMD_ZOOMIN", "Zoom into diagram", "Select range of diagram to zoom", "zoomin", true},
-    {"diagToolBar", "CMD_POSTPROC", "Post Processor", "PostProc function for graph modification on/off", "postproc", true},
+    {"diagToolBar", "CMD_POSTPROC", "Post Processor", "PostProc function for graph modification on/off", "postproc",
+     true},
     {"diagToolBar", "-", "", "", "", false},
     {"diagToolBar", "CMD_MARK", "Help marker", "Helper marker for delta calculation on/off", "marke", true},
     {"diagToolBar", "CMD_MIN", "Marker to minimum", "Marker to smallest Y value", "min", false},
@@ -261,8 +267,8 @@ protected:
 
 TEST_F(MenuResourcesTest, EveryMenuEntryHasItsLabelKeyAndKind)
 {
-    const char* menus[] = {"menuFile", "menuEdit", "menuView", "menuInsert", "menuCalc", "menuDiagram",
-                           "menuExtras", "menuHelp", "menuEquations", "menuLabel"};
+    const char* menus[] = {"menuFile",    "menuEdit",   "menuView", "menuInsert",    "menuCalc",
+                           "menuDiagram", "menuExtras", "menuHelp", "menuEquations", "menuLabel"};
     for (const char* name : menus) {
         std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu(name));
         ASSERT_TRUE(menu) << name;
@@ -349,8 +355,8 @@ TEST_F(MenuResourcesTest, EveryToolHasItsCommandPictureAndTip)
                 for (int x = 0; x < 20; ++x) {
                     if (picture.IsTransparent(x, y))
                         continue;
-                    if (shown.GetRed(x, y) != picture.GetRed(x, y) || shown.GetGreen(x, y) != picture.GetGreen(x, y)
-                        || shown.GetBlue(x, y) != picture.GetBlue(x, y))
+                    if (shown.GetRed(x, y) != picture.GetRed(x, y) || shown.GetGreen(x, y) != picture.GetGreen(x, y) ||
+                        shown.GetBlue(x, y) != picture.GetBlue(x, y))
                         ++differing;
                 }
             }
@@ -429,9 +435,15 @@ TEST_F(MenuResourcesTest, NameGivesTheSameIdWhereverItIsAsked)
 
 TEST_F(MenuResourcesTest, ContextMenusStartWithTheEditItems)
 {
-    struct Case { bool calc; std::vector<wxString> labels; const char* firstOwn; };
+    struct Case {
+        bool calc;
+        std::vector<wxString> labels;
+        const char* firstOwn;
+    };
     const Case cases[] = {
-        {true, {"&Cut\tCtrl+X", "C&opy\tCtrl+C", "Copy with &brackets", "&Paste\tCtrl+V", "&Select all\tCtrl+A"}, "CMD_NEWGRAPH"},
+        {true,
+         {"&Cut\tCtrl+X", "C&opy\tCtrl+C", "Copy with &brackets", "&Paste\tCtrl+V", "&Select all\tCtrl+A"},
+         "CMD_NEWGRAPH"},
         {false, {"&Cut\tCtrl+X", "C&opy\tCtrl+C", "Copy with &brackets", "&Paste\tCtrl+V"}, "ICM_DELDIAG"},
     };
     for (const Case& c : cases) {
@@ -457,7 +469,10 @@ TEST_F(MenuResourcesTest, MenuBarsOfTheMainAndTheChildFrames)
     wxFileHistory history(9);
     history.AddFileToHistory("/docs/older.rud");
     history.AddFileToHistory("/docs/newer.rud");
-    struct Case { bool child; std::vector<wxString> titles; };
+    struct Case {
+        bool child;
+        std::vector<wxString> titles;
+    };
     const Case cases[] = {
         {false, {"&File", "E&xtras", "&Help"}},
         {true, {"&File", "&Edit", "&View", "&Insert", "&Calculate", "Dia&gram", "E&xtras", "&Help"}},

@@ -82,11 +82,11 @@ TEST(ProgramRun, RegisterThenUnregisterWithoutADisplay)
     ASSERT_EQ(RunProgram("/unreg", home.Path(), home.Path()), 0);
     for (const wxString& f : FilesBelow(share)) {
         // Only the caches the desktop tools rebuild remain.
-        EXPECT_TRUE(f.StartsWith(share + "/mime") || f.StartsWith(share + "/applications") || f.StartsWith(share + "/icons")
-                    || f == share + "/Kalvora")
+        EXPECT_TRUE(f.StartsWith(share + "/mime") || f.StartsWith(share + "/applications") ||
+                    f.StartsWith(share + "/icons") || f == share + "/Kalvora")
             << f;
-        EXPECT_FALSE(f.EndsWith(".reg") || f.EndsWith("kalvora.desktop") || f.EndsWith("kalvora.xml")
-                     || f.EndsWith(".png"))
+        EXPECT_FALSE(f.EndsWith(".reg") || f.EndsWith("kalvora.desktop") || f.EndsWith("kalvora.xml") ||
+                     f.EndsWith(".png"))
             << f;
     }
     EXPECT_FALSE(wxDirExists(home.Path() + "/.config"));
@@ -98,18 +98,22 @@ TEST(ProgramRun, RegisterThenUnregisterWithoutADisplay)
 TEST(CommandLine, SwitchesAndDocumentPath)
 {
     using R = KVCommandLine::Registration;
-    struct { std::vector<const char*> args; R registration; const char* document; } cases[] = {
+    struct {
+        std::vector<const char*> args;
+        R registration;
+        const char* document;
+    } cases[] = {
         {{}, R::None, ""},
         {{"/t"}, R::None, ""},
         {{"work"}, R::None, "work.rud"},
         {{"work.rud"}, R::None, "work.rud"},
         {{"my.folder/work"}, R::None, "my.folder/work"}, // any "." counts
         {{"notes.txt"}, R::None, "notes.txt"},
-        {{"work", "/reg"}, R::Register, "work.rud"},      // the switch is the last argument
+        {{"work", "/reg"}, R::Register, "work.rud"}, // the switch is the last argument
         {{"/reg", "work"}, R::None, "/reg.rud"},
         {{"/regd"}, R::RegisterWithLog, "/regd.rud"}, // never opened: the switch ends the program
         {{"/unreg"}, R::Unregister, "/unreg.rud"},
-        {{"/REG"}, R::None, "/REG.rud"},                  // exact and case-sensitive
+        {{"/REG"}, R::None, "/REG.rud"}, // exact and case-sensitive
     };
     for (const auto& c : cases) {
         wxArrayString args;

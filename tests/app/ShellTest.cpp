@@ -14,17 +14,17 @@
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
+#include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <wx/fileconf.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
@@ -37,10 +37,14 @@ void Yield()
 
 TEST(ZoomBox, ParsesTypedAndChosenTexts)
 {
-    struct { const char* text; bool ok; int percent; } cases[] = {
-        {"85", true, 85}, {"85%", true, 85}, {"75%", true, 75}, {"10", true, 10}, {"1000%", true, 1000},
-        {"1500%", false, 0}, {"9", false, 0}, {"%", false, 0}, {"", false, 0}, {"abc", false, 0},
-        {"85%%", false, 0}, // only one trailing character is dropped
+    struct {
+        const char* text;
+        bool ok;
+        int percent;
+    } cases[] = {
+        {"85", true, 85},      {"85%", true, 85},   {"75%", true, 75},  {"10", true, 10},
+        {"1000%", true, 1000}, {"1500%", false, 0}, {"9", false, 0},    {"%", false, 0},
+        {"", false, 0},        {"abc", false, 0},   {"85%%", false, 0}, // only one trailing character is dropped
     };
     for (const auto& c : cases) {
         int percent = 0;
@@ -53,13 +57,18 @@ TEST(ZoomBox, ParsesTypedAndChosenTexts)
 
 TEST(DocManager, DefaultDiagramOnlyForNewOrEmptyDocuments)
 {
-    struct { long diagFlags; long createFlags; bool empty; bool wanted; } cases[] = {
+    struct {
+        long diagFlags;
+        long createFlags;
+        bool empty;
+        bool wanted;
+    } cases[] = {
         {1, wxDOC_NEW, false, true},
         {1, wxDOC_SILENT, false, false}, // a saved document opened silently gets no diagram
         {1, 0, false, false},
-        {1, wxDOC_SILENT, true, true},   // an empty file counts as new
+        {1, wxDOC_SILENT, true, true}, // an empty file counts as new
         {1, 0, true, true},
-        {6, wxDOC_NEW, true, false},     // bit 0 off: never
+        {6, wxDOC_NEW, true, false}, // bit 0 off: never
     };
     for (const auto& c : cases)
         EXPECT_EQ(KVDocManager::WantsDefaultDiagram(c.diagFlags, c.createFlags, c.empty), c.wanted)
@@ -132,7 +141,7 @@ protected:
 };
 
 // Ending the program: the test closes it itself and reads what it wrote.
-class ShellClosingTest : public ShellTest {};
+class ShellClosingTest : public ShellTest { };
 
 TEST_F(ShellTest, StartsWithTheFrameAndTheCommandLineDocument)
 {
@@ -222,8 +231,10 @@ TEST_F(ShellTest, CommandsReachTheViewOnceAndTheFrameOnce)
     // Counted in the fixture: the bindings stay until the program closes
     // with the test (unbinding on the main frame would leave an empty slot
     // in its table that the toolkit trips over while the frame closes).
-    view->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++m_ViewCommands; }, viewId);
-    frame->Bind(wxEVT_MENU, [this](wxCommandEvent&) { ++m_FrameCommands; }, frameId);
+    view->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ++m_ViewCommands; }, viewId);
+    frame->Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ++m_FrameCommands; }, frameId);
 
     wxEvtHandler* sources[] = {frame->GetEventHandler(), child->GetEventHandler(), editor->GetEventHandler(),
                                child->GetPlainView()->GetEventHandler()};
@@ -266,7 +277,10 @@ TEST_F(ShellTest, SidePanelsStackAtTheLeftBelowThePlainView)
 // Records what the toolkit would show as error and warning boxes.
 class LogRecorder : public wxLog {
 public:
-    LogRecorder() : m_Previous(wxLog::SetActiveTarget(this)) {}
+    LogRecorder()
+        : m_Previous(wxLog::SetActiveTarget(this))
+    {
+    }
     ~LogRecorder() override { wxLog::SetActiveTarget(m_Previous); }
     std::vector<wxString> m_Messages;
 
@@ -329,8 +343,8 @@ TEST_F(ShellTest, ReopeningAnOpenDocumentOnlyBringsItsWindowToTheFront)
 // A message catalogue with one translation, as msgfmt writes it.
 void WriteCatalogue(const wxString& path, const char* original, const char* translation)
 {
-    const std::pair<std::string, std::string> entries[] = {
-        {"", "Content-Type: text/plain; charset=UTF-8\n"}, {original, translation}};
+    const std::pair<std::string, std::string> entries[] = {{"", "Content-Type: text/plain; charset=UTF-8\n"},
+                                                           {original, translation}};
     const uint32_t n = 2, originals = 28, translations = originals + 8 * n;
     std::vector<uint32_t> words = {0x950412de, 0, n, originals, translations, 0, translations + 8 * n};
     std::string strings;
@@ -362,7 +376,12 @@ TEST_F(ShellTest, LanguageFollowsTheDeFolderAndTheSystemLanguage)
     TempDir withDe, withoutDe;
     wxFileName::Mkdir(withDe.File("de"), 0700);
     WriteCatalogue(withDe.File("de/kvde.mo"), "Options", "Optionen");
-    struct Case { const char* language; bool deFolder; const char* dataFolder; const char* options; };
+    struct Case {
+        const char* language;
+        bool deFolder;
+        const char* dataFolder;
+        const char* options;
+    };
     const Case cases[] = {
         {"de_DE.UTF-8", true, "/de", "Optionen"},
         {"de_AT.UTF-8", true, "/en", "Options"},

@@ -5,8 +5,8 @@
 #include "app/MyApp.h"
 
 #include <gtest/gtest.h>
-#include <wx/init.h>
 #include <wx/debug.h>
+#include <wx/init.h>
 
 namespace {
 
@@ -22,10 +22,10 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     // An assertion of the toolkit must fail the run, not wait for a click on
     // its message box.
-    wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
-                          const wxString& msg) {
-        ADD_FAILURE() << "toolkit assertion: " << file << ":" << line << " " << func << " " << cond << " " << msg;
-    });
+    wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            ADD_FAILURE() << "toolkit assertion: " << file << ":" << line << " " << func << " " << cond << " " << msg;
+        });
     wxApp::SetInstance(new ShellTestApp);
     if (!wxEntryStart(argc, argv)) {
         fprintf(stderr, "cannot start the toolkit (is DISPLAY set?)\n");

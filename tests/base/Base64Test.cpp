@@ -59,13 +59,13 @@ struct DecodeCase {
 // Decoding trusts its input: these pin what it makes of text the encoder
 // never writes.
 const DecodeCase kOddDecodes[] = {
-    {"YW", "a"},                               // stops after two characters: one byte
-    {"YWJ", "ab"},                             // three characters: two bytes
-    {"Y", ""},                                 // a single character gives nothing
-    {"YQ==YWJj", "a"},                         // "=" in third place ends everything
-    {"YWI=YWJj", "ab"},                        // "=" in fourth place too
-    {"=AAA", std::string("\xFC\x00\x00", 3)},  // "=" first counts as all bits set
-    {"A AA", std::string("\xFF\xF0\x00", 3)},  // so does a blank
+    {"YW", "a"}, // stops after two characters: one byte
+    {"YWJ", "ab"}, // three characters: two bytes
+    {"Y", ""}, // a single character gives nothing
+    {"YQ==YWJj", "a"}, // "=" in third place ends everything
+    {"YWI=YWJj", "ab"}, // "=" in fourth place too
+    {"=AAA", std::string("\xFC\x00\x00", 3)}, // "=" first counts as all bits set
+    {"A AA", std::string("\xFF\xF0\x00", 3)}, // so does a blank
     {"AA\nA", std::string("\x00\xFF\xC0", 3)}, // and a line feed
 };
 
@@ -99,11 +99,7 @@ TEST(Base64Test, RoundTripsEveryByteAndAComplexValue)
 TEST(Base64Test, StreamedDecodingEqualsJoinedDecodingForAnySplit)
 {
     const std::vector<std::string> texts = {
-        Encode("The quick brown fox jumps over the lazy dog"),
-        Encode("xy"),
-        "YWJjZA==YWJj",
-        "A AA\nAAB",
-        "YWJjZGVmZ2g",
+        Encode("The quick brown fox jumps over the lazy dog"), Encode("xy"), "YWJjZA==YWJj", "A AA\nAAB", "YWJjZGVmZ2g",
     };
     std::mt19937 random(7);
     for (const std::string& text : texts) {

@@ -33,7 +33,7 @@ const ReduceCase kReduceTable[] = {
     {4e15, 6e15, 2, 3},
 };
 
-class ReduceFractionTable : public ::testing::TestWithParam<ReduceCase> {};
+class ReduceFractionTable : public ::testing::TestWithParam<ReduceCase> { };
 
 TEST_P(ReduceFractionTable, DividesByTheGreatestCommonDivisor)
 {
@@ -86,11 +86,10 @@ TEST(CombineFractions, MultipliesAndDividesThenReduces)
         char16_t op;
         double value, denominator;
     } cases[] = {
-        {make(2, 3), make(3, 4), u'*', 1, 2},   // 6/12
-        {make(2, 3), make(3, 4), u'/', 8, 9},   // 2*4 / 3*3
-        {make(3, 1), make(-6, 1), u'/', 1, 2},  // the divisor's sign is dropped
-        {make(5, 2), make(0, 1), u'*', 0, 1},
-        {make(4, 1), make(2, -8), u'*', 1, 1},  // 8 / (1*|-8|)
+        {make(2, 3), make(3, 4), u'*', 1, 2}, // 6/12
+        {make(2, 3), make(3, 4), u'/', 8, 9}, // 2*4 / 3*3
+        {make(3, 1), make(-6, 1), u'/', 1, 2}, // the divisor's sign is dropped
+        {make(5, 2), make(0, 1), u'*', 0, 1},  {make(4, 1), make(2, -8), u'*', 1, 1}, // 8 / (1*|-8|)
     };
     for (const auto& c : cases) {
         BruchRec out;

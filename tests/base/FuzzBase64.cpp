@@ -6,9 +6,9 @@
 #include "base/Base64Decoder.h"
 #include "base/KVXmlValues.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 

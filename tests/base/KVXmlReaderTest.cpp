@@ -3,8 +3,8 @@
 
 #include "base/Base64.h"
 #include "base/KVXmlCDataReceiver.h"
-#include "base/KVXmlText.h"
 #include "base/KVXmlDocument.h"
+#include "base/KVXmlText.h"
 #include "base/KVXmlValues.h"
 
 #include <gtest/gtest.h>
@@ -162,18 +162,22 @@ TEST(KVXmlReaderTest, StreamsEachCDataSectionWithItsEnclosingElements)
 {
     RecordingReceiver receiver;
     KVXmlDocument doc(&receiver);
-    ASSERT_TRUE(LoadFromString(doc, "<Kalvora_Document v=\"6\"><Diagram1><Graph2 n=\"x\"><Name>g</Name>"
-                                    "<XValuesBase64><![CDATA[AAAA]]></XValuesBase64>"
-                                    "<YValuesBase64><![CDATA[BBBB]]></YValuesBase64>"
-                                    "</Graph2></Diagram1></Kalvora_Document>"));
+    ASSERT_TRUE(LoadFromString(doc,
+                               "<Kalvora_Document v=\"6\"><Diagram1><Graph2 n=\"x\"><Name>g</Name>"
+                               "<XValuesBase64><![CDATA[AAAA]]></XValuesBase64>"
+                               "<YValuesBase64><![CDATA[BBBB]]></YValuesBase64>"
+                               "</Graph2></Diagram1></Kalvora_Document>"));
     ASSERT_EQ(receiver.trees.size(), 2u);
-    EXPECT_EQ(receiver.trees[0], "1 Kalvora_Document\n  1 Diagram1\n    1 Graph2\n      1 XValuesBase64\n"
-                                 "        4 CDATA {AAAA}\n");
-    EXPECT_EQ(receiver.trees[1], "1 Kalvora_Document\n  1 Diagram1\n    1 Graph2\n      1 YValuesBase64\n"
-                                 "        4 CDATA {BBBB}\n");
-    EXPECT_EQ(DescribeTree(doc.GetRoot()), "1 Kalvora_Document v=6\n  1 Diagram1\n    1 Graph2 n=x\n"
-                                           "      1 Name\n        3 text [g]\n      1 XValuesBase64\n"
-                                           "      1 YValuesBase64\n");
+    EXPECT_EQ(receiver.trees[0],
+              "1 Kalvora_Document\n  1 Diagram1\n    1 Graph2\n      1 XValuesBase64\n"
+              "        4 CDATA {AAAA}\n");
+    EXPECT_EQ(receiver.trees[1],
+              "1 Kalvora_Document\n  1 Diagram1\n    1 Graph2\n      1 YValuesBase64\n"
+              "        4 CDATA {BBBB}\n");
+    EXPECT_EQ(DescribeTree(doc.GetRoot()),
+              "1 Kalvora_Document v=6\n  1 Diagram1\n    1 Graph2 n=x\n"
+              "      1 Name\n        3 text [g]\n      1 XValuesBase64\n"
+              "      1 YValuesBase64\n");
 }
 
 TEST(KVXmlReaderTest, AReceiverThatThrowsFailsTheLoad)

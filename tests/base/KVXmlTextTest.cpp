@@ -15,15 +15,9 @@ struct EscapeCase {
 };
 
 const EscapeCase kEscapes[] = {
-    {u"a\nb", u"a&#137;b"},
-    {u"\t", u"&#136;"},
-    {u"\x1f", u"&#158;"},
-    {u"x & y", u"x &amp; y"},
-    {u"&amp;", u"&amp;amp;"},
-    {u"a<b>", u"a<b>"},
-    {u"\u0088", u"&#159;&#136;"},
-    {u"\u009f", u"&#159;&#159;"},
-    {u"\u007f\u00a0", u"\u007f\u00a0"},
+    {u"a\nb", u"a&#137;b"},       {u"\t", u"&#136;"},           {u"\x1f", u"&#158;"},
+    {u"x & y", u"x &amp; y"},     {u"&amp;", u"&amp;amp;"},     {u"a<b>", u"a<b>"},
+    {u"\u0088", u"&#159;&#136;"}, {u"\u009f", u"&#159;&#159;"}, {u"\u007f\u00a0", u"\u007f\u00a0"},
 };
 
 TEST(KVXmlTextTest, EscapesControlCharactersAmpersandsAndTheShiftedRange)
@@ -36,13 +30,10 @@ TEST(KVXmlTextTest, EscapesControlCharactersAmpersandsAndTheShiftedRange)
 }
 
 const EscapeCase kUnescapes[] = {
-    {u"\u0088", u"\t"},                   // what older files hold for a tab
-    {u"a\u0089b", u"a\nb"},
-    {u"\u009f\u0088", u"\u0088"},         // marked literal
-    {u"\u009f\u009f", u"\u009f"},
-    {u"\u009f", u" "},                    // an unmarked 159 keeps the old mapping
-    {u"\u009fA", u" A"},
-    {u"\u007f\u00a0", u"\u007f\u00a0"},
+    {u"\u0088", u"\t"}, // what older files hold for a tab
+    {u"a\u0089b", u"a\nb"},       {u"\u009f\u0088", u"\u0088"}, // marked literal
+    {u"\u009f\u009f", u"\u009f"}, {u"\u009f", u" "}, // an unmarked 159 keeps the old mapping
+    {u"\u009fA", u" A"},          {u"\u007f\u00a0", u"\u007f\u00a0"},
 };
 
 TEST(KVXmlTextTest, UnescapesShiftedCharactersAndLiteralMarks)

@@ -22,8 +22,8 @@ TEST(KVXmlValuesTest, ElementNameIndexReadsABoundedNumberSuffix)
         {u"", 0},
         {u"X1Y", 0},
         {u"Item9999", 9999},
-        {u"Item10000", 0},          // beyond the bound: no usable record
-        {u"Graph2147483648", 0},    // would overflow an int
+        {u"Item10000", 0}, // beyond the bound: no usable record
+        {u"Graph2147483648", 0}, // would overflow an int
         {u"Graph99999999999999999999999", 0},
         {u"Graph0000000000000000000007", 7},
     };
@@ -35,8 +35,8 @@ TEST(KVXmlValuesTest, ElementNameIndexReadsABoundedNumberSuffix)
 TEST(KVXmlValuesTest, DecodesHexBytes)
 {
     EXPECT_EQ(DecodeHexBytes(u"00FF7a10", 8), std::string("\x00\xFF\x7A\x10", 4));
-    EXPECT_EQ(DecodeHexBytes(u"ABC", 3), "\xAB");         // an odd last digit is left
-    EXPECT_EQ(DecodeHexBytes(u"AB", 10), "\xAB");         // stops at the terminator
+    EXPECT_EQ(DecodeHexBytes(u"ABC", 3), "\xAB"); // an odd last digit is left
+    EXPECT_EQ(DecodeHexBytes(u"AB", 10), "\xAB"); // stops at the terminator
     EXPECT_EQ(DecodeHexBytes(u"G1", 2), "\x01");
 }
 
@@ -64,15 +64,17 @@ TEST(KVXmlValuesTest, ElementsHoldNumbersInTheStoredForm)
     RVPStr d, e;
     format.FormatNumber(d, 1234.5678, 0, 6);
     format.FormatNumber(e, -0.5, 0, 6);
-    EXPECT_EQ(DescribeTree(&root), "1 R\n  1 D\n    3 text [" + Utf8(d) + "]\n  1 E\n    3 text [" + Utf8(e) +
-                                       "]\n  1 B\n    3 text [200]\n");
+    EXPECT_EQ(DescribeTree(&root),
+              "1 R\n  1 D\n    3 text [" + Utf8(d) + "]\n  1 E\n    3 text [" + Utf8(e) +
+                  "]\n  1 B\n    3 text [200]\n");
 }
 
 TEST(KVXmlValuesTest, ReadsFontRecords)
 {
     KVXmlDocument doc;
-    ASSERT_TRUE(LoadFromString(doc, "<LabelFont><Font>Liberation Sans</Font><Size>12</Size><Style>3</Style>"
-                                    "<Color>16711680</Color><Other>9</Other></LabelFont>"));
+    ASSERT_TRUE(LoadFromString(doc,
+                               "<LabelFont><Font>Liberation Sans</Font><Size>12</Size><Style>3</Style>"
+                               "<Color>16711680</Color><Other>9</Other></LabelFont>"));
     FontRec font;
     ReadFontRecordXml(font, doc.GetRoot());
     EXPECT_EQ(std::u16string_view(font.m_face.Text()), u"Liberation Sans");
@@ -81,8 +83,10 @@ TEST(KVXmlValuesTest, ReadsFontRecords)
     EXPECT_EQ(font.m_colour, 0xFF0000u);
 
     const std::string longName(150, 'F');
-    ASSERT_TRUE(LoadFromString(doc, "<F><Font>" + longName + "</Font><Size>99999999999999</Size><Color>-4</Color>"
-                                    "<Style>x</Style></F>"));
+    ASSERT_TRUE(LoadFromString(doc,
+                               "<F><Font>" + longName +
+                                   "</Font><Size>99999999999999</Size><Color>-4</Color>"
+                                   "<Style>x</Style></F>"));
     ReadFontRecordXml(font, doc.GetRoot());
     EXPECT_EQ(std::u16string_view(font.m_face.Text()).size(), 99u);
     EXPECT_EQ(font.m_size, INT_MAX);

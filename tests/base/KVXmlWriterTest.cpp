@@ -22,12 +22,13 @@ TEST(KVXmlWriterTest, WritesTheProgramsLayoutByteForByte)
     new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Empty");
     AddByteElement(u"B", 255, root, KVXML_TEXT_NODE);
     doc.SetRoot(root);
-    EXPECT_EQ(SaveToString(doc), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                 "<R a=\"1\">\n"
-                                 "  <X>5</X>\n"
-                                 "  <Empty/>\n"
-                                 "  <B>255</B>\n"
-                                 "</R>\n");
+    EXPECT_EQ(SaveToString(doc),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<R a=\"1\">\n"
+              "  <X>5</X>\n"
+              "  <Empty/>\n"
+              "  <B>255</B>\n"
+              "</R>\n");
 }
 
 TEST(KVXmlWriterTest, WithoutRootWritesNothing)
@@ -63,8 +64,10 @@ const TextCase kTexts[] = {
     {u"&#x41;", "&amp;#x41;"},
     {u"&#65", "&amp;#65"},
     {u"say \"hi\" 'x'", "say \"hi\" 'x'"},
-    {u"a\rb", "a&#13;b"},          // a raw CR would read back as a line feed
-    {u"a\x01" u"b", "a&#128;b"},   // control characters take the program's shift
+    {u"a\rb", "a&#13;b"}, // a raw CR would read back as a line feed
+    {u"a\x01"
+     u"b",
+     "a&#128;b"}, // control characters take the program's shift
     {u"\u00e4\u20ac", "\xC3\xA4\xE2\x82\xAC"},
 };
 
@@ -106,12 +109,13 @@ TEST(KVXmlWriterTest, CDataIsWrittenWholeAndOnlyOnce)
     MakeCData(values, {"YWJj", "ZGVm", "Zw=="});
     doc.SetRoot(root);
     const std::string first = SaveToString(doc);
-    EXPECT_EQ(first, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                     "<G>\n"
-                     "  <XValuesBase64>\n"
-                     "    <![CDATA[YWJjZGVmZw==]]>\n"
-                     "  </XValuesBase64>\n"
-                     "</G>\n");
+    EXPECT_EQ(first,
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+              "<G>\n"
+              "  <XValuesBase64>\n"
+              "    <![CDATA[YWJjZGVmZw==]]>\n"
+              "  </XValuesBase64>\n"
+              "</G>\n");
     const std::string second = SaveToString(doc);
     EXPECT_NE(second.find("<![CDATA[]]>"), std::string::npos) << second;
 }
@@ -164,8 +168,9 @@ TEST(KVXmlWriterTest, WritesTextInTheDocumentsEncoding)
     new KVXmlNode(root, KVXML_TEXT_NODE, u"text", u"\u20ac\u00e4\u6f22");
     doc.SetRoot(root);
     const std::string saved = SaveToString(doc);
-    EXPECT_EQ(saved, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
-                     "<R v=\"\xFC&#19968;\">\x80\xE4&#28450;</R>\n");
+    EXPECT_EQ(saved,
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n"
+              "<R v=\"\xFC&#19968;\">\x80\xE4&#28450;</R>\n");
     KVXmlDocument back;
     ASSERT_TRUE(LoadFromString(back, saved));
     EXPECT_EQ(back.GetEncoding(), u"windows-1252");

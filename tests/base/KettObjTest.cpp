@@ -107,12 +107,9 @@ TEST(KettObjTest, GotoCases)
     };
     // List 10, 11 (count 2) built with a factory that makes 7.
     const Case cases[] = {
-        {1, 5, 5, 6, 7},    // grows with four new elements
-        {1, 0, 0, 2, 10},
-        {0, 1, 1, 2, 11},
-        {1, 1, 1, 2, 11},
-        {1, -1, 1, 2, 11},  // negative: unchanged
-        {0, 2, 2, 3, 7},    // one beyond the end
+        {1, 5, 5, 6, 7}, // grows with four new elements
+        {1, 0, 0, 2, 10}, {0, 1, 1, 2, 11}, {1, 1, 1, 2, 11}, {1, -1, 1, 2, 11}, // negative: unchanged
+        {0, 2, 2, 3, 7}, // one beyond the end
     };
     for (const Case& c : cases) {
         SevenList list;
@@ -242,12 +239,8 @@ TEST(ZahlArrObjTest, ExtremeAndLastNonZero)
         int lastNonZero;
     };
     const Case cases[] = {
-        {{3, 7, 7, 1}, 1, 3, 3},
-        {{}, 0, 0, 0},
-        {{5, 0, 0}, 0, 1, 0},
-        {{0, 4, 0}, 1, 0, 1},
-        {{-2, -2, -5}, 0, 2, 2},
-        {{9}, 0, 0, 0},
+        {{3, 7, 7, 1}, 1, 3, 3}, {{}, 0, 0, 0},           {{5, 0, 0}, 0, 1, 0},
+        {{0, 4, 0}, 1, 0, 1},    {{-2, -2, -5}, 0, 2, 2}, {{9}, 0, 0, 0},
     };
     for (const Case& c : cases) {
         ShortArrObj a;

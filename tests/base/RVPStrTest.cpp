@@ -193,9 +193,15 @@ TEST(RVPStrEdit, InsertDeleteTruncate)
     for (const Case& c : cases) {
         RVPStr s(c.start);
         switch (c.op) {
-        case 'D': EXPECT_TRUE(s.Delete(c.index, c.count)); break;
-        case 'I': s.Insert(c.index, c.text); break;
-        case 'T': EXPECT_TRUE(s.Truncate(c.index)); break;
+        case 'D':
+            EXPECT_TRUE(s.Delete(c.index, c.count));
+            break;
+        case 'I':
+            s.Insert(c.index, c.text);
+            break;
+        case 'T':
+            EXPECT_TRUE(s.Truncate(c.index));
+            break;
         }
         EXPECT_EQ(Str(s), c.expected) << c.op << c.index;
         EXPECT_EQ(s.Length(), std::u16string(c.expected).size());

@@ -14,9 +14,8 @@ TEST(TextHelpersTest, CountLines)
         int lines;
     };
     const Case cases[] = {
-        {u"", 1},        {nullptr, 1},      {u"a", 1},       {u"a\r\nb", 2},
-        {u"a\n", 2},     {u"\r\n\r\n", 3},  {u"\n\r", 3},    {u"a\rb\nc", 3},
-        {u"\r\r\n", 3},
+        {u"", 1},         {nullptr, 1}, {u"a", 1},       {u"a\r\nb", 2}, {u"a\n", 2},
+        {u"\r\n\r\n", 3}, {u"\n\r", 3}, {u"a\rb\nc", 3}, {u"\r\r\n", 3},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CountLines(c.text), c.lines) << (c.text ? std::u16string(c.text).size() : 0);
@@ -35,8 +34,8 @@ TEST(TextHelpersTest, GetTextLine)
         {u"one\r\ntwo\nthree", 1, true, u"two"},
         {u"one\r\ntwo\nthree", 2, true, u"three"},
         {u"one\r\ntwo\nthree", 3, false, u""},
-        {u"a\n", 1, false, u""},        // the remainder after a final break is no line
-        {u"a\n\nb", 1, true, u""},      // an empty line in the middle is one
+        {u"a\n", 1, false, u""}, // the remainder after a final break is no line
+        {u"a\n\nb", 1, true, u""}, // an empty line in the middle is one
         {u"", 0, true, u""},
         {u"x\ry", 1, true, u"y"},
         {u"x", -1, false, u""},
@@ -58,12 +57,9 @@ TEST(TextHelpersTest, CompareNoCase)
         int partial;
     };
     const Case cases[] = {
-        {u"Sin", u"sIN", 0, 3, 0},
-        {u"sin", u"sinh", 1, 3, 0},
-        {u"sinh", u"sin", 1, 4, 1},
-        {u"abc", u"abd", 1, 2, 0},
-        {u"", u"", 0, 5, 0},
-        {u"\u00c4rger", u"\u00e4RGER", 0, 1, 0}, // not only ASCII
+        {u"Sin", u"sIN", 0, 3, 0},  {u"sin", u"sinh", 1, 3, 0},
+        {u"sinh", u"sin", 1, 4, 1}, {u"abc", u"abd", 1, 2, 0},
+        {u"", u"", 0, 5, 0},        {u"\u00c4rger", u"\u00e4RGER", 0, 1, 0}, // not only ASCII
         {u"ab", u"ab", 0, 0, 0},
     };
     for (const Case& c : cases) {

@@ -14,7 +14,10 @@
 /// Collects wxLog messages (without time stamps) while alive.
 class CapturedLog : public wxLog {
 public:
-    CapturedLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    CapturedLog()
+        : m_previous(wxLog::SetActiveTarget(this))
+    {
+    }
     ~CapturedLog() override { wxLog::SetActiveTarget(m_previous); }
     std::vector<std::string> messages;
 

@@ -81,7 +81,7 @@ const FormatCase kModeTable[] = {
     {3.14159265, 9, 2, " 3.14159 "},
 };
 
-class FormatModes : public ::testing::TestWithParam<FormatCase> {};
+class FormatModes : public ::testing::TestWithParam<FormatCase> { };
 
 TEST_P(FormatModes, WritesTheModeTable)
 {
@@ -101,8 +101,13 @@ TEST(FormatNumber, UsesTheFormatsDecimalSeparatorInEveryMode)
         int mode;
         const char* expected;
     } cases[] = {
-        {1234.5678, 0, " 1,23456K"}, {0, 0, " 0,00000 "}, {0, 4, "0,00"},     {1234.5678, 6, "1,2345678E3"},
-        {1.5, 4, "1,50"},            {1e20, 0, "1,000E+20"}, {0, 1, " 0,0"},
+        {1234.5678, 0, " 1,23456K"},
+        {0, 0, " 0,00000 "},
+        {0, 4, "0,00"},
+        {1234.5678, 6, "1,2345678E3"},
+        {1.5, 4, "1,50"},
+        {1e20, 0, "1,000E+20"},
+        {0, 1, " 0,0"},
     };
     const ZahlFormatObj german(NumListFormat(u";", u",", 1));
     for (const auto& c : cases) {

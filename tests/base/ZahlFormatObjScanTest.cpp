@@ -79,7 +79,7 @@ const ScanCase kScanTable[] = {
     {"3 1234567890", 3, 102, 2},
 };
 
-class ScanNumberTable : public ::testing::TestWithParam<ScanCase> {};
+class ScanNumberTable : public ::testing::TestWithParam<ScanCase> { };
 
 TEST_P(ScanNumberTable, ReadsValueErrorAndPosition)
 {

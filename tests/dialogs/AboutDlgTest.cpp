@@ -130,7 +130,8 @@ TEST_F(AboutDlgTest, MailLinkOpensTheEncodedFeedbackAddressAndEndsTheDialog)
         const char* url;
     } cases[] = {
         {KVProductInfo::FeedbackSubject(), "mailto:feedback@kalvora.org?subject=User%20feedback%20Kalvora%206.06"},
-        {wxString::FromUTF8("R\xC3\xBC" "ckmeldung & Fragen"),
+        {wxString::FromUTF8("R\xC3\xBC"
+                            "ckmeldung & Fragen"),
          "mailto:feedback@kalvora.org?subject=R%C3%BCckmeldung%20%26%20Fragen"},
         {wxString::FromUTF8("a=b?c#d/\xE2\x82\xAC~x-y_z."),
          "mailto:feedback@kalvora.org?subject=a%3Db%3Fc%23d%2F%E2%82%AC~x-y_z."},

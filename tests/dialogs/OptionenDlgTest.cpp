@@ -66,9 +66,9 @@ protected:
 
 TEST_F(OptionenDlgTest, ControlsShowTheSettingsAndOkWritesThemBack)
 {
-    m_settings.m_labelFontStyle = u'2';    // italic only
-    m_settings.m_commentFontStyle = u'7';  // all three
-    m_settings.m_graphSymb = 0;            // bit clear: with symbols
+    m_settings.m_labelFontStyle = u'2'; // italic only
+    m_settings.m_commentFontStyle = u'7'; // all three
+    m_settings.m_graphSymb = 0; // bit clear: with symbols
     m_settings.m_graphDarst = 2;
     m_settings.m_diagFlags = 0xF5;
     m_settings.m_graphladen.m_mode = 0xFF;
@@ -91,7 +91,7 @@ TEST_F(OptionenDlgTest, ControlsShowTheSettingsAndOkWritesThemBack)
     EXPECT_EQ(m_settings.m_commentFontStyle, u'7');
     EXPECT_EQ(m_settings.m_graphSymb, 0);
     EXPECT_EQ(m_settings.m_graphDarst, 2);
-    EXPECT_EQ(m_settings.m_diagFlags, 0x05);           // only the four bits the dialog shows
+    EXPECT_EQ(m_settings.m_diagFlags, 0x05); // only the four bits the dialog shows
     EXPECT_EQ(m_settings.m_graphladen.m_mode, 3);
     EXPECT_EQ(m_settings.m_options, 0x800 | kOptRealOnly); // bits the dialog does not show stay
 

@@ -6,10 +6,10 @@
 namespace {
 
 struct EditCase {
-    const char16_t* lines;   // before, "/" between lines (EditModelFixture.h)
-    const char16_t* steps;   // RunSteps script
-    const char16_t* after;   // lines after
-    TextPos caret;           // caret after; the anchor stands there too
+    const char16_t* lines; // before, "/" between lines (EditModelFixture.h)
+    const char16_t* steps; // RunSteps script
+    const char16_t* after; // lines after
+    TextPos caret; // caret after; the anchor stands there too
 };
 
 void Check(const EditCase& c)
@@ -88,7 +88,7 @@ TEST(EditInsertCut, SelectedTextIsCopiedAndCutWithItsCodes)
     ASSERT_TRUE(model.GetSelectedText(text, true, true));
     EXPECT_EQ(Lines(model), u"ai");
     EXPECT_EQ(model.Selection().Caret(), (TextPos{1, 1}));
-    EXPECT_FALSE(model.IsModified());  // the callers mark it
+    EXPECT_FALSE(model.IsModified()); // the callers mark it
     model.UndoStep(false);
     EXPECT_EQ(Lines(model), u"abc/xyz/ghi");
 

@@ -10,7 +10,7 @@ struct KeyCase {
     const char16_t* steps;
     const char16_t* after;
     TextPos caret;
-    bool fullRefresh;  // of the last step
+    bool fullRefresh; // of the last step
 };
 
 } // namespace
@@ -22,8 +22,8 @@ TEST(EditKeys, EditingKeysChangeTheTextAsATable)
         {u"abc", u"at 1,1|bs", u"bc", {0, 1}, false},
         {u"ab/cd", u"at 2,1|del", u"abcd", {2, 1}, true},
         {u"ab/cd", u"at 0,2|bs", u"abcd", {2, 1}, true},
-        {u"ab", u"at 2,1|del", u"ab", {2, 1}, false},  // end of the last line
-        {u"ab", u"at 0,1|bs", u"ab", {0, 1}, false},   // start of line 1
+        {u"ab", u"at 2,1|del", u"ab", {2, 1}, false}, // end of the last line
+        {u"ab", u"at 0,1|bs", u"ab", {0, 1}, false}, // start of line 1
         {u"abc/xyz", u"select 1,1,2,2|del", u"az", {1, 1}, true},
         {u"abc/xyz", u"select 2,2,1,1|bs", u"az", {1, 1}, true},
         // The unit after a style code goes with the code.
@@ -89,9 +89,9 @@ TEST(EditKeys, KeysRecordTheirCommandsWhileRecording)
     model.DeleteForward();
     model.Selection().Assign({0, 1}, {1, 1}, false);
     model.TypeChar(u'b', true);
-    EXPECT_EQ(window.Steps, (std::vector<std::string>{"char a 1,1", "CMD_EDITRETURN", "CMD_EDITBACKSPACE",
-                                                       "CMD_EDITDELETE", "CMD_EDITDELETE", "sel 0,1 0,1",
-                                                       "char b 1,1"}));
+    EXPECT_EQ(window.Steps,
+              (std::vector<std::string>{"char a 1,1", "CMD_EDITRETURN", "CMD_EDITBACKSPACE", "CMD_EDITDELETE",
+                                        "CMD_EDITDELETE", "sel 0,1 0,1", "char b 1,1"}));
     // Characters outside 32..255 are consumed without effect.
     model.SetModified(false);
     EXPECT_FALSE(model.TypeChar(u'\t', true).TextChanged);
@@ -107,9 +107,9 @@ TEST(EditKeys, TypingOnAPageBreakIsRefusedBeforeAnythingChanges)
         TextPos caret;
     };
     const Case cases[] = {
-        {u"a/<P>/b", {0, 2}, {0, 2}},  // the caret on the page break
-        {u"a/<P>/bc", {0, 2}, {1, 3}},  // a selection starting on it
-        {u"a/bc/<P>/d", {0, 2}, {0, 3}},  // deleting it would leave the caret on one
+        {u"a/<P>/b", {0, 2}, {0, 2}}, // the caret on the page break
+        {u"a/<P>/bc", {0, 2}, {1, 3}}, // a selection starting on it
+        {u"a/bc/<P>/d", {0, 2}, {0, 3}}, // deleting it would leave the caret on one
     };
     for (const Case& c : cases) {
         EditorUnderTest editor(c.lines);
@@ -143,7 +143,7 @@ TEST(EditKeys, CaretMovesFollowTheLines)
         {{3, 2}, &KVEditModel::PositionRight, {0, 3}},
         {{3, 3}, &KVEditModel::PositionRight, {3, 3}},
         {{8, 1}, &KVEditModel::PositionDown, {3, 2}},
-        {{3, 2}, &KVEditModel::PositionUp, {3, 1}},  // no column is remembered
+        {{3, 2}, &KVEditModel::PositionUp, {3, 1}}, // no column is remembered
         {{2, 3}, &KVEditModel::PositionDown, {2, 3}},
         {{1, 3}, &KVEditModel::PositionLineEnd, {3, 3}},
     };

@@ -22,7 +22,10 @@ inline void PrintTo(const TextPos& pos, std::ostream* os)
 /// so edits can change a line's height.
 class FakeEditWindow : public KVEditObserver {
 public:
-    explicit FakeEditWindow(KVEditModel& model) : m_model(model) {}
+    explicit FakeEditWindow(KVEditModel& model)
+        : m_model(model)
+    {
+    }
 
     void LayoutLines(int firstIndex, int lastIndex, bool) override
     {
@@ -125,7 +128,8 @@ inline void SetLines(KVEditModel& model, std::u16string_view lines)
     int index = 1;
     for (;;) {
         const size_t slash = raw.find(u'/', start);
-        const std::u16string part = raw.substr(start, slash == std::u16string::npos ? std::u16string::npos : slash - start);
+        const std::u16string part =
+            raw.substr(start, slash == std::u16string::npos ? std::u16string::npos : slash - start);
         if (index > model.LineCount())
             model.Lines().Add();
         model.Line(index).SourceText.AssignUnits(part.data(), static_cast<uint32_t>(part.size()));

@@ -39,10 +39,10 @@ TEST_F(FlatPositions, TextAndLengthCountVisibleUnitsAndTwoPerBreak)
     EXPECT_EQ(model.LineStart(1), 4);
     EXPECT_EQ(model.LineStart(2), 9);
     EXPECT_EQ(model.LineStart(3), 11);
-    EXPECT_EQ(model.LineStart(4), 0);  // no such line
+    EXPECT_EQ(model.LineStart(4), 0); // no such line
     FormatStrObj text;
     ASSERT_TRUE(model.GetLineText(2, text));
-    EXPECT_EQ(text.Length(), 3u);  // the size unit 0 is part of the line
+    EXPECT_EQ(text.Length(), 3u); // the size unit 0 is part of the line
     EXPECT_FALSE(model.GetLineText(4, text));
     EXPECT_TRUE(model.GetLineText(-1, text));
     EXPECT_TRUE(text.IsEmpty());
@@ -52,15 +52,12 @@ TEST_F(FlatPositions, FlatPositionsMapToColumnsAndBackAsATable)
 {
     struct Case {
         int flat;
-        TextPos pos;  // {0, 0}: beyond the text
+        TextPos pos; // {0, 0}: beyond the text
     };
     const Case cases[] = {
-        {0, {0, 1}},  {2, {2, 1}},
-        {3, {2, 1}},  // second unit of the break: the line end, never past it
-        {4, {0, 2}},  {7, {3, 2}}, {8, {3, 2}},
-        {9, {0, 3}},  {10, {0, 3}},  // the empty line's break
-        {11, {0, 4}}, {12, {1, 4}},
-        {13, {1, 4}},  // the last line counts its break too
+        {0, {0, 1}},  {2, {2, 1}},  {3, {2, 1}}, // second unit of the break: the line end, never past it
+        {4, {0, 2}},  {7, {3, 2}},  {8, {3, 2}},  {9, {0, 3}}, {10, {0, 3}}, // the empty line's break
+        {11, {0, 4}}, {12, {1, 4}}, {13, {1, 4}}, // the last line counts its break too
         {14, {0, 0}}, {-1, {0, 0}},
     };
     for (const Case& c : cases) {
@@ -74,23 +71,23 @@ TEST_F(FlatPositions, FlatPositionsMapToColumnsAndBackAsATable)
     }
     EXPECT_EQ(model.LineOfPosition(99), 0);
     EXPECT_EQ(model.FlatPosition({3, 2}), 7);
-    EXPECT_EQ(model.FlatPosition({9, 2}), 7);  // column clamped to the line
+    EXPECT_EQ(model.FlatPosition({9, 2}), 7); // column clamped to the line
     EXPECT_EQ(model.FlatPosition({0, 5}), -1);
 }
 
 TEST_F(FlatPositions, SelectionIsSetAndReadAsFlatPositions)
 {
     KVEditModel& m = model;
-    m.SetSelection(8, 1, false);  // anchor after the break's first unit, caret back in line 1
+    m.SetSelection(8, 1, false); // anchor after the break's first unit, caret back in line 1
     EXPECT_EQ(m.Selection().Anchor(), (TextPos{3, 2}));
     EXPECT_EQ(m.Selection().Caret(), (TextPos{1, 1}));
     int from = -5, to = -5;
     m.GetSelection(from, to);
     EXPECT_EQ(from, 1);
     EXPECT_EQ(to, 7);
-    EXPECT_EQ(m.LineOfPosition(-1), 0);  // the selection's start line
+    EXPECT_EQ(m.LineOfPosition(-1), 0); // the selection's start line
 
-    m.SetSelection(100, 4, false);  // an end beyond the text keeps its place
+    m.SetSelection(100, 4, false); // an end beyond the text keeps its place
     EXPECT_EQ(m.Selection().Anchor(), (TextPos{3, 2}));
     EXPECT_EQ(m.Selection().Caret(), (TextPos{0, 2}));
     EXPECT_EQ(m.LineOfPosition(-1), 1);
@@ -103,7 +100,7 @@ TEST(EditPositions, SelectionChangesAreRecordedOnlyWhenAskedAndChanged)
     auto& [model, window] = editor;
     window.Recording = true;
     model.Selection().Assign({1, 1}, {2, 1}, false);
-    model.Selection().Assign({1, 1}, {2, 1}, true);  // unchanged
+    model.Selection().Assign({1, 1}, {2, 1}, true); // unchanged
     model.Selection().Assign({0, 1}, {3, 1}, true);
     model.Selection().SetMacroSwitch(false);
     model.Selection().Assign({1, 1}, {1, 1}, true);

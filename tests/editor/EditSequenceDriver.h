@@ -65,7 +65,11 @@ inline std::string CheckInvariants(KVEditModel& model)
 
 class Reader {
 public:
-    Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    Reader(const uint8_t* data, size_t size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
     bool AtEnd() const { return m_pos >= m_size; }
     uint8_t Byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
     std::u16string Text(bool withCodes)
@@ -97,8 +101,8 @@ inline std::string Describe(KVEditModel& model)
     }
     const TextPos a = model.Selection().Anchor();
     const TextPos c = model.Selection().Caret();
-    return out + "  [" + std::to_string(a.Column) + "," + std::to_string(a.Line) + " " +
-           std::to_string(c.Column) + "," + std::to_string(c.Line) + "]";
+    return out + "  [" + std::to_string(a.Column) + "," + std::to_string(a.Line) + " " + std::to_string(c.Column) +
+        "," + std::to_string(c.Line) + "]";
 }
 
 /// trace, when given, receives each operation and the lines after it.
@@ -134,15 +138,33 @@ inline std::string Run(const uint8_t* data, size_t size, std::string* trace = nu
         const uint8_t op = in.Byte();
         const TextPos caret = model.Selection().Caret();
         switch (op % 18) {
-        case 0: model.TypeChar(u"ab\\ "[in.Byte() % 4], true); break;
-        case 1: model.TypeChar(u'z', false); break;
-        case 2: model.DeleteForward(); break;
-        case 3: model.DeleteBackward(); break;
-        case 4: model.SplitLine(); break;
-        case 5: model.Selection().Assign(model.PositionLeft(caret), model.PositionLeft(caret), true); break;
-        case 6: model.Selection().Assign(model.PositionRight(caret), model.PositionRight(caret), true); break;
-        case 7: model.Selection().Assign(model.PositionUp(caret), model.PositionUp(caret), true); break;
-        case 8: model.Selection().Assign(model.PositionDown(caret), model.PositionDown(caret), true); break;
+        case 0:
+            model.TypeChar(u"ab\\ "[in.Byte() % 4], true);
+            break;
+        case 1:
+            model.TypeChar(u'z', false);
+            break;
+        case 2:
+            model.DeleteForward();
+            break;
+        case 3:
+            model.DeleteBackward();
+            break;
+        case 4:
+            model.SplitLine();
+            break;
+        case 5:
+            model.Selection().Assign(model.PositionLeft(caret), model.PositionLeft(caret), true);
+            break;
+        case 6:
+            model.Selection().Assign(model.PositionRight(caret), model.PositionRight(caret), true);
+            break;
+        case 7:
+            model.Selection().Assign(model.PositionUp(caret), model.PositionUp(caret), true);
+            break;
+        case 8:
+            model.Selection().Assign(model.PositionDown(caret), model.PositionDown(caret), true);
+            break;
         case 9: {
             const int length = model.GetTextLength() + 3;
             model.SetSelection(in.Byte() % length, in.Byte() % length, false);
@@ -155,13 +177,25 @@ inline std::string Run(const uint8_t* data, size_t size, std::string* trace = nu
             model.InsertText(styled, true, true, false);
             break;
         }
-        case 11: model.InsertExternalText(in.Text(true), true, true, false); break;
-        case 12: model.DeleteSelection(); break;
-        case 13: model.InsertPageBreak(); break;
+        case 11:
+            model.InsertExternalText(in.Text(true), true, true, false);
+            break;
+        case 12:
+            model.DeleteSelection();
+            break;
+        case 13:
+            model.InsertPageBreak();
+            break;
         case 14:
-        case 15: model.UndoStep(false); break;
-        case 16: model.UndoStep(true); break;
-        case 17: model.SearchEditorText(-1, RVPStr(u"a"), false, in.Byte() & 1, in.Byte() & 1); break;
+        case 15:
+            model.UndoStep(false);
+            break;
+        case 16:
+            model.UndoStep(true);
+            break;
+        case 17:
+            model.SearchEditorText(-1, RVPStr(u"a"), false, in.Byte() & 1, in.Byte() & 1);
+            break;
         }
         if (trace)
             *trace += "op " + std::to_string(op % 18) + ": " + Describe(model) + "\n";
@@ -170,8 +204,7 @@ inline std::string Run(const uint8_t* data, size_t size, std::string* trace = nu
     }
 
     // The newest text is the one at the end of the redo items.
-    while (model.UndoStep(true)) {
-    }
+    while (model.UndoStep(true)) { }
     const State end = Snapshot(model);
     while (model.UndoStep(false)) {
         if (trace)

@@ -17,8 +17,11 @@ TEST(ExternalText, LineEndsAndControlUnitsAreNormalised)
         {u"a\n\rb", "a\r\n\r\nb"},
         {u"\r\r\n", "\r\n\r\n"},
         {u"x\ty", "x y"},
-        {std::u16string_view(u"a\fPb\0c\x1b" u"d", 8), "aPbcd"},  // no stray style code, no zero unit
-        {u"\x7f\xe4", "\x7f?"},                                   // 127 and above stay
+        {std::u16string_view(u"a\fPb\0c\x1b"
+                             u"d",
+                             8),
+         "aPbcd"}, // no stray style code, no zero unit
+        {u"\x7f\xe4", "\x7f?"}, // 127 and above stay
     };
     for (const Case& c : cases)
         EXPECT_EQ(Narrow(NormaliseExternalText(c.in).View()), c.out) << Narrow(c.in);
@@ -38,7 +41,7 @@ TEST(ExternalText, PastedTextReachesTheLinesNormalised)
 TEST(TextSearch, FindsForwardBackwardAndWholeWords)
 {
     KVEditModel model;
-    SetLines(model, u"cab ab/AB x");  // flat text "cab ab\r\nAB x"
+    SetLines(model, u"cab ab/AB x"); // flat text "cab ab\r\nAB x"
     struct Case {
         int start;
         const char16_t* pattern;
@@ -48,16 +51,11 @@ TEST(TextSearch, FindsForwardBackwardAndWholeWords)
         int found;
     };
     const Case cases[] = {
-        {0, u"ab", true, false, false, 1},
-        {0, u"ab", true, true, false, 4},   // the match at 1 follows the letter c
-        {5, u"ab", false, false, false, 8},
-        {5, u"ab", true, false, false, -1},
-        {9, u"x", true, false, false, 11},
-        {12, u"ab", true, false, true, 4},  // last match ending at or before 12
-        {5, u"ab", true, false, true, 1},
-        {4, u"ab", true, true, true, -1},
-        {0, u"", true, false, false, -1},
-        {12, u"x", true, false, false, -1},  // a search from the text's end
+        {0, u"ab", true, false, false, 1},  {0, u"ab", true, true, false, 4}, // the match at 1 follows the letter c
+        {5, u"ab", false, false, false, 8}, {5, u"ab", true, false, false, -1},
+        {9, u"x", true, false, false, 11},  {12, u"ab", true, false, true, 4}, // last match ending at or before 12
+        {5, u"ab", true, false, true, 1},   {4, u"ab", true, true, true, -1},
+        {0, u"", true, false, false, -1},   {12, u"x", true, false, false, -1}, // a search from the text's end
     };
     for (const Case& c : cases) {
         model.Selection().Assign({0, 1}, {0, 1}, false);
@@ -69,7 +67,7 @@ TEST(TextSearch, FindsForwardBackwardAndWholeWords)
             EXPECT_EQ(from, found);
             EXPECT_EQ(to, found + static_cast<int>(std::u16string_view(c.pattern).size()));
         } else {
-            EXPECT_EQ(from, 0);  // unchanged
+            EXPECT_EQ(from, 0); // unchanged
             EXPECT_EQ(to, 0);
         }
     }

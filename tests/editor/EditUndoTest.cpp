@@ -87,7 +87,7 @@ TEST(EditUndo, MergedItemsHoldTheTextToBringBack)
     RunSteps(model, u"at 1,1|del|del|del");
     ASSERT_EQ(model.Undo().Position(), 1);
     EXPECT_EQ(Narrow(model.Undo().Current().Text.View()), "bcd");
-    RunSteps(model, u"at 3,1|bs|bs");  // "aef": backspaces over f and e
+    RunSteps(model, u"at 3,1|bs|bs"); // "aef": backspaces over f and e
     ASSERT_EQ(model.Undo().Position(), 2);
     EXPECT_EQ(Narrow(model.Undo().Current().Text.View()), "ef");
     EXPECT_EQ(model.Undo().Current().Start, (TextPos{1, 1}));
@@ -109,7 +109,7 @@ TEST(EditUndo, UndoMarksModifiedAndRedrawsButClearingEmptiesTheStore)
     EXPECT_EQ(window.Steps, std::vector<std::string>{"sel 0,1 0,1"});
     EXPECT_TRUE(model.CanRedo());
 
-    model.ClearUndo();  // the view after loading or saving
+    model.ClearUndo(); // the view after loading or saving
     EXPECT_FALSE(model.CanUndo());
     EXPECT_FALSE(model.CanRedo());
     EXPECT_FALSE(model.UndoStep(false));

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         m_frame = new wxFrame(nullptr, wxID_ANY, "editor", wxDefaultPosition, wxSize(640, 360));
-        m_edit = new TKVEdit(m_frame, 1000, wxPoint(0, 0), wxSize(600, 300), 0, "KV_Edit_Search",
-                             ZahlFormatObj(), 4);
+        m_edit = new TKVEdit(m_frame, 1000, wxPoint(0, 0), wxSize(600, 300), 0, "KV_Edit_Search", ZahlFormatObj(), 4);
         m_frame->Show();
         Yield();
     }
@@ -107,12 +106,12 @@ TEST_F(EditorWindow, TypingInsertsOverwritesAndIgnoresControlCharacters)
     Type(m_edit, u"x");
     EXPECT_EQ(Text(*m_edit), u"axb");
     EXPECT_TRUE(m_edit->IsModified());
-    Type(m_edit, std::u16string(1, char16_t(7)));  // Ctrl+G as it arrives
+    Type(m_edit, std::u16string(1, char16_t(7))); // Ctrl+G as it arrives
     EXPECT_EQ(Text(*m_edit), u"axb");
     Key(m_edit, WXK_INSERT);
     EXPECT_FALSE(m_edit->IsInsertMode());
     EXPECT_EQ(m_edit->GetCaretSize().GetWidth(), std::max(1, m_edit->GetZoomedCharWidth()));
-    Type(m_edit, u"yz");  // replaces "b", then appends
+    Type(m_edit, u"yz"); // replaces "b", then appends
     EXPECT_EQ(Text(*m_edit), u"axyz");
     Key(m_edit, WXK_INSERT);
     EXPECT_EQ(m_edit->GetCaretSize(), wxSize(2, U() * 10 / 6));
@@ -197,14 +196,14 @@ TEST_F(EditorWindow, LinesAreClassifiedAndTheirTopsSummed)
     EXPECT_EQ(m_edit->LineTop(1), 0);
     EXPECT_EQ(m_edit->LineTop(2), m_edit->LineUnits(1) * u);
     EXPECT_EQ(m_edit->LineTop(4), (m_edit->LineUnits(1) + 4) * u);
-    EXPECT_EQ(m_edit->LineTop(6), m_edit->LineTop(5) + 2 * u);  // a virtual line below the text
+    EXPECT_EQ(m_edit->LineTop(6), m_edit->LineTop(5) + 2 * u); // a virtual line below the text
 }
 
 TEST_F(EditorWindow, LineTopsFollowAnEditAboveThem)
 {
     Load(u"x\r\nb\r\nc", {1, 1}, {1, 1});
     const int before = m_edit->LineTop(3);
-    Type(m_edit, u"\\2");  // line 1 becomes a stacked fraction: taller
+    Type(m_edit, u"\\2"); // line 1 becomes a stacked fraction: taller
     EXPECT_GT(m_edit->LineTop(3), before);
     Key(m_edit, WXK_BACK);
     Key(m_edit, WXK_BACK);
@@ -214,7 +213,10 @@ TEST_F(EditorWindow, LineTopsFollowAnEditAboveThem)
 TEST_F(EditorWindow, SizeCodesRaiseATextLine)
 {
     const int p = m_edit->GetMetrics().pointSize;
-    struct { int size; int extra; } cases[] = {{p, 0}, {p * 3 / 2, 1}, {2 * p, 2}, {2 * p + 1, 3}};
+    struct {
+        int size;
+        int extra;
+    } cases[] = {{p, 0}, {p * 3 / 2, 1}, {2 * p, 2}, {2 * p + 1, 3}};
     for (const auto& c : cases) {
         FormatStrObj text(u"ab");
         StyleCodes::SetStyleCode(text, 1, static_cast<char16_t>(0x40 | u'0'), c.size);
@@ -266,7 +268,7 @@ TEST_F(EditorWindow, ExponentIsRaisedAboveItsBase)
     const int height = m_edit->LineUnits(1) * U();
     const int xEnd = TKVEdit::kTextLeft + line.Width + 2;
     // The last two glyphs, told apart by the empty column between them.
-    std::vector<std::pair<int, int>> glyphs;  // first and last column
+    std::vector<std::pair<int, int>> glyphs; // first and last column
     bool inGlyph = false;
     for (int x = TKVEdit::kTextLeft; x < xEnd; ++x) {
         const bool dark = !DarkBox(image, wxRect(x, 0, 1, height)).IsEmpty();
@@ -302,7 +304,7 @@ TEST_F(EditorWindow, SelectionIsPaintedInTheHighlightColour)
     EXPECT_GT(selected, 50);
     Key(m_edit, WXK_HOME, true);
     Key(m_edit, WXK_RIGHT, true);
-    EXPECT_LT(count(Picture()), selected / 4);  // one character only
+    EXPECT_LT(count(Picture()), selected / 4); // one character only
 }
 
 TEST_F(EditorWindow, CaretStandsAfterTheTypedText)
@@ -357,13 +359,13 @@ TEST_F(EditorWindow, PlainViewMirrorsTheCaretLineWithoutStyleCodes)
     long from = 0, to = 0;
     view->GetSelection(&from, &to);
     EXPECT_EQ(from, 2);
-    EXPECT_EQ(to, 3);  // the character at the caret
+    EXPECT_EQ(to, 3); // the character at the caret
     Key(m_edit, WXK_DOWN);
     Key(m_edit, WXK_END);
     view->Mirror(m_edit);
     EXPECT_EQ(view->GetValue(), " note bold");
     view->GetSelection(&from, &to);
-    EXPECT_EQ(from, to);  // nothing after the caret at the line's end
+    EXPECT_EQ(from, to); // nothing after the caret at the line's end
     view->Mirror(nullptr);
     EXPECT_TRUE(view->GetValue().empty());
 }

@@ -186,8 +186,8 @@ TEST_F(GripControlTest, ShowingThenHidingHandlesRestoresThePicture)
     control->ShowHandles(false);
     const wxImage after = Paint(control);
     ASSERT_EQ(after.GetSize(), before.GetSize());
-    EXPECT_TRUE(std::equal(before.GetData(), before.GetData() + before.GetWidth() * before.GetHeight() * 3,
-                           after.GetData()));
+    EXPECT_TRUE(
+        std::equal(before.GetData(), before.GetData() + before.GetWidth() * before.GetHeight() * 3, after.GetData()));
 
     // Drawing the handles leaves the context as it was.
     wxBitmap bitmap(20, 20, 24);
@@ -267,8 +267,10 @@ TEST_F(GripControlTest, CanvasPassesNoticesOnAndFitsItsScrollArea)
     EXPECT_FALSE(canvas->IsLayoutPending());
     EXPECT_EQ(canvas->GetVirtualSize(), wxSize(229, 49));
     for (auto& list : heard) {
-        EXPECT_NE(std::find(list.begin(), list.end(), std::pair<wxEventType, int>(wxEVT_GRIP_SIBLING_CREATED, 11)), list.end());
-        EXPECT_NE(std::find(list.begin(), list.end(), std::pair<wxEventType, int>(wxEVT_GRIP_SIBLING_CREATED, 12)), list.end());
+        EXPECT_NE(std::find(list.begin(), list.end(), std::pair<wxEventType, int>(wxEVT_GRIP_SIBLING_CREATED, 11)),
+                  list.end());
+        EXPECT_NE(std::find(list.begin(), list.end(), std::pair<wxEventType, int>(wxEVT_GRIP_SIBLING_CREATED, 12)),
+                  list.end());
     }
 }
 

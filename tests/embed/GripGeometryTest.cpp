@@ -20,11 +20,11 @@ TEST(GripGeometryTest, HitTestHandleOn100x80)
     // Centres for hit testing: x = 6, 50, 95; y = 6, 40, 75. Squares reach
     // from centre - 5 to centre + 6.
     const HitCase cases[] = {
-        {50, 6, GripHandleTop},       {50, 75, GripHandleBottom}, {6, 40, GripHandleLeft},
-        {95, 40, GripHandleRight},    {1, 1, GripHandleTopLeft},  {12, 12, GripHandleTopLeft},
-        {13, 12, GripHandleBody},     {0, 0, GripHandleBody},     {1, 82, GripHandleBody},
-        {1, 70, GripHandleBottomLeft}, {101, 1, GripHandleTopRight}, {90, 81, GripHandleBottomRight},
-        {101, 70, GripHandleBottomRight}, {50, 40, GripHandleBody}, {45, 1, GripHandleTop},
+        {50, 6, GripHandleTop},           {50, 75, GripHandleBottom},   {6, 40, GripHandleLeft},
+        {95, 40, GripHandleRight},        {1, 1, GripHandleTopLeft},    {12, 12, GripHandleTopLeft},
+        {13, 12, GripHandleBody},         {0, 0, GripHandleBody},       {1, 82, GripHandleBody},
+        {1, 70, GripHandleBottomLeft},    {101, 1, GripHandleTopRight}, {90, 81, GripHandleBottomRight},
+        {101, 70, GripHandleBottomRight}, {50, 40, GripHandleBody},     {45, 1, GripHandleTop},
         {44, 1, GripHandleBody},
     };
     for (const auto& c : cases)
@@ -72,8 +72,7 @@ TEST(GripGeometryTest, TrackRect)
         {"body", r, 50, 50, 20, 70, GripHandleBody, 0, {70, 120, 200, 100}},
         {"side ignores aspect", r, 0, 0, 50, 0, GripHandleRight, 2.0, {100, 100, 250, 100}},
         // Dragged to 100 x 30: height follows the width (100 / 2), bottom-right stays.
-        {"top-left aspect", {100, 100, 200, 100}, 0, 0, 100, 70, GripHandleTopLeft, 2.0,
-         {200, 150, 100, 50}},
+        {"top-left aspect", {100, 100, 200, 100}, 0, 0, 100, 70, GripHandleTopLeft, 2.0, {200, 150, 100, 50}},
         // Dragged to 200 x 150: width follows the height (150 * 2), top-left stays.
         {"bottom-right aspect", r, 0, 0, 0, 50, GripHandleBottomRight, 2.0, {100, 100, 300, 150}},
         {"bottom-left aspect", r, 0, 0, 100, -50, GripHandleBottomLeft, 2.0, {200, 100, 100, 50}},
@@ -84,13 +83,10 @@ TEST(GripGeometryTest, TrackRect)
         {"outside the margin", r, 0, 0, 0, -170, GripHandleBody, 0, r},
         {"one pixel inside the margin", r, 0, 0, 0, -169, GripHandleBody, 0, {100, -69, 200, 100}},
         {"bad handle", r, 0, 0, 10, 10, 9, 0, r},
-        {"far drag does not overflow", r, 0, 0, std::numeric_limits<int>::max(), 0,
-         GripHandleRight, 0, r},
+        {"far drag does not overflow", r, 0, 0, std::numeric_limits<int>::max(), 0, GripHandleRight, 0, r},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TrackRect(c.current, c.downX, c.downY, c.x, c.y, c.handle, c.aspect, parent),
-                  c.expected)
-            << c.what;
+        EXPECT_EQ(TrackRect(c.current, c.downX, c.downY, c.x, c.y, c.handle, c.aspect, parent), c.expected) << c.what;
 }
 
 TEST(GripGeometryTest, ZoomStatePlacesAndDoesNotDrift)
@@ -166,14 +162,10 @@ TEST(GripGeometryTest, ArrowKeys)
         ArrowKeyResult expected;
     };
     const Case cases[] = {
-        {ArrowKey::Right, true, false, {true, false, 1, 0}},
-        {ArrowKey::Left, true, false, {true, false, -1, 0}},
-        {ArrowKey::Up, true, false, {true, false, 0, -1}},
-        {ArrowKey::Down, true, true, {true, true, 0, 1}},
-        {ArrowKey::Right, true, true, {true, true, 1, 0}},
-        {ArrowKey::Right, false, false, {true, false, 0, 0}},
-        {ArrowKey::Right, false, true, {true, false, 0, 0}},
-        {ArrowKey::None, true, false, {false, false, 0, 0}},
+        {ArrowKey::Right, true, false, {true, false, 1, 0}}, {ArrowKey::Left, true, false, {true, false, -1, 0}},
+        {ArrowKey::Up, true, false, {true, false, 0, -1}},   {ArrowKey::Down, true, true, {true, true, 0, 1}},
+        {ArrowKey::Right, true, true, {true, true, 1, 0}},   {ArrowKey::Right, false, false, {true, false, 0, 0}},
+        {ArrowKey::Right, false, true, {true, false, 0, 0}}, {ArrowKey::None, true, false, {false, false, 0, 0}},
     };
     for (const auto& c : cases) {
         const ArrowKeyResult r = ArrowKeyAction(c.key, c.ctrl, c.shift);

@@ -36,7 +36,7 @@ struct Outcome {
 };
 
 inline Outcome EvalEntry(ParserObj& parser, FunctionArrObj& list, int entry, double x, bool keepText = true,
-                   Cpx y = Cpx(), std::vector<bool>* used = nullptr)
+                         Cpx y = Cpx(), std::vector<bool>* used = nullptr)
 {
     Outcome out;
     list.Goto(entry);

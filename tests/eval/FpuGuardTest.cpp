@@ -19,9 +19,18 @@ MathError Call(double (*f)(double), double a)
     return RecordedMathError();
 }
 
-double Exp(double a) { return std::exp(a); }
-double Log(double a) { return std::log(a); }
-double Sqrt(double a) { return std::sqrt(a); }
+double Exp(double a)
+{
+    return std::exp(a);
+}
+double Log(double a)
+{
+    return std::log(a);
+}
+double Sqrt(double a)
+{
+    return std::sqrt(a);
+}
 
 } // namespace
 
@@ -30,7 +39,7 @@ TEST(FpuGuard, LibraryFlagsBecomeRecords)
     EXPECT_EQ(Call(Sqrt, -1.0), MathError::Domain);
     EXPECT_EQ(Call(Log, 0.0), MathError::Singularity);
     EXPECT_EQ(Call(Exp, 1000.0), MathError::Overflow);
-    EXPECT_EQ(Call(Exp, -1000.0), MathError::None);  // underflow is silent
+    EXPECT_EQ(Call(Exp, -1000.0), MathError::None); // underflow is silent
     EXPECT_EQ(Call(Sqrt, 4.0), MathError::None);
 }
 

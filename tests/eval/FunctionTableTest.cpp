@@ -28,7 +28,14 @@ TEST(FunctionTable, LengthTablesMatchRows)
 
 TEST(FunctionTable, RowsCarryTheirColumns)
 {
-    struct Row { int row; const char16_t* name; int args; int group; const char16_t* inverse; const char16_t* sheet; };
+    struct Row {
+        int row;
+        const char16_t* name;
+        int args;
+        int group;
+        const char16_t* inverse;
+        const char16_t* sheet;
+    };
     const Row rows[] = {
         {kRowX, u"X", 0, 5, u"", u"$"},
         {kRowE, u"E", 0, 4, u"", u"exp(1)"},

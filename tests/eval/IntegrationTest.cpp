@@ -10,7 +10,8 @@
 using namespace evaltest;
 
 template <typename P>
-class Integration : public ::testing::Test {};
+class Integration : public ::testing::Test {
+};
 
 using ParserKinds = ::testing::Types<ParserBaseObj<double>, ParserBaseObj<Cpx>>;
 TYPED_TEST_SUITE(Integration, ParserKinds);
@@ -45,7 +46,7 @@ TYPED_TEST(Integration, Runs)
         {u"D(X^2)", {1, 2, 3}, {0, 3, 5}, 1e-12},
         {u"AVG(0, 2)", {0, 1, 2}, {0, 2, 2}, 1e-12},
         {u"S(0, 1)", {2, 1, 0}, {0, -1, -2}, 1e-12}, // decreasing x: two steps per point
-        {u"S(0, 1)", {1, 1}, {0, 0}, 1e-12},         // the same x again: the previous value
+        {u"S(0, 1)", {1, 1}, {0, 0}, 1e-12}, // the same x again: the previous value
         {u"S(0, 1)+1", {0, 1, 2}, {1, 2, 3}, 1e-12},
         {u"2*S(0, X)", {0, 1}, {0, 1}, 0.01},
     };

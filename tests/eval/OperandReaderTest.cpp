@@ -10,24 +10,28 @@
 
 namespace {
 
-std::u16string Str(const RVPStr& s) { return std::u16string(s.View()); }
+std::u16string Str(const RVPStr& s)
+{
+    return std::u16string(s.View());
+}
 
 } // namespace
 
 TEST(OperandReader, ReadToken)
 {
     const ZahlFormatObj format;
-    struct Case { const char16_t* text; int kind; int end; int index; };
+    struct Case {
+        const char16_t* text;
+        int kind;
+        int end;
+        int index;
+    };
     const Case cases[] = {
-        {u"-12.5", kTokenNumber, 5, kNoFunction},
-        {u"[a]*2", kTokenLabel, 3, kNoFunction},
-        {u"'b c'", kTokenLabel, 5, kNoFunction},
-        {u"(1+(2))*3", kTokenGroup, 7, kNoFunction},
+        {u"-12.5", kTokenNumber, 5, kNoFunction},  {u"[a]*2", kTokenLabel, 3, kNoFunction},
+        {u"'b c'", kTokenLabel, 5, kNoFunction},   {u"(1+(2))*3", kTokenGroup, 7, kNoFunction},
         {u"(\")\")", kTokenGroup, 5, kNoFunction}, // a bracket in a comment does not count
-        {u"ln(2)", kTokenName, 2, kRowLN},
-        {u"[open", kTokenNone, 0, kNoFunction},
-        {u"(1+2", kTokenNone, 0, kNoFunction},
-        {u"qq", kTokenNone, 0, kNoFunction},
+        {u"ln(2)", kTokenName, 2, kRowLN},         {u"[open", kTokenNone, 0, kNoFunction},
+        {u"(1+2", kTokenNone, 0, kNoFunction},     {u"qq", kTokenNone, 0, kNoFunction},
         {u"2X", kTokenNumber, 1, kNoFunction}, // a unit word is no part of a formula number
     };
     for (const Case& c : cases) {
@@ -44,7 +48,12 @@ TEST(OperandReader, ReadToken)
 TEST(OperandReader, ReadOperandRewrites)
 {
     const ZahlFormatObj format;
-    struct Case { const char16_t* text; bool removeBlanks; int kind; const char16_t* result; };
+    struct Case {
+        const char16_t* text;
+        bool removeBlanks;
+        int kind;
+        const char16_t* result;
+    };
     const Case cases[] = {
         {u"[R1]||[R2]", false, kTokenParallel, u"([R1]*[R2])\\([R1]+[R2])"},
         {u"([a]*[b])^2", false, kTokenPowerList, u"([a]^2*[b]^2)"},
@@ -84,14 +93,13 @@ TEST(OperandReader, LongPowerChain)
 
 TEST(OperandReader, CheckBrackets)
 {
-    struct Case { const char16_t* text; bool balanced; };
+    struct Case {
+        const char16_t* text;
+        bool balanced;
+    };
     const Case cases[] = {
-        {u"[a[b]]", false},
-        {u")(", false},
-        {u"(1+\")\")", true},
-        {u"[a]*([b]+1)", true},
-        {u"((1)", false},
-        {u"[a", false},
+        {u"[a[b]]", false},     {u")(", false},   {u"(1+\")\")", true},
+        {u"[a]*([b]+1)", true}, {u"((1)", false}, {u"[a", false},
     };
     for (const Case& c : cases) {
         FunctionArrObj list;

@@ -11,7 +11,8 @@
 using namespace evaltest;
 
 template <typename P>
-class ParserGrammar : public ::testing::Test {};
+class ParserGrammar : public ::testing::Test {
+};
 
 using ParserKinds = ::testing::Types<ParserBaseObj<double>, ParserBaseObj<Cpx>>;
 TYPED_TEST_SUITE(ParserGrammar, ParserKinds);
@@ -128,7 +129,7 @@ const ErrorCase kErrors[] = {
     {u"1/(X-X)*5", 103, 7},
     {u"2^1024", 101, -1},
     {u"X = 2*3", 102, 5},
-    {u"2X", 104, 1},       // no implicit product, and X is no unit word
+    {u"2X", 104, 1}, // no implicit product, and X is no unit word
     {u"2 X", 104, 2},
     {u"5mA", 104, 2},
     {u"1<2<3", 102, 3},
@@ -158,11 +159,11 @@ const ErrorCase kErrors[] = {
     {u"1e300", 101, -1},
     {u"2e", 102, -1},
     {u"1234567890", 102, -1},
-    {u"#", 102, 0},         // a typed '#' at the end never reads past it
+    {u"#", 102, 0}, // a typed '#' at the end never reads past it
     {u"1+#\u0005", 102, 2}, // a literal this binding never wrote
     {u"1+=", 104, 2},
     {u"[nolabel]", 106, 9},
-    {u"%\u00C8", 106, 2},   // index 200 in a two-entry list
+    {u"%\u00C8", 106, 2}, // index 200 in a two-entry list
     {u"%", 106, 0},
     {u"S(0, X)+S(0, X)", 112, -1},
     {u"D(X)+D(X)", 112, -1},
@@ -410,7 +411,10 @@ TYPED_TEST(ParserGrammar, LabelsAndCalls)
         {{{u"[a]", u"", u"7"}, {u"[b]", u"", u"VAL(9)"}}, 2, 9, 0, -1},
         // recursion through a second entry, with parameters
         {{{u"[f]", u"(n)", u"IF([n], [n]*[g]([n]-1), 1)"}, {u"[g]", u"(m)", u"[f]([m])"}, {u"[r]", u"", u"[f](4)"}},
-         3, 24, 0, -1},
+         3,
+         24,
+         0,
+         -1},
         // the referred entry's brackets are checked on their own
         {{{u"[a]", u"", u"(1"}, {u"[b]", u"", u"[a]+1"}}, 2, 0, 107, -1},
         // parameters shadow labels

@@ -32,18 +32,9 @@ struct ComplexCase {
 TEST(RealParser, FailuresOfTheRealField)
 {
     const CodeCase cases[] = {
-        {u"J", 0, 101},
-        {u"SQT(-1)", 0, 108},
-        {u"LN(0)", 0, 109},
-        {u"(-8)^(1/3)", 0, 108},
-        {u"EXP(1000)", 0, 101},
-        {u"ASIN(2)", 0, 108},
-        {u"XC(1)", 1, 101},
-        {u"XC(0)", 1, 103},
-        {u"XL(1)", 1, 101},
-        {u"CPX(1, 2)", 0, 101},
-        {u"XCF(1, 0)", 0, 103},
-        {u"POLDEG(-1)", 0, 101},
+        {u"J", 0, 101},         {u"SQT(-1)", 0, 108},   {u"LN(0)", 0, 109},     {u"(-8)^(1/3)", 0, 108},
+        {u"EXP(1000)", 0, 101}, {u"ASIN(2)", 0, 108},   {u"XC(1)", 1, 101},     {u"XC(0)", 1, 103},
+        {u"XL(1)", 1, 101},     {u"CPX(1, 2)", 0, 101}, {u"XCF(1, 0)", 0, 103}, {u"POLDEG(-1)", 0, 101},
         {u"CTI(1)", 0, 101},
     };
     for (const CodeCase& c : cases) {
@@ -136,18 +127,9 @@ TEST(ComplexParser, Values)
 TEST(ComplexParser, Failures)
 {
     const CodeCase cases[] = {
-        {u"1/(0*J)", 0, 103},
-        {u"XC(CPX(1, 1))", 1, 102},
-        {u"XC(1)", 0, 103},
-        {u"SGN(J)", 0, 102},
-        {u"ODD(J)", 0, 102},
-        {u"FAC(J)", 0, 102},
-        {u"IF(J, 1, 2)", 0, 102},
-        {u"ASIN(1+J)", 0, 102},
-        {u"ARCOSH(J)", 0, 102},
-        {u"XCF(J, 1)", 0, 102},
-        {u"LN(0)", 0, 101},
-        {u"J|-J", 0, 101},
+        {u"1/(0*J)", 0, 103},      {u"XC(CPX(1, 1))", 1, 102}, {u"XC(1)", 0, 103},       {u"SGN(J)", 0, 102},
+        {u"ODD(J)", 0, 102},       {u"FAC(J)", 0, 102},        {u"IF(J, 1, 2)", 0, 102}, {u"ASIN(1+J)", 0, 102},
+        {u"ARCOSH(J)", 0, 102},    {u"XCF(J, 1)", 0, 102},     {u"LN(0)", 0, 101},       {u"J|-J", 0, 101},
         {u"0^J", 0, 101}, // zero to a power with no positive real part has no value
         {u"(0*J)^(-1+J)", 0, 101},
     };

@@ -7,13 +7,15 @@
 
 TEST(TextScanners, SkipBlanksAndComments)
 {
-    struct Case { const char16_t* text; int start; int end; int result; };
+    struct Case {
+        const char16_t* text;
+        int start;
+        int end;
+        int result;
+    };
     const Case cases[] = {
-        {u"  \"c\" x", 0, 6, 0},
-        {u" \"open", 0, 6, 1},
-        {u"x", 0, 0, 0},
-        {u"\"a\"\"b\"  y", 0, 8, 0},
-        {u"\t", 0, 0, 0}, // a tab is no blank
+        {u"  \"c\" x", 0, 6, 0},     {u" \"open", 0, 6, 1}, {u"x", 0, 0, 0},
+        {u"\"a\"\"b\"  y", 0, 8, 0}, {u"\t", 0, 0, 0}, // a tab is no blank
     };
     for (const Case& c : cases) {
         int pos = c.start;
@@ -24,15 +26,16 @@ TEST(TextScanners, SkipBlanksAndComments)
 
 TEST(TextScanners, SkipToDelimiter)
 {
-    struct Case { const char16_t* text; int end; bool result; };
+    struct Case {
+        const char16_t* text;
+        int end;
+        bool result;
+    };
     const Case cases[] = {
-        {u"a(b,c),d", 6, false},
-        {u"a),b", 2, true},
-        {u"a\"(\",b", 4, false},   // bracket inside a comment
-        {u"[a,(b],c", 6, false},   // delimiter and bracket inside a label
-        {u"(a", 2, true},          // open at the end
-        {u"abc", 3, false},
-        {u"[unclosed", 9, false},
+        {u"a(b,c),d", 6, false}, {u"a),b", 2, true},       {u"a\"(\",b", 4, false}, // bracket inside a comment
+        {u"[a,(b],c", 6, false}, // delimiter and bracket inside a label
+        {u"(a", 2, true}, // open at the end
+        {u"abc", 3, false},      {u"[unclosed", 9, false},
     };
     for (const Case& c : cases) {
         int pos = 0;
@@ -75,13 +78,14 @@ TEST(TextScanners, SkipToDelimiterInRewrittenStepsOverReferences)
 
 TEST(TextScanners, FindTermSeparator)
 {
-    struct Case { const char16_t* text; int index; bool error; };
+    struct Case {
+        const char16_t* text;
+        int index;
+        bool error;
+    };
     const Case cases[] = {
-        {u"[f](x) = (a = b)", 7, false},
-        {u"a = b = c", 6, false},
-        {u"a) = b", -1, true},
-        {u"[a=b] \"=\" x", -1, false},
-        {u"x <= 3", 3, false},
+        {u"[f](x) = (a = b)", 7, false}, {u"a = b = c", 6, false}, {u"a) = b", -1, true},
+        {u"[a=b] \"=\" x", -1, false},   {u"x <= 3", 3, false},
     };
     for (const Case& c : cases) {
         bool error = !c.error;
@@ -100,18 +104,15 @@ TEST(TextScanners, FindArgumentListStart)
 
 TEST(TextScanners, LookupFunctionName)
 {
-    struct Case { const char16_t* text; int row; int moved; };
+    struct Case {
+        const char16_t* text;
+        int row;
+        int moved;
+    };
     const Case cases[] = {
-        {u"sinh(x)", kRowSINH, 4},
-        {u"SINX", kRowSIN, 3},
-        {u"abc", kNoFunction, 0},
-        {u"x", kRowX, 1},
-        {u"Pi*2", kRowPI, 2},
-        {u"arcosh", kRowARCOSH, 6},
-        {u"sqrt2", kRowSQRT, 4},
-        {u"EXPO", kRowEXP, 3},
-        {u"", kNoFunction, 0},
-        {u"SI", kRowS, 1},
+        {u"sinh(x)", kRowSINH, 4}, {u"SINX", kRowSIN, 3},      {u"abc", kNoFunction, 0}, {u"x", kRowX, 1},
+        {u"Pi*2", kRowPI, 2},      {u"arcosh", kRowARCOSH, 6}, {u"sqrt2", kRowSQRT, 4},  {u"EXPO", kRowEXP, 3},
+        {u"", kNoFunction, 0},     {u"SI", kRowS, 1},
     };
     for (const Case& c : cases) {
         int pos = 0;

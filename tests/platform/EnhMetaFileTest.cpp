@@ -36,12 +36,11 @@ public:
     {
         Box("roundrect", l, t, r, b, s);
     }
-    void Text(const std::u16string& text, int x, int y, const std::vector<int>& offsets,
-              const KVEmfState& s) override
+    void Text(const std::u16string& text, int x, int y, const std::vector<int>& offsets, const KVEmfState& s) override
     {
         std::ostringstream out;
-        out << "text " << std::string(text.begin(), text.end()) << " " << x << "," << y << " h"
-            << s.font.height << " c" << std::hex << s.textColour << std::dec;
+        out << "text " << std::string(text.begin(), text.end()) << " " << x << "," << y << " h" << s.font.height << " c"
+            << std::hex << s.textColour << std::dec;
         for (int o : offsets)
             out << " +" << o;
         lines.push_back(out.str());
@@ -74,8 +73,8 @@ private:
     static std::string Style(const KVEmfState& s)
     {
         std::ostringstream out;
-        out << " pen" << s.pen.style << "/" << s.pen.width << "/" << std::hex << s.pen.colour
-            << " brush" << s.brush.style << "/" << s.brush.colour;
+        out << " pen" << s.pen.style << "/" << s.pen.width << "/" << std::hex << s.pen.colour << " brush"
+            << s.brush.style << "/" << s.brush.colour;
         return out.str();
     }
     void Points(const char* what, const std::vector<KVEmfPoint>& p, const KVEmfState& s)
@@ -137,8 +136,8 @@ TEST(EnhMetaFileTest, MalformedBlobsGiveNoMetafile)
         size_t at;
         uint32_t value;
     };
-    const size_t rect = kMinHeaderSize;       // the rectangle record
-    const size_t eof = kMinHeaderSize + 24;   // the end-of-file record
+    const size_t rect = kMinHeaderSize; // the rectangle record
+    const size_t eof = kMinHeaderSize + 24; // the end-of-file record
     const Case cases[] = {
         {"type", 0, 2},
         {"signature", 40, 0x20202020},
@@ -221,28 +220,28 @@ TEST(EnhMetaFileTest, MappingModesAndSaveRestore)
 TEST(EnhMetaFileTest, TextFontsAndBitmaps)
 {
     std::vector<uint8_t> font(4 + 92, 0);
-    SetU32(font, 0, 3);           // slot
-    SetU32(font, 4, 0xFFFFFFF0);  // height -16
-    SetU32(font, 20, 700);        // weight
+    SetU32(font, 0, 3); // slot
+    SetU32(font, 4, 0xFFFFFFF0); // height -16
+    SetU32(font, 20, 700); // weight
     std::vector<uint8_t> text(68 + 8, 0);
-    SetU32(text, 28, 7);          // reference x
-    SetU32(text, 32, 9);          // reference y
-    SetU32(text, 36, 2);          // characters
-    SetU32(text, 40, 76);         // string offset from the record start
+    SetU32(text, 28, 7); // reference x
+    SetU32(text, 32, 9); // reference y
+    SetU32(text, 36, 2); // characters
+    SetU32(text, 40, 76); // string offset from the record start
     text[68] = 'H';
     text[70] = 'i';
     std::vector<uint8_t> longText = text;
-    SetU32(longText, 36, 100);    // more characters than the record holds
+    SetU32(longText, 36, 100); // more characters than the record holds
     std::vector<uint8_t> stretch(72 + 40 + 4, 0);
-    SetU32(stretch, 16, 2);       // xDest
-    SetU32(stretch, 20, 3);       // yDest
-    SetU32(stretch, 40, 80);      // bitmap header offset
+    SetU32(stretch, 16, 2); // xDest
+    SetU32(stretch, 20, 3); // yDest
+    SetU32(stretch, 40, 80); // bitmap header offset
     SetU32(stretch, 44, 40);
-    SetU32(stretch, 48, 120);     // bits offset
+    SetU32(stretch, 48, 120); // bits offset
     SetU32(stretch, 52, 4);
-    SetU32(stretch, 64, 10);      // cxDest
-    SetU32(stretch, 68, 5);       // cyDest
-    SetU32(stretch, 72, 40);      // header: 1 x 1, 24 bits
+    SetU32(stretch, 64, 10); // cxDest
+    SetU32(stretch, 68, 5); // cyDest
+    SetU32(stretch, 72, 40); // header: 1 x 1, 24 bits
     SetU32(stretch, 76, 1);
     SetU32(stretch, 80, 1);
     stretch[84] = 1;
@@ -270,8 +269,8 @@ std::vector<uint8_t> SpacedText(int32_t x, int32_t y, std::vector<int32_t> dx)
     std::vector<uint8_t> body(kExtTextOutFixed - 8 + 4 + 4 * dx.size(), 0);
     SetU32(body, 28, static_cast<uint32_t>(x));
     SetU32(body, 32, static_cast<uint32_t>(y));
-    SetU32(body, 36, 2);                       // characters
-    SetU32(body, 40, kExtTextOutFixed);        // string offset
+    SetU32(body, 36, 2); // characters
+    SetU32(body, 40, kExtTextOutFixed); // string offset
     SetU32(body, 64, dx.empty() ? 0 : kExtTextOutFixed + 4); // spacing offset
     body[68] = 'A';
     body[70] = 'B';
@@ -291,10 +290,9 @@ TEST(EnhMetaFileTest, ExtendedPensPolyShapesAndSpacedText)
             // A cosmetic pen is one pixel whatever width it claims.
             .Add(kExtCreatePen, {2, 0, 0, 0, 0, kPsSolid, 9, kBsSolid, Rgb(0, 0, 255), 0, 0})
             .Add(kSelectObject, {2})
-            .Add(kPolyPolyline16, {0, 0, 0, 0, 2, 5, 2, 3, 0, 0x00010001, 0x00020002,
-                                   0x00030003, 0x00040004})
-            .Add(kPolyPolygon16, {0, 0, 0, 0, 2, 6, 3, 3, 0, 0x0000000A, 0x000A000A,
-                                  0x00140014, 0x0014001E, 0x001E001E})
+            .Add(kPolyPolyline16, {0, 0, 0, 0, 2, 5, 2, 3, 0, 0x00010001, 0x00020002, 0x00030003, 0x00040004})
+            .Add(kPolyPolygon16,
+                 {0, 0, 0, 0, 2, 6, 3, 3, 0, 0x0000000A, 0x000A000A, 0x00140014, 0x0014001E, 0x001E001E})
             // Counts that do not add up to the points: skipped.
             .Add(kPolyPolygon16, {0, 0, 0, 0, 2, 6, 3, 4, 0, 0, 0, 0, 0, 0})
             .AddRaw(kExtTextOutW, SpacedText(10, 20, {30, 7}))
@@ -333,21 +331,15 @@ TEST(EnhMetaFileTest, ClipsAreCombinedSavedAndRestored)
                                            .Add(kExtSelectClipRgn, {0, kRgnCopy})
                                            .Finish();
     const std::vector<std::string> expected = {
-        "clip 0,0,100,200",
-        "clip 0,0,20,200 40,0,100,200",
-        "clip 0,0,100,200",
-        "clip 20,20,60,60",
-        "clip none",
+        "clip 0,0,100,200", "clip 0,0,20,200 40,0,100,200", "clip 0,0,100,200", "clip 20,20,60,60", "clip none",
     };
     EXPECT_EQ(Play(bytes, 200, 200), expected);
 }
 
 TEST(EnhMetaFileTest, EachStepPlaysItsOwnRecords)
 {
-    const std::vector<uint8_t> bytes = EmfBuilder(100, 100)
-                                           .Add(kIntersectClipRect, {5, 5, 10, 10})
-                                           .Add(kSetTextColor, {Rgb(9, 8, 7)})
-                                           .Finish();
+    const std::vector<uint8_t> bytes =
+        EmfBuilder(100, 100).Add(kIntersectClipRect, {5, 5, 10, 10}).Add(kSetTextColor, {Rgb(9, 8, 7)}).Finish();
     const auto metafile = KVEnhMetaFile::FromBytes(bytes.data(), bytes.size());
     ASSERT_TRUE(metafile);
     TextSink sink;

@@ -59,12 +59,13 @@ TEST_F(RegistryStoreTest, KeysValuesAndDeleteRules)
     EXPECT_EQ(store.SetValue("A\\B", "Name", "x\ty\\z\n"), 0);
     EXPECT_EQ(store.SetValue("Missing", "", "v"), KVRegistryStore::kNotFound);
 
-    struct { const char* key; int code; } deletes[] = {
-        {"A", KVRegistryStore::kAccessDenied},   // has subkeys
-        {"A\\B", KVRegistryStore::kAccessDenied},
-        {"Nope", KVRegistryStore::kNotFound},
-        {"A\\\\B", KVRegistryStore::kInvalidParameter},
-        {"\\A", KVRegistryStore::kInvalidParameter},
+    struct {
+        const char* key;
+        int code;
+    } deletes[] = {
+        {"A", KVRegistryStore::kAccessDenied}, // has subkeys
+        {"A\\B", KVRegistryStore::kAccessDenied},       {"Nope", KVRegistryStore::kNotFound},
+        {"A\\\\B", KVRegistryStore::kInvalidParameter}, {"\\A", KVRegistryStore::kInvalidParameter},
         {"", KVRegistryStore::kInvalidParameter},
     };
     for (const auto& d : deletes)
@@ -100,7 +101,11 @@ TEST_F(RegistryStoreTest, DamagedFileKeepsWhatParses)
 
 TEST(RegistrationExpand, DollarCodes)
 {
-    struct { const char* data; const char* system; const char* expected; } cases[] = {
+    struct {
+        const char* data;
+        const char* system;
+        const char* expected;
+    } cases[] = {
         {"$p \"%1\"", "/usr/bin", "\"/opt/kv/kalvora\" \"%1\""},
         {"$P,1", "/usr/bin", "/opt/kv/kalvora,1"},
         {"$wnotepad.exe \"%1\"", "/usr/bin", "/usr/bin/notepad.exe \"%1\""},
@@ -114,7 +119,10 @@ TEST(RegistrationExpand, DollarCodes)
 
 TEST(DesktopExport, ExecQuoting)
 {
-    struct { const char* path; const char* expected; } cases[] = {
+    struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
         {"/opt/kv/kalvora", "\"/opt/kv/kalvora\""},
         {"/opt/my kv/kalvora", "\"/opt/my kv/kalvora\""},
         {"/opt/$HOME/`x`/k\"v", "\"/opt/\\\\$HOME/\\\\`x\\\\`/k\\\\\"v\""},
@@ -143,7 +151,11 @@ TEST_F(RegistrationTest, RegisterWritesTableAndDesktopFilesUnregisterRemovesThem
     EXPECT_TRUE(wxFileExists(log));
     EXPECT_EQ(wxFileName::GetSize(log), 0u); // all rows written: empty log
 
-    struct { const char* key; const char* name; const char* data; } values[] = {
+    struct {
+        const char* key;
+        const char* name;
+        const char* data;
+    } values[] = {
         {"Kalvora.Document.6", "", "Kalvora Arbeitsblatt"},
         {"Kalvora.Document.6\\protocol\\StdFileEditing\\verb\\0", "", "&Bearbeiten"},
         {"Kalvora.Document.6\\protocol\\StdFileEditing\\verb\\1", "", "&Open"},
@@ -186,7 +198,8 @@ TEST_F(RegistrationTest, RegisterWritesTableAndDesktopFilesUnregisterRemovesThem
     EXPECT_FALSE(wxFileExists(desktop.IconPath()));
     // What stays below the data home is only what the desktop tools rebuild.
     for (const wxString& f : FilesBelow(DataHome()))
-        EXPECT_TRUE(f.StartsWith(DataHome() + "/mime/") || f.StartsWith(DataHome() + "/applications/mimeinfo.cache")) << f;
+        EXPECT_TRUE(f.StartsWith(DataHome() + "/mime/") || f.StartsWith(DataHome() + "/applications/mimeinfo.cache"))
+            << f;
 }
 
 TEST_F(RegistrationTest, UnregisterWithNothingRegisteredReportsEachDistinctKey)

@@ -18,18 +18,17 @@ public:
             Touch(p);
     }
     void Polyline(const std::vector<KVEmfPoint>& p, const KVEmfState&) override { Touch(p); }
-    void Rectangle(int, int, int, int, const KVEmfState&) override {}
-    void Ellipse(int, int, int, int, const KVEmfState&) override {}
-    void RoundRect(int, int, int, int, int, int, const KVEmfState&) override {}
-    void Text(const std::u16string& text, int, int, const std::vector<int>& offsets,
-              const KVEmfState& s) override
+    void Rectangle(int, int, int, int, const KVEmfState&) override { }
+    void Ellipse(int, int, int, int, const KVEmfState&) override { }
+    void RoundRect(int, int, int, int, int, int, const KVEmfState&) override { }
+    void Text(const std::u16string& text, int, int, const std::vector<int>& offsets, const KVEmfState& s) override
     {
         // The spacing is either absent or one entry per unit and the end.
         if (!offsets.empty() && offsets.size() != text.size() + 1)
             abort();
         m_Sum += text.size() + s.font.face.size() + offsets.size();
     }
-    void Pixel(int, int, uint32_t) override {}
+    void Pixel(int, int, uint32_t) override { }
     void Bitmap(const KVPackedDib& b, int, int, int, int) override { m_Sum += b.ToRgb().size(); }
     void Clip(const KVEmfRegion* region) override
     {
@@ -43,8 +42,8 @@ public:
             if (rects[i].IsEmpty())
                 abort();
             for (size_t k = i + 1; k < rects.size() && k < 64; ++k)
-                if (rects[i].left < rects[k].right && rects[k].left < rects[i].right
-                    && rects[i].top < rects[k].bottom && rects[k].top < rects[i].bottom)
+                if (rects[i].left < rects[k].right && rects[k].left < rects[i].right &&
+                    rects[i].top < rects[k].bottom && rects[k].top < rects[i].bottom)
                     abort();
         }
     }

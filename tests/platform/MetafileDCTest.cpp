@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EmfBuilder.h"
-#include "platform/KVLittleEndian.h"
 #include "platform/KVEnhMetaFile.h"
+#include "platform/KVLittleEndian.h"
 #include "platform/KVMetafileDC.h"
 #include "platform/KVMetafilePlayer.h"
 
@@ -74,9 +74,9 @@ double DifferentShare(const wxImage& a, const wxImage& b)
     int different = 0;
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x) {
-            const int d = std::max({std::abs(a.GetRed(x, y) - b.GetRed(x, y)),
-                                    std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)),
-                                    std::abs(a.GetBlue(x, y) - b.GetBlue(x, y))});
+            const int d =
+                std::max({std::abs(a.GetRed(x, y) - b.GetRed(x, y)), std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)),
+                          std::abs(a.GetBlue(x, y) - b.GetBlue(x, y))});
             different += d > 48;
         }
     return static_cast<double>(different) / (a.GetWidth() * a.GetHeight());
@@ -95,7 +95,7 @@ TEST(MetafileDCTest, PlaysBackLikeDirectDrawing)
     EXPECT_EQ(played.GetRed(183, 8), 255);
     EXPECT_EQ(played.GetGreen(40, 68), 128); // inside the pie
     EXPECT_EQ(played.GetBlue(183, 8), 255);
-    EXPECT_EQ(played.GetRed(155, 130), 0);   // the frame
+    EXPECT_EQ(played.GetRed(155, 130), 0); // the frame
     EXPECT_EQ(played.GetRed(172, 132), 255); // its hole
 }
 
@@ -171,22 +171,41 @@ TEST(MetafileDCTest, OutsizedRecordsPlayOnlyWhatShows)
     const uint32_t huge = 5000000;
     // A 1 x 1 blue 24-bit bitmap stretched to huge x huge from (0, 0).
     const std::initializer_list<uint32_t> stretched = {
-        0, 0, 99, 99, 0, 0, 0, 0, 1, 1, 80, 40, 120, 4, 0, KVEmf::kSrcCopy, huge, huge,
-        40, 1, 1, 1 | (24u << 16), 0, 4, 0, 0, 0, 0, 0x0000FF};
+        0, 0, 99, 99, 0, 0, 0,       0, 1, 1, 80, 40, 120, 4, 0, KVEmf::kSrcCopy, huge, huge, 40, 1, 1, 1 | (24u << 16),
+        0, 4, 0,  0,  0, 0, 0x0000FF};
     // A font of huge pixels, then "AB" drawn with it at (10, 10).
     const std::initializer_list<uint32_t> font = {1, static_cast<uint32_t>(-static_cast<int32_t>(huge)),
-                                                  0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    const std::initializer_list<uint32_t> text = {0, 0, 99, 99, 1, 0, 0, 10, 10, 2, 76, 0,
-                                                  0, 0, 99, 99, 80, 0x00420041, 0, 0};
+                                                  0, 0,
+                                                  0, 400,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0,
+                                                  0, 0};
+    const std::initializer_list<uint32_t> text = {0,  0, 99, 99, 1,  0,  0,  10,         10, 2,
+                                                  76, 0, 0,  0,  99, 99, 80, 0x00420041, 0,  0};
     const struct {
         const char* what;
         std::vector<uint8_t> bytes;
         bool blueAt50;
     } cases[] = {
         {"stretched bitmap", EmfBuilder(100, 100).Add(KVEmf::kStretchDIBits, stretched).Finish(), true},
-        {"huge font", EmfBuilder(100, 100).Add(KVEmf::kExtCreateFontIndirectW, font)
-                          .Add(KVEmf::kSelectObject, {1}).Add(KVEmf::kExtTextOutW, text).Finish(), false},
+        {"huge font",
+         EmfBuilder(100, 100)
+             .Add(KVEmf::kExtCreateFontIndirectW, font)
+             .Add(KVEmf::kSelectObject, {1})
+             .Add(KVEmf::kExtTextOutW, text)
+             .Finish(),
+         false},
     };
     for (const auto& c : cases) {
         const auto metafile = KVEnhMetaFile::FromBytes(c.bytes.data(), c.bytes.size());
@@ -210,8 +229,7 @@ wxImage RenderBytes(const std::vector<uint8_t>& bytes, int w, int h)
 
 bool IsColour(const wxImage& image, int x, int y, const wxColour& c)
 {
-    return image.GetRed(x, y) == c.Red() && image.GetGreen(x, y) == c.Green()
-        && image.GetBlue(x, y) == c.Blue();
+    return image.GetRed(x, y) == c.Red() && image.GetGreen(x, y) == c.Green() && image.GetBlue(x, y) == c.Blue();
 }
 
 // Records that metafiles written on Windows commonly hold, drawn on a bitmap.
@@ -220,47 +238,47 @@ TEST(MetafileDCTest, WindowsRecordsDrawWhatTheySay)
     using namespace KVEmf;
     const uint32_t red = Rgb(255, 0, 0), blue = Rgb(0, 0, 255);
     // A geometric red pen 5 pixels wide with flat caps, along y = 20.
-    const wxImage pen = RenderBytes(
-        EmfBuilder(100, 100)
-            .Add(kExtCreatePen, {1, 0, 0, 0, 0, kPsGeometric | kPsEndCapFlat, 5, kBsSolid, red, 0, 0})
-            .Add(kSelectObject, {1})
-            .Add(kPolyline16, {0, 0, 0, 0, 2, 20 << 16 | 10, 20 << 16 | 90})
-            .Finish(),
-        100, 100);
+    const wxImage pen =
+        RenderBytes(EmfBuilder(100, 100)
+                        .Add(kExtCreatePen, {1, 0, 0, 0, 0, kPsGeometric | kPsEndCapFlat, 5, kBsSolid, red, 0, 0})
+                        .Add(kSelectObject, {1})
+                        .Add(kPolyline16, {0, 0, 0, 0, 2, 20 << 16 | 10, 20 << 16 | 90})
+                        .Finish(),
+                    100, 100);
     for (int y : {18, 20, 22})
         EXPECT_TRUE(IsColour(pen, 50, y, *wxRED)) << y;
     EXPECT_TRUE(IsColour(pen, 50, 25, *wxWHITE));
     EXPECT_TRUE(IsColour(pen, 5, 20, *wxWHITE)); // flat cap: nothing before the start
 
     // A square with a square hole: one poly-polygon, filled alternately.
-    const wxImage holed = RenderBytes(
-        EmfBuilder(100, 100)
-            .Add(kCreateBrushIndirect, {2, kBsSolid, blue, 0})
-            .Add(kSelectObject, {2})
-            .Add(kSelectObject, {kStockObject | kNullPen})
-            .Add(kPolyPolygon16, {0, 0, 0, 0, 2, 8, 4, 4, 10 << 16 | 10, 10 << 16 | 90, 90 << 16 | 90,
-                                  90 << 16 | 10, 30 << 16 | 30, 30 << 16 | 70, 70 << 16 | 70, 70 << 16 | 30})
-            .Finish(),
-        100, 100);
+    const wxImage holed =
+        RenderBytes(EmfBuilder(100, 100)
+                        .Add(kCreateBrushIndirect, {2, kBsSolid, blue, 0})
+                        .Add(kSelectObject, {2})
+                        .Add(kSelectObject, {kStockObject | kNullPen})
+                        .Add(kPolyPolygon16,
+                             {0, 0, 0, 0, 2, 8, 4, 4, 10 << 16 | 10, 10 << 16 | 90, 90 << 16 | 90, 90 << 16 | 10,
+                              30 << 16 | 30, 30 << 16 | 70, 70 << 16 | 70, 70 << 16 | 30})
+                        .Finish(),
+                    100, 100);
     EXPECT_TRUE(IsColour(holed, 20, 20, *wxBLUE));
     EXPECT_TRUE(IsColour(holed, 80, 50, *wxBLUE));
     EXPECT_TRUE(IsColour(holed, 50, 50, *wxWHITE));
 
     // Clipped to the left half; inside a save, a stripe is excluded; after the
     // restore the stripe is drawable again.
-    const wxImage clipped = RenderBytes(
-        EmfBuilder(100, 100)
-            .Add(kCreateBrushIndirect, {2, kBsSolid, blue, 0})
-            .Add(kSelectObject, {2})
-            .Add(kSelectObject, {kStockObject | kNullPen})
-            .Add(kIntersectClipRect, {0, 0, 50, 100})
-            .Add(kSaveDC, {})
-            .Add(kExcludeClipRect, {10, 0, 20, 100})
-            .Add(kRectangle, {0, 0, 100, 50})
-            .Add(kRestoreDC, {0xFFFFFFFF})
-            .Add(kRectangle, {0, 50, 100, 100})
-            .Finish(),
-        100, 100);
+    const wxImage clipped = RenderBytes(EmfBuilder(100, 100)
+                                            .Add(kCreateBrushIndirect, {2, kBsSolid, blue, 0})
+                                            .Add(kSelectObject, {2})
+                                            .Add(kSelectObject, {kStockObject | kNullPen})
+                                            .Add(kIntersectClipRect, {0, 0, 50, 100})
+                                            .Add(kSaveDC, {})
+                                            .Add(kExcludeClipRect, {10, 0, 20, 100})
+                                            .Add(kRectangle, {0, 0, 100, 50})
+                                            .Add(kRestoreDC, {0xFFFFFFFF})
+                                            .Add(kRectangle, {0, 50, 100, 100})
+                                            .Finish(),
+                                        100, 100);
     EXPECT_TRUE(IsColour(clipped, 5, 25, *wxBLUE));
     EXPECT_TRUE(IsColour(clipped, 15, 25, *wxWHITE));
     EXPECT_TRUE(IsColour(clipped, 75, 25, *wxWHITE));

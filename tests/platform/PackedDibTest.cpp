@@ -39,8 +39,8 @@ TEST(PackedDibTest, WrittenSizesFollowBitCount)
     std::vector<uint32_t> table(256);
     for (uint32_t i = 0; i < 256; ++i)
         table[i] = i * 0x010101;
-    const auto eight = KVPackedDib::Parse(
-        MakeDib(10, 10, 8, 0, table, std::vector<uint8_t>(120, 7)).data(), 40 + 1024 + 120);
+    const auto eight =
+        KVPackedDib::Parse(MakeDib(10, 10, 8, 0, table, std::vector<uint8_t>(120, 7)).data(), 40 + 1024 + 120);
     ASSERT_TRUE(eight);
     EXPECT_EQ(eight->Stride(), 12u);
     EXPECT_EQ(eight->Write().size(), 40u + 1024 + 120);
@@ -66,8 +66,7 @@ TEST(PackedDibTest, RoundTripKeepsDepthTableAndRows)
     EXPECT_EQ(dib->Write(), bytes);
     // Top row first in RGB: stored row 1 = indexes 2, 1, 1.
     const std::vector<uint8_t> rgb = dib->ToRgb();
-    const std::vector<uint8_t> expected = {255, 0, 0, 0, 0, 255, 0, 0, 255,
-                                           0, 0, 255, 255, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> expected = {255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0};
     EXPECT_EQ(rgb, expected);
 }
 
@@ -124,12 +123,18 @@ TEST(PackedDibTest, MalformedGivesNothing)
         bool wide;
     };
     const Case cases[] = {
-        {"header size", 0, 12, true},   {"zero width", 4, 0, true},
-        {"negative width", 4, 0xFFFFFFFF, true}, {"zero height", 8, 0, true},
-        {"huge height", 8, 0x7FFFFFFF, true},    {"most negative height", 8, 0x80000000, true},
-        {"planes", 12, 2, false},       {"bit count", 14, 3, false},
-        {"run-length", 16, 1, true},    {"bit fields at 1 bit", 16, 3, true},
-        {"too many colours", 32, 3, true}, {"more colours than bytes", 32, 2, true},
+        {"header size", 0, 12, true},
+        {"zero width", 4, 0, true},
+        {"negative width", 4, 0xFFFFFFFF, true},
+        {"zero height", 8, 0, true},
+        {"huge height", 8, 0x7FFFFFFF, true},
+        {"most negative height", 8, 0x80000000, true},
+        {"planes", 12, 2, false},
+        {"bit count", 14, 3, false},
+        {"run-length", 16, 1, true},
+        {"bit fields at 1 bit", 16, 3, true},
+        {"too many colours", 32, 3, true},
+        {"more colours than bytes", 32, 2, true},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bad = good;

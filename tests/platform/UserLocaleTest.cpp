@@ -13,10 +13,13 @@ namespace {
 
 TEST(UserLocaleTest, SeparatorsOfNamedLocales)
 {
-    struct Case { const char* locale; const char* decimal; const char* list; };
+    struct Case {
+        const char* locale;
+        const char* decimal;
+        const char* list;
+    };
     const Case cases[] = {
-        {"C", ".", ","},
-        {"no_such_locale.UTF-8", ".", ","}, // fallback
+        {"C", ".", ","}, {"no_such_locale.UTF-8", ".", ","}, // fallback
     };
     for (const Case& c : cases) {
         const UserSeparators s = UserLocale::SeparatorsOf(c.locale);
@@ -62,7 +65,12 @@ TEST(UserLocaleTest, ListSeparatorIsNeverEmpty)
 
 TEST(UserLocaleTest, LanguageTagFromTheEnvironment)
 {
-    struct Case { const char* all; const char* messages; const char* lang; const char* tag; };
+    struct Case {
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* tag;
+    };
     const Case cases[] = {
         {"de_DE.UTF-8", "en_US.UTF-8", "fr_FR", "de_DE"},
         {"", "de_AT.UTF-8", "de_DE", "de_AT"},

@@ -59,8 +59,8 @@ inline bool IsDark(const wxImage& image, int x, int y)
 inline bool IsColour(const wxImage& image, int x, int y, const wxColour& c, int tolerance = 40)
 {
     return std::abs(image.GetRed(x, y) - c.Red()) + std::abs(image.GetGreen(x, y) - c.Green()) +
-               std::abs(image.GetBlue(x, y) - c.Blue()) <=
-           tolerance;
+        std::abs(image.GetBlue(x, y) - c.Blue()) <=
+        tolerance;
 }
 
 /// Bounding box of the dark pixels inside rect (empty when none).

@@ -10,7 +10,11 @@
 /// succeeded unless told otherwise.
 class RecordingLauncher : public KVUrlLauncher {
 public:
-    explicit RecordingLauncher(bool succeeds = true) : m_Succeeds(succeeds) { Install(this); }
+    explicit RecordingLauncher(bool succeeds = true)
+        : m_Succeeds(succeeds)
+    {
+        Install(this);
+    }
     ~RecordingLauncher() override { Install(nullptr); }
 
     bool Launch(const std::vector<wxString>& argv) override

@@ -16,7 +16,11 @@ public:
         long m_Style;
     };
 
-    explicit RecordingMessages(std::deque<int> answers = {}) : m_Answers(std::move(answers)) { Install(this); }
+    explicit RecordingMessages(std::deque<int> answers = {})
+        : m_Answers(std::move(answers))
+    {
+        Install(this);
+    }
     ~RecordingMessages() override { Install(nullptr); }
 
     int Show(const wxString& text, const wxString& caption, long style, wxWindow*) override

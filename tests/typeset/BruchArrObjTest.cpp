@@ -20,7 +20,7 @@ TEST(BruchArrObj, ChangedFlagsFollowTheBitVector)
 {
     BruchArrObj lines;
     for (int i = 0; i < 5; ++i)
-        lines.Add();  // sentinel and lines 1..4
+        lines.Add(); // sentinel and lines 1..4
     lines.Goto(2);
     lines.Current().Changed = true;
     lines.Goto(4);
@@ -34,7 +34,7 @@ TEST(BruchArrObj, ChangedFlagsFollowTheBitVector)
     EXPECT_EQ(lines.Index(), 4);
 
     lines.SetChangedFlags(true, {true, true, false, false, false});
-    EXPECT_FALSE(lines.IsChanged(0));  // the sentinel is never touched
+    EXPECT_FALSE(lines.IsChanged(0)); // the sentinel is never touched
     EXPECT_TRUE(lines.IsChanged(1));
     EXPECT_FALSE(lines.IsChanged(2));
 }

@@ -9,8 +9,14 @@ namespace {
 
 constexpr int W = FakeMeasurer::kMain;
 
-int Above(const Layout& l) { return l.line.LevelsAbove.GetAt(1); }
-int Below(const Layout& l) { return l.line.LevelsBelow.GetAt(1); }
+int Above(const Layout& l)
+{
+    return l.line.LevelsAbove.GetAt(1);
+}
+int Below(const Layout& l)
+{
+    return l.line.LevelsBelow.GetAt(1);
+}
 
 } // namespace
 
@@ -22,9 +28,9 @@ TEST(Typeset, InlineFormulaStaysOnTheMainRow)
     } const cases[] = {
         {u"2*x", u"2\u00B7x"},
         {u"x/2", u"x/2"},
-        {u"[a*b]+x", u"[a*b]+x"},             // no middle dot inside a label
+        {u"[a*b]+x", u"[a*b]+x"}, // no middle dot inside a label
         {u"sin(x)*(x+1)", u"sin(x)\u00B7(x+1)"},
-        {u"x \"a*b\"", u"x \"a\u00B7b\""},      // comments are not labels
+        {u"x \"a*b\"", u"x \"a\u00B7b\""}, // comments are not labels
     };
     for (const auto& c : cases) {
         const Layout l = TypesetFormula(c.formula);
@@ -46,7 +52,7 @@ TEST(Typeset, FractionStacksNumeratorOverDenominator)
     EXPECT_EQ(Find(l.line, u'x').row, -1);
     EXPECT_EQ(Find(l.line, u'y').row, 1);
     EXPECT_EQ(Above(l), 1);
-    EXPECT_EQ(Below(l), 1);  // four half-line units high
+    EXPECT_EQ(Below(l), 1); // four half-line units high
     std::vector<std::pair<long, long>> bars;
     std::vector<int> barRows;
     Glyphs(l.line, &bars, &barRows);
@@ -92,12 +98,10 @@ TEST(Typeset, OuterBracketsOfOperandsAreBlanked)
         bool showAll;
         const char16_t* shown;
     } const cases[] = {
-        {u"(x+1)\\(y+1)", false, u" x+1 | y+1 "},
-        {u"(x+1)\\(y+1)", true, u"(x+1)|(y+1)"},
-        {u"(x+1)^2", false, u"(x+1) 2"},        // a power's base keeps its brackets
-        {u"x^(2*t)", false, u"x  2\u00B7t "},
-        {u"(x+1)*(y)\\2", false, u"(x+1)\u00B7 y |2"},
-        {u"sin(x)\\2", false, u"sin(x)|2"},     // a call's brackets are not the operand's
+        {u"(x+1)\\(y+1)", false, u" x+1 | y+1 "}, {u"(x+1)\\(y+1)", true, u"(x+1)|(y+1)"},
+        {u"(x+1)^2", false, u"(x+1) 2"}, // a power's base keeps its brackets
+        {u"x^(2*t)", false, u"x  2\u00B7t "},     {u"(x+1)*(y)\\2", false, u"(x+1)\u00B7 y |2"},
+        {u"sin(x)\\2", false, u"sin(x)|2"}, // a call's brackets are not the operand's
     };
     for (const auto& c : cases) {
         const Layout l = TypesetFormula(c.formula, c.showAll);
@@ -137,7 +141,7 @@ TEST(Typeset, OperandsBindOnePrimary)
     struct {
         const char16_t* formula;
         const char16_t* shown;
-        std::vector<int> rows;  // row of each visible character of shown, bar skipped
+        std::vector<int> rows; // row of each visible character of shown, bar skipped
     } const cases[] = {
         {u"x\\y*t", u"x|y\u00B7t", {-1, 1, 0, 0}},
         {u"x*y\\t", u"x\u00B7y|t", {0, 0, -1, 1}},
@@ -194,7 +198,7 @@ TEST(Typeset, NestedFractionsMoveApart)
     EXPECT_EQ(Find(l.line, u'y').row, -1);
     EXPECT_EQ(Find(l.line, u't').row, 1);
     EXPECT_EQ(Above(l), 3);
-    EXPECT_EQ(Below(l), 1);  // six half-line units high
+    EXPECT_EQ(Below(l), 1); // six half-line units high
 
     // In a denominator the inner fraction is laid out denominator first; the
     // display text still reads numerator, bar, denominator.
@@ -269,7 +273,7 @@ TEST(Typeset, LabelSubscriptsSitLower)
     EXPECT_EQ(Plain(quoted.line), u"[a\"b]\u00B7(x|y)");
     EXPECT_EQ(quoted.width, 5 * FakeMeasurer::kLabel + 4 * W);
     const Glyph open = Find(quoted.line, u'(');
-    EXPECT_EQ(open.bracketGroup, 3);  // its own marker, after the group's 1 and 2
+    EXPECT_EQ(open.bracketGroup, 3); // its own marker, after the group's 1 and 2
     EXPECT_EQ(quoted.line.LevelsAbove.GetAt(open.bracketGroup), 1);
     const Layout quotedSub = TypesetFormula(u"[a\"b_1]+2", false, true);
     EXPECT_EQ(Plain(quotedSub.line), u"[a\"b 1]+2");
@@ -286,16 +290,16 @@ TEST(Typeset, SyntaxFaultsMarkTheLine)
         const char16_t* formula;
         int errorPos;
     } const cases[] = {
-        {u"x\\*y", 1},      // operator right after the stroke
+        {u"x\\*y", 1}, // operator right after the stroke
         {u"x--y", 2},
         {u"x+*y", 2},
-        {u"x)+1", 1},       // ")" without "("
-        {u"(x+1", 4},       // brackets left open
+        {u"x)+1", 1}, // ")" without "("
+        {u"(x+1", 4}, // brackets left open
         {u"x]", 1},
         {u"x+#", 2},
-        {u"[x+1", 0},       // unterminated label
-        {u"x+q", 2},        // not a known name
-        {u"x\\", 2},        // the denominator is missing
+        {u"[x+1", 0}, // unterminated label
+        {u"x+q", 2}, // not a known name
+        {u"x\\", 2}, // the denominator is missing
         // A stroke or caret needs its left operand right before it.
         {u"x+(\\y)", 3},
         {u"x,\\y", 2},
@@ -354,7 +358,7 @@ TEST(Typeset, MarkerLimit)
     const Layout l = TypesetFormula(f);
     EXPECT_TRUE(l.line.HasError);
     EXPECT_EQ(l.markers, PositionMarker::kMaxNumber);
-    EXPECT_GT(l.line.ErrorPos, pairs + 1);  // among the closing brackets
+    EXPECT_GT(l.line.ErrorPos, pairs + 1); // among the closing brackets
     EXPECT_LT(l.line.ErrorPos, static_cast<int>(f.size()));
 
     const std::u16string fits = std::u16string(8000, u'(') + u"x" + std::u16string(8000, u')');

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "base/RVPStr.h"
 #include "typeset/FractionLayout.h"
+#include "base/RVPStr.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ TEST(FractionLayout, PutNumeratorFirstKeepsTheTextBefore)
     } const cases[] = {
         {u"x+DD|NNN", 2, 4, 5, u"x+NNN|DD"},
         {u"D|N", 0, 1, 2, u"N|D"},
-        {u"ab|N", 2, 2, 3, u"abN|"},  // an empty denominator
-        {u"DD|", 0, 2, 3, u"|DD"},    // an empty numerator
+        {u"ab|N", 2, 2, 3, u"abN|"}, // an empty denominator
+        {u"DD|", 0, 2, 3, u"|DD"}, // an empty numerator
     };
     for (const auto& c : cases) {
         RVPStr display(c.laidOut);
@@ -29,19 +29,19 @@ TEST(FractionLayout, NarrowerPartIsMovedByHalfTheDifference)
 {
     struct {
         int numWidth, denWidth;
-        long numX, denX;  // where marker 1 (numerator) and marker 2 (denominator) end up
+        long numX, denX; // where marker 1 (numerator) and marker 2 (denominator) end up
         int width;
     } const cases[] = {
         {40, 10, 100, 115, 40},
         {10, 40, 115, 100, 40},
-        {10, 15, 102, 100, 15},  // rounded down
+        {10, 15, 102, 100, 15}, // rounded down
         {20, 20, 100, 100, 20},
     };
     for (const auto& c : cases) {
         LongArrObj markerX;
         markerX.SetAt(1, 100);
         markerX.SetAt(2, 100);
-        markerX.SetAt(3, 7);  // outside both parts
+        markerX.SetAt(3, 7); // outside both parts
         const int width = FractionLayout::CentreNarrowerPart(markerX, {c.numWidth, 1, 1}, {c.denWidth, 2, 2});
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(markerX.GetAt(1), c.numX) << c.numWidth << "/" << c.denWidth;

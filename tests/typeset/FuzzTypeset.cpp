@@ -63,7 +63,7 @@ std::u16string VisibleSorted(const std::u16string& text)
     std::u16string out;
     for (char16_t c : text) {
         if (c == kMiddleDot)
-            c = u'*';  // "*" is shown as a middle dot outside labels
+            c = u'*'; // "*" is shown as a middle dot outside labels
         if (Kept(c))
             out += c;
     }

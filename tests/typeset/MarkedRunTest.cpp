@@ -39,10 +39,12 @@ TEST(MarkedRun, PiecesAndFonts)
     const Case cases[] = {
         {u"[a]", false, 30, {{F::Main, u"[a]"}}},
         {u"[a]", true, 36, {{F::Label, u" a "}}},
-        {u"\"ab", true, 24, {{F::Comment, u" ab"}}},                     // unclosed comment
-        {u"x+[b] \"c\"", true, 20 + 36 + 10 + 24,
+        {u"\"ab", true, 24, {{F::Comment, u" ab"}}}, // unclosed comment
+        {u"x+[b] \"c\"",
+         true,
+         20 + 36 + 10 + 24,
          {{F::Main, u"x+"}, {F::Label, u" b "}, {F::Main, u" "}, {F::Comment, u" c "}}},
-        {u"[ab", true, 36, {{F::Label, u" ab"}}},                        // unclosed label
+        {u"[ab", true, 36, {{F::Label, u" ab"}}}, // unclosed label
     };
     for (const Case& c : cases) {
         RecordingMeasurer m;

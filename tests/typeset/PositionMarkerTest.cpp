@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "base/RVPStr.h"
 #include "typeset/PositionMarker.h"
+#include "base/RVPStr.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +30,11 @@ TEST(PositionMarker, EncodingRoundTrips)
 TEST(PositionMarker, ReaderStepsOverWholeMarkers)
 {
     RVPStr text;
-    Append(text, 128);  // 01 01 02
+    Append(text, 128); // 01 01 02
     text.AppendChar(u'x');
     Append(text, 200);
     text.AppendChar(kBarUnit);
-    Append(text, 256);  // 01 01 03
+    Append(text, 256); // 01 01 03
     text.AppendChar(u' ');
     const int length = static_cast<int>(text.Length());
     const char16_t* units = text.Buffer();
@@ -54,7 +54,7 @@ TEST(PositionMarker, ReaderStepsOverWholeMarkers)
     EXPECT_EQ(item.next, length);
 
     EXPECT_EQ(SkipMarkersAndBlanks(units, length, 0), 3);
-    EXPECT_EQ(SkipMarkersAndBlanks(units, length, 4), 7);  // the bar unit is not skipped
+    EXPECT_EQ(SkipMarkersAndBlanks(units, length, 4), 7); // the bar unit is not skipped
     EXPECT_EQ(SkipMarkersAndBlanks(units, length, 8), length);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "typeset/StyleCodes.h"
 #include "typeset/BruchType.h"
 #include "typeset/FormatStrObj.h"
-#include "typeset/StyleCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +69,10 @@ TEST(StyleCodes, SetStyleCodeWritesOneWholeCode)
         int size;
         std::u16string expected;
     } const cases[] = {
-        {u'P', 12, {0x0C, u'P', u'x', u'y'}},        // page break: never a size unit
-        {u'q', 300, {0x0C, u'q', 44, u'x', u'y'}},   // low 8 bits of the size
-        {u'1', 30, {0x0C, u'1', u'x', u'y'}},        // no size bit, no size unit
-        {0x40, 0, {0x0C, 0x40, 0, u'x', u'y'}},      // size 0 is a unit of value 0
+        {u'P', 12, {0x0C, u'P', u'x', u'y'}}, // page break: never a size unit
+        {u'q', 300, {0x0C, u'q', 44, u'x', u'y'}}, // low 8 bits of the size
+        {u'1', 30, {0x0C, u'1', u'x', u'y'}}, // no size bit, no size unit
+        {0x40, 0, {0x0C, 0x40, 0, u'x', u'y'}}, // size 0 is a unit of value 0
     };
     for (const auto& c : cases) {
         FormatStrObj text(u"xy");

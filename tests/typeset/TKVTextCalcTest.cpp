@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The measuring window with real fonts (Liberation stands in for the stored
 // Windows faces), under Xvfb.
+#include "typeset/TKVTextCalc.h"
 #include "base/ZahlFormatObj.h"
 #include "typeset/BruchCalcObj.h"
 #include "typeset/BruchType.h"
-#include "typeset/TKVTextCalc.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
@@ -20,8 +20,8 @@ class TextCalcTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "test");  // destroyed in TearDown
-        m_calc = new TKVTextCalc(m_frame, wxID_ANY);        // owned by the frame
+        m_frame = new wxFrame(nullptr, wxID_ANY, "test"); // destroyed in TearDown
+        m_calc = new TKVTextCalc(m_frame, wxID_ANY); // owned by the frame
         TKVTextCalc::GetFontMetrics(m_calc, m_calc->GetMetrics(), wxFont(wxFontInfo(12).FaceName("Arial")));
     }
     void TearDown() override { m_frame->Destroy(); }
@@ -62,14 +62,14 @@ TEST_F(TextCalcTest, NewStyleFontSizesAndAttributes)
         int points;
         bool bold, italic, underlined;
     } const cases[] = {
-        {0x40, 0, 1.0f, 12, false, false, false},  // size 0: the editor's size
+        {0x40, 0, 1.0f, 12, false, false, false}, // size 0: the editor's size
         {0x40, 20, 0.5f, 10, false, false, false},
         {0x40, 20, 0.01f, 1, false, false, false},
-        {u'1', 30, 1.0f, 12, true, false, false},  // no size bit: size ignored
+        {u'1', 30, 1.0f, 12, true, false, false}, // no size bit: size ignored
         {u'2', 0, 1.0f, 12, false, true, false},
         {u'4', 0, 1.0f, 12, false, false, true},
         {u'7', 0, 2.0f, 24, true, true, true},
-        {0x41, 0, 1.0f, 12, false, false, false},  // bold bit without the 0x30 base
+        {0x41, 0, 1.0f, 12, false, false, false}, // bold bit without the 0x30 base
     };
     for (const auto& c : cases) {
         m_calc->SetFontZoom(c.zoom);
@@ -89,9 +89,9 @@ TEST_F(TextCalcTest, FontsLiveBetweenBeginAndEnd)
     ASSERT_NE(m_calc->GetMainFont(), nullptr);
     const wxFont* first = m_calc->GetMainFont();
     m_calc->SetFonts(u'0', 0, false);
-    EXPECT_EQ(m_calc->GetMainFont(), first);  // same style, same size: reused
+    EXPECT_EQ(m_calc->GetMainFont(), first); // same style, same size: reused
     m_calc->SetFonts(u'0', 14, false);
-    EXPECT_NE(m_calc->GetMainFont(), first);  // an explicit size rebuilds
+    EXPECT_NE(m_calc->GetMainFont(), first); // an explicit size rebuilds
     EXPECT_GT(m_calc->GetBracketExtent().y, 0);
     m_calc->EndCalc();
     EXPECT_EQ(m_calc->GetMainFont(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(TextCalcTest, RememberedExtentsFollowTheFont)
     EXPECT_GT(bold, regular);
     m_calc->SelectFont(TextMeasurer::Font::Main);
     EXPECT_EQ(m_calc->MeasureRun(u"mmmm", 4).width, regular);
-    m_calc->SetFonts(0x40, 24, false);  // explicit size 24
+    m_calc->SetFonts(0x40, 24, false); // explicit size 24
     EXPECT_GT(m_calc->MeasureRun(u"mmmm", 4).width, regular);
     m_calc->EndCalc();
     m_calc->SetFontZoom(2.0f);

@@ -75,7 +75,7 @@ void DrawBracket(wxDC& dc, char16_t ch, int x, int top, int height, int width)
     const int steps = 16;
     for (int i = 0; i <= steps; ++i) {
         const double t = static_cast<double>(i) / steps;
-        const double bulge = 4.0 * t * (1.0 - t);  // 0 at the ends, 1 in the middle
+        const double bulge = 4.0 * t * (1.0 - t); // 0 at the ends, 1 in the middle
         const int y = top + static_cast<int>(t * height);
         const int dx = static_cast<int>(bulge * width * 0.6);
         points.emplace_back(ch == u'(' ? x + width - 1 - dx : x + dx, y);
@@ -89,7 +89,7 @@ void Paint(wxDC& dc, const BruchType& line, TKVTextCalc& calc, int u)
     const char16_t* text = line.DisplayText.Buffer();
     const int length = static_cast<int>(line.DisplayText.Length());
     int x = 0;
-    int rowY = (lineAbove) * u;
+    int rowY = (lineAbove)*u;
     int group = -1;
     bool inLabel = false, inComment = false;
     dc.SetFont(*calc.GetMainFont());
@@ -170,8 +170,8 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
     int result = 0;
     {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "typeset");  // destroyed below
-        auto* calc = new TKVTextCalc(frame, wxID_ANY);              // owned by the frame
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "typeset"); // destroyed below
+        auto* calc = new TKVTextCalc(frame, wxID_ANY); // owned by the frame
         TKVTextCalc::FontMetricStruct& metrics = calc->GetMetrics();
         TKVTextCalc::GetFontMetrics(calc, metrics, wxFont(wxFontInfo(12).FaceName("Arial")));
         calc->SetFontZoom(static_cast<float>(zoom));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "view/TKVView.h"
 #include "document/TKVDocument.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewTemplate.h"
-#include "view/TKVView.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -18,7 +18,8 @@ namespace {
 class RecordingFrame : public wxDocChildFrame, public KVViewFrame {
 public:
     RecordingFrame(wxDocument* doc, wxView* view, bool& gone)
-        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document"), m_Gone(gone)
+        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document")
+        , m_Gone(gone)
     {
     }
     ~RecordingFrame() override { m_Gone = true; }
