@@ -2,13 +2,19 @@
 #pragma once
 
 #include "base/ZahlFormatObj.h"
+#include "editor/EditTimer.h"
 #include "editor/KVEditModel.h"
 #include "editor/KVEditObserver.h"
 #include "editor/LineTopCache.h"
 #include "editor/PageGuideCache.h"
+#include "editor/SelectionWidening.h"
+#include "editor/ToolWindow.h"
 #include "typeset/TKVTextCalc.h"
 
+#include <wx/cursor.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
@@ -218,7 +224,51 @@ public:
     void AddChild(wxWindowBase* child) override;
     void RemoveChild(wxWindowBase* child) override;
 
+    // ---- Mouse, hover value and scrolling (TKVEditMouse.cpp) --------------
+
+    /// One extend-selection step at the caret (double click, CMD_EXTENDSEL).
+    void ExtendSelection(bool fromDoubleClick);
+    /// The flat position under a client point; the selection is kept. May
+    /// scroll when the point lies at the window's edges (text drops).
+    int PositionAtPoint(int x, int y);
+    /// A scroll event of the given type and thumb position, as the scrollbar
+    /// would send it.
+    void ScrollVertical(wxEventType type, int position);
+    void ScrollHorizontal(wxEventType type, int position);
+    /// While the mouse is pressed: one line up or down when y lies above or
+    /// below the window, one step left or right when x lies in the margin or
+    /// right of it. True when it stepped (a point in the margin always does).
+    bool AutoScrollAtEdge(int x, int y);
+    /// Puts the list cursor on the line under the hit point and its top y into
+    /// top; false when the hit point lay outside the window vertically.
+    bool LineAtHitPoint(int& top);
+    /// The hover timer fired: closes a shown value window, else asks the
+    /// parent for the value of the line under the resting mouse.
+    void HoverValue();
+    /// Shows text beside the hover point (nothing while a value window is
+    /// shown). Called by the view in answer to "ICM_WERTBERECHNEN".
+    void ShowValueWindow(const wxString& text);
+    /// Destroys the value window and stops the hover timer.
+    void CloseValueWindow();
+    ToolWindow* GetValueWindow() const { return m_valueWindow.get(); }
+    /// The line tip shown while the scroll thumb is dragged, or null.
+    ToolWindow* GetLineTip() const { return m_lineTip.get(); }
+    bool IsHoverTimerRunning() const { return m_hoverTimer.IsRunning(); }
+    int GetHoverLine() const { return m_hoverLine; }
+
+    // ---- Commands (TKVEditCommands.cpp) ------------------------------------
+
+    /// Dispatches as usual; a handled menu command is recorded into a
+    /// recording macro (not in mode 1).
+    bool ProcessEvent(wxEvent& event) override;
+    /// The context menu (Cut, Copy, Copy with brackets, Paste, Select all,
+    /// Extend current selection); the caller owns it.
+    virtual wxMenu* CreateContextMenu();
+    /// Whether the clipboard offers text to paste.
+    static bool PasteAvailable();
+
 protected:
+    bool TryAfter(wxEvent& event) override;
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -243,6 +293,22 @@ protected:
     void OnSelectAll(wxCommandEvent& event);
     void OnSetModified(wxCommandEvent& event);
     void OnGripNotify(wxCommandEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnAutoScrollTimer(wxTimerEvent& event);
+    void OnResizeWindow(wxCommandEvent& event);
+    void OnSetEditSelection(wxCommandEvent& event);
+    void OnEditInsert(wxCommandEvent& event);
+    void OnEditKey(wxCommandEvent& event);
+    void OnDeleteEdit(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnUpdatePasteHere(wxUpdateUIEvent& event);
+    void OnUpdateFont(wxUpdateUIEvent& event);
+    void OnDisplayFlagCommand(wxCommandEvent& event);
+    void OnUpdateDisplayFlag(wxUpdateUIEvent& event);
+    void OnExtendSelection(wxCommandEvent& event);
 
 private:
     friend class TKVEditPainter;
@@ -269,6 +335,19 @@ private:
     void RefreshCaretRect();
     int HalfLineUnitFor(float fontZoom) const;
     bool HasFocusHere() const;
+    // Mouse (TKVEditMouse.cpp).
+    /// Selects from the anchor to the hit point (whole lines from the margin);
+    /// with scroll, also scrolls at the window's edges, paced.
+    void SelectToHitPoint(bool scroll);
+    bool IsInsideSelection(const wxPoint& point);
+    void RestartHoverTimer(int line);
+    void ShowLineTip(int position);
+    void CloseLineTip();
+    /// Mode 2: scrolls the document editor around this one so that the caret
+    /// line stays visible in it.
+    void ScrollParentToCaret();
+    /// Stops playing the macro with "Error reading macro!" (a damaged step).
+    void RefuseMacroStep();
 
     KVEditModel m_model;
     ZahlFormatObj m_numberFormat;
@@ -302,7 +381,24 @@ private:
     wxSize m_caretSize{2, 10};
     bool m_caretBlinkOn = true;
     wxTimer m_blinkTimer;
-    bool m_selecting = false;
+
+    // Mouse and hover value.
+    bool m_textDrag = false;
+    wxPoint m_mouseDown;
+    wxPoint m_hoverPoint;
+    int m_hoverLineAtStart = 0;
+    int m_hoverLine = 0;
+    EditTimer m_hoverTimer{this};
+    wxWeakRef<ToolWindow> m_valueWindow;
+    wxWeakRef<ToolWindow> m_lineTip;
+    wxCursor m_marginCursor{wxCURSOR_RIGHT_ARROW};
+    wxCursor m_textCursor{wxCURSOR_IBEAM};
+    wxStopWatch m_dragWatch;
+    /// Repeats automatic scrolling while the pressed mouse rests outside.
+    wxTimer m_autoScrollTimer;
+    SelectionWidening m_widening;
+    /// Set when the event being processed went on to the parent unhandled.
+    bool m_passedUp = false;
 
     wxDECLARE_DYNAMIC_CLASS(TKVEdit);
     wxDECLARE_EVENT_TABLE();
