@@ -119,6 +119,10 @@ public:
     void OnUpdatePaste(wxUpdateUIEvent& event);
     /// PasteText; skips the event when nothing was pasted.
     void PasteOrSkip(wxCommandEvent& event);
+    /// The selected lines, whole, as spreadsheet text (KVSpreadsheetExport)
+    /// on the clipboard: plain text, TAB between cells, CR LF after each
+    /// row. False when the clipboard did not open.
+    bool CopyForSpreadsheet();
 
     // ---- Display ----------------------------------------------------------
 
