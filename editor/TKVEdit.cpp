@@ -182,8 +182,12 @@ void TKVEdit::SetDisplayFlag(bool on, int flag, bool markModified)
         m_model.MarkModified();
 }
 
-void TKVEdit::SetPageSetup(const PageSetup& setup)
+void TKVEdit::SetPageSetup(const PageSetup& requested)
 {
+    // Margins taken from a printer may not leave the paper.
+    PageSetup setup = requested;
+    EditPagination::ClampMargins(setup.paperWidth, setup.topLeftMargin.x, setup.bottomRightMargin.x);
+    EditPagination::ClampMargins(setup.paperHeight, setup.topLeftMargin.y, setup.bottomRightMargin.y);
     if (setup == m_pageSetup)
         return;
     m_pageSetup = setup;
@@ -385,6 +389,9 @@ wxBitmap TKVEdit::RenderToBitmap()
 void TKVEdit::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    // In the print layout the lines hold the printer's layout.
+    if (IsPrintLayout())
+        return;
     PaintLines(dc, GetUpdateRegion().GetBox());
 }
 

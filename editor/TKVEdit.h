@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/ZahlFormatObj.h"
+#include "editor/EditPagination.h"
 #include "editor/EditTimer.h"
 #include "editor/KVEditModel.h"
 #include "editor/KVEditObserver.h"
@@ -75,6 +76,8 @@ public:
     KVEditModel& Model() { return m_model; }
     BruchArrObj& Lines() { return m_model.Lines(); }
     int GetMode() const { return m_mode; }
+    /// The number format of the editor's text (the document's).
+    const ZahlFormatObj& GetNumberFormat() const { return m_numberFormat; }
 
     /// Empties the editor; zoom back to 1. No layout, repaint or notice.
     void Clear();
@@ -122,6 +125,10 @@ public:
     void OnUpdatePaste(wxUpdateUIEvent& event);
     /// PasteText; skips the event when nothing was pasted.
     void PasteOrSkip(wxCommandEvent& event);
+    /// The selected lines, whole, as spreadsheet text (KVSpreadsheetExport)
+    /// on the clipboard: plain text, TAB between cells, CR LF after each
+    /// row. False when the clipboard did not open.
+    bool CopyForSpreadsheet();
 
     // ---- Display ----------------------------------------------------------
 
@@ -200,6 +207,40 @@ public:
     void PaintLines(wxDC& dc, const wxRect& rect);
     /// The whole client area as the paint handler shows it, into a bitmap.
     wxBitmap RenderToBitmap();
+
+    // ---- Printing (TKVEditPrint.cpp) ----------------------------------------
+    // Pages are laid out at zoom 1 in screen pixels, the units of a printer
+    // context that the print-out scales to screen pixels (and of a memory or
+    // picture context at the screen's resolution). Order of a printout:
+    // BeginPrintLayout once, Paginate from position 1 until it returns 0,
+    // PrintPage for each page to print, EndPrintLayout.
+
+    /// Printable width and height of the page setup in pixels (0 or less:
+    /// no room, or no page setup made).
+    wxSize GetPrintableSize() const;
+    /// Lays every line out at zoom 1 and enters the print layout (the
+    /// window then paints nothing); returns the half-line unit of the pages.
+    int BeginPrintLayout();
+    /// Leaves the print layout and lays the lines out for the screen again.
+    void EndPrintLayout();
+    /// One page from position (in/out; see EditPagination); returns the next
+    /// page's first line, 0 after the last page. unit 0: the editor's.
+    int Paginate(int unit, int& position, bool* hasText = nullptr);
+    /// Draws page (from 1) into dc with its embedded windows, the text inside
+    /// the margins. False when the text has no such page.
+    bool PrintPage(wxDC& dc, int page);
+    /// Whether an embedded window falls on the page that began with line
+    /// first and ended at position (Paginate's position out).
+    bool PrintChildrenOnPage(int position, int first, int next, int unit);
+    /// The rectangle of child on the page of lines first..last (page
+    /// pixels); false when it does not fall on that page.
+    bool ChildRectOnPage(wxWindow* child, int first, int last, int screenScroll, int unit, wxRect& rect);
+    /// Draws the embedded windows of the page of lines first..last.
+    void PrintChildren(wxDC& dc, int screenScroll, int first, int last, const wxRect& clip);
+    /// Draws the lines from the first visible one that fit completely into
+    /// size at zoom 1 into dc, from its origin; nothing while printing or
+    /// without draw.
+    void DrawIntoDC(wxDC& dc, bool draw, const wxSize& size);
 
     // ---- Embedded windows -------------------------------------------------
 
@@ -312,6 +353,19 @@ protected:
 
 private:
     friend class TKVEditPainter;
+    struct PrintSave;
+    void SavePrintState(PrintSave& save);
+    void RestorePrintState(const PrintSave& save);
+    /// The editor at zoom 1 with the page unit, the selection parked after
+    /// line last, so lines are drawn without highlight or caret.
+    void EnterPageState(int unit, int last);
+    /// Draws lines first..last from y down into dc (no background).
+    void DrawPrintLines(wxDC& dc, int first, int last, int y);
+    EditPagination::Geometry PageGeometry(int unit) const;
+    EditPagination::LineSource PageLines();
+    /// The page column's scroll position: text shifted left by whole
+    /// printable widths and right by the left margin.
+    int PageScrollX(int column) const;
 
     void InitEditor();
     /// The caret keys (arrows, Home, End, Page Up/Down) and Ctrl+Up/Down;
@@ -365,6 +419,7 @@ private:
     bool m_notReady = true;
     bool m_locate = false;
     PageSetup m_pageSetup;
+    EditPagination m_pagination;
 
     int m_firstVisibleLine = 1;
     int m_linesPerPage = 1;
