@@ -34,3 +34,25 @@ struct HiRec {
 
 /// Empty texts, Start, End and Step 0, ListPos 0, mode off.
 void InitHiRec(HiRec& hi);
+
+class RVPStr;
+class ZahlFormatObj;
+
+/// The first helper value: mode 5 rewinds the list and reads its first
+/// number (0 for an empty or unreadable list); every other mode gives Start.
+double GetFirstHiValue(HiRec& hi);
+/// Whether a further value follows value: never in modes 2 and 4; mode 5
+/// while the list is not used up; modes 0, 1, 3 while value + Step is not
+/// above End.
+bool HasNextHiValue(const HiRec& hi, double value);
+/// Steps value to the next helper value; false (value unchanged) when there
+/// is none. Mode 5 reads the number at ListPos under the stored number
+/// format and skips the blanks and commas after it; a list that cannot be
+/// read further counts as used up from there on.
+bool NextHiValue(HiRec& hi, double& value);
+/// Modes 1, 2, 5: appends " ", the label (or "Hi"), "=", value in three
+/// digits and the unit; other modes leave text alone.
+void AppendHiCaption(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format);
+/// Modes 0 and 3: appends " " and the label, or without a label " S "
+/// (mode 0) or " F Hi=" (mode 3), Start "-" End " d" Step and " " unit.
+void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format);
