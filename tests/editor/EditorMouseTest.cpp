@@ -174,9 +174,12 @@ TEST_F(EditorMouse, DoubleClickSelectsTheTermOrTheWholeTextLine)
 {
     Load(u"f(x) = a*(b+c)\r\n a note", {0, 1}, {0, 1});
     const wxPoint plus = PointOf(TextPos{11, 1});
+    // the order in which the toolkit reports a double click
     Mouse(wxEVT_LEFT_DOWN, plus);
     Mouse(wxEVT_LEFT_UP, plus);
+    Mouse(wxEVT_LEFT_DOWN, plus);
     Mouse(wxEVT_LEFT_DCLICK, plus);
+    Mouse(wxEVT_LEFT_UP, plus);
     EXPECT_EQ(Sel().Anchor(), (TextPos{9, 1}));
     EXPECT_EQ(Sel().Caret(), (TextPos{14, 1}));
     wxCommandEvent extend(wxEVT_MENU, XRCID("CMD_EXTENDSEL"));
