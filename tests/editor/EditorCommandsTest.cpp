@@ -271,6 +271,20 @@ TEST_F(EditorCommands, EmbeddedWindowsRecordTheirMovesAndOneDeletion)
     EXPECT_TRUE(edit->IsModified());
 }
 
+TEST_F(EditorCommands, DeletingAnEquationsWindowIsAskedOfTheDocumentEditorAfterTheEvent)
+{
+    TKVEdit* document = Make(4);
+    wxWindow* equations = new wxWindow(document, 3001, wxPoint(20, 20), wxSize(200, 100));
+    TKVEdit* inner = new TKVEdit(equations, 1001, wxPoint(10, 10), wxSize(180, 80), 0, "Equations", ZahlFormatObj(), 2);
+    std::vector<wxObject*> asked;
+    document->Bind(
+        wxEVT_MENU, [&](wxCommandEvent& event) { asked.push_back(event.GetEventObject()); }, XRCID("ICM_DELWINDOW"));
+    Menu(inner, XRCID("ICM_DELEDIT"));
+    EXPECT_TRUE(asked.empty()) << "queued, not sent at once";
+    Yield();
+    EXPECT_EQ(asked, (std::vector<wxObject*>{equations}));
+}
+
 // ---- Playback --------------------------------------------------------------------
 
 TEST_F(EditorCommands, RecordedTypingAndSelectionPlayBackIntoAnEmptyEditor)

@@ -17,6 +17,14 @@ using namespace editortest;
 
 namespace {
 
+std::u16string Repeat(const std::u16string& line, int times)
+{
+    std::u16string text;
+    for (int i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
+
 /// Stands where the document view stands: answers the value request of its
 /// editor with a fixed value and notes the lines asked for.
 class ValueParent : public wxPanel {
@@ -166,9 +174,12 @@ TEST_F(EditorMouse, DoubleClickSelectsTheTermOrTheWholeTextLine)
 {
     Load(u"f(x) = a*(b+c)\r\n a note", {0, 1}, {0, 1});
     const wxPoint plus = PointOf(TextPos{11, 1});
+    // the order in which the toolkit reports a double click
     Mouse(wxEVT_LEFT_DOWN, plus);
     Mouse(wxEVT_LEFT_UP, plus);
+    Mouse(wxEVT_LEFT_DOWN, plus);
     Mouse(wxEVT_LEFT_DCLICK, plus);
+    Mouse(wxEVT_LEFT_UP, plus);
     EXPECT_EQ(Sel().Anchor(), (TextPos{9, 1}));
     EXPECT_EQ(Sel().Caret(), (TextPos{14, 1}));
     wxCommandEvent extend(wxEVT_MENU, XRCID("CMD_EXTENDSEL"));
@@ -182,9 +193,7 @@ TEST_F(EditorMouse, DoubleClickSelectsTheTermOrTheWholeTextLine)
 
 TEST_F(EditorMouse, DraggingBelowTheWindowScrollsDownStepByStep)
 {
-    std::u16string text;
-    for (int i = 0; i < 60; ++i)
-        text += u"x\r\n";
+    const std::u16string text = Repeat(u"x\r\n", 60);
     Load(text, {0, 1}, {0, 1});
     Mouse(wxEVT_LEFT_DOWN, PointOf(TextPos{0, 1}));
     Mouse(wxEVT_MOTION, wxPoint(100, m_edit->GetClientSize().GetHeight() + 20));
@@ -201,13 +210,20 @@ TEST_F(EditorMouse, DraggingBelowTheWindowScrollsDownStepByStep)
     EXPECT_EQ(m_edit->GetFirstVisibleLine(), top) << "the release stops scrolling";
 }
 
+TEST_F(EditorMouse, PositionAtPointKeepsTheSelection)
+{
+    Load(u"ab\r\ncdef", {1, 1}, {2, 2});
+    EXPECT_EQ(m_edit->PositionAtPoint(PointOf(TextPos{3, 2}).x, PointOf(TextPos{3, 2}).y), 4 + 3);
+    EXPECT_EQ(m_edit->PositionAtPoint(2, PointOf(TextPos{0, 1}).y), 0) << "the margin keeps column 0";
+    EXPECT_EQ(Sel().Anchor(), (TextPos{1, 1}));
+    EXPECT_EQ(Sel().Caret(), (TextPos{2, 2}));
+}
+
 // ---- Wheel and scrollbar ------------------------------------------------------
 
 TEST_F(EditorMouse, HalfWheelStepsScrollOnEverySecondEvent)
 {
-    std::u16string text;
-    for (int i = 0; i < 40; ++i)
-        text += u"x\r\n";
+    const std::u16string text = Repeat(u"x\r\n", 40);
     Load(text, {0, 1}, {0, 1});
     m_edit->SetTopLine(5, false);
     std::vector<int> tops;
@@ -224,10 +240,7 @@ TEST_F(EditorMouse, HalfWheelStepsScrollOnEverySecondEvent)
 
 TEST_F(EditorMouse, TheLineTipNamesTheLineUntilTheThumbIsReleased)
 {
-    std::u16string text;
-    for (int i = 1; i <= 30; ++i)
-        text += i == 12 ? u"f(x) = x^2\r\n" : u"y\r\n";
-    Load(text, {0, 1}, {0, 1});
+    Load(Repeat(u"y\r\n", 11) + u"f(x) = x^2\r\n" + Repeat(u"y\r\n", 18), {0, 1}, {0, 1});
     m_edit->ScrollVertical(wxEVT_SCROLLWIN_THUMBTRACK, 11);
     ASSERT_NE(m_edit->GetLineTip(), nullptr);
     EXPECT_EQ(m_edit->GetLineTip()->GetText(), "Line 12 : 'f(x)'");
@@ -259,9 +272,7 @@ TEST_F(EditorMouse, TheLineTipNamesTheLineUntilTheThumbIsReleased)
 
 TEST_F(EditorMouse, WithLiveScrollingOrOutsideTheDocumentEditorThereIsNoTip)
 {
-    std::u16string text;
-    for (int i = 0; i < 30; ++i)
-        text += u"y\r\n";
+    const std::u16string text = Repeat(u"y\r\n", 30);
     Load(text, {0, 1}, {0, 1});
     m_edit->SetDisplayFlag(true, TKVEdit::kLiveScroll, false);
     m_edit->ScrollVertical(wxEVT_SCROLLWIN_THUMBTRACK, 9);
@@ -272,6 +283,29 @@ TEST_F(EditorMouse, WithLiveScrollingOrOutsideTheDocumentEditorThereIsNoTip)
     equations->InsertText(RVPStr(text.c_str()), false, false, false);
     equations->ScrollVertical(wxEVT_SCROLLWIN_THUMBTRACK, 9);
     EXPECT_EQ(equations->GetLineTip(), nullptr);
+}
+
+TEST_F(EditorMouse, AnEquationsEditorKeepsItsCaretVisibleInTheDocumentEditor)
+{
+    const std::u16string text = Repeat(u"y\r\n", 60);
+    Load(text, {0, 1}, {0, 1});
+    wxWindow* equations = new wxWindow(m_edit, 3001, wxPoint(20, 250), wxSize(300, 90));
+    auto* inner = new TKVEdit(equations, 1001, wxPoint(10, 10), wxSize(280, 70), 0, "Equations", ZahlFormatObj(), 2);
+    inner->InsertText(RVPStr(u"a\r\nb\r\nc\r\nd\r\ne"), false, false, false);
+    inner->Model().Selection().Assign(TextPos{0, 1}, TextPos{0, 1}, false);
+    inner->RefreshView(false);
+    for (int i = 0; i < 3; ++i)
+        Key(inner, WXK_DOWN);
+    const int line = (inner->LineUnits(4)) * inner->GetHalfLineUnit();
+    const int caretBottom = equations->GetPosition().y + inner->GetPosition().y + inner->GetCaretPixel().y + line;
+    EXPECT_GT(m_edit->GetFirstVisibleLine(), 1);
+    EXPECT_LE(caretBottom, m_edit->GetClientSize().GetHeight());
+    EXPECT_LT(equations->GetPosition().y, 250);
+
+    // and upwards again, while the document editor can scroll up
+    for (int i = 0; i < 3; ++i)
+        Key(inner, WXK_UP);
+    EXPECT_GE(equations->GetPosition().y + inner->GetPosition().y + inner->GetCaretPixel().y - line, 0);
 }
 
 // ---- Hover value ------------------------------------------------------------------
@@ -287,7 +321,8 @@ TEST_F(EditorMouse, AMouseRestingOnALineAsksItsValueAndTheWindowFollowsTheMouse)
     wxUIActionSimulator().MouseMove(m_edit->ClientToScreen(rest));
     Yield();
 
-    m_edit->HoverValue(); // as when the timer fires
+    wxMilliSleep(600);
+    Yield(); // the hover timer fires
     EXPECT_EQ(m_parent->m_asked, (std::vector<int>{2}));
     ToolWindow* value = m_edit->GetValueWindow();
     ASSERT_NE(value, nullptr);
