@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor dialog loaded from the resources, driven through its buttons
 // and commands without a modal loop.
+#include "tests/support/ClipboardSupport.h"
 #include "tests/support/EditorWindowSupport.h"
 
 #include "editor/TKVEditDlg.h"
@@ -13,6 +14,7 @@
 #include <wx/xrc/xmlres.h>
 
 using namespace editortest;
+using cliptest::ClipboardText;
 
 namespace {
 
@@ -26,18 +28,6 @@ void PutOnClipboard(const wxString& text)
         wxTheClipboard->Close();
     }
     Yield();
-}
-
-wxString ClipboardText()
-{
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-            text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    return text;
 }
 
 /// The print command as the current view receives it.
