@@ -12,11 +12,80 @@
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TKVEditSearch, TKVEdit);
+
+namespace {
+
+/// Stands between the text model and the editor while Replace All runs:
+/// recording goes through at once, while layout, repaints and the modified
+/// notice wait until the end, so each replacement costs its own lines only.
+class DeferredView : public KVEditObserver {
+public:
+    explicit DeferredView(TKVEdit& edit)
+        : m_edit(edit)
+        , m_count(edit.Model().LineCount())
+    {
+    }
+
+    /// Lays out what changed, once, and shows the result.
+    void Finish()
+    {
+        // One measuring context for all of them.
+        const bool open = m_edit.IsCalculating();
+        if (!open && !m_ranges.empty())
+            m_edit.BeginCalc();
+        for (const Range& range : m_ranges)
+            m_edit.LayoutLines(range.first, std::min(range.last, m_edit.Model().LineCount()), range.mark);
+        if (!open && m_edit.IsCalculating())
+            m_edit.EndCalc();
+        if (!m_ranges.empty())
+            m_edit.MoveEmbeddedWindows();
+        if (m_modified)
+            m_edit.NotifyModified();
+    }
+
+    void LayoutLines(int firstIndex, int lastIndex, bool markChanged) override
+    {
+        // Lines added or removed at firstIndex move the ranges below it.
+        const int count = m_edit.Model().LineCount();
+        const int delta = count - m_count;
+        m_count = count;
+        for (Range& range : m_ranges)
+            if (range.first > firstIndex) {
+                range.first = std::max(1, range.first + delta);
+                range.last = std::max(range.first, range.last + delta);
+            }
+        m_ranges.push_back({firstIndex, lastIndex, markChanged});
+    }
+    void LinesReset() override { m_edit.LinesReset(); }
+    void MoveEmbeddedWindows() override { }
+    void RefreshView(bool) override { }
+    void Beep() override { m_edit.Beep(); }
+    void NotifyModified() override { m_modified = true; }
+    bool IsRecording() const override { return m_edit.IsRecording(); }
+    void RecordSelection(TextPos anchor, TextPos caret) override { m_edit.RecordSelection(anchor, caret); }
+    void RecordCommand(const char* commandName) override { m_edit.RecordCommand(commandName); }
+    void RecordText(std::u16string_view text, TextPos start) override { m_edit.RecordText(text, start); }
+    void RecordChar(char16_t character, TextPos caretAfter) override { m_edit.RecordChar(character, caretAfter); }
+
+private:
+    struct Range {
+        int first;
+        int last;
+        bool mark;
+    };
+    TKVEdit& m_edit;
+    int m_count;
+    std::vector<Range> m_ranges;
+    bool m_modified = false;
+};
+
+} // namespace
 
 wxBEGIN_EVENT_TABLE(TKVEditSearch, TKVEdit)
     EVT_RIGHT_UP(TKVEditSearch::OnRightUp)
@@ -238,6 +307,8 @@ void TKVEditSearch::ReplaceAll(const RVPStr& pattern, const RVPStr& replacement,
     int to = 0;
     GetSelection(from, to);
     Freeze();
+    DeferredView deferred(*this);
+    Model().SetObserver(&deferred);
     int start = backward ? from : to;
     int shift = 0;
     int lastStart = -1; // the previous occurrence, in the original text
@@ -267,8 +338,8 @@ void TKVEditSearch::ReplaceAll(const RVPStr& pattern, const RVPStr& replacement,
                                        : insert.back();
         lastStart = found;
         lastEnd = end;
-        TKVEdit::SetSelection(found + shift, end + shift, false);
-        InsertText(replacement, false, true, true);
+        Model().SetSelection(found + shift, end + shift, false);
+        Model().InsertText(replacement, false, true, true);
         if (backward) {
             start = found;
         } else {
@@ -279,6 +350,8 @@ void TKVEditSearch::ReplaceAll(const RVPStr& pattern, const RVPStr& replacement,
             start = end;
         }
     }
+    Model().SetObserver(this);
+    deferred.Finish();
     Thaw();
     EnsureCaretVisible();
     UpdateScrollbarsAndRefresh(true);

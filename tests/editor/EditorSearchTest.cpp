@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Find and replace in the document editor through its find dialog's events,
 // and the caret position in the status bar.
+#include "tests/support/ClipboardSupport.h"
 #include "tests/support/EditorWindowSupport.h"
 #include "tests/support/RecordingMessages.h"
 
@@ -233,14 +234,7 @@ TEST_F(EditorSearch, SpreadsheetCopyPutsTheSelectedLinesOnTheClipboard)
 {
     Load(u"[f] = 2*x\r\n text\r\n[g] = [f]+1", 2, 20);
     ASSERT_TRUE(m_edit->CopyForSpreadsheet());
-    wxString text;
-    if (wxTheClipboard->Open()) {
-        wxTextDataObject data;
-        if (wxTheClipboard->GetData(data))
-            text = data.GetText();
-        wxTheClipboard->Close();
-    }
-    EXPECT_EQ(text, "[f]\t[g]\tX\r\n=2*C2\t=A2+1\t=1\r\n");
+    EXPECT_EQ(cliptest::ClipboardText(), "[f]\t[g]\tX\r\n=2*C2\t=A2+1\t=1\r\n");
 }
 
 } // namespace
