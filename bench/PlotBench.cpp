@@ -59,39 +59,44 @@ struct Bitmap {
     wxMemoryDC dc;
 };
 
+// A 100,000-point graph laid out once in a diagram on a bitmap.
+struct LaidOutGraph {
+    LaidOutGraph()
+        : surface(target.dc)
+    {
+        FillGraph(data, 100000);
+        painter.Paint(data, surface, kWidth, kHeight, kZoom, false);
+        data.m_Plot0.m_XCursor = data.m_Plot0.m_YCursor = 0;
+    }
+    DiagDataObj data;
+    Bitmap target;
+    WxDiagramSurface surface;
+    DiagramPainter painter;
+};
+
 void GraphThroughDiagramObject(benchmark::State& state)
 {
-    DiagDataObj data;
-    FillGraph(data, 100000);
-    Bitmap target;
-    WxDiagramSurface surface(target.dc);
-    DiagramPainter painter;
-    painter.Paint(data, surface, kWidth, kHeight, kZoom, false); // layout once
-    KVDiagObj& diagram = painter.Diagram(0);
+    LaidOutGraph laid;
+    KVDiagObj& diagram = laid.painter.Diagram(0);
     for (auto _ : state) {
-        data.m_Plot0.m_XCursor = data.m_Plot0.m_YCursor = 0;
-        diagram.DrawGraph(0x0000FF, surface);
+        laid.data.m_Plot0.m_XCursor = laid.data.m_Plot0.m_YCursor = 0;
+        diagram.DrawGraph(0x0000FF, laid.surface);
     }
 }
 BENCHMARK(GraphThroughDiagramObject)->Unit(benchmark::kMillisecond);
 
 void StraightPolyline(benchmark::State& state)
 {
-    DiagDataObj data;
-    FillGraph(data, 100000);
-    Bitmap target;
-    WxDiagramSurface surface(target.dc);
-    DiagramPainter painter;
-    painter.Paint(data, surface, kWidth, kHeight, kZoom, false);
-    KVDiagObj& diagram = painter.Diagram(0);
-    data.m_Plot0.m_XCursor = data.m_Plot0.m_YCursor = 0;
-    const GraphDataObj& graph = data.m_Graphs.CurrentGraph();
+    LaidOutGraph laid;
+    const KVDiagObj& diagram = laid.painter.Diagram(0);
+    const GraphDataObj& graph = laid.data.m_Graphs.CurrentGraph();
+    wxMemoryDC& dc = laid.target.dc;
     std::vector<wxPoint> points(graph.Points());
     for (unsigned i = 0; i < graph.Points(); ++i)
         points[i] = wxPoint(diagram.XToPixel(graph.XData()[i]), diagram.YToPixel(graph.YData()[i].m_re));
-    target.dc.SetPen(wxPen(*wxBLUE, 1));
+    dc.SetPen(wxPen(*wxBLUE, 1));
     for (auto _ : state)
-        target.dc.DrawLines(static_cast<int>(points.size()), points.data());
+        dc.DrawLines(static_cast<int>(points.size()), points.data());
 }
 BENCHMARK(StraightPolyline)->Unit(benchmark::kMillisecond);
 
@@ -108,17 +113,18 @@ void WholeDiagramTwoMillionPoints(benchmark::State& state)
 }
 BENCHMARK(WholeDiagramTwoMillionPoints)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-/// Keeps the mean real time of every run to print the ratio afterwards.
+/// Keeps the mean CPU time of every run to print the ratio afterwards (the
+/// real time of a loaded machine says little about the drawing).
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             if (run.iterations > 0)
-                m_times[run.benchmark_name()] = run.real_accumulated_time / run.iterations;
+                m_times[run.benchmark_name()] = run.cpu_accumulated_time / run.iterations;
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> m_times; // seconds per iteration
+    std::map<std::string, double> m_times; // CPU seconds per iteration
 };
 
 } // namespace
@@ -138,11 +144,12 @@ int main(int argc, char** argv)
     const auto object = reporter.m_times.find("GraphThroughDiagramObject");
     const auto straight = reporter.m_times.find("StraightPolyline");
     if (object != reporter.m_times.end() && straight != reporter.m_times.end() && straight->second > 0)
-        std::printf("100,000 points: diagram object %.2f ms, straight polyline %.2f ms, ratio %.2f (target 1.5)\n",
-                    object->second * 1e3, straight->second * 1e3, object->second / straight->second);
+        std::printf(
+            "100,000 points (CPU time): diagram object %.2f ms, straight polyline %.2f ms, ratio %.2f (target 1.5)\n",
+            object->second * 1e3, straight->second * 1e3, object->second / straight->second);
     const auto whole = reporter.m_times.find("WholeDiagramTwoMillionPoints/iterations:5");
     if (whole != reporter.m_times.end())
-        std::printf("2,000,000 points: whole diagram %.0f ms (target 500)\n", whole->second * 1e3);
+        std::printf("2,000,000 points (CPU time): whole diagram %.0f ms (target 500)\n", whole->second * 1e3);
     wxEntryCleanup();
     return 0;
 }

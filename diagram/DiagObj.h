@@ -47,6 +47,9 @@ public:
     void MoveTo(double x, double y, bool spline);
     void LineTo(DiagramSurface& surface, double x, double y);
     void FlushCurve(DiagramSurface& surface);
+    /// The same with points already mapped to drawing coordinates.
+    void MoveToPixel(DiagramPoint p, bool spline) { m_curve.Start(p, spline); }
+    void LineToPixel(DiagramSurface& surface, DiagramPoint p) { m_curve.LineTo(surface, p); }
 
     void SetArea(int left, int right, int top, int bottom) override;
 

@@ -86,16 +86,16 @@ void KVDiagObj::DrawGraph(DiagramColour colour, DiagramSurface& surface)
         const double y = Displayed(graph, i, x);
         if (!(lo < x && x < hi))
             continue;
-        const int px = XToPixel(x);
-        const int py = YToPixel(y);
+        // Mapped once for the mark and the line.
+        const DiagramPoint p{XToPixel(x), YToPixel(y)};
         if (!started) {
-            MoveTo(x, y, spline);
+            MoveToPixel(p, spline);
             started = true;
         }
-        if (marked && m_left + 2 <= px && px <= m_right - 2 && m_top + 2 <= py && py <= m_bottom - 2)
-            surface.DrawRectangle(px - markOffset, py - markOffset, markSize, markSize);
+        if (marked && m_left + 2 <= p.x && p.x <= m_right - 2 && m_top + 2 <= p.y && p.y <= m_bottom - 2)
+            surface.DrawRectangle(p.x - markOffset, p.y - markOffset, markSize, markSize);
         if (connected)
-            LineTo(surface, x, y);
+            LineToPixel(surface, p);
     }
     if (started)
         FlushCurve(surface);
