@@ -117,7 +117,7 @@ void AxisTicks::MeasureTickLabel(const RVPStr& text, TickAxis& axis)
     if (axis.yDirection) {
         width = std::max(width, extent.width + m_frame.labelDistance);
         height = std::max(height, extent.height);
-    } else if (m_frame.mode & kPlotVerticalXLabels) {
+    } else if (m_frame.mode & PlotRec::kVerticalXLabels) {
         const int blanks = m_surface.GetTextExtent(u"  ").width;
         width = std::max(width, extent.height);
         height = std::max(height, extent.width + m_frame.labelDistance + blanks);
@@ -136,7 +136,7 @@ void AxisTicks::DrawTickLabel(const TickAxis& axis, int position, const RVPStr& 
                                     : m_frame.left - m_frame.labelDistance - axis.offset;
         piece.Draw(m_surface, x, position + *axis.labelHeight / 2);
     } else {
-        const int q = (m_frame.mode & kPlotVerticalXLabels) ? *axis.labelWidth : *axis.labelHeight;
+        const int q = (m_frame.mode & PlotRec::kVerticalXLabels) ? *axis.labelWidth : *axis.labelHeight;
         piece.Draw(m_surface, position, m_frame.bottom + m_frame.labelDistance + q / 4);
     }
 }
@@ -180,13 +180,13 @@ void AxisTicks::PrepareLabelPiece(const TickAxis& axis, TextAlignObj& piece) con
     } else {
         piece.m_horizontal = TextAlignObj::kCentreH;
         piece.m_vertical = TextAlignObj::kTop;
-        piece.m_verticalText = (m_frame.mode & kPlotVerticalXLabels) != 0;
+        piece.m_verticalText = (m_frame.mode & PlotRec::kVerticalXLabels) != 0;
     }
 }
 
 void AxisTicks::EndValues(TickAxis& axis, TextAlignObj& piece)
 {
-    if (!(m_frame.mode & kPlotEndValues))
+    if (!(m_frame.mode & PlotRec::kEndValues))
         return;
     const int start = axis.yDirection ? m_frame.bottom : m_frame.left;
     const int end = axis.yDirection ? m_frame.top : m_frame.right;
@@ -203,7 +203,7 @@ void AxisTicks::EndValues(TickAxis& axis, TextAlignObj& piece)
 
 bool AxisTicks::NearEnd(const TickAxis& axis, int px) const
 {
-    if (!(m_frame.mode & kPlotEndValues))
+    if (!(m_frame.mode & PlotRec::kEndValues))
         return false;
     if (axis.yDirection) {
         const double h = 1.1 * *axis.labelHeight;
@@ -314,8 +314,8 @@ void AxisTicks::LogTicks(TickAxis& axis)
     int m = 1;
     int i = n;
     int lastLabel = 0;
-    const bool allHelp =
-        (!axis.yDirection && (m_frame.mode & kPlotLogHelpX)) || (axis.yDirection && (m_frame.mode & kPlotLogHelpY));
+    const bool allHelp = (!axis.yDirection && (m_frame.mode & PlotRec::kAllXHelpLines)) ||
+        (axis.yDirection && (m_frame.mode & PlotRec::kAllYHelpLines));
     const bool fewDecades = view.min * 100000.0 >= view.max;
     for (int count = 0; count < kMaxTicks; ++count) {
         const double v = m * Pow10(e);

@@ -5,17 +5,8 @@
 #include "base/ZahlFormatObj.h"
 #include "diagram/AxisMapping.h"
 #include "diagram/DiagramSurface.h"
+#include "diagram/PlotRec.h"
 #include "diagram/TextAlignObj.h"
-
-/// Plot-mode bits that the ticks read.
-enum PlotModeBits : unsigned {
-    kPlotOwnTitle = 0x01,
-    kPlotFrame = 0x02,
-    kPlotLogHelpX = 0x04, // every help line of a logarithmic X axis
-    kPlotLogHelpY = 0x08,
-    kPlotVerticalXLabels = 0x10,
-    kPlotEndValues = 0x20, // the axis minimum and maximum are labelled at the ends
-};
 
 /// What the ticks of one diagram share: its plot area, sizes, mode and
 /// number text. The diagram's axis object fills it for each pass.
@@ -26,7 +17,7 @@ struct TickFrame {
     int bottom = 0;
     int labelDistance = 100; // gap between axis and labels, length of a long tick outside
     int wideLineWidth = 30; // the zero line
-    unsigned mode = 0; // PlotModeBits
+    unsigned mode = 0; // PlotRec::ModeBit bits
     int digits = 3; // significant digits of the tick labels
     const ZahlFormatObj* format = nullptr;
 };

@@ -149,7 +149,7 @@ TEST_F(TicksFixture, LogAxisThinsHelpLinesAndLabelsOverManyDecades)
 
     m_surface.m_calls.clear();
     m_surface.m_linePens.clear();
-    m_frame.mode = kPlotLogHelpX;
+    m_frame.mode = PlotRec::kAllXHelpLines;
     Run(Axis(false, true, 1, 1e6));
     EXPECT_EQ(Lines(DiagramPenStyle::Dot, 0).size(), 48u);
 }
@@ -189,7 +189,7 @@ TEST_F(TicksFixture, BrokenRangesDrawNothingAndEnd)
 
 TEST_F(TicksFixture, EndValuesLabelTheEndsAndKeepTicksOffThem)
 {
-    m_frame.mode = kPlotEndValues;
+    m_frame.mode = PlotRec::kEndValues;
     Run(Axis(false, false, 1.9, 9.5));
     // The ends come first, in the short form: 1.9 at the left end, 9.5 at
     // the right. The major 2 lies within 1.1 label widths of the end and
@@ -238,7 +238,7 @@ TEST_F(TicksFixture, LabelTextsAndMeasures)
     EXPECT_EQ(text(-2.5, true, true), " -2.50 ");
 
     TickAxis x = Axis(false, false, 0, 1);
-    m_frame.mode = kPlotVerticalXLabels;
+    m_frame.mode = PlotRec::kVerticalXLabels;
     AxisTicks vertical(m_frame, m_surface, false);
     vertical.MeasureTickLabel(u"12345", x);
     EXPECT_EQ(m_labelWidth, 12); // across: the text height
