@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <vector>
 
 class ParserObj;
@@ -129,6 +130,22 @@ public:
     /// first character of the list separator, or to the end of the line.
     static void SkipToSeparator(const char16_t* line, uint32_t& position, const char16_t* listSeparator, bool tab,
                                 bool blank);
+
+    // ---- Binary graph blocks of the older document format (read only) ----
+
+    /// The format id of the graph at the cursor begins with the length byte
+    /// 6 and "KVV1.2" or "KVV1.3".
+    bool IsBinaryGraphBlock() const;
+    /// Reads one block into the graph at the cursor. A block whose id does
+    /// not match gives its bytes back to the stream and false. A block
+    /// without values names a graph text file, read as a linked graph (a
+    /// placeholder "WERTE-DATEI NICHT GEFUNDEN" of two points when that
+    /// fails).
+    bool ReadBinaryGraph(std::istream& stream);
+    /// Replaces the list by the graphs of the blocks that follow; the stream
+    /// ends at the first byte that is no block. False only for a missing or
+    /// failed stream.
+    bool ReadBinaryGraphs(std::istream* stream);
 
     GraphDataObj& CurrentGraph() { return m_CurrentGraph; }
     const GraphDataObj& CurrentGraph() const { return m_CurrentGraph; }
