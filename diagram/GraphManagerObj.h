@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/NumListFormat.h"
 #include "base/ZahlFormatObj.h"
 #include "diagram/DatFeldObj.h"
 #include "diagram/GraphDataObj.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <vector>
 
 class ParserObj;
+class wxString;
 
 /// GraphManagerObj: the graphs of one diagram. An ordered list with a cursor,
 /// a working copy of one graph (the current graph: what the diagram draws and
@@ -87,6 +90,62 @@ public:
     GraphDataObj* FindGraph(const char16_t* name);
     /// The 1-based number of the graph FindGraph finds, 0 when none.
     int FindGraphIndex(const char16_t* name) const;
+
+    // ---- Graph text: data files (*.grd, Windows-1252, CR LF) and wide text ----
+
+    /// Writes the current graph as a graph data file at path (when given)
+    /// and appends it as graph text to text (when given; no header there).
+    /// Columns: a tab with tab, the list separator with separator (which
+    /// wins), else a blank. Numbers in the engineering form (mode 0) with
+    /// engineering, else mode 1. The file is written beside the old one and
+    /// renamed over it only when every write, the flush and the close
+    /// succeeded; otherwise the old file stays. False when nothing was
+    /// given, or the file could not be written (a given text is still
+    /// appended then).
+    bool ExportText(const wxString* path, RVPStr* text, bool header, bool tab, bool separator, bool engineering);
+    /// Appends blanks until text has at least width characters.
+    static void PadToWidth(RVPStr& text, uint32_t width);
+
+    /// Reads graphs, one per value column sharing one X column, from the
+    /// file at path (a regular file only) or from text, and adds them as
+    /// new graphs (newGraphs) or stores them into the graph at the cursor.
+    /// Reads the files and texts ExportText writes and foreign column
+    /// layouts. format (or this list's format when null) gives the reading
+    /// separators; xColumnNumber counts fields from 1. At most 2000000
+    /// points and kMaxImportColumns value columns are read, lines longer
+    /// than kMaxImportLine characters are skipped. True when at least two
+    /// points were read and stored; false leaves the list unchanged.
+    bool ImportText(const wxString* path, const char16_t* text, bool sort, bool newGraphs, bool link, bool reset,
+                    bool imaginary, bool header, const NumListFormat* format, bool xColumn, int xColumnNumber, bool tab,
+                    bool blank);
+    static constexpr uint32_t kMaxImportPoints = 2000000;
+    static constexpr int kMaxImportColumns = 100;
+    static constexpr uint32_t kMaxImportLine = 65536;
+
+    /// Advances position over a run of separators (blanks with blank, tabs
+    /// with tab, the whole list separator); whether it advanced.
+    static bool SkipSeparators(const char16_t* line, uint32_t& position, const char16_t* listSeparator, bool tab,
+                               bool blank);
+    /// Advances position to the next blank (with blank), tab (with tab) or
+    /// first character of the list separator, or to the end of the line.
+    static void SkipToSeparator(const char16_t* line, uint32_t& position, const char16_t* listSeparator, bool tab,
+                                bool blank);
+
+    // ---- Binary graph blocks of the older document format (read only) ----
+
+    /// The format id of the graph at the cursor begins with the length byte
+    /// 6 and "KVV1.2" or "KVV1.3".
+    bool IsBinaryGraphBlock() const;
+    /// Reads one block into the graph at the cursor. A block whose id does
+    /// not match gives its bytes back to the stream and false. A block
+    /// without values names a graph text file, read as a linked graph (a
+    /// placeholder "WERTE-DATEI NICHT GEFUNDEN" of two points when that
+    /// fails).
+    bool ReadBinaryGraph(std::istream& stream);
+    /// Replaces the list by the graphs of the blocks that follow; the stream
+    /// ends at the first byte that is no block. False only for a missing or
+    /// failed stream.
+    bool ReadBinaryGraphs(std::istream* stream);
 
     GraphDataObj& CurrentGraph() { return m_CurrentGraph; }
     const GraphDataObj& CurrentGraph() const { return m_CurrentGraph; }
