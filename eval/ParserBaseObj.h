@@ -63,6 +63,13 @@ public:
     /// levels); beyond it the evaluation fails with kEvalRecursion instead of exhausting
     /// the stack.
     static constexpr int kMaxFactorDepth = 500;
+    /// Work limit of one evaluation, counted in entries evaluated for a
+    /// reference or VAL and integrand readings. Calls with arguments are
+    /// never cached, so entries calling each other several times each take
+    /// time exponential in the nesting; beyond the budget the evaluation
+    /// fails with kEvalOverflow and FehlerRec::m_stepLimit set. A million
+    /// steps take about a tenth of a second.
+    static constexpr long kStepBudget = 2000000;
 
 private:
     Value ParseExpression();
@@ -119,7 +126,10 @@ private:
     bool Compare(Value a, Value b, Comparison op) const;
     Value Pow(Value a, Value b);
     Value Divide(Value a, Value b);
-    void SetEntryFlag(int flag);
+    void MarkCurrentDependsOnVariables();
+    /// Counts one unit of work (an entry evaluated for a reference, an
+    /// integrand read); beyond kStepBudget the evaluation fails.
+    void CountStep(int function);
     void SkipBlanks();
 
     double m_x = 0.0;
@@ -132,6 +142,7 @@ private:
     bool m_inIntegration = false;
     int m_depth = 0;
     int m_factorDepth = 0;
+    long m_steps = 0;
     double m_previousX = 0.0;
     double m_startX = 0.0;
 };

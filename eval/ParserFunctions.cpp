@@ -161,10 +161,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
     case kRowX:
     case kRowF:
     case kRowT:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         return Value(m_x);
     case kRowW:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         return Value(twoPiX);
     case kRowJ:
         if constexpr (kComplex)
@@ -172,14 +172,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
         else
             Fail(kEvalOverflow);
     case kRowY:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         return m_y;
     case kRowE:
         return Value(2.718281828459045);
     case kRowPI:
         return Value(3.141592653589793);
     case kRowHI:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         return Value(m_helper);
     default:
         Fail(kEvalUnknownFunction);
@@ -196,7 +196,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
     switch (row) {
     case kRowXC:
     case kRowCXC:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         if (im != 0.0)
             Fail(kEvalValueInvalid);
         if (re == 0.0 || m_x == 0.0)
@@ -207,7 +207,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
             Fail(kEvalOverflow); // the value is imaginary
     case kRowXL:
     case kRowCXL: {
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         if (im != 0.0)
             Fail(kEvalValueInvalid);
         const double v = twoPiX * re;
@@ -549,6 +549,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
     } else {
+        CountStep(calling);
         const int savedPos = m_pos;
         m_pos = 0;
         m_entry = &target;
@@ -586,6 +587,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int readPos, bool fromParen, bool singleFactor,
                                                                  int bracketBefore, int& endPos, int& endBracket)
 {
+    CountStep(CursorIndex());
     m_pos = readPos;
     m_bracket = bracketBefore;
     Value f;
@@ -607,7 +609,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, int argStart, bool hadParen,
                                                              int bracketBefore)
 {
-    SetEntryFlag(CpxObj::FlagDependsOnVariables);
+    MarkCurrentDependsOnVariables();
     if (m_inIntegration)
         Fail(kEvalNotAllowedHere);
     SkipBlanks();

@@ -13,6 +13,13 @@ ParserObj::ParserObj(const NumListFormat& format)
 {
 }
 
+const char16_t* ParserObj::ErrorText(const FehlerRec& error)
+{
+    if (error.m_stepLimit)
+        return u"Calculation stopped: too many steps (the functions call each other too often) !";
+    return EvalCodeText(error.m_code);
+}
+
 bool ParserObj::Evaluate(Cpx*, double, Cpx, FehlerRec*, double, bool, std::vector<bool>*)
 {
     return false;
@@ -34,6 +41,7 @@ void ParserObj::SetFunctionList(FunctionArrObj* list)
     m_literals.assign(1, 0.0);
     m_literalCounter = 1;
     m_entry = nullptr;
+    m_variableEntries.clear();
     if (!list)
         return;
     for (CpxObj& entry : *list)

@@ -42,10 +42,16 @@ public:
         int m_function = 0;
         bool m_hasLastX = false;
         double m_lastX = 0.0;
+        /// Set with kEvalOverflow when the evaluation ran out of its step
+        /// budget (ParserBaseObj::kStepBudget).
+        bool m_stepLimit = false;
     };
 
     /// The message of an evaluation code (EvalCodeText).
     static const char16_t* ErrorText(int code) { return EvalCodeText(code); }
+    /// The message of a failure: the code's text, or for a failure that ran
+    /// out of the step budget a text that says so.
+    static const char16_t* ErrorText(const FehlerRec& error);
 
     ParserObj();
     explicit ParserObj(const NumListFormat& format);
@@ -102,6 +108,14 @@ protected:
     int CursorIndex() const { return m_functions ? m_functions->Index() : 0; }
     /// Replaces text[start, end) of the current entry by marker and index unit.
     void Rewrite(int start, int end, char16_t marker, int index);
+    /// Sets flag 4 of entry and notes it in m_variableEntries.
+    void MarkDependsOnVariables(CpxObj& entry)
+    {
+        if (!(entry.m_flags & CpxObj::FlagDependsOnVariables)) {
+            entry.m_flags |= CpxObj::FlagDependsOnVariables;
+            m_variableEntries.push_back(&entry);
+        }
+    }
 
     FunctionArrObj* m_functions = nullptr;
     CpxObj* m_entry = nullptr; // entry whose text is being read
@@ -109,4 +123,8 @@ protected:
     uint8_t m_literalCounter = 1;
     int m_pos = 0;
     RVPStr m_rewrite;
+    /// The entries of the bound list that have flag 4 (set only through
+    /// MarkDependsOnVariables), so an evaluation clears their flag 1 without
+    /// walking the whole list. Entries stay in the list while it is bound.
+    std::vector<CpxObj*> m_variableEntries;
 };
