@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class KVXmlNode;
 
@@ -59,6 +60,15 @@ public:
     /// leaves nothing of the previous contents behind.
     void ResetToNew();
 
+    /// Exchanges every stored field with other's (not the number format):
+    /// a load reads into a fresh object and swaps only when it succeeded.
+    void SwapContents(KVDaten& other);
+
+    /// Brings values read from a file into the ranges the windows use them
+    /// in: zoom to the zoom box's 10 to 1000, font sizes to 1 and up,
+    /// window sizes to 0 and up, selections to their texts.
+    void ClampLoadedValues();
+
     /// Appends a "Font" element for font under parent.
     static void WriteFontElement(KVXmlNode* parent, const FontRec& font);
     /// Reads font from the children of node's first child (a font element).
@@ -99,6 +109,10 @@ public:
     int32_t m_PageLandscape = 0; // nonzero: landscape
     RVStrListObj m_Submodules; // paths of the submodule documents
     KettObj<int> m_OpenPanels{false}; // codes of the side panels that were open
+
+    /// Folder of the file being read or last read (UTF-8); the files the
+    /// document names are looked for from there.
+    std::string m_DocumentFolder;
 
 private:
     NumListFormat m_Format;

@@ -187,6 +187,7 @@ bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error)
     if (!document.Load(in, error))
         return false;
     ReadDocumentXml(data, document);
+    data.ClampLoadedValues();
     return true;
 }
 
@@ -325,17 +326,6 @@ void ReadNumberedList(List& list, const KVXmlNode& element, const char16_t* pref
     }
 }
 
-// The main editor's selection indexes its text: one line per function entry.
-void ClampEditorSelection(KVDaten& data)
-{
-    uint64_t length = 0;
-    for (const CpxObj& entry : *data.m_FunctionList)
-        length += entry.m_label.Length() + entry.m_paramText.Length() + entry.m_expression.Length() + 5;
-    const uint32_t bound = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
-    data.m_SelStart = std::min(data.m_SelStart, bound);
-    data.m_SelEnd = std::min(data.m_SelEnd, bound);
-}
-
 } // namespace
 
 void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
@@ -380,5 +370,4 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
                              [](int& code, const KVXmlNode& e) { code = ReadIntValue(e); });
         }
     }
-    ClampEditorSelection(data);
 }

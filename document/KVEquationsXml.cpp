@@ -37,19 +37,19 @@ void ReadEquationsXml(EquationsObj& equations, const KVXmlNode& element)
         else if (name == u"WinYPos")
             equations.m_WinYPos = ReadIntValue(*child);
         else if (name == u"WinWidth")
-            equations.m_WinWidth = std::max(0, ReadIntValue(*child));
+            equations.m_WinWidth = ReadIntValue(*child);
         else if (name == u"WinHeight")
-            equations.m_WinHeight = std::max(0, ReadIntValue(*child));
+            equations.m_WinHeight = ReadIntValue(*child);
         else if (name == u"Options")
             equations.m_Options = ReadUnsignedValue(*child);
         else if (name == u"ScrollPosX")
-            equations.m_ScrollPosX = static_cast<uint32_t>(std::max(0, ReadIntValue(*child)));
+            equations.m_ScrollPosX = ReadUnsignedValue(*child);
         else if (name == u"ScrollPosY")
-            equations.m_ScrollPosY = static_cast<uint32_t>(std::max(0, ReadIntValue(*child)));
+            equations.m_ScrollPosY = ReadUnsignedValue(*child);
         else if (name == u"SelStart")
-            equations.m_SelStart = static_cast<uint32_t>(std::max(0, ReadIntValue(*child)));
+            equations.m_SelStart = ReadUnsignedValue(*child);
         else if (name == u"SelEnd")
-            equations.m_SelEnd = static_cast<uint32_t>(std::max(0, ReadIntValue(*child)));
+            equations.m_SelEnd = ReadUnsignedValue(*child);
         else if (name == u"Font")
             ReadFontRecordXml(equations.m_Font, child);
         else if (name == u"Equations") {
@@ -57,8 +57,4 @@ void ReadEquationsXml(EquationsObj& equations, const KVXmlNode& element)
             UnescapeControlChars(equations.m_Text);
         }
     }
-    equations.m_Font.m_size = std::max(1, equations.m_Font.m_size);
-    const uint32_t length = equations.m_Text.Length();
-    equations.m_SelStart = std::min(equations.m_SelStart, length);
-    equations.m_SelEnd = std::min(equations.m_SelEnd, length);
 }

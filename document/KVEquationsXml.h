@@ -8,7 +8,6 @@ struct EquationsObj;
 /// scroll and selection, the line count (informative) and the text.
 void WriteEquationsXml(const EquationsObj& equations, KVXmlNode* parent);
 
-/// Fills equations from the children of an "Equations" element. Values that
-/// the window uses as sizes or positions are clamped: window sizes to 0 and
-/// up, the selection to the text, the font size to 1 and up.
+/// Fills equations from the children of an "Equations" element. The loader
+/// clamps sizes and selection afterwards (KVDaten::ClampLoadedValues).
 void ReadEquationsXml(EquationsObj& equations, const KVXmlNode& element);
