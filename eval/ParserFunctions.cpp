@@ -5,6 +5,7 @@
 
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
+#include "eval/GrammarSkipper.h"
 #include "eval/TextScanners.h"
 
 #include <climits>
@@ -508,11 +509,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
     const double condition = RealPart(a);
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
+    GrammarSkipper skipper(*this);
     if (!(condition > 0.0)) {
-        SkipToDelimiterInRewritten(Text(), m_pos, ListSeparatorChar(), ListSeparatorChar());
-        // Without a third argument the scan ends behind the call's ')': what
+        const GrammarSkipper::End end = skipper.SkipExpression(Text(), m_pos);
+        if (end == GrammarSkipper::End::TooDeep)
+            Fail(kEvalRecursion);
+        // Without a third argument the skip ends behind the call's ')': what
         // follows there is no branch of this IF.
-        if (!AtListSeparator(Text(), m_pos))
+        if (end != GrammarSkipper::End::Separator)
             Fail(kEvalValueInvalid);
         m_pos += ListSeparatorLength();
         return ParseExpression();
@@ -523,11 +527,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
         return v; // no third argument: the branch closed the call
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
-    SkipToDelimiterInRewritten(Text(), m_pos, u')', ListSeparatorChar());
-    if (Text()[m_pos] == u')') {
-        ++m_pos;
+    const GrammarSkipper::End end = skipper.SkipToClose(Text(), m_pos);
+    if (end == GrammarSkipper::End::TooDeep)
+        Fail(kEvalRecursion);
+    if (end == GrammarSkipper::End::Closed)
         --m_bracket;
-    }
     return v;
 }
 
@@ -628,11 +632,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
         m_startX = m_x;
         entry.m_flags |= CpxObj::FlagIntegrationStart;
         if (hasStart) {
-            SkipToDelimiterInRewritten(Text(), m_pos, u')', ListSeparatorChar());
-            if (Text()[m_pos] == u')') {
-                ++m_pos;
+            GrammarSkipper skipper(*this);
+            const GrammarSkipper::End end = skipper.SkipToClose(Text(), m_pos);
+            if (end == GrammarSkipper::End::TooDeep)
+                Fail(kEvalRecursion);
+            if (end == GrammarSkipper::End::Closed)
                 m_bracket = bracketBefore;
-            }
             return a;
         }
         // Without a start value the argument was the integrand, already read

@@ -2,6 +2,7 @@
 // Binds a random function list and evaluates every entry in both evaluators,
 // with the texts kept and with them rewritten: no crash, no sanitizer report,
 // every failure is an evaluation code, and both modes agree.
+#include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
 
@@ -69,36 +70,6 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
     return results;
 }
 
-// True when some line holds two comparison operators ('=', '<', '>', the
-// parameter list's ")=" not counted), the shape of a comparison chain.
-bool HasComparisonChain(const std::u16string& text)
-{
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos)
-            end = text.size();
-        std::u16string line = text.substr(start, end - start);
-        const size_t eq = line.find(u")=");
-        if (!line.empty() && line[0] == u'(' && eq != std::u16string::npos)
-            line = line.substr(eq + 2);
-        int operators = 0;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const char16_t c = line[i];
-            if (c != u'=' && c != u'<' && c != u'>')
-                continue;
-            ++operators;
-            // "<=", ">=" and "<>" are one operator.
-            if (i + 1 < line.size() && (line[i + 1] == u'=' || line[i + 1] == u'>'))
-                ++i;
-        }
-        if (operators >= 2)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
 // Rewriting the texts is only a faster way of reading them: both modes give
 // the same values, codes and entries (positions differ: a rewritten text no
 // longer matches the line). A '#' typed into a text names a literal of the
@@ -109,12 +80,6 @@ void CompareModes(const std::u16string& text, bool german)
     const std::vector<Result> kept = EvaluateAll<P>(text, true, german);
     const std::vector<Result> rewritten = EvaluateAll<P>(text, false, german);
     if (text.find(u'#') != std::u16string::npos)
-        return;
-    // Known open fault: a skipped IF branch whose comparisons are chained
-    // ("(X)=ODD(X)=(X)") is still stepped over differently in the two modes.
-    // Single comparisons are compared; texts with a chain are left out until
-    // the skipping scanner reads chains as the grammar does.
-    if (HasComparisonChain(text))
         return;
     if (kept.size() != rewritten.size())
         std::abort();
@@ -148,8 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CompareModes<ParserBaseObj<double>>(text, german);
     CompareModes<ParserBaseObj<Cpx>>(text, german);
 
+    ParserBaseObj<double> format;
+    GrammarSkipper skipper(format);
     int pos = 0;
-    SkipToDelimiterInRewritten(text.c_str(), pos, u',');
+    skipper.SkipToClose(text.c_str(), pos);
     bool bracketError = false;
     FindTermSeparator(text.c_str(), &bracketError);
     return 0;
