@@ -226,14 +226,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int row, Value a, Value b)
 {
     double re;
     double im;
     SplitParts(a, re, im);
     switch (row) {
-    case kRowCPX: {
-        const Value b = ReadNextArgument(false);
+    case kRowCPX:
         if constexpr (kComplex) {
             return Value(re, b.real());
         } else {
@@ -241,30 +240,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row,
                 Fail(kEvalOverflow);
             return a;
         }
-    }
-    case kRowCDV: {
-        const Value b = ReadNextArgument(false);
+    case kRowCDV:
         if (IsZeroValue(a + b))
             Fail(kEvalDivisionByZero);
         if (IsZeroValue(a))
             return Value{};
         return a / (a + b);
-    }
-    case kRowCPA: {
-        Value value = a;
-        do {
-            const Value b = ReadNextArgument(false);
-            const Value sum = value + b;
-            if (IsZeroValue(sum))
-                Fail(kEvalOverflow);
-            value = value * b / sum;
-            SkipBlanks();
-        } while (m_bracket >= bracketInside && AtListSeparator(Text(), m_pos));
-        return value;
-    }
     case kRowMAX:
-    case kRowMIN: {
-        const Value b = ReadNextArgument(false);
+    case kRowMIN:
         if constexpr (kComplex) {
             const bool max = row == kRowMAX;
             const double r = max ? (b.real() >= re ? b.real() : re) : (re >= b.real() ? b.real() : re);
@@ -275,10 +258,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row,
                 return b >= a ? b : a;
             return a >= b ? b : a;
         }
-    }
     default:
         Fail(kEvalUnknownFunction);
     }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside)
+{
+    if (row != kRowCPA)
+        return CombineTwo(row, a, ReadNextArgument(false));
+    Value value = a;
+    do {
+        const Value b = ReadNextArgument(false);
+        const Value sum = value + b;
+        if (IsZeroValue(sum))
+            Fail(kEvalOverflow);
+        value = value * b / sum;
+        SkipBlanks();
+    } while (m_bracket >= bracketInside && AtListSeparator(Text(), m_pos));
+    return value;
 }
 
 template <typename T>
@@ -697,6 +696,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int);                                           \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int, Value);                                   \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int, Value, int);                          \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int, Value, Value);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int);                                   \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                               \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                              \
