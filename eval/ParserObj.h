@@ -91,7 +91,8 @@ public:
     /// entry's ParamsObj when that was the target).
     bool SplitParameterList(const char16_t* paramText = nullptr, ParamsObj* target = nullptr);
 
-    /// Whether entries are evaluated through their compiled form (built on
+    /// Whether entries are evaluated through their compiled form (the
+    /// default; built on
     /// first use, rebuilt whenever the text changed) instead of reading
     /// their texts. Both give the same values, codes, positions, flags and
     /// texts.
@@ -148,7 +149,7 @@ protected:
     /// built or rebuilt when its text, the list or the literal table moved
     /// on. Null when nothing is bound.
     CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText);
-    bool m_compile = false;
+    bool m_compile = true;
     // Two per entry (texts rewritten, texts kept); a deque, so that growing
     // it keeps the forms being run where they are.
     std::deque<CompiledEntry> m_compiled;

@@ -170,6 +170,7 @@ void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string
 {
     P reading;
     P compiled;
+    reading.SetCompiled(false);
     compiled.SetCompiled(true);
     FunctionArrObj readingList;
     FunctionArrObj compiledList;
