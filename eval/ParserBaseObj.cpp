@@ -85,7 +85,11 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     {
         FpuGuard guard;
         try {
-            m_result = ParseExpression();
+            CompiledEntry* compiled = m_compile ? CompiledFor(index, evaluated, keepText) : nullptr;
+            if (compiled && FitsLevels(*compiled, 0, 0))
+                m_result = RunEntry(*compiled, 0, 0);
+            else
+                m_result = ParseExpression();
             evaluated.m_flags |= CpxObj::FlagValueCurrent;
         } catch (const FehlerRec& thrown) {
             *error = thrown;

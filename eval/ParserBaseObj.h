@@ -95,6 +95,8 @@ private:
     Value ComputeReactance(int row, Value a);
     /// Rows that read further arguments: CPX, CDV, CPA, MAX, MIN.
     Value ComputeMultiArgument(int row, Value a, int bracketInside);
+    /// CPX, CDV, MAX and MIN of their two arguments.
+    Value CombineTwo(int row, Value a, Value b);
     // Real and imaginary part of a value; im is 0 over the reals.
     static void SplitParts(Value a, double& re, double& im)
     {
@@ -145,6 +147,22 @@ private:
     long m_steps = 0;
     double m_previousX = 0.0;
     double m_startX = 0.0;
+
+    // The compiled form (ParserCompiled.cpp).
+    /// Reads entry (index, at the cursor) as a whole expression at the
+    /// levels given, compiled when it can be, else from its text; fails with
+    /// 107 when its brackets do not balance or text is left over.
+    Value EvaluateEntry(CpxObj& entry, int index, int depth, int factorDepth);
+    /// Whether the compiled form serves at these levels.
+    bool FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const;
+    /// Runs a compiled entry begun at the levels given; leaves the position
+    /// and the bracket count where reading its text would.
+    Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
+    Value Run(const CompiledEntry& compiled, int node);
+    Value RunLabel(const CompiledEntry& compiled, const CompiledNode& node);
+    void RaiseMathErrorAt(int position);
+    int m_runDepth = 0; // levels open where the running compiled entry began
+    int m_runFactorDepth = 0;
 };
 
 extern template class ParserBaseObj<double>;

@@ -8,9 +8,11 @@
 #include "base/ParamsObj.h"
 #include "base/RVPStr.h"
 #include "base/ZahlFormatObj.h"
+#include "eval/CompiledEntry.h"
 #include "eval/MarkerObj.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 /// ParserObj ("Parser": evaluator). Base of the real and the complex evaluator
@@ -89,6 +91,21 @@ public:
     /// entry's ParamsObj when that was the target).
     bool SplitParameterList(const char16_t* paramText = nullptr, ParamsObj* target = nullptr);
 
+    /// Whether entries are evaluated through their compiled form (the
+    /// default; built on
+    /// first use, rebuilt whenever the text changed) instead of reading
+    /// their texts. Both give the same values, codes, positions, flags and
+    /// texts.
+    void SetCompiled(bool on) { m_compile = on; }
+    bool IsCompiled() const { return m_compile; }
+    /// Whether the last compiled form built for entry index (in that
+    /// keep-text mode) serves, i.e. its text did not need reading.
+    bool HasCompiledForm(int index, bool keepText) const
+    {
+        const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
+        return index >= 0 && slot < m_compiled.size() && m_compiled[slot].m_usable;
+    }
+
     /// Whether text at pos begins with the list separator.
     bool AtListSeparator(const char16_t* text, int pos) const;
     int ListSeparatorLength() const { return static_cast<int>(m_Format.m_ListSeparator.Length()); }
@@ -127,4 +144,15 @@ protected:
     /// MarkDependsOnVariables), so an evaluation clears their flag 1 without
     /// walking the whole list. Entries stay in the list while it is bound.
     std::vector<CpxObj*> m_variableEntries;
+
+    /// The compiled form of entry index for the current keep-text mode,
+    /// built or rebuilt when its text, the list or the literal table moved
+    /// on. Null when nothing is bound.
+    CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText);
+    bool m_compile = true;
+    // Two per entry (texts rewritten, texts kept); a deque, so that growing
+    // it keeps the forms being run where they are.
+    std::deque<CompiledEntry> m_compiled;
+
+    friend class EntryCompiler;
 };

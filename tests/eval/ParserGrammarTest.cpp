@@ -571,3 +571,33 @@ TYPED_TEST(ParserGrammar, WorkOfOneEvaluationIsBounded)
     EXPECT_EQ(out.value.m_re, 1.0);
     EXPECT_FALSE(out.error.m_stepLimit);
 }
+
+// Skipping a branch follows the grammar, so a text reads the same typed and
+// rewritten: same values and codes at every point, whichever branches an
+// earlier point rewrote.
+TYPED_TEST(ParserGrammar, SkippedBranchesReadAlikeInBothModes)
+{
+    const char16_t* texts[] = {
+        u"IF(X, 1, (X)=ODD(X)=(X)=ODD(X)=+6",
+        u"IF(X, (X)=ODD(X)=(X)=ODD(X)=+6, 2)+1",
+        u"IF(X-1, 2.5, MAX(3, CTI(X)))*2",
+        u"IF(X, @, 3)",
+    };
+    for (const char16_t* text : texts) {
+        SCOPED_TRACE(U8(text));
+        TypeParam kept;
+        TypeParam rewritten;
+        FunctionArrObj keptList;
+        FunctionArrObj rewrittenList;
+        Fill(keptList, {{u"[f]", u"", text}});
+        Fill(rewrittenList, {{u"[f]", u"", text}});
+        kept.SetFunctionList(&keptList);
+        rewritten.SetFunctionList(&rewrittenList);
+        for (double x : {0.0, 0.5, 2.0, -1.0, 1.0, 0.5}) {
+            const Outcome a = EvalEntry(kept, keptList, 1, x, true);
+            const Outcome b = EvalEntry(rewritten, rewrittenList, 1, x, false);
+            EXPECT_EQ(a.error.m_code, b.error.m_code) << x;
+            EXPECT_EQ(a.value, b.value) << x;
+        }
+    }
+}
