@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// SolverObj: one solve request and every rewriting operation of the solver.
 /// The sides of the equations are read into token strings over the symbol
@@ -29,7 +30,116 @@ public:
     /// kSolverParenthesis, kSolverMemory or kSolverTooLong on failure.
     void TextToTokens(std::u16string& text, bool reset);
 
+    // ---- Simplification rules ----
+
+    /// Summands of a token string as SortFactors writes them: entry 0 is an
+    /// empty placeholder, entry k is summand k's sign ('+' when it had none)
+    /// followed by its factors, each with its operator.
+    using SummandList = std::vector<std::u16string>;
+
+    /// Folds number factors, cancels a factor against its reciprocal, drops
+    /// factors one and combines powers of one base or of one exponent.
+    void SimplifyProducts(std::u16string& tokens);
+    /// tokens := tokens * other or tokens / other (op '*' or '/'); other
+    /// "-" negates. An empty other empties tokens.
+    void MultiplyBy(std::u16string& tokens, char16_t op, std::u16string_view other);
+    /// Multiplies out bracket products and clears divisions by brackets by
+    /// multiplying both strings, then simplifies both (constants summed, like
+    /// summands merged, common factors cancelled). With a denominator "1" as
+    /// first string and an expression as second, the first collects the
+    /// divisors cleared from the second.
+    void ClearFractions(std::u16string& first, std::u16string& second);
+    /// Before-part (up to the first bracket group, with the operator and a
+    /// sign in front of it) and the group with its brackets; both empty when
+    /// there is no group.
+    void SplitAtBracket(std::u16string_view summand, std::u16string& before, std::u16string& group, size_t& pos);
+    /// The factors after a bracket group to the end of the summand.
+    void ReadAfterBracket(std::u16string_view summand, std::u16string& after, size_t& pos);
+    /// Multiplies both strings by divisor (an operand or bracket group): a
+    /// summand dividing by it loses that division, the others get it as a
+    /// factor. True when a division was cancelled (then the condition
+    /// " ElimDiv: " is recorded).
+    bool MultiplySidesByDivisor(std::u16string& first, std::u16string& second, std::u16string_view divisor);
+    /// Drops the first factor of summand (unsigned) equal to factor; the
+    /// number one remains of a summand that had only it. False when absent.
+    bool RemoveFactor(std::u16string& summand, std::u16string_view factor);
+    /// Adds all constant summands into one, placed last; none when they add
+    /// up to 0.
+    void SumConstants(std::u16string& tokens);
+    /// True when summand (with its sign) is a number or number/number;
+    /// value then holds it as a fraction.
+    bool ReadConstantSummand(std::u16string_view summand, BruchRec& value);
+    /// Appends numerator/denominator as tokens: a sign, then a number, or a
+    /// whole numerator "/" denominator.
+    void ConstantToTokens(double numerator, double denominator, std::u16string& tokens);
+    /// Moves every factor's own sign into the sign of its summand.
+    void ExtractFactorSigns(std::u16string& tokens);
+    /// The summand list of tokens; simple factors ordered by symbol index,
+    /// bracket factors behind them as they stand. Without includeOnes the
+    /// factors one are left out.
+    SummandList SortFactors(std::u16string_view tokens, bool includeOnes);
+    /// Merges equal summands into one times their count and drops opposite
+    /// pairs.
+    void CombineLikeSummands(std::u16string& tokens);
+    /// The factors that every summand of both strings holds.
+    std::vector<std::u16string> CommonFactors(std::u16string_view first, std::u16string_view second);
+    /// Divides both strings by their common factors (the number one and the
+    /// number 0 excepted).
+    void CancelCommonFactors(std::u16string& first, std::u16string& second);
+    /// Repeated equal factors of a summand become one power.
+    void CollectPowers(std::u16string& tokens);
+    /// The first factor that divides ("/" and its operand), or empty.
+    std::u16string FindDivisor(std::u16string_view tokens);
+
+    // ---- Factoring out ----
+
+    /// Rewrites a sum into factored form: the factor met in most summands is
+    /// pulled out in front of a bracket of what remains of them, again and
+    /// again; keep-together labels are never pulled out.
+    void FactorOut(std::u16string& tokens);
+    /// When every summand of sum stands in list with one common relative
+    /// sign (and, exact, list holds nothing else), those entries are deleted
+    /// and the sign (+1 or -1) returned; otherwise 0 and list is unchanged.
+    int MatchSumInList(std::u16string_view sum, SummandList& list, bool exact);
+    /// For a one-summand product: a bracket factor whose sum stands in list,
+    /// or as the bracket of a list entry. On success product becomes that
+    /// bracket factor, other gets the remaining factors, cofactor what the
+    /// list contributed, and the sign is returned.
+    int MatchBracketFactor(std::u16string& product, SummandList& list, std::u16string& other, std::u16string& cofactor);
+    /// The first list entry with a bracket factor whose sum equals sum up to
+    /// a sign: the entry is deleted, its other factors (with its sign) become
+    /// the cofactor and the sign is returned; 0 when there is none.
+    int TakeBracketSummand(std::u16string_view sum, SummandList& list, std::u16string& cofactor);
+
+    /// Labels (with brackets) that FactorOut never pulls out of a sum.
+    RVPStrSet m_keepTogetherLabels;
+
+    // ---- Normal form ----
+
+    /// Over a common denominator, factored, divided by the denominator; with
+    /// bracket a compound result stands in brackets. An empty result is the
+    /// number 0.
+    void SimplifyExpression(std::u16string& tokens, bool bracket);
+    /// Puts tokens in round brackets unless they are one operand or nothing
+    /// and do not begin with '-'.
+    static void BracketIfCompound(std::u16string& tokens);
+
+    /// The token of a number: a computed value as FormatConstant writes it
+    /// ("-" in front of a negative one). Empty when the table is full.
+    std::u16string NumberToken(double value);
+    /// The conditions the rewriting relied on, one "<> 0" line each.
+    const RVPStr& Conditions() const { return m_conditions; }
+
 private:
+    void AddCondition(std::u16string_view prefix, std::u16string_view operand);
+    bool ClearPass(std::u16string& scanned, std::u16string& other, int& steps);
+    void SimplifyFactorList(std::vector<std::u16string>& factors);
+    void FoldNumbers(std::vector<std::u16string>& factors, size_t i, size_t& j);
+    bool CombinePowers(std::vector<std::u16string>& factors, size_t i, size_t& j);
+    std::vector<std::u16string> Factors(std::u16string_view summand);
+
+    RVPStr m_conditions;
+
     void ReadOperandAt(RVPStr& text, int& pos, int& depth, bool& afterProduct, bool& afterSign);
     void SyntaxError(const RVPStr& text);
 
