@@ -130,6 +130,15 @@ public:
     /// The conditions the rewriting relied on, one "<> 0" line each.
     const RVPStr& Conditions() const { return m_conditions; }
 
+    /// Normalises the power operand of text from start to end (base, '^',
+    /// exponent): base and exponent in normal form, numeric powers folded
+    /// (only when the base's normal form is one number and the result is a
+    /// storable number), constant summands of the exponent pulled out as a
+    /// factor in front. start, end and depth follow the text. False when
+    /// nothing of a power remains (it became a number token, written in
+    /// front of end).
+    bool NormalisePower(RVPStr& text, int& start, int& end, int& depth);
+
 private:
     void AddCondition(std::u16string_view prefix, std::u16string_view operand);
     bool ClearPass(std::u16string& scanned, std::u16string& other, int& steps);
@@ -140,7 +149,10 @@ private:
 
     RVPStr m_conditions;
 
-    void ReadOperandAt(RVPStr& text, int& pos, int& depth, bool& afterProduct, bool& afterSign);
+    /// What one operand read left: a complete operand, an opened group, or
+    /// rewritten text to be read again from the same place.
+    enum class OperandRead { Operand, Group, Again };
+    OperandRead ReadOperandAt(RVPStr& text, int& pos, int& depth, bool& afterProduct, bool& afterSign);
     void SyntaxError(const RVPStr& text);
 
     /// Nesting of TextToTokens through the bases and exponents of powers.

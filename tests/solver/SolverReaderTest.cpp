@@ -103,3 +103,33 @@ TEST(SolverReader, TooManySymbols)
     Read(solver, text);
     EXPECT_EQ(solver.ErrorCode(), kSolverMemory);
 }
+
+TEST(SolverReader, Powers)
+{
+    CheckReads({
+        {u"2^3", u"#8", 0},
+        {u"2^-1*[a]", u"#0.5*%[a]", 0},
+        {u"[b]*2^([a]+3)", u"%[b]*(#8*^2^[a])", 0},
+        {u"5^0", u"#1", 0},
+        {u"[x]^1", u"^[x]", 0},
+        {u"[x]^(2*3)", u"^[x]^6", 0},
+        {u"([x]^2)^3", u"^[x]^6", 0},
+        {u"([a]*[b])^2", u"(^[a]^2*^[b]^2)", 0},
+        {u"[x]^[a]^[b]", nullptr, kSolverSyntax}, // x^(a^b): a power inside an exponent
+        {u"[x]^([a]^2)", nullptr, kSolverSyntax},
+        // Only a base that is one number is folded.
+        {u"(5+[a]*[b]+[a]*[c])^2", u"^(5+([b]+[c])*[a])^2", 0},
+        {u"(-2)^3", u"(-#8)", 0},
+        {u"(-4)^0.5", u"^(-4)^0.5", 0}, // no real value: kept as a power
+        {u"2^2000", u"^2^2000", 0},
+        {u"10^-400", u"^10^(-400)", 0},
+    });
+
+    RVPStr protocol;
+    SolverObj solver(DefaultNumListFormat, nullptr, &protocol);
+    const std::u16string tokens = Read(solver, u"3^([x]-1)");
+    EXPECT_EQ(Readable(solver, tokens), u"(#0.333333333*^3^[x])");
+    EXPECT_EQ(protocol, u"Constant extracted from exponent (Base^(Exp+Const) -> Base^Const*Base^Exp)\r\n");
+    // Base and exponent were read on the way; only what the result needs stays.
+    EXPECT_EQ(solver.SymbolCount(), 4);
+}
