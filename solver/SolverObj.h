@@ -18,7 +18,40 @@
 /// as far as they got; callers then discard them.
 class SolverObj : public SolverTools {
 public:
+    /// Option bits of a solve request.
+    enum Flags : int {
+        kExtractConstants = 1, ///< a compound constant coefficient is named by a helper equation
+        kSingleStep = 2, ///< equation listings in the result text of every step
+        kShorting = 4, ///< the common-factor search runs while isolating
+        kShowRules = 8, ///< the protocol is written; when clear it is dropped
+    };
+    /// Bit of an equation entry's flags that marks a result equation.
+    static constexpr int kResultMark = CpxObj::FlagValueCurrent;
+
+    /// A solve request over equations (not owned; entry 0 is the list's
+    /// placeholder). The texts are copied; trace and protocol stay with the
+    /// caller and may be null, and the protocol is not used unless flags
+    /// hold kShowRules.
+    SolverObj(FunctionArrObj* equations, const RVPStr& searchedLabel, const RVPStr& keepList,
+              const RVPStr& keepTogetherList, int flags, const NumListFormat& format, RVPStr* trace, RVPStr* protocol);
+    /// A solver without equations, for rewriting single terms.
     SolverObj(const NumListFormat& format, RVPStr* trace, RVPStr* protocol);
+
+    // ---- Read by the callers after a unit of work ----
+
+    bool Solved() const { return m_solved; }
+    bool Finished() const { return m_finished; }
+    bool StepResult() const { return m_stepResult; }
+    const RVPStr& ResultText() const { return m_resultText; }
+    const RVPStr& SearchedLabel() const { return m_searchedLabel; }
+    const RVPStr& KeepList() const { return m_keepList; }
+    const RVPStr& KeepTogetherList() const { return m_keepTogetherList; }
+    FunctionArrObj* Equations() const { return m_equations; }
+    bool ExtractConstants() const { return m_extractConstants; }
+    bool SingleStep() const { return m_singleStep; }
+    bool Shorting() const { return m_shorting; }
+    int HelperCounter() const { return m_helperCounter; }
+    int CurrentIndex() const { return m_currentIndex; }
 
     // ---- Reading equations into token strings ----
 
@@ -90,6 +123,14 @@ public:
     void CollectPowers(std::u16string& tokens);
     /// The first factor that divides ("/" and its operand), or empty.
     std::u16string FindDivisor(std::u16string_view tokens);
+    /// True when tokens can stand as a constant coefficient: longer than one
+    /// operand, and every label in it (inside brackets too) is a known label,
+    /// neither the searched label nor a helper label ("[@...").
+    bool IsConstantExpression(std::u16string_view tokens);
+
+    /// Labels never chosen for elimination: the searched label, the keep
+    /// list and every label eliminated so far (with their brackets).
+    RVPStrSet m_knownLabels;
 
     // ---- Factoring out ----
 
@@ -147,6 +188,22 @@ private:
     bool CombinePowers(std::vector<std::u16string>& factors, size_t i, size_t& j);
     std::vector<std::u16string> Factors(std::u16string_view summand);
 
+    RVPStr m_searchedLabel;
+    RVPStr m_keepList;
+    RVPStr m_keepTogetherList;
+    /// Helper labels made so far ("[@x-0]", "[@x-1]", ...).
+    int m_helperCounter = 0;
+    FunctionArrObj* m_equations = nullptr;
+    /// The next equation an elimination step tries.
+    int m_currentIndex = 1;
+    bool m_extractConstants = false;
+    bool m_singleStep = false;
+    bool m_shorting = false;
+    bool m_solved = false;
+    bool m_finished = false;
+    bool m_stepResult = true;
+    RVPStr m_resultText;
+    /// One line per condition, such as " ElimSame: [x] <> 0\r\n".
     RVPStr m_conditions;
 
     /// What one operand read left: a complete operand, an opened group, or

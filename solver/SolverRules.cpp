@@ -827,3 +827,30 @@ std::u16string SolverObj::FindDivisor(std::u16string_view tokens)
     }
     return {};
 }
+
+bool SolverObj::IsConstantExpression(std::u16string_view tokens)
+{
+    AddTraceTag(u" KON");
+    if (tokens.size() <= 3)
+        return false;
+    size_t pos = 0;
+    std::u16string summand;
+    char16_t sign = 0;
+    while (pos < tokens.size() && !Failed()) {
+        NextSummand(tokens, summand, pos, sign);
+        for (const std::u16string& factor : Factors(summand)) {
+            std::u16string_view operand = std::u16string_view(factor).substr(1);
+            if (!operand.empty() && IsSign(operand[0]))
+                operand.remove_prefix(1);
+            if (operand.size() >= 2 && operand[0] == u'(') {
+                if (!IsConstantExpression(operand.substr(1, operand.size() - 2)))
+                    return false;
+            } else if (operand.size() >= 2 && operand[0] == u'%') {
+                const RVPStr label(SymbolOf(operand).c_str());
+                if (label.At(1) == u'@' || !m_knownLabels.count(label) || label == m_searchedLabel)
+                    return false;
+            }
+        }
+    }
+    return !Failed();
+}
