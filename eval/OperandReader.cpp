@@ -95,6 +95,17 @@ void Replace(RVPStr& text, int from, int to, const std::u16string& with)
     text.Assign(all.c_str(), static_cast<uint32_t>(all.size()));
 }
 
+// Rewriting copies operands (a parallel doubles both, a power list copies its
+// exponent into every factor), so nested chains grow exponentially: a text
+// that would pass the limit is left as it is.
+constexpr uint32_t kMaxRewrittenLength = 1u << 16;
+
+bool FitsRewrite(const RVPStr& text, int from, int to, const std::u16string& with)
+{
+    const uint64_t length = uint64_t{text.Length()} - static_cast<uint64_t>(to - from) + with.size();
+    return length <= kMaxRewrittenLength;
+}
+
 } // namespace
 
 double ScanFormulaNumber(const ZahlFormatObj& format, const char16_t* text, int& pos, int& error)
@@ -239,7 +250,10 @@ TokenKind ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool 
     if (!SkipOperatorChain(format, text, pos, removeBlanks))
         return first;
     if (op == u'|') {
-        RewriteParallel(text, start, operatorPos, pos);
+        if (!RewriteParallel(text, start, operatorPos, pos)) {
+            pos = start;
+            return kTokenNone;
+        }
         return kTokenParallel;
     }
     return RewritePowerList(format, text, start, operatorPos, pos, removeBlanks) ? kTokenPowerList : kTokenPower;
@@ -249,6 +263,7 @@ bool SkipOperatorChain(const ZahlFormatObj& format, RVPStr& text, int& pos, bool
 {
     bool any = false;
     for (;;) {
+        const int operatorPos = pos;
         const char16_t c = Buf(text)[pos];
         if (c == u'|') {
             while (Buf(text)[pos] == u'|')
@@ -258,8 +273,12 @@ bool SkipOperatorChain(const ZahlFormatObj& format, RVPStr& text, int& pos, bool
         } else {
             return any;
         }
-        if (ReadOperand(format, text, pos, removeBlanks, true) == kTokenNone)
+        // An operator without a readable operand is no part of the chain: it
+        // stays in front of pos for the caller to reject.
+        if (ReadOperand(format, text, pos, removeBlanks, true) == kTokenNone) {
+            pos = operatorPos;
             return any;
+        }
         any = true;
     }
 }
@@ -269,44 +288,30 @@ bool RewriteParallel(RVPStr& text, int operandStart, int operatorPos, int& endPo
     int bars = 0;
     while (Buf(text)[operatorPos + bars] == u'|')
         ++bars;
-    if (bars > 1) {
-        text.Delete(static_cast<uint32_t>(operatorPos + 1), static_cast<uint32_t>(bars - 1));
-        endPos -= bars - 1;
-    }
     const std::u16string a = Slice(text, operandStart, operatorPos);
-    const std::u16string b = Slice(text, operatorPos + 1, endPos);
-    Replace(text, operandStart, endPos, u"(" + a + u"*" + b + u")\\(" + a + u"+" + b + u")");
+    const std::u16string b = Slice(text, operatorPos + bars, endPos);
+    // The quotient stands in brackets of its own: c/a|b is c/(a|b).
+    const std::u16string rewritten = u"((" + a + u"*" + b + u")\\(" + a + u"+" + b + u"))";
+    if (!FitsRewrite(text, operandStart, endPos, rewritten))
+        return false;
+    Replace(text, operandStart, endPos, rewritten);
+    endPos = operandStart + static_cast<int>(rewritten.size());
     return true;
 }
 
 namespace {
 
-// The operands of a '^' chain that starts at pos (each read without its own
-// chain), appended to exponents; pos ends after the chain.
-void ReadExponents(const ZahlFormatObj& format, RVPStr& text, int& pos, bool removeBlanks,
-                   std::vector<std::u16string>& exponents)
+std::u16string TrimmedBlanks(std::u16string text)
 {
-    while (Buf(text)[pos] == u'^') {
-        const int start = ++pos;
-        if (ReadOperand(format, text, pos, removeBlanks, false) == kTokenNone)
-            return;
-        int end = pos;
-        while (end > start && Buf(text)[end - 1] == u' ')
-            --end;
-        exponents.push_back(Slice(text, start, end));
-    }
-}
-
-std::u16string Join(const std::vector<std::u16string>& parts)
-{
-    std::u16string joined;
-    for (size_t i = 0; i < parts.size(); ++i)
-        joined += (i ? u"*" : u"") + parts[i];
-    return joined;
+    while (!text.empty() && text.back() == u' ')
+        text.pop_back();
+    return text;
 }
 
 // Splits "(f1*f2/f3)" into its factors with their operator characters; false
-// when the inside is no product of operands covering the whole inner text.
+// when the inside is no product of operands covering the whole inner text, or
+// when a factor carries a sign (-x^2 is -(x^2), so no exponent may be moved
+// onto it).
 bool SplitProduct(const ZahlFormatObj& format, const std::u16string& operand, bool removeBlanks,
                   std::vector<std::u16string>& factors)
 {
@@ -317,6 +322,10 @@ bool SplitProduct(const ZahlFormatObj& format, const std::u16string& operand, bo
     int pos = 0;
     char16_t op = 0;
     for (;;) {
+        while (Buf(inner)[pos] == u' ')
+            ++pos;
+        if (Buf(inner)[pos] == u'+' || Buf(inner)[pos] == u'-')
+            return false;
         const int start = pos;
         if (ReadOperand(format, inner, pos, removeBlanks, true) == kTokenNone)
             return false;
@@ -339,18 +348,18 @@ bool SplitProduct(const ZahlFormatObj& format, const std::u16string& operand, bo
 bool RewritePowerList(const ZahlFormatObj& format, RVPStr& text, int operandStart, int operatorPos, int& endPos,
                       bool removeBlanks)
 {
-    std::u16string operand = Slice(text, operandStart, operatorPos);
-    while (!operand.empty() && operand.back() == u' ')
-        operand.pop_back();
+    const std::u16string operand = TrimmedBlanks(Slice(text, operandStart, operatorPos));
+    // The chain was read right to left: its first operator's operand is the
+    // whole rest, so x^a^b has the exponent a^b. Nothing is read again here,
+    // which keeps long chains linear.
+    const int chainEnd = endPos;
+    const std::u16string outer = TrimmedBlanks(Slice(text, operatorPos + 1, chainEnd));
     std::vector<std::u16string> factors;
-    if (!SplitProduct(format, operand, removeBlanks, factors) || factors.size() < 2) {
-        factors.assign(1, operand);
-    }
-    int chainEnd = operatorPos;
-    std::vector<std::u16string> outer;
-    ReadExponents(format, text, chainEnd, removeBlanks, outer);
+    if (outer.empty() || !SplitProduct(format, operand, removeBlanks, factors))
+        return false;
 
     std::u16string rewritten;
+    bool joined = false;
     const bool product = factors.size() >= 2;
     if (product)
         rewritten += u"(";
@@ -365,23 +374,30 @@ bool RewritePowerList(const ZahlFormatObj& format, RVPStr& text, int operandStar
         f.Assign(body.c_str(), static_cast<uint32_t>(body.size()));
         int pos = 0;
         ReadOperand(format, f, pos, false, false);
-        std::u16string base = Slice(f, 0, pos);
-        while (!base.empty() && base.back() == u' ')
-            base.pop_back();
-        std::vector<std::u16string> exponents;
-        ReadExponents(format, f, pos, false, exponents);
-        // The factor's own exponents come first, then the outer ones.
-        exponents.insert(exponents.end(), outer.begin(), outer.end());
-        std::u16string exponent = Join(exponents);
-        if (exponents.size() > 1)
-            exponent = u"(" + exponent + u")";
-        rewritten += op + base + (exponent.empty() ? u"" : u"^" + exponent);
+        const std::u16string base = TrimmedBlanks(Slice(f, 0, pos));
+        if (Buf(f)[pos] != 0 && Buf(f)[pos] != u'^')
+            return false; // a chain left unrewritten (too long): keep it whole
+        // (x^a)^b is x^(a*b): the factor's own exponent (the rest of the
+        // factor behind its base) comes first.
+        const std::u16string own = Buf(f)[pos] == u'^' ? Slice(f, pos + 1, static_cast<int>(f.Length())) : u"";
+        std::u16string exponent = outer;
+        if (!own.empty()) {
+            exponent = u"(" + own + u"*" + outer + u")";
+            joined = true;
+        }
+        rewritten += op + base + u"^" + exponent;
     }
     if (product)
         rewritten += u")";
+    // A single bracketed factor without an exponent of its own, (x)^2, stays
+    // as written.
+    if (!product && !joined)
+        return false;
+    if (!FitsRewrite(text, operandStart, chainEnd, rewritten))
+        return false;
     Replace(text, operandStart, chainEnd, rewritten);
     endPos = operandStart + static_cast<int>(rewritten.size());
-    return product;
+    return true;
 }
 
 bool CheckBrackets(const CpxObj& entry)

@@ -47,16 +47,21 @@ bool SkipToken(const ZahlFormatObj& format, const char16_t* text, int& pos);
 /// be read.
 TokenKind ReadOperand(const ZahlFormatObj& format, RVPStr& text, int& pos, bool removeBlanks, bool rewrite);
 /// At a '^' or '|' ("||" counts as one): steps over the operator and reads the
-/// next operand (rewrite set); repeats while another follows. True when at
-/// least one operator was read.
+/// next operand (rewrite set, so the operand takes the rest of the chain:
+/// chains are right-associative as in the evaluator, x^a^b is x^(a^b)).
+/// An operator without a readable operand is left in front of pos. True when
+/// at least one operator was read.
 bool SkipOperatorChain(const ZahlFormatObj& format, RVPStr& text, int& pos, bool removeBlanks);
-/// Rewrites A|B (extra bars removed) into (A*B)\(A+B). endPos is moved back by
-/// the removed bars only. Returns true.
+/// Rewrites A|B (extra bars removed) into ((A*B)\(A+B)), a quotient in
+/// brackets of its own. endPos is set to the end of the rewritten part. False,
+/// with the text unchanged, when the rewritten text would pass 65536 units.
 bool RewriteParallel(RVPStr& text, int operandStart, int operatorPos, int& endPos);
-/// Distributes a chain of exponents over a bracketed product: (a*b)^2 becomes
-/// (a^2*b^2), (a^2*b)^3 becomes (a^(2*3)*b^3), x^a^b becomes x^(a*b). endPos is
-/// set to the end of the rewritten part. True when there were two or more
-/// factors.
+/// Moves the exponent of a power onto a bracketed product or power: (a*b)^2
+/// becomes (a^2*b^2), (a^2*b)^3 becomes (a^(2*3)*b^3), (x^a)^b becomes
+/// x^(a*b). A base with a signed factor, a single bracketed operand without
+/// an exponent ((x)^2) and any other base stay as written, and so do texts
+/// that would pass 65536 units. endPos is the end of the chain and is set to
+/// the end of the rewritten part. True when the text was rewritten.
 bool RewritePowerList(const ZahlFormatObj& format, RVPStr& text, int operandStart, int operatorPos, int& endPos,
                       bool removeBlanks);
 

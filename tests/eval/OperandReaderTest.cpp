@@ -55,11 +55,19 @@ TEST(OperandReader, ReadOperandRewrites)
         const char16_t* result;
     };
     const Case cases[] = {
-        {u"[R1]||[R2]", false, kTokenParallel, u"([R1]*[R2])\\([R1]+[R2])"},
+        {u"[R1]||[R2]", false, kTokenParallel, u"(([R1]*[R2])\\([R1]+[R2]))"},
         {u"([a]*[b])^2", false, kTokenPowerList, u"([a]^2*[b]^2)"},
         {u"([a]/[b])^[n]", false, kTokenPowerList, u"([a]^[n]/[b]^[n])"},
         {u"([a]^2*[b])^3", false, kTokenPowerList, u"([a]^(2*3)*[b]^3)"},
-        {u"X^[a]^[b]", false, kTokenPower, u"X^([a]*[b])"},
+        // Chains are right-associative, as the evaluator reads them: only a
+        // bracketed power has its exponents joined.
+        {u"X^[a]^[b]", false, kTokenPower, u"X^[a]^[b]"},
+        {u"(X^[a])^[b]", false, kTokenPowerList, u"X^([a]*[b])"},
+        {u"(X^[a]^[c])^[b]", false, kTokenPowerList, u"X^([a]^[c]*[b])"},
+        {u"([a]*[b])^[c]^2", false, kTokenPowerList, u"([a]^[c]^2*[b]^[c]^2)"},
+        {u"(X)^2", false, kTokenPower, u"(X)^2"},
+        {u"(2*-X)^2", false, kTokenPower, u"(2*-X)^2"}, // -X^2 would be -(X^2)
+        {u"X^[a]|[b]", false, kTokenPower, u"X^(([a]*[b])\\([a]+[b]))"},
         {u"(X+1)^2", false, kTokenPower, u"(X+1)^2"},
         {u"SIN(X)^2*3", false, kTokenPower, u"SIN(X)^2*3"},
         {u"SIN X", false, kTokenName, u"SIN X"},

@@ -1,0 +1,217 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/FunctionArrObj.h"
+#include "base/NumListFormat.h"
+#include "base/RVPStr.h"
+#include "solver/SolverTools.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// SolverObj: one solve request and every rewriting operation of the solver.
+/// The sides of the equations are read into token strings over the symbol
+/// table of SolverTools and rewritten there.
+///
+/// Operations stop as soon as the error code is set and leave their strings
+/// as far as they got; callers then discard them.
+class SolverObj : public SolverTools {
+public:
+    /// Option bits of a solve request.
+    enum Flags : int {
+        kExtractConstants = 1, ///< a compound constant coefficient is named by a helper equation
+        kSingleStep = 2, ///< equation listings in the result text of every step
+        kShorting = 4, ///< the common-factor search runs while isolating
+        kShowRules = 8, ///< the protocol is written; when clear it is dropped
+    };
+    /// Bit of an equation entry's flags that marks a result equation.
+    static constexpr int kResultMark = CpxObj::FlagValueCurrent;
+
+    /// A solve request over equations (not owned; entry 0 is the list's
+    /// placeholder). The texts are copied; trace and protocol stay with the
+    /// caller and may be null, and the protocol is not used unless flags
+    /// hold kShowRules.
+    SolverObj(FunctionArrObj* equations, const RVPStr& searchedLabel, const RVPStr& keepList,
+              const RVPStr& keepTogetherList, int flags, const NumListFormat& format, RVPStr* trace, RVPStr* protocol);
+    /// A solver without equations, for rewriting single terms.
+    SolverObj(const NumListFormat& format, RVPStr* trace, RVPStr* protocol);
+
+    // ---- Read by the callers after a unit of work ----
+
+    bool Solved() const { return m_solved; }
+    bool Finished() const { return m_finished; }
+    bool StepResult() const { return m_stepResult; }
+    const RVPStr& ResultText() const { return m_resultText; }
+    const RVPStr& SearchedLabel() const { return m_searchedLabel; }
+    const RVPStr& KeepList() const { return m_keepList; }
+    const RVPStr& KeepTogetherList() const { return m_keepTogetherList; }
+    FunctionArrObj* Equations() const { return m_equations; }
+    bool ExtractConstants() const { return m_extractConstants; }
+    bool SingleStep() const { return m_singleStep; }
+    bool Shorting() const { return m_shorting; }
+    int HelperCounter() const { return m_helperCounter; }
+    int CurrentIndex() const { return m_currentIndex; }
+
+    // ---- Reading equations into token strings ----
+
+    /// TextToTokens on the left side with reset, then on the right side
+    /// without.
+    void TokeniseSides(std::u16string& left, std::u16string& right, bool reset);
+    /// Replaces formula text by its token string. reset starts a fresh symbol
+    /// table (entry 1 is the number one). Sets kSolverSyntax,
+    /// kSolverParenthesis, kSolverMemory or kSolverTooLong on failure.
+    void TextToTokens(std::u16string& text, bool reset);
+
+    // ---- Simplification rules ----
+
+    /// Summands of a token string as SortFactors writes them: entry 0 is an
+    /// empty placeholder, entry k is summand k's sign ('+' when it had none)
+    /// followed by its factors, each with its operator.
+    using SummandList = std::vector<std::u16string>;
+
+    /// Folds number factors, cancels a factor against its reciprocal, drops
+    /// factors one and combines powers of one base or of one exponent.
+    void SimplifyProducts(std::u16string& tokens);
+    /// tokens := tokens * other or tokens / other (op '*' or '/'); other
+    /// "-" negates. An empty other empties tokens.
+    void MultiplyBy(std::u16string& tokens, char16_t op, std::u16string_view other);
+    /// Multiplies out bracket products and clears divisions by brackets by
+    /// multiplying both strings, then simplifies both (constants summed, like
+    /// summands merged, common factors cancelled). With a denominator "1" as
+    /// first string and an expression as second, the first collects the
+    /// divisors cleared from the second.
+    void ClearFractions(std::u16string& first, std::u16string& second);
+    /// Before-part (up to the first bracket group, with the operator and a
+    /// sign in front of it) and the group with its brackets; both empty when
+    /// there is no group.
+    void SplitAtBracket(std::u16string_view summand, std::u16string& before, std::u16string& group, size_t& pos);
+    /// The factors after a bracket group to the end of the summand.
+    void ReadAfterBracket(std::u16string_view summand, std::u16string& after, size_t& pos);
+    /// Multiplies both strings by divisor (an operand or bracket group): a
+    /// summand dividing by it loses that division, the others get it as a
+    /// factor. True when a division was cancelled (then the condition
+    /// " ElimDiv: " is recorded).
+    bool MultiplySidesByDivisor(std::u16string& first, std::u16string& second, std::u16string_view divisor);
+    /// Drops the first factor of summand (unsigned) equal to factor; the
+    /// number one remains of a summand that had only it. False when absent.
+    bool RemoveFactor(std::u16string& summand, std::u16string_view factor);
+    /// Adds all constant summands into one, placed last; none when they add
+    /// up to 0.
+    void SumConstants(std::u16string& tokens);
+    /// True when summand (with its sign) is a number or number/number;
+    /// value then holds it as a fraction.
+    bool ReadConstantSummand(std::u16string_view summand, BruchRec& value);
+    /// Appends numerator/denominator as tokens: a sign, then a number, or a
+    /// whole numerator "/" denominator.
+    void ConstantToTokens(double numerator, double denominator, std::u16string& tokens);
+    /// Moves every factor's own sign into the sign of its summand.
+    void ExtractFactorSigns(std::u16string& tokens);
+    /// The summand list of tokens; simple factors ordered by symbol index,
+    /// bracket factors behind them as they stand. Without includeOnes the
+    /// factors one are left out.
+    SummandList SortFactors(std::u16string_view tokens, bool includeOnes);
+    /// Merges equal summands into one times their count and drops opposite
+    /// pairs.
+    void CombineLikeSummands(std::u16string& tokens);
+    /// The factors that every summand of both strings holds.
+    std::vector<std::u16string> CommonFactors(std::u16string_view first, std::u16string_view second);
+    /// Divides both strings by their common factors (the number one and the
+    /// number 0 excepted).
+    void CancelCommonFactors(std::u16string& first, std::u16string& second);
+    /// Repeated equal factors of a summand become one power.
+    void CollectPowers(std::u16string& tokens);
+    /// The first factor that divides ("/" and its operand), or empty.
+    std::u16string FindDivisor(std::u16string_view tokens);
+    /// True when tokens can stand as a constant coefficient: longer than one
+    /// operand, and every label in it (inside brackets too) is a known label,
+    /// neither the searched label nor a helper label ("[@...").
+    bool IsConstantExpression(std::u16string_view tokens);
+
+    /// Labels never chosen for elimination: the searched label, the keep
+    /// list and every label eliminated so far (with their brackets).
+    RVPStrSet m_knownLabels;
+
+    // ---- Factoring out ----
+
+    /// Rewrites a sum into factored form: the factor met in most summands is
+    /// pulled out in front of a bracket of what remains of them, again and
+    /// again; keep-together labels are never pulled out.
+    void FactorOut(std::u16string& tokens);
+    /// When every summand of sum stands in list with one common relative
+    /// sign (and, exact, list holds nothing else), those entries are deleted
+    /// and the sign (+1 or -1) returned; otherwise 0 and list is unchanged.
+    int MatchSumInList(std::u16string_view sum, SummandList& list, bool exact);
+    /// For a one-summand product: a bracket factor whose sum stands in list,
+    /// or as the bracket of a list entry. On success product becomes that
+    /// bracket factor, other gets the remaining factors, cofactor what the
+    /// list contributed, and the sign is returned.
+    int MatchBracketFactor(std::u16string& product, SummandList& list, std::u16string& other, std::u16string& cofactor);
+    /// The first list entry with a bracket factor whose sum equals sum up to
+    /// a sign: the entry is deleted, its other factors (with its sign) become
+    /// the cofactor and the sign is returned; 0 when there is none.
+    int TakeBracketSummand(std::u16string_view sum, SummandList& list, std::u16string& cofactor);
+
+    /// Labels (with brackets) that FactorOut never pulls out of a sum.
+    RVPStrSet m_keepTogetherLabels;
+
+    // ---- Normal form ----
+
+    /// Over a common denominator, factored, divided by the denominator; with
+    /// bracket a compound result stands in brackets. An empty result is the
+    /// number 0.
+    void SimplifyExpression(std::u16string& tokens, bool bracket);
+    /// Puts tokens in round brackets unless they are one operand or nothing
+    /// and do not begin with '-'.
+    static void BracketIfCompound(std::u16string& tokens);
+
+    /// The token of a number: a computed value as FormatConstant writes it
+    /// ("-" in front of a negative one). Empty when the table is full.
+    std::u16string NumberToken(double value);
+    /// The conditions the rewriting relied on, one "<> 0" line each.
+    const RVPStr& Conditions() const { return m_conditions; }
+
+    /// Normalises the power operand of text from start to end (base, '^',
+    /// exponent): base and exponent in normal form, numeric powers folded
+    /// (only when the base's normal form is one number and the result is a
+    /// storable number), constant summands of the exponent pulled out as a
+    /// factor in front. start, end and depth follow the text. False when
+    /// nothing of a power remains (it became a number token, written in
+    /// front of end).
+    bool NormalisePower(RVPStr& text, int& start, int& end, int& depth);
+
+private:
+    void AddCondition(std::u16string_view prefix, std::u16string_view operand);
+    bool ClearPass(std::u16string& scanned, std::u16string& other, int& steps);
+    void SimplifyFactorList(std::vector<std::u16string>& factors);
+    void FoldNumbers(std::vector<std::u16string>& factors, size_t i, size_t& j);
+    bool CombinePowers(std::vector<std::u16string>& factors, size_t i, size_t& j);
+    std::vector<std::u16string> Factors(std::u16string_view summand);
+
+    RVPStr m_searchedLabel;
+    RVPStr m_keepList;
+    RVPStr m_keepTogetherList;
+    /// Helper labels made so far ("[@x-0]", "[@x-1]", ...).
+    int m_helperCounter = 0;
+    FunctionArrObj* m_equations = nullptr;
+    /// The next equation an elimination step tries.
+    int m_currentIndex = 1;
+    bool m_extractConstants = false;
+    bool m_singleStep = false;
+    bool m_shorting = false;
+    bool m_solved = false;
+    bool m_finished = false;
+    bool m_stepResult = true;
+    RVPStr m_resultText;
+    /// One line per condition, such as " ElimSame: [x] <> 0\r\n".
+    RVPStr m_conditions;
+
+    /// What one operand read left: a complete operand, an opened group, or
+    /// rewritten text to be read again from the same place.
+    enum class OperandRead { Operand, Group, Again };
+    OperandRead ReadOperandAt(RVPStr& text, int& pos, int& depth, bool& afterProduct, bool& afterSign);
+    void SyntaxError(const RVPStr& text);
+
+    /// Nesting of TextToTokens through the bases and exponents of powers.
+    int m_readDepth = 0;
+};

@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "solver/SolverTools.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <set>
+
+namespace {
+
+const std::u16string kEmpty;
+
+// Units of the operand at pos: 2, or what is left of a cut operand.
+size_t OperandLength(std::u16string_view text, size_t pos)
+{
+    return std::min<size_t>(2, text.size() - pos);
+}
+
+std::u16string Widen(std::string_view text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+} // namespace
+
+bool IsStorableConstant(double value)
+{
+    if (!std::isfinite(value))
+        return false;
+    const double magnitude = std::fabs(value);
+    return magnitude == 0.0 || (magnitude < 1e290 && magnitude > 1e-290);
+}
+
+SolverTools::SolverTools(const NumListFormat& format, RVPStr* trace, RVPStr* protocol)
+    : m_trace(trace)
+    , m_protocol(protocol)
+    , m_symbols(1)
+    , m_format(format)
+{
+}
+
+void SolverTools::AddProtocolLine(std::u16string_view text)
+{
+    if (!m_protocol)
+        return;
+    const std::u16string line = std::u16string(text) + u"\r\n";
+    m_protocol->Append(line.c_str(), static_cast<uint32_t>(line.size()));
+}
+
+void SolverTools::AddTraceTag(std::u16string_view tag)
+{
+    if (!m_trace)
+        return;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const int64_t seconds = m_previousTagTime == 0 ? 0 : now - m_previousTagTime;
+    m_previousTagTime = now;
+    const std::u16string text = std::u16string(tag) + u" " + Widen(std::to_string(seconds));
+    m_trace->Append(text.c_str(), static_cast<uint32_t>(text.size()));
+}
+
+void SolverTools::SetError(int code)
+{
+    int expected = kSolverOk;
+    m_errorCode.compare_exchange_strong(expected, code, std::memory_order_relaxed);
+}
+
+bool SolverTools::FindOrAddSymbol(std::u16string_view text, int& index)
+{
+    for (size_t i = 0; i < m_symbols.size(); ++i) {
+        if (m_symbols[i] == text) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    }
+    // An index unit holds eight bits: a 256th entry could not be referred to.
+    if (m_symbols.size() > static_cast<size_t>(kMaxSymbolIndex)) {
+        SetError(kSolverMemory);
+        index = 0;
+        return false;
+    }
+    m_symbols.emplace_back(text);
+    index = static_cast<int>(m_symbols.size() - 1);
+    return true;
+}
+
+std::u16string SolverTools::SymbolToken(char16_t kind, std::u16string_view text)
+{
+    int index = 0;
+    if (!FindOrAddSymbol(text, index))
+        return {};
+    return std::u16string{kind, static_cast<char16_t>(index)};
+}
+
+const std::u16string& SolverTools::Symbol(int index) const
+{
+    if (index <= 0 || static_cast<size_t>(index) >= m_symbols.size())
+        return kEmpty;
+    return m_symbols[static_cast<size_t>(index)];
+}
+
+const std::u16string& SolverTools::SymbolOf(std::u16string_view operand) const
+{
+    if (operand.size() < 2)
+        return kEmpty;
+    return Symbol(operand[1] & 0xFF);
+}
+
+void SolverTools::ResetSymbols()
+{
+    m_symbols.assign(1, std::u16string());
+    m_symbols.emplace_back(u"1");
+}
+
+bool SolverTools::NextSummand(std::u16string_view tokens, std::u16string& summand, size_t& pos, char16_t& sign)
+{
+    summand.clear();
+    sign = 0;
+    if (pos >= tokens.size() || Failed())
+        return false;
+    if (IsSign(tokens[pos]))
+        sign = tokens[pos++];
+    const size_t start = pos;
+    int depth = 0;
+    bool brackets = false;
+    bool afterProductOperator = true; // a sign at the start belongs to the summand
+    while (pos < tokens.size()) {
+        const char16_t c = tokens[pos];
+        if (IsOperandKind(c)) {
+            pos += OperandLength(tokens, pos);
+            afterProductOperator = false;
+            continue;
+        }
+        if (IsSign(c) && depth == 0 && !afterProductOperator)
+            break;
+        if (c == u'(') {
+            ++depth;
+            brackets = true;
+        } else if (c == u')') {
+            --depth;
+        }
+        afterProductOperator = c == u'*' || c == u'/' || c == u'(';
+        ++pos;
+    }
+    summand.assign(tokens.substr(start, pos - start));
+    if (depth != 0)
+        SetError(kSolverParenthesis);
+    return brackets;
+}
+
+size_t SolverTools::NextFactor(std::u16string_view summand, std::u16string& factor, size_t& pos)
+{
+    factor.clear();
+    if (pos >= summand.size() || Failed())
+        return summand.size();
+    if (summand[pos] == u'*' || summand[pos] == u'/')
+        factor += summand[pos++];
+    else
+        factor += u'*';
+    if (pos < summand.size() && IsSign(summand[pos]))
+        factor += summand[pos++];
+    int depth = 0;
+    while (pos < summand.size()) {
+        const char16_t c = summand[pos];
+        if (IsOperandKind(c)) {
+            const size_t n = OperandLength(summand, pos);
+            factor.append(summand.substr(pos, n));
+            pos += n;
+            continue;
+        }
+        if (depth == 0 && (c == u'*' || c == u'/' || IsSign(c)))
+            break;
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        factor += c;
+        ++pos;
+    }
+    if (depth != 0)
+        SetError(kSolverParenthesis);
+    return summand.size();
+}
+
+void SolverTools::NormaliseSummand(std::u16string& summand)
+{
+    const bool signed_ = !summand.empty() && IsSign(summand[0]);
+    const size_t start = signed_ ? 1 : 0;
+    if (start >= summand.size())
+        return;
+    if (summand[start] == u'/') {
+        // Read the leading divisions; the rest from the first multiplied
+        // factor on moves in front of them.
+        size_t pos = start;
+        std::u16string factor;
+        bool moved = false;
+        while (pos < summand.size() && !Failed()) {
+            NextFactor(summand, factor, pos);
+            if (pos < summand.size() && summand[pos] == u'*') {
+                const std::u16string divisions = summand.substr(start, pos - start);
+                const std::u16string rest = summand.substr(pos);
+                summand = summand.substr(0, start) + rest + divisions;
+                moved = true;
+                break;
+            }
+            if (factor.size() <= 1)
+                break;
+        }
+        if (!moved)
+            summand.insert(start, kNumberOne);
+    }
+    if (start < summand.size() && summand[start] == u'*')
+        summand.erase(start, 1);
+    if (signed_ && start < summand.size() && IsSign(summand[start])) {
+        summand[0] = CombineSigns(summand[0], summand[start]);
+        summand.erase(start, 1);
+    }
+}
+
+void SolverTools::JoinFactors(std::u16string& out, std::u16string_view factors)
+{
+    size_t pos = 0;
+    while (pos < factors.size()) {
+        out += factors[pos++];
+        bool first = true;
+        while (pos < factors.size() && (factors[pos] == u'*' || factors[pos] == u'/')) {
+            const std::u16string_view factor = factors.substr(pos, std::min<size_t>(3, factors.size() - pos));
+            if (first && factor[0] == u'*')
+                out.append(factor.substr(1));
+            else if (first)
+                out.append(kNumberOne).append(factor);
+            else
+                out.append(factor);
+            first = false;
+            pos += factor.size();
+        }
+    }
+}
+
+const std::u16string& SolverTools::TokensToText(std::u16string_view tokens)
+{
+    AddTraceTag(u" RAB " + Widen(std::to_string(SymbolCount() - 1)));
+    m_output.clear();
+    size_t pos = 0;
+    while (pos < tokens.size() && !Failed()) {
+        const char16_t c = tokens[pos];
+        if (IsOperandKind(c)) {
+            const std::u16string& text = SymbolOf(tokens.substr(pos, OperandLength(tokens, pos)));
+            BruchRec fraction;
+            if (c == u'#' && ReadNumberSymbol(tokens[pos + 1] & 0xFF, fraction) && fraction.m_IsFraction) {
+                m_output +=
+                    u"(" + FormatConstant(fraction.m_Value) + u"\\" + FormatConstant(fraction.m_Denominator) + u")";
+            } else {
+                m_output += text;
+            }
+            pos += OperandLength(tokens, pos);
+            continue;
+        }
+        if (c == u'/')
+            m_output += u'\\';
+        else if (c == u'(' || c == u')' || c == u'*' || c == u'+' || c == u'-' || c == u'\\')
+            m_output += c;
+        ++pos;
+    }
+    return m_output;
+}
+
+void SolverTools::SortLines(RVPStr& text)
+{
+    const std::u16string_view all = text.View();
+    std::set<std::u16string> lines;
+    size_t start = 0;
+    while (start < all.size()) {
+        size_t end = all.find(u'\n', start);
+        end = end == std::u16string_view::npos ? all.size() : end + 1;
+        lines.emplace(all.substr(start, end - start));
+        start = end;
+    }
+    std::u16string joined;
+    for (const std::u16string& line : lines)
+        joined += line;
+    text.Assign(joined.c_str(), static_cast<uint32_t>(joined.size()));
+}
+
+void SolverTools::AppendWithSign(std::u16string& out, char16_t sign, std::u16string_view text)
+{
+    if (!text.empty() && IsSign(text[0])) {
+        out += CombineSigns(sign, text[0]);
+        out.append(text.substr(1));
+        return;
+    }
+    if (sign != 0)
+        out += sign;
+    out.append(text);
+}
+
+bool SolverTools::IsSingleSummand(std::u16string_view tokens, char16_t& sign)
+{
+    size_t pos = 0;
+    std::u16string summand;
+    NextSummand(tokens, summand, pos, sign);
+    return pos >= tokens.size();
+}
+
+void SolverTools::AsFactor(std::u16string& tokens)
+{
+    char16_t sign = 0;
+    const bool single = IsSingleSummand(tokens, sign);
+    if (!tokens.empty() && tokens[0] == u'+')
+        tokens.erase(0, 1);
+    if (single && sign != u'-')
+        tokens.insert(0, u"*");
+    else
+        tokens = u"*(" + tokens + u")";
+}
+
+std::u16string SolverTools::FormatConstant(double value) const
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return u"0";
+    char buffer[64];
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
+    std::string text(buffer, r.ptr);
+    const size_t point = text.find('.');
+    const bool longFraction =
+        text.find('e') == std::string::npos && point != std::string::npos && text.size() - point - 1 > 9;
+    if (longFraction) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 8);
+        text.assign(buffer, r.ptr);
+    }
+    const size_t e = text.find('e');
+    if (e != std::string::npos) {
+        std::string mantissa = text.substr(0, e);
+        if (mantissa.find('.') != std::string::npos) {
+            while (mantissa.back() == '0')
+                mantissa.pop_back();
+            if (mantissa.back() == '.')
+                mantissa.pop_back();
+        }
+        text = mantissa + "E" + std::to_string(std::stoi(text.substr(e + 1)));
+    }
+    std::u16string wide = Widen(text);
+    const std::u16string_view separator = m_format.m_Format.m_DecimalSeparator.View();
+    if (!separator.empty()) {
+        const size_t at = wide.find(u'.');
+        if (at != std::u16string::npos)
+            wide.replace(at, 1, separator);
+    }
+    return wide;
+}
+
+bool SolverTools::ReadNumberSymbol(int index, BruchRec& out, bool* complete) const
+{
+    const std::u16string& text = Symbol(index);
+    int pos = 0;
+    int error = 0;
+    out = BruchRec();
+    if (text.empty() || !m_format.ScanFraction(text.c_str(), pos, error, out) || error != 0)
+        return false;
+    if (complete)
+        *complete = static_cast<size_t>(pos) == text.size();
+    return true;
+}
+
+bool SolverTools::CheckLength(std::u16string_view text)
+{
+    if (text.size() <= kMaxTokenLength)
+        return true;
+    SetError(kSolverTooLong);
+    return false;
+}
