@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TKVEdit: construction, the text services, notices, painting, the caret,
-// the clipboard and the mouse. Keys are in TKVEditKeys.cpp, layout, scrolling
+// TKVEdit: construction, the text services, notices, painting, the caret
+// and the mouse. Keys are in TKVEditKeys.cpp, layout, scrolling
 // and zoom in TKVEditLayout.cpp.
 #include "editor/TKVEdit.h"
 
 #include "app/services/AppSettings.h"
 #include "app/services/KVMacroSink.h"
+#include "editor/KVTextDropTarget.h"
 #include "editor/TKVEditPainter.h"
 #include "embed/GripControl.h"
 #include "embed/GripEvents.h"
 #include "typeset/StyleCodes.h"
 
-#include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -49,6 +49,15 @@ wxBEGIN_EVENT_TABLE(TKVEdit, TKVTextCalc)
     EVT_UPDATE_UI(XRCID("CMD_COPYBRACKETS"), TKVEdit::OnUpdateCopy)
     EVT_UPDATE_UI(wxID_CUT, TKVEdit::OnUpdateCopy)
     EVT_MENU(wxID_SELECTALL, TKVEdit::OnSelectAll)
+    EVT_MENU(XRCID("CMD_FONTBOLD"), TKVEdit::OnFontBold)
+    EVT_MENU(XRCID("CMD_FONTITALIC"), TKVEdit::OnFontItalic)
+    EVT_MENU(XRCID("CMD_FONTUNDERLINE"), TKVEdit::OnFontUnderline)
+    EVT_MENU(XRCID("ICM_FONTHEIGHT"), TKVEdit::OnFontHeightDialog)
+    EVT_UPDATE_UI(XRCID("CMD_COMMENTFONT"), TKVEdit::OnUpdateFont)
+    EVT_UPDATE_UI(XRCID("CMD_FONTBOLD"), TKVEdit::OnUpdateFont)
+    EVT_UPDATE_UI(XRCID("CMD_FONTITALIC"), TKVEdit::OnUpdateFont)
+    EVT_UPDATE_UI(XRCID("CMD_FONTUNDERLINE"), TKVEdit::OnUpdateFont)
+    EVT_UPDATE_UI(XRCID("ICM_FONTHEIGHT"), TKVEdit::OnUpdateFont)
     EVT_MENU(XRCID("ICM_SETMODIFIED"), TKVEdit::OnSetModified)
     EVT_COMMAND(wxID_ANY, wxEVT_GRIP_CREATED, TKVEdit::OnGripNotify)
     EVT_COMMAND(wxID_ANY, wxEVT_GRIP_MOVED, TKVEdit::OnGripNotify)
@@ -85,6 +94,7 @@ void TKVEdit::InitEditor()
     SetCommentStyle(settings.m_commentFontStyle);
     SetLabelColour(static_cast<uint32_t>(settings.m_labelFontColour));
     SetCommentColour(static_cast<uint32_t>(settings.m_commentFontColour));
+    SetDropTarget(new KVTextDropTarget(this)); // the window owns it
     Clear();
     SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_ROMAN).FaceName("Times New Roman")));
     UpdateScrollbars(true, 0, true);
@@ -597,63 +607,6 @@ void TKVEdit::OnGripNotify(wxCommandEvent& event)
     m_model.SetModified(true);
     UpdateScrollbars(true, 0, true);
     event.Skip(false);
-}
-
-// ---- Clipboard --------------------------------------------------------------------
-
-bool TKVEdit::CopySelection(bool brackets)
-{
-    FormatStrObj selected;
-    if (!m_model.GetSelectedText(selected, false, false))
-        return false;
-    RVPStr plain;
-    StyleCodes::StripStyleCodes(selected, plain);
-    wxString text = ToWxString(plain);
-    text.Replace("\r\n", "\n");
-    if (brackets)
-        text = "(" + text + ")";
-    if (!wxTheClipboard->Open())
-        return false;
-    wxTheClipboard->SetData(new wxTextDataObject(text)); // the clipboard owns it
-    wxTheClipboard->Close();
-    return true;
-}
-
-bool TKVEdit::CutSelection()
-{
-    if (!CopySelection(false))
-        return false;
-    return DeleteSelection();
-}
-
-bool TKVEdit::PasteText()
-{
-    if (!wxTheClipboard->Open())
-        return false;
-    wxTextDataObject data;
-    const bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
-    wxTheClipboard->Close();
-    if (!got || data.GetText().empty())
-        return false;
-    const RVPStr text = FromWxString(data.GetText());
-    m_model.InsertExternalText(text.View(), true, true, true);
-    return true;
-}
-
-void TKVEdit::OnUpdatePaste(wxUpdateUIEvent& event)
-{
-    bool enable = false;
-    if (wxTheClipboard->Open()) {
-        enable = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
-        wxTheClipboard->Close();
-    }
-    event.Enable(enable);
-}
-
-void TKVEdit::PasteOrSkip(wxCommandEvent& event)
-{
-    if (!PasteText())
-        event.Skip();
 }
 
 // ---- Size and scrollbars ------------------------------------------------------------
