@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/EditClipText.h"
 
+#include "editor/ExternalText.h"
 #include "typeset/StyleCodes.h"
 
 #include <string>
@@ -43,39 +44,39 @@ FormatStrObj DecodePrivate(const void* bytes, size_t count)
             in.push_back(static_cast<char16_t>(b[i] | (b[i + 1] << 8)));
     std::u16string out;
     out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        const char16_t c = in[i];
-        if (c == StyleCodes::kCodeUnit) {
-            if (i + 1 >= in.size())
+    // Between the codes the text is treated as any text from outside.
+    size_t run = 0;
+    auto flush = [&](size_t end) {
+        const RVPStr plain = NormaliseExternalText(std::u16string_view(in).substr(run, end - run));
+        out += plain.View();
+    };
+    size_t i = 0;
+    for (; i < in.size(); ++i) {
+        if (in[i] != StyleCodes::kCodeUnit)
+            continue;
+        flush(i);
+        if (i + 1 >= in.size())
+            break;
+        const char16_t style = in[i + 1];
+        if (style == StyleCodes::kPageBreak) {
+            const bool alone = AtLineStart(out) && (i + 2 == in.size() || in[i + 2] == u'\r' || in[i + 2] == u'\n');
+            if (alone)
+                out.append({StyleCodes::kCodeUnit, style});
+            ++i;
+        } else if (IsStyleChar(style) && (style & StyleCodes::kSizeBit)) {
+            if (i + 2 >= in.size())
                 break;
-            const char16_t style = in[i + 1];
-            if (style == StyleCodes::kPageBreak) {
-                const bool alone = AtLineStart(out) && (i + 2 == in.size() || in[i + 2] == u'\r' || in[i + 2] == u'\n');
-                if (alone)
-                    out.append({c, style});
-                ++i;
-            } else if (IsStyleChar(style) && (style & StyleCodes::kSizeBit)) {
-                if (i + 2 >= in.size())
-                    break;
-                out.append({c, style, static_cast<char16_t>(in[i + 2] & 0xFF)});
-                i += 2;
-            } else if (IsStyleChar(style)) {
-                out.append({c, style});
-                ++i;
-            }
-            // Anything else after U+000C is not a code: the U+000C goes.
-        } else if (c == u'\r') {
-            out += u"\r\n";
-            if (i + 1 < in.size() && in[i + 1] == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            out += u"\r\n";
-        } else if (c == u'\t') {
-            out += u' ';
-        } else if (c >= 32) {
-            out += c;
+            out.append({StyleCodes::kCodeUnit, style, static_cast<char16_t>(in[i + 2] & 0xFF)});
+            i += 2;
+        } else if (IsStyleChar(style)) {
+            out.append({StyleCodes::kCodeUnit, style});
+            ++i;
         }
+        // Anything else after U+000C is not a code: the U+000C goes.
+        run = i + 1;
     }
+    if (i >= in.size() && run < in.size())
+        flush(in.size());
     FormatStrObj text;
     text.AssignUnits(out.data(), static_cast<uint32_t>(out.size()));
     return text;
