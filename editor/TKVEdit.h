@@ -141,9 +141,10 @@ public:
     SelectionPicture RenderLinesPicture(int first, int last);
 
     /// Drags the selected text out (the mouse handling calls it once the
-    /// pointer left the press point inside the selection). A move deletes
-    /// the source; a move inside this editor is one undo step. Returns the
-    /// toolkit's result.
+    /// pointer left the press point inside the selection; the toolkit starts
+    /// a drag only from inside a mouse event handler). Moving is the default,
+    /// Ctrl copies. A move deletes the source; a move inside this editor is
+    /// one undo step. Returns the toolkit's result.
     wxDragResult DragSelection();
     /// Runs a prepared drag; the toolkit's wxDropSource by default. Tests put
     /// in one that drops without a pointer.

@@ -23,7 +23,7 @@ wxDragResult TKVEdit::DragSelection()
         result = m_dragRunner(data, *this);
     } else {
         wxDropSource source(data, this);
-        result = source.DoDragDrop(wxDrag_AllowMove);
+        result = source.DoDragDrop(wxDrag_DefaultMove);
     }
     const bool droppedHere = m_ownDrag.droppedHere;
     m_ownDrag = OwnDrag{};

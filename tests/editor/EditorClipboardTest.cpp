@@ -435,6 +435,46 @@ TEST_F(EditorClipboard, DragMoveInsideTheEditorIsUndoneInOneStep)
     EXPECT_FALSE(m_edit->Model().CanUndo());
 }
 
+// The whole way through the toolkit: the pointer is driven by xdotool, and a
+// motion with the button held starts the drag as the mouse handling does.
+TEST_F(EditorClipboard, RealDragWithThePointerMovesTextInOneUndoStep)
+{
+    if (!wxFileExists("/usr/bin/xdotool"))
+        GTEST_SKIP() << "xdotool is not installed";
+    Load(m_edit, u"abcdef", {1, 1}, {3, 1});
+    const wxPoint press = m_edit->ClientToScreen(PointAt(m_edit, 2));
+    const wxPoint drop = m_edit->ClientToScreen(PointAt(m_edit, 5));
+    bool started = false;
+    wxDragResult result = wxDragError;
+    m_edit->Bind(wxEVT_LEFT_DOWN, [](wxMouseEvent&) {});
+    m_edit->Bind(wxEVT_LEFT_UP, [](wxMouseEvent&) {});
+    m_edit->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+        if (!started && event.LeftIsDown()) {
+            started = true;
+            result = m_edit->DragSelection();
+        }
+    });
+    auto n = [](int v) { return wxString::Format("%d", v); };
+    const std::vector<wxString> args{"xdotool",  "mousemove", n(press.x), n(press.y),  "mousedown",
+                                     "1",        "sleep",     "0.2",      "mousemove", n(press.x + 8),
+                                     n(press.y), "sleep",     "0.2",      "mousemove", n(drop.x - 6),
+                                     n(drop.y),  "sleep",     "0.2",      "mousemove", n(drop.x),
+                                     n(drop.y),  "sleep",     "0.3",      "mouseup",   "1"};
+    std::string ignored;
+    Child xdotool;
+    xdotool.Run(args, ignored);
+    wxStopWatch watch;
+    while (watch.Time() < 1000)
+        Yield();
+    if (!started)
+        GTEST_SKIP() << "the pointer never reached the editor";
+    EXPECT_EQ(result, wxDragMove);
+    EXPECT_EQ(Text(*m_edit), u"adebcf");
+    ASSERT_TRUE(m_edit->UndoStep(false));
+    EXPECT_EQ(Text(*m_edit), u"abcdef");
+    EXPECT_FALSE(m_edit->Model().CanUndo());
+}
+
 TEST_F(EditorClipboard, OwnDragIsRefusedInsideItsRangeAndTakenAtItsEnd)
 {
     struct Case {
