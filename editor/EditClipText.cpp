@@ -28,11 +28,6 @@ bool IsStyleChar(char16_t c)
     return (c >= u'0' && c <= u'7') || (c >= u'p' && c <= u'w');
 }
 
-bool AtLineStart(const std::u16string& out)
-{
-    return out.empty() || out.back() == u'\n';
-}
-
 } // namespace
 
 FormatStrObj DecodePrivate(const void* bytes, size_t count)
@@ -59,9 +54,8 @@ FormatStrObj DecodePrivate(const void* bytes, size_t count)
             break;
         const char16_t style = in[i + 1];
         if (style == StyleCodes::kPageBreak) {
-            const bool alone = AtLineStart(out) && (i + 2 == in.size() || in[i + 2] == u'\r' || in[i + 2] == u'\n');
-            if (alone)
-                out.append({StyleCodes::kCodeUnit, style});
+            // Page breaks come from their command only: pasted into the
+            // middle of a line one would be no page break at all.
             ++i;
         } else if (IsStyleChar(style) && (style & StyleCodes::kSizeBit)) {
             if (i + 2 >= in.size())

@@ -13,7 +13,7 @@
 /// line breaks, as UTF-16 code units, little-endian. Any program can put
 /// bytes under that name, so reading it trusts nothing: line ends become
 /// "\r\n", TAB a blank, and of the units below 32 only well-formed style
-/// codes stay (a page-break code only as a line of its own).
+/// codes of character styles stay (no page-break code).
 ///
 /// Other programs get plain text: style codes removed, lines joined by "\n".
 namespace EditClipText {
