@@ -9,6 +9,7 @@
 #include "app/services/KVHelpController.h"
 #include "app/services/MenuFactory.h"
 #include "base/ZahlFormatObj.h"
+#include "platform/KVClipboardFormats.h"
 #include "platform/UserLocale.h"
 #include "resources/EmbeddedPictures.h"
 #include "resources/EmbeddedResources.h"
@@ -73,9 +74,10 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
                                                   wxSIMPLE_BORDER | wxSTAY_ON_TOP);
     }
 
-    m_diagramFormat.SetId("Kalvora Diagramm 1.2");
-    m_graphFormat.SetId("Kalvora Graph 1.1");
-    m_textDataFormat.SetId("Kalvora Text Data 1.0");
+    KVClipboardFormats::Register();
+    m_diagramFormat = KVClipboardFormats::Diagram();
+    m_graphFormat = KVClipboardFormats::Graph();
+    m_textDataFormat = KVClipboardFormats::TextData();
 
     if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
         wxImage::AddHandler(new wxGIFHandler);

@@ -220,6 +220,53 @@ public:
     /// set with its notice, RefreshView(true). False when not possible.
     bool UndoStep(bool redo);
 
+    // ---- Character styles -------------------------------------------------
+    // Bold, italic, underline and explicit sizes live as style codes in the
+    // text of comment lines (first visible unit a blank); see
+    // KVEditModelStyle.cpp.
+
+    /// A style in force: the style char of the last code and its explicit
+    /// size (0 when the code has none).
+    struct CharStyle {
+        char16_t Char = u'0';
+        int Size = 0;
+        bool operator==(const CharStyle&) const = default;
+    };
+    /// The style in force at raw index raw of text: the last code before it,
+    /// "0" when none precedes.
+    static CharStyle StyleBefore(const RVPStr& text, int raw);
+
+    /// Sets styleChar ("1" bold, "2" italic, "4" underline, a char with bit
+    /// 0x40 for an explicit size) on the selected units of comment lines;
+    /// size 1..255 or 0 for none. Repeating it on the same selection toggles
+    /// an attribute off again and combines with the last style otherwise.
+    /// Lines that are not comment lines lose their codes. Nothing is undone
+    /// (no undo item). Lays out the selected lines, sets the modified flag
+    /// with its notice (also when the selection is empty and nothing
+    /// changed). firstIndex..lastIndex receive the lines laid out.
+    void ApplyStyleToSelection(char16_t styleChar, int size, int& firstIndex, int& lastIndex);
+
+    /// The selected text as GetSelectedText gives it, with the style in
+    /// force at its first unit put in front, so that it keeps its look
+    /// wherever it lands. False when the selection is empty.
+    bool GetSelectedStyledText(FormatStrObj& text, bool cut, bool undo);
+
+    /// Inserts text from our own clipboard format or drag (style codes
+    /// kept) like InsertText; codes that land on a line that is not a
+    /// comment line are removed again.
+    void InsertStyledText(const FormatStrObj& text, bool scroll, bool undo, bool record);
+
+    /// The style in force at pos: that of the unit standing there.
+    CharStyle StyleAt(TextPos pos);
+
+    /// Completes a text drag that ended as a move: the dragged range from..to
+    /// (flat positions when the drag started; start its text position) is
+    /// deleted. When the text was dropped into this editor (droppedHere, the
+    /// drop selected it and made one undo item) that item becomes the whole
+    /// move, so one undo puts the text back; otherwise the deletion gets an
+    /// undo item of its own. Marks modified, RefreshView(true).
+    void FinishTextMove(int from, int to, TextPos start, bool droppedHere);
+
 private:
     /// Inserts text (line breaks "\r\n", style codes) at a valid position,
     /// with none of InsertText's page-break rule, recording or layout;
@@ -267,4 +314,9 @@ private:
     std::vector<int> m_flatStarts;
     int m_startsKnown = 0;
     bool m_modified = false;
+    // The previous ApplyStyleToSelection: its selection and style char.
+    TextPos m_styledAnchor{-1, -1};
+    TextPos m_styledCaret{-1, -1};
+    char16_t m_lastStyleChar = u'0';
+    int m_lastStyleSize = 0;
 };

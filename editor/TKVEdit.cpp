@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TKVEdit: construction, the text services, notices, painting, the caret,
-// the hit test and the clipboard. Keys are in TKVEditKeys.cpp, layout,
-// scrolling and zoom in TKVEditLayout.cpp, the mouse, the hover value and the
-// scrollbars in TKVEditMouse.cpp, the commands in TKVEditCommands.cpp.
+// TKVEdit: construction, the text services, notices, painting, the caret
+// and the hit test. Keys are in TKVEditKeys.cpp, layout, scrolling and zoom
+// in TKVEditLayout.cpp, the mouse, the hover value and the scrollbars in
+// TKVEditMouse.cpp, the commands in TKVEditCommands.cpp, the clipboard in
+// TKVEditClipboard.cpp, dragging in TKVEditDrag.cpp, styles in TKVEditStyle.cpp.
 #include "editor/TKVEdit.h"
 
 #include "app/services/AppSettings.h"
 #include "app/services/KVMacroSink.h"
+#include "editor/KVTextDropTarget.h"
 #include "editor/TKVEditPainter.h"
 #include "embed/GripControl.h"
 #include "embed/GripEvents.h"
 #include "typeset/StyleCodes.h"
 
-#include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
@@ -63,6 +64,10 @@ wxBEGIN_EVENT_TABLE(TKVEdit, TKVTextCalc)
     EVT_UPDATE_UI(wxID_PASTE, TKVEdit::OnUpdatePasteHere)
     EVT_MENU(wxID_SELECTALL, TKVEdit::OnSelectAll)
     EVT_MENU(XRCID("CMD_EXTENDSEL"), TKVEdit::OnExtendSelection)
+    EVT_MENU(XRCID("CMD_FONTBOLD"), TKVEdit::OnFontBold)
+    EVT_MENU(XRCID("CMD_FONTITALIC"), TKVEdit::OnFontItalic)
+    EVT_MENU(XRCID("CMD_FONTUNDERLINE"), TKVEdit::OnFontUnderline)
+    EVT_MENU(XRCID("ICM_FONTHEIGHT"), TKVEdit::OnFontHeightDialog)
     EVT_MENU(XRCID("ICM_SETMODIFIED"), TKVEdit::OnSetModified)
     EVT_MENU(XRCID("ICM_DELEDIT"), TKVEdit::OnDeleteEdit)
     EVT_UPDATE_UI(XRCID("CMD_COMMENTFONT"), TKVEdit::OnUpdateFont)
@@ -114,6 +119,7 @@ void TKVEdit::InitEditor()
     SetCommentStyle(settings.m_commentFontStyle);
     SetLabelColour(static_cast<uint32_t>(settings.m_labelFontColour));
     SetCommentColour(static_cast<uint32_t>(settings.m_commentFontColour));
+    SetDropTarget(new KVTextDropTarget(this)); // the window owns it
     Clear();
     SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_ROMAN).FaceName("Times New Roman")));
     UpdateScrollbars(true, 0, true);
@@ -506,58 +512,6 @@ bool TKVEdit::HitTest(const wxPoint& point, bool byCurrentLine, int& line, int& 
     }
     column = std::min(column, m_model.VisibleLength(k));
     return margin;
-}
-
-// ---- Clipboard --------------------------------------------------------------------
-
-bool TKVEdit::CopySelection(bool brackets)
-{
-    FormatStrObj selected;
-    if (!m_model.GetSelectedText(selected, false, false))
-        return false;
-    RVPStr plain;
-    StyleCodes::StripStyleCodes(selected, plain);
-    wxString text = ToWxString(plain);
-    text.Replace("\r\n", "\n");
-    if (brackets)
-        text = "(" + text + ")";
-    if (!wxTheClipboard->Open())
-        return false;
-    wxTheClipboard->SetData(new wxTextDataObject(text)); // the clipboard owns it
-    wxTheClipboard->Close();
-    return true;
-}
-
-bool TKVEdit::CutSelection()
-{
-    if (!CopySelection(false))
-        return false;
-    return DeleteSelection();
-}
-
-bool TKVEdit::PasteText()
-{
-    if (!wxTheClipboard->Open())
-        return false;
-    wxTextDataObject data;
-    const bool got = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data);
-    wxTheClipboard->Close();
-    if (!got || data.GetText().empty())
-        return false;
-    const RVPStr text = FromWxString(data.GetText());
-    m_model.InsertExternalText(text.View(), true, true, true);
-    return true;
-}
-
-void TKVEdit::OnUpdatePaste(wxUpdateUIEvent& event)
-{
-    event.Enable(PasteAvailable());
-}
-
-void TKVEdit::PasteOrSkip(wxCommandEvent& event)
-{
-    if (!PasteText())
-        event.Skip();
 }
 
 // ---- Size and scrollbars ------------------------------------------------------------

@@ -13,13 +13,17 @@
 #include "typeset/TKVTextCalc.h"
 
 #include <wx/cursor.h>
+#include <wx/dnd.h>
 #include <wx/stopwatch.h>
 #include <wx/timer.h>
 #include <wx/weakref.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class wxDC;
+class KVEnhMetaFile;
 
 /// TKVEdit: the formula editor window. It holds the text as a KVEditModel
 /// (lines, selection, undo, modified flag) and shows it: each line laid out
@@ -111,17 +115,28 @@ public:
     /// One undo (redo false) or redo step.
     bool UndoStep(bool redo) { return m_model.UndoStep(redo); }
 
-    // ---- Clipboard (plain text) -------------------------------------------
+    // ---- Clipboard, drag and drop (TKVEditClipboard.cpp, TKVEditDrag.cpp) --
 
-    /// Puts the selection on the clipboard as plain text (style codes
-    /// removed, lines joined by "\n"); with brackets wrapped in "(" and ")".
+    /// Puts the selection on the clipboard: our own text format (style codes
+    /// kept), plain text with "\n" line ends for other programs (with
+    /// brackets wrapped in "(" and ")"), and a picture of the selected lines
+    /// whole, as a metafile and a PNG, in fixed colours. With an empty
+    /// selection only the picture of the caret line. False when the
+    /// clipboard could not be opened.
     bool CopySelection(bool brackets);
-    /// CopySelection, then deletes the selection with undo.
+    /// CopySelection without brackets (the picture shows the lines before
+    /// the cut), then deletes the selection with undo.
     bool CutSelection();
-    /// Inserts the clipboard's plain text (line ends normalised, control
-    /// characters removed) with undo; false when it held none.
+    /// Inserts the clipboard's text at the caret, replacing the selection, as
+    /// one undo step: our own format when offered (styles kept on comment
+    /// lines), else plain text (line ends normalised, control characters
+    /// removed). False when the clipboard held no text.
     bool PasteText();
-    /// Enabled when the clipboard offers plain text.
+    /// Whether the clipboard offers text: asked of the clipboard once after
+    /// each change of its owner, then answered from that; cheap enough for
+    /// every update-UI pass.
+    bool CanPaste() const;
+    /// Enabled by CanPaste.
     void OnUpdatePaste(wxUpdateUIEvent& event);
     /// PasteText; skips the event when nothing was pasted.
     void PasteOrSkip(wxCommandEvent& event);
@@ -129,6 +144,43 @@ public:
     /// on the clipboard: plain text, TAB between cells, CR LF after each
     /// row. False when the clipboard did not open.
     bool CopyForSpreadsheet();
+
+    /// The picture of list indices first..last as the clipboard gets it: laid
+    /// out at zoom 1, black text (labels, comments and errors in their
+    /// colours) on a transparent background, no selection.
+    struct SelectionPicture {
+        std::shared_ptr<const KVEnhMetaFile> metafile;
+        wxBitmap bitmap;
+    };
+    SelectionPicture RenderLinesPicture(int first, int last);
+
+    /// Drags the selected text out (the mouse handling calls it once the
+    /// pointer left the press point inside the selection; the toolkit starts
+    /// a drag only from inside a mouse event handler). Moving is the default,
+    /// Ctrl copies. A move deletes the source; a move inside this editor is
+    /// one undo step. Returns the toolkit's result.
+    wxDragResult DragSelection();
+    /// Runs a prepared drag; the toolkit's wxDropSource by default. Tests put
+    /// in one that drops without a pointer.
+    using DragRunner = std::function<wxDragResult(wxDataObject& data, TKVEdit& source)>;
+    void SetDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
+    /// While this editor's own drag runs: its flat range when it started.
+    bool IsOwnDragActive() const { return m_ownDrag.active; }
+    int OwnDragFrom() const { return m_ownDrag.from; }
+    int OwnDragTo() const { return m_ownDrag.to; }
+    /// The drop target tells the editor that its own drag landed in it.
+    void NoteOwnDrop() { m_ownDrag.droppedHere = true; }
+
+    // ---- Character styles (TKVEditStyle.cpp) --------------------------------
+
+    /// KVEditModel::ApplyStyleToSelection, then the changed lines are
+    /// repainted: the caret line alone when one line kept its height.
+    void ApplyStyleToSelection(char16_t styleChar, int size);
+    void OnFontBold(wxCommandEvent& event);
+    void OnFontItalic(wxCommandEvent& event);
+    void OnFontUnderline(wxCommandEvent& event);
+    /// Asks for a font height and applies it to the selection.
+    void OnFontHeightDialog(wxCommandEvent& event);
 
     // ---- Display ----------------------------------------------------------
 
@@ -305,8 +357,6 @@ public:
     /// The context menu (Cut, Copy, Copy with brackets, Paste, Select all,
     /// Extend current selection); the caller owns it.
     virtual wxMenu* CreateContextMenu();
-    /// Whether the clipboard offers text to paste.
-    static bool PasteAvailable();
 
 protected:
     bool TryAfter(wxEvent& event) override;
@@ -432,6 +482,15 @@ private:
     /// Set while a scrollbar update runs (the toolkit may resize the client
     /// area and call back); one flag for all editors.
     static bool s_inScrollbar;
+
+    struct OwnDrag {
+        bool active = false;
+        bool droppedHere = false;
+        int from = 0;
+        int to = 0;
+    };
+    OwnDrag m_ownDrag;
+    DragRunner m_dragRunner;
 
     wxSize m_caretSize{2, 10};
     bool m_caretBlinkOn = true;

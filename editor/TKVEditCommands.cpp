@@ -12,7 +12,6 @@
 #include "editor/EditorMacroStep.h"
 #include "embed/GripEvents.h"
 
-#include <wx/clipbrd.h>
 #include <wx/menu.h>
 #include <wx/xrc/xmlres.h>
 
@@ -122,20 +121,9 @@ void TKVEdit::OnPaste(wxCommandEvent& event)
 void TKVEdit::OnUpdatePasteHere(wxUpdateUIEvent& event)
 {
     if (m_mode == 1)
-        event.Enable(PasteAvailable());
+        event.Enable(CanPaste());
     else
         event.Skip();
-}
-
-// The clipboard is asked directly here; the clipboard code keeps the answer
-// cached where it watches the clipboard change.
-bool TKVEdit::PasteAvailable()
-{
-    if (!wxTheClipboard->Open())
-        return false;
-    const bool text = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
-    wxTheClipboard->Close();
-    return text;
 }
 
 void TKVEdit::OnSelectAll(wxCommandEvent&)

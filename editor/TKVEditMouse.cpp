@@ -190,17 +190,16 @@ void TKVEdit::OnMotion(wxMouseEvent& event)
     if (m_textDrag) {
         if (!Moved(point, m_mouseDown))
             return;
-        // Dragging the selected text away belongs to the drag source of the
-        // clipboard code, which takes over here. Without it the press becomes
-        // the start of a selection drag.
+        // The pointer left the press point inside the selection: the
+        // selected text is dragged (moved, or copied with Ctrl). The drag
+        // runs its own loop and takes the release with it.
         m_textDrag = false;
-        int line = 0;
-        int column = 0;
-        HitTest(m_mouseDown, true, line, column, true);
-        SelectionRecord& sel = m_model.Selection();
-        sel.PreviousCaret = sel.Caret();
-        sel.Assign(TextPos{column, line}, TextPos{column, line}, false);
-        Refresh(false);
+        m_locate = false;
+        m_autoScrollTimer.Stop();
+        if (HasCapture())
+            ReleaseMouse();
+        DragSelection();
+        return;
     }
     SelectToHitPoint(true);
     const wxSize client = GetClientSize();

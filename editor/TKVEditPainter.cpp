@@ -58,8 +58,26 @@ wxColour TKVEditPainter::DepthColour(int depth)
     return wxColour(c[0], c[1], c[2]);
 }
 
+void TKVEditPainter::SetPictureMode()
+{
+    m_picture = true;
+    // A selection and a caret on a line that never comes.
+    m_from = m_to = m_caret = TextPos{0, INT_MAX};
+    m_emptySelection = true;
+    if (m_dc)
+        m_dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
+
 void TKVEditPainter::SetColours(bool selected, bool error)
 {
+    if (m_picture) {
+        m_selected = false;
+        m_bg = *wxWHITE;
+        m_fg = error ? wxColour(255, 0, 0) : *wxBLACK;
+        if (m_dc)
+            m_dc->SetTextForeground(m_fg);
+        return;
+    }
     m_selected = selected;
     m_bg = selected ? Sys(wxSYS_COLOUR_HIGHLIGHT) : Sys(wxSYS_COLOUR_WINDOW);
     m_fg = error ? wxColour(255, 0, 0) : selected ? Sys(wxSYS_COLOUR_HIGHLIGHTTEXT) : Sys(wxSYS_COLOUR_WINDOWTEXT);
@@ -139,7 +157,7 @@ int TKVEditPainter::TallBracket(char16_t ch, int x, int y)
         PrintedBracket(ch, cx, y, top, bottom, w0);
         return w0;
     }
-    if (cx + w0 >= 0) {
+    if (cx + w0 >= 0 && !m_picture) {
         const int left = std::max(0, cx);
         m_dc->SetPen(wxPen(m_bg));
         m_dc->SetBrush(wxBrush(m_bg));
@@ -361,7 +379,7 @@ void TKVEditPainter::Track(int x, int y, int column)
 
 void TKVEditPainter::DrawPageBreak(int top)
 {
-    if (!m_dc || m_edit.IsPrintLayout())
+    if (!m_dc || m_edit.IsPrintLayout() || m_picture)
         return;
     const wxColour grey = wxTheColourDatabase->Find("LIGHT GREY");
     const int x0 = TKVEdit::kTextLeft - m_scroll;

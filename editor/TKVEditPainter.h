@@ -40,6 +40,12 @@ public:
     /// layout x at which the line ends.
     int DrawLine(int index, int top);
 
+    /// Draws for a picture of the lines, whatever the desktop's colours: no
+    /// selection and no caret, black text (labels, comments, errors and the
+    /// depth colours of brackets in their own colours) on a transparent
+    /// background, no page-break decoration.
+    void SetPictureMode();
+
     /// Collects the boundaries of the next DrawLine (drawing nothing).
     void CollectBoundaries(std::vector<Boundary>* out) { m_boundaries = out; }
 
@@ -92,4 +98,5 @@ private:
     TextPos m_to;
     TextPos m_caret;
     bool m_emptySelection = true;
+    bool m_picture = false;
 };

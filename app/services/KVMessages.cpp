@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/services/KVMessages.h"
 
+#include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
 
 namespace {
@@ -16,6 +17,16 @@ public:
 KVMessages* g_installed = nullptr;
 
 } // namespace
+
+int KVMessages::Choose(const wxString& message, const wxString& caption, const wxArrayString& choices, int initial,
+                       wxWindow* parent)
+{
+    wxSingleChoiceDialog dialog(parent, message, caption, choices, nullptr,
+                                wxCHOICEDLG_STYLE | wxRESIZE_BORDER | wxCENTRE);
+    if (initial >= 0 && initial < static_cast<int>(choices.size()))
+        dialog.SetSelection(initial);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+}
 
 KVMessages& KVMessages::Get()
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 class wxWindow;
@@ -16,6 +17,12 @@ public:
     /// box bits (wxOK, wxYES_NO, wxCANCEL, wxICON_..., wxCENTRE). Returns the
     /// button chosen: wxOK, wxYES, wxNO or wxCANCEL.
     virtual int Show(const wxString& text, const wxString& caption, long style, wxWindow* parent) = 0;
+
+    /// A single choice among choices with message and caption over parent,
+    /// initial preselected (OK and Cancel, centred, resizable). Returns the
+    /// index chosen, -1 on Cancel. The toolkit's dialog unless overridden.
+    virtual int Choose(const wxString& message, const wxString& caption, const wxArrayString& choices, int initial,
+                       wxWindow* parent);
 
     /// The installed messages, or the toolkit's message boxes.
     static KVMessages& Get();

@@ -50,8 +50,16 @@ inline std::string CheckInvariants(KVEditModel& model)
     for (auto it = std::next(model.Lines().begin()); it != model.Lines().end(); ++it) {
         ++index;
         const std::u16string_view text = it->SourceText.View();
-        const size_t code = text.find(u"\fP");
-        if (model.IsPageBreakLine(index) ? text.size() != 2 : code != std::u16string_view::npos)
+        // Codes are walked whole: a size unit of 12 followed by "P" is no
+        // page-break code.
+        bool pageBreakCode = false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (text[i] == StyleCodes::kCodeUnit) {
+                const int length = StyleCodes::CodeLength(it->SourceText, static_cast<int>(i));
+                pageBreakCode = pageBreakCode || (length == 2 && text[i + 1] == StyleCodes::kPageBreak);
+                i += length > 0 ? static_cast<size_t>(length) - 1 : 0;
+            }
+        if (model.IsPageBreakLine(index) ? text.size() != 2 : pageBreakCode)
             return "page-break code outside a page-break line of its own";
         const int length = StyleCodes::VisibleLength(it->SourceText);
         if (model.VisibleLength(index) != length || model.FlatPosition({0, index}) != flat)

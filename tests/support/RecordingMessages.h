@@ -33,7 +33,30 @@ public:
         return answer;
     }
 
+    /// Single choices: recorded, answered with the next of m_ChoiceAnswers
+    /// (an index, -1 for Cancel), or with the preselected entry once they
+    /// run out.
+    int Choose(const wxString& message, const wxString& caption, const wxArrayString& choices, int initial,
+               wxWindow*) override
+    {
+        m_Choices.push_back({message, caption, choices, initial});
+        if (m_ChoiceAnswers.empty())
+            return initial;
+        const int answer = m_ChoiceAnswers.front();
+        m_ChoiceAnswers.pop_front();
+        return answer;
+    }
+
+    struct Choice {
+        wxString m_Message;
+        wxString m_Caption;
+        wxArrayString m_Choices;
+        int m_Initial;
+    };
+
     std::vector<Shown> m_Shown;
+    std::vector<Choice> m_Choices;
+    std::deque<int> m_ChoiceAnswers;
 
 private:
     std::deque<int> m_Answers;
