@@ -6,6 +6,8 @@
 // Kalvora/muparser per expression at the end.
 #include "eval/ParserBaseObj.h"
 
+#include "bench/RateReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -95,21 +97,6 @@ void BM_Muparser(benchmark::State& state, const BenchExpression* expression)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
-/// Console output as usual, plus the items per second of every run by name.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end())
-                m_rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> m_rates;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,7 +108,7 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((std::string("muparser/") + e.name).c_str(), BM_Muparser, &e);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\n%-14s %16s %16s %16s %10s %10s\n", "expression", "real eval/s", "complex eval/s", "muparser eval/s",
