@@ -7,6 +7,8 @@
 // compiled form to muparser and to reading the texts.
 #include "eval/ParserBaseObj.h"
 
+#include "bench/RateReporter.h"
+
 #include <benchmark/benchmark.h>
 #ifdef KV_HAVE_MUPARSER
 #include <muParser.h>
@@ -106,21 +108,6 @@ void BM_Muparser(benchmark::State& state, const BenchExpression* expression)
 }
 #endif
 
-/// Console output as usual, plus the items per second of every run by name.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end())
-                m_rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> m_rates;
-};
-
 std::string Name(const char* kind, bool keepText, bool compiled, const char* line)
 {
     return std::string(kind) + (keepText ? "/kept/" : "/rewritten/") + (compiled ? "compiled/" : "reading/") + line;
@@ -146,7 +133,7 @@ int main(int argc, char** argv)
 #endif
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     // Per line and variant: compiled/muparser and compiled/reading (both as

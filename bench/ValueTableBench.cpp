@@ -7,6 +7,8 @@
 #include "diagram/TKVFunktionCalc.h"
 #include "eval/ParserBaseObj.h"
 
+#include "bench/RateReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -114,20 +116,6 @@ void BM_Evaluator(benchmark::State& state, const BenchTable* table)
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
-
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end())
-                m_rates[run.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> m_rates;
-};
 
 } // namespace
 

@@ -26,3 +26,10 @@ void OrderAxisLimits(AchsenRec& axis);
 bool ScaleAxisRange(const PlotRec& plot, AchsenRec& axis, double factor);
 /// 1 plus the shown Y axes among 1-4; the plot's Y cursor ends at 4.
 int CountShownYAxes(PlotRec& plot);
+/// Fits the plot's axes to the graph data: Y axes (autoMode 0x200) to the
+/// converted values of the graphs shown in this plot, widened by 2 % on
+/// each side; X axes (0x100) to their X values. Every range is then cut
+/// to six significant digits. False when a range could not be set (that
+/// axis keeps its range). Both cursors end at 4; the graph list's current
+/// graph ends on its last graph.
+bool ComputeAutoRanges(PlotRec& plot, uint32_t autoMode, ParserObj& evaluator, GraphManagerObj& graphs);
