@@ -2,9 +2,9 @@
 #pragma once
 
 #include "base/FontRec.h"
+#include "base/KVDataIOObj.h"
 #include "base/ListObj.h"
 #include "base/RVPStr.h"
-#include "document/KVDataIOObj.h"
 
 #include <cstdint>
 

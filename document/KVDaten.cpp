@@ -10,7 +10,8 @@
 #include <utility>
 
 KVDaten::KVDaten(const NumListFormat& format)
-    : m_PictureList(std::make_unique<PictureArrObj>())
+    : m_DiagramList(std::make_unique<DiagDataArrObj>(format))
+    , m_PictureList(std::make_unique<PictureArrObj>())
     , m_EquationsList(std::make_unique<EquationsArrObj>())
     , m_FunctionList(std::make_unique<FunctionArrObj>())
     , m_Format(format)
@@ -22,6 +23,7 @@ KVDaten::~KVDaten() = default;
 
 void KVDaten::Reset()
 {
+    m_DiagramList->Clear();
     m_EditorFont = FontRec();
     m_EditorFont.m_face = u"Times New Roman";
     m_EditorFont.m_size = 12;
@@ -63,6 +65,7 @@ void KVDaten::ResetToNew()
 void KVDaten::SwapContents(KVDaten& other)
 {
     using std::swap;
+    swap(m_DiagramList, other.m_DiagramList);
     swap(m_PictureList, other.m_PictureList);
     swap(m_EquationsList, other.m_EquationsList);
     swap(m_FunctionList, other.m_FunctionList);
@@ -110,6 +113,8 @@ void KVDaten::ClampLoadedValues()
         equations.m_SelStart = std::min(equations.m_SelStart, equations.m_Text.Length());
         equations.m_SelEnd = std::min(equations.m_SelEnd, equations.m_Text.Length());
     }
+    for (DiagDataObj& diagram : *m_DiagramList)
+        diagram.RepairSettings();
     for (PictureObj& picture : *m_PictureList) {
         picture.m_WinWidth = std::max(0, picture.m_WinWidth);
         picture.m_WinHeight = std::max(0, picture.m_WinHeight);

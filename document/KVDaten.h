@@ -3,15 +3,16 @@
 
 #include "base/FontRec.h"
 #include "base/FunctionArrObj.h"
+#include "base/KVDataIOObj.h"
 #include "base/KVXmlCDataReceiver.h"
 #include "base/KettObj.h"
 #include "base/NumListFormat.h"
 #include "base/RVPStr.h"
 #include "base/RVStrListObj.h"
 #include "document/AuflVorlageObj.h"
+#include "document/DiagDataArrObj.h"
 #include "document/EquationsObj.h"
 #include "document/KVComboData.h"
-#include "document/KVDataIOObj.h"
 #include "document/KVElementNumbers.h"
 #include "document/PictureObj.h"
 
@@ -25,8 +26,8 @@ class KVXmlNode;
 /// state of its windows: the function lines, the editor settings, the solve
 /// templates, four combo-box histories, the approximation settings, the
 /// submodule paths, the open side panels, and the records of the windows
-/// embedded in the editor. The picture and equations lists are transfer
-/// lists: the view fills them just before a save, the readers fill them and
+/// embedded in the editor. The diagram, picture and equations lists are
+/// transfer lists: the view fills them just before a save, the readers fill them and
 /// the view builds its windows from them after an open.
 ///
 /// As the streaming target of the XML reader it receives each CDATA section
@@ -66,7 +67,9 @@ public:
 
     /// Brings values read from a file into the ranges the windows use them
     /// in: zoom to the zoom box's 10 to 1000, font sizes to 1 and up,
-    /// window sizes to 0 and up, selections to their texts.
+    /// window sizes to 0 and up, selections to their texts, diagram settings
+    /// to their ranges (axis indices 0 to 4 and the rest, DiagDataObj::
+    /// RepairSettings).
     void ClampLoadedValues();
 
     /// Appends a "Font" element for font under parent.
@@ -82,6 +85,8 @@ public:
 
     void OnXmlCDataSection(KVXmlDocument& partial) override;
 
+    /// Diagram records: filled by the readers, handed to the diagram windows.
+    std::unique_ptr<DiagDataArrObj> m_DiagramList;
     std::unique_ptr<PictureArrObj> m_PictureList;
     std::unique_ptr<EquationsArrObj> m_EquationsList;
     /// Entry 0 is an empty placeholder; line n of the editor is entry n + 1.

@@ -43,9 +43,25 @@ void ConvertLines(const ZahlFormatObj& format, RVPStr& text, bool toStored)
     text = result;
 }
 
-void ConvertDocument(KVDaten& data, bool toStored)
+void ConvertTerm(const ZahlFormatObj& format, DiagDataObj& diagram, bool toStored)
+{
+    RVPStr term(diagram.m_PostProcTerm.Text());
+    if (term.IsEmpty())
+        return;
+    Convert(format, term, toStored);
+    CopyFixedText(diagram.m_PostProcTerm, term.Buffer()); // the field holds 99 characters
+}
+
+void ConvertDocument(KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
 {
     const ZahlFormatObj format(data.GetNumberFormat());
+    if (diagrams) {
+        for (DiagDataObj* diagram : *diagrams)
+            ConvertTerm(format, *diagram, toStored);
+    } else {
+        for (DiagDataObj& diagram : *data.m_DiagramList)
+            ConvertTerm(format, diagram, toStored);
+    }
     int n = 0;
     for (CpxObj& entry : *data.m_FunctionList) {
         if (n++ > 0 && !entry.m_expression.IsEmpty()) {
@@ -81,14 +97,14 @@ std::streamoff FirstSignificant(std::istream& in, char& first)
 
 } // namespace
 
-void ToFileFormat(KVDaten& data)
+void ToFileFormat(KVDaten& data, DiagDataPtArrObj* diagrams)
 {
-    ConvertDocument(data, true);
+    ConvertDocument(data, diagrams, true);
 }
 
-void ToDisplayFormat(KVDaten& data)
+void ToDisplayFormat(KVDaten& data, DiagDataPtArrObj* diagrams)
 {
-    ConvertDocument(data, false);
+    ConvertDocument(data, diagrams, false);
 }
 
 KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* xmlError)
@@ -127,12 +143,16 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* 
 
 KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store)
 {
+    DiagDataPtArrObj windowDiagrams;
+    DiagDataPtArrObj* diagrams = nullptr;
     if (store) {
+        data.m_DiagramList->Clear();
         data.m_PictureList->Clear();
         data.m_EquationsList->Clear();
-        store->StoreViewInDocument(data);
+        store->StoreViewInDocument(data, windowDiagrams);
+        diagrams = &windowDiagrams;
     }
-    ToFileFormat(data);
+    ToFileFormat(data, diagrams);
     const RVPStr keptPoints = data.m_ApproxParamStr;
     const ZahlFormatObj format(data.GetNumberFormat());
     if (data.m_ApproxCurGraph)
@@ -141,13 +161,14 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
         format.DisplayToInternal(data.m_ApproxParamStr);
 
     const KVSafeFileWriter::Result result =
-        KVSafeFileWriter::Write(path, [&](std::ostream& out) { return WriteDocumentXml(data, out); });
+        KVSafeFileWriter::Write(path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); });
 
     if (result == KVSafeFileWriter::Result::Written && store) {
+        data.m_DiagramList->Clear();
         data.m_PictureList->Clear();
         data.m_EquationsList->Clear();
     }
-    ToDisplayFormat(data);
+    ToDisplayFormat(data, diagrams);
     data.m_ApproxParamStr = keptPoints;
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class DiagDataPtArrObj;
 class KVDaten;
 class KVViewStore;
 class wxString;
@@ -39,7 +40,8 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
 /// The number-text conversions around a read or a write: the function
 /// lines (expression and parameters, not labels), the text of every
 /// equations record but the first (line by line), and the post-processing
-/// terms of the diagram records. The approximation point list is the
-/// caller's (it depends on the current-graph switch when saving).
-void ToFileFormat(KVDaten& data);
-void ToDisplayFormat(KVDaten& data);
+/// terms of the records in diagrams (data's diagram list when none is
+/// given). The approximation point list is the caller's (it depends on the
+/// current-graph switch when saving).
+void ToFileFormat(KVDaten& data, DiagDataPtArrObj* diagrams = nullptr);
+void ToDisplayFormat(KVDaten& data, DiagDataPtArrObj* diagrams = nullptr);

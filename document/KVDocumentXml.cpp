@@ -5,6 +5,7 @@
 #include "base/KVXmlText.h"
 #include "base/KVXmlValues.h"
 #include "document/KVDaten.h"
+#include "document/KVDiagramXml.h"
 #include "document/KVEquationsXml.h"
 #include "document/KVPictureXml.h"
 #include "document/KVValueElements.h"
@@ -126,7 +127,7 @@ void WriteApproximation(const KVDaten& data, KVXmlNode* root)
 
 } // namespace
 
-bool WriteDocumentXml(KVDaten& data, std::ostream& out)
+bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams)
 {
     KVXmlDocument document;
     auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"Kalvora_Document");
@@ -157,6 +158,18 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out)
     WriteEditor(data, root);
     WriteApproximation(data, root);
 
+    n = 1;
+    const auto writeDiagram = [&](DiagDataObj& diagram) {
+        WriteDiagramXml(diagram, new KVXmlNode(root, KVXML_ELEMENT_NODE, NumberedName(u"Diagram", n++).Buffer()),
+                        nullptr);
+    };
+    if (diagrams) {
+        for (DiagDataObj* diagram : *diagrams)
+            writeDiagram(*diagram);
+    } else {
+        for (DiagDataObj& diagram : *data.m_DiagramList)
+            writeDiagram(diagram);
+    }
     n = 1;
     for (const PictureObj& picture : *data.m_PictureList) {
         if (picture.HasData())
@@ -354,7 +367,11 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
             ReadEditor(data, *child);
         else if (name == u"ApproximationData")
             ReadApproximation(data, *child);
-        else if (StartsWith(name, u"Picture")) {
+        else if (StartsWith(name, u"Diagram")) {
+            const int n = ElementNumber(name, 7);
+            if (GotoElement(*data.m_DiagramList, n - 1, kMaxWindowNumber - 1, &budget))
+                ReadDiagramXml(data.m_DiagramList->Current(), *child, &budget, data.m_DocumentFolder);
+        } else if (StartsWith(name, u"Picture")) {
             const int n = ElementNumber(name, 7);
             if (GotoElement(*data.m_PictureList, n - 1, kMaxWindowNumber - 1, &budget))
                 ReadPictureXml(data.m_PictureList->Current(), *child);

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 
+class DiagDataPtArrObj;
 class KVDaten;
 class KVXmlDocument;
 class wxString;
@@ -10,10 +11,12 @@ class wxString;
 /// The version attribute written on every document's root.
 inline constexpr const char16_t* kDocumentFormatVersion = u"6.06";
 
-/// Writes data as a "*.rud" XML document (root "Kalvora_Document") to out.
-/// The texts are written as they stand: the caller has put the number texts
-/// into the stored form. False when the stream failed.
-bool WriteDocumentXml(KVDaten& data, std::ostream& out);
+/// Writes data as a "*.rud" XML document (root "Kalvora_Document") to out,
+/// with the diagram records of diagrams (the windows' own records), or those
+/// of data's diagram list when none is given. The texts are written as they
+/// stand: the caller has put the number texts into the stored form. False
+/// when the stream failed.
+bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams = nullptr);
 
 /// Reads an XML document into data. The parser hands every CDATA section to
 /// data as soon as it ends (graph values, picture bytes), so large values

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/KVDataIOObj.h"
 #include "base/ListObj.h"
 #include "base/RVPStr.h"
-#include "document/KVDataIOObj.h"
 
 #include <cstdint>
 #include <string>

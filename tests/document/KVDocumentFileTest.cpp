@@ -122,7 +122,7 @@ namespace {
 
 class RecordingStore : public KVViewStore {
 public:
-    void StoreViewInDocument(KVDaten& data) override
+    void StoreViewInDocument(KVDaten& data, DiagDataPtArrObj&) override
     {
         ++m_Calls;
         data.m_PictureList->Add();

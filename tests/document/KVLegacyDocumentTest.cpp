@@ -105,6 +105,24 @@ TEST(KVLegacyDocumentTest, KeyLines)
              EXPECT_FALSE(d.m_PictureList->Current().HasData());
              EXPECT_EQ(d.m_Zoom, 50); // the line after it is read as a line
          }},
+        {"X V 4\nAnzahl_Punkte:50\nXMin_#:-3\nXMin_#2:9\nYEin_#1:V\nLabel_Title#1:hello\nLabel_XOffs#7:4\n",
+         [](KVDaten& d) {
+             ASSERT_EQ(d.m_DiagramList->Count(), 1);
+             const DiagDataObj& diagram = d.m_DiagramList->Current();
+             EXPECT_EQ(diagram.m_Points, 50u);
+             EXPECT_EQ(diagram.m_Plot0.m_XAxes[0].m_Min, -3.0);
+             EXPECT_EQ(std::u16string(diagram.m_Plot1.m_YAxes[0].m_Unit.Text()), u"V");
+             ASSERT_EQ(diagram.m_Labels.Count(), 1);
+             EXPECT_EQ(diagram.m_Labels.Current().m_Label, u"hello");
+             EXPECT_EQ(diagram.m_Labels.Current().m_XOffs, 4);
+         }},
+        {"X V 5\nAnzahl_Punkte:50\n", [](KVDaten& d) { EXPECT_EQ(d.m_DiagramList->Count(), 0); }},
+        {"X V 5\n[Diagramm #]:1\nPostProc_Term:y+1\nFunktions_Anz:1\n[PostProc] = y*2\n",
+         [](KVDaten& d) {
+             ASSERT_EQ(d.m_DiagramList->Count(), 2);
+             EXPECT_EQ(std::u16string(d.m_DiagramList->begin()->m_PostProcTerm.Text()), u"y*2");
+             EXPECT_EQ(std::u16string(std::next(d.m_DiagramList->begin())->m_PostProcTerm.Text()), u"y+1");
+         }},
         {"X V 5\n[Picture #]:0\nPicture_Size:1000000\nPicture_Data\nabc",
          [](KVDaten& d) { EXPECT_EQ(d.m_PictureList->Current().m_Data, "abc"); }},
     };

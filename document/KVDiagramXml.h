@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <string>
+
+class DiagDataObj;
+class DiagDataBaseObj;
+class GraphDataObj;
+class GraphManagerObj;
+class KVElementBudget;
+class KVXmlNode;
+class LabelArrObj;
+
+// The "Diagram" element of a document and the macro steps of a diagram
+// window. The writers that take a reference write only the values that
+// differ from it (none: everything), so a macro step holds just what a
+// command changed; the readers apply what an element holds over the record
+// and leave every other value as it is.
+//
+// Doubles in settings keep six significant digits; graph values are stored
+// exactly, as base64 of their little-endian IEEE 754 bytes.
+
+/// Settings and legend (against reference), then all graphs and labels.
+void WriteDiagramXml(DiagDataObj& diagram, KVXmlNode* parent, const DiagDataObj* reference);
+/// The diagram's own values, "Plot0", "Plot1" and "Hi" (those three always).
+/// Leaves each plot's X cursor at 0 and Y cursor at 4.
+void WriteDiagramSettingsXml(DiagDataBaseObj& settings, KVXmlNode* parent, const DiagDataBaseObj* reference);
+void WriteLegendSettingsXml(const DiagDataBaseObj& settings, KVXmlNode* parent, const DiagDataBaseObj* reference);
+/// "Label" n elements; a reference of another length counts as none.
+void WriteLabelsXml(LabelArrObj& labels, KVXmlNode* parent, LabelArrObj* reference);
+/// "Graph" n for every graph of the list.
+void WriteGraphListXml(GraphManagerObj& graphs, KVXmlNode* parent);
+/// The children of a "Graph" element; a linked graph writes its file name
+/// instead of its values.
+void WriteGraphXml(const GraphDataObj& graph, KVXmlNode* parent, const GraphDataObj* reference);
+
+/// Fills diagram from a "Diagram" element. The element numbers of graphs
+/// and labels are bounded, and the entries they append are paid from
+/// budget when one is given. Linked graphs are reloaded from their files,
+/// looked for from documentFolder.
+void ReadDiagramXml(DiagDataObj& diagram, const KVXmlNode& element, KVElementBudget* budget = nullptr,
+                    const std::string& documentFolder = ".");
+void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element);
+/// Fills graph from a "Graph" element. Values decoded from base64 (or the
+/// older hexadecimal form) set the point count, at most 2,000,000; "Points"
+/// can lower the count to what it says but never raise it above the points
+/// whose values are present.
+void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element);
+
+/// Text of a linked graph whose file cannot be read (translated).
+const char* MissingGraphFileName();
+
+/// KVGraphFileImporter: reloads a linked graph from its text file into the
+/// graph, keeping the graph's settings and its link. Installed by the layer
+/// that reads graph text files; without one a linked graph reads as missing.
+class KVGraphFileImporter {
+public:
+    virtual ~KVGraphFileImporter() = default;
+    virtual bool Import(const std::string& path, GraphDataObj& graph) = 0;
+
+    static void Install(KVGraphFileImporter* importer);
+    static KVGraphFileImporter* Get();
+};

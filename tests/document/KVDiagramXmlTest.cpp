@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocumentTestSupport.h"
+
+#include "base/KVXmlDocument.h"
+#include "document/KVDiagramXml.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace {
+
+GraphDataObj MakeGraph(const char16_t* name, uint32_t points)
+{
+    GraphDataObj graph;
+    graph.SetName(name);
+    graph.SetCount(points);
+    for (uint32_t i = 0; i < points; ++i) {
+        graph.XData()[i] = 0.1 * i + M_PI;
+        graph.YData()[i] = Cpx(std::exp(-0.37 * i), i % 2 ? -1e-300 : 1e300);
+    }
+    graph.m_Symbol = -1;
+    graph.m_Options = 0x2002;
+    graph.m_Style = 3;
+    graph.m_Color = 0xBF00;
+    graph.m_YAxisIndex1 = 2;
+    return graph;
+}
+
+DiagDataObj MakeDiagram()
+{
+    DiagDataObj d;
+    d.m_Points = 500;
+    d.m_AkGraph = 2;
+    d.m_PostProc = 1;
+    d.m_PostProcTerm = u"y*2";
+    d.m_AutoMode = DiagDataBaseObj::kAutoX;
+    d.m_Plot0.m_Title = u"Title <&>";
+    d.m_Plot0.m_XAxes[0].m_Min = -2.5;
+    d.m_Plot0.m_XAxes[0].m_Max = 1234.56;
+    d.m_Plot0.m_XAxes[0].m_Unit = u"s";
+    d.m_Plot0.m_YAxes[3].m_Options = 7;
+    d.m_Plot0.m_YAxes[3].m_Min = 0.001;
+    d.m_Plot1.m_Conversion = PlotRec::kDecibel;
+    d.m_Plot1.m_NumDigits = 5;
+    d.m_Plot1.m_SameXAndYScale = 1;
+    d.m_Hi.m_Mode = HiRec::kParameterList;
+    d.m_Hi.m_ParList = u"1, 2.5, 3";
+    d.m_Hi.m_Label = u"a";
+    d.m_Hi.m_Step = 0.25;
+    d.m_CXMin = -4;
+    d.m_XMode = 1;
+    d.m_XLog = 1;
+    d.m_FontTitle.m_face = u"Liberation Sans";
+    d.m_FontTitle.m_size = 14;
+    d.m_WinWidth = 400;
+    d.m_Colour = 0xFFEEDD;
+    d.m_FontLegend.m_style = 2;
+    d.m_LegendFrame = 0;
+    d.m_LegX = 10;
+    d.m_LegY = -3;
+    d.m_Graphs.AddGraph(MakeGraph(u"first", 7), true);
+    d.m_Graphs.AddGraph(MakeGraph(u"second", 0), true);
+    d.m_Labels.Add();
+    d.m_Labels.Current().m_Label = u"two\r\nlines";
+    d.m_Labels.Current().m_XPos = 1.5;
+    d.m_Labels.Current().m_XOffs = 20;
+    return d;
+}
+
+std::string NameList(const KVXmlNode& element)
+{
+    std::string names;
+    for (const KVXmlNode* c = element.GetChildren(); c; c = c->GetNext()) {
+        for (char16_t ch : c->GetName().View())
+            names += static_cast<char>(ch);
+        names += ' ';
+    }
+    return names;
+}
+
+// Writes a document holding diagram and reads it back.
+DiagDataObj RoundTrip(KVDaten& data)
+{
+    std::ostringstream out;
+    EXPECT_TRUE(WriteDocumentXml(data, out));
+    KVDaten read;
+    std::istringstream in(out.str());
+    EXPECT_TRUE(LoadDocumentXml(read, in));
+    EXPECT_EQ(read.m_DiagramList->Count(), 1);
+    return read.m_DiagramList->Count() ? *read.m_DiagramList->begin() : DiagDataObj();
+}
+
+bool SameBytes(const void* a, const void* b, size_t n)
+{
+    return std::memcmp(a, b, n) == 0;
+}
+
+} // namespace
+
+TEST(KVDiagramXmlTest, EveryElementOfADiagramAndItsGraphsRoundTrips)
+{
+    KVDaten data;
+    data.m_DiagramList->Add();
+    DiagDataObj& original = data.m_DiagramList->Current();
+    original = MakeDiagram();
+    original.m_Plot1.m_XAxes[2].m_Min = 77; // X axes 1 to 4 are not stored
+    const DiagDataObj read = RoundTrip(data);
+
+    EXPECT_EQ(read.m_Points, 500u);
+    EXPECT_EQ(read.m_AkGraph, 2);
+    EXPECT_EQ(read.m_PostProc, 1);
+    EXPECT_EQ(std::u16string(read.m_PostProcTerm.Text()), u"y*2");
+    EXPECT_EQ(read.m_AutoMode, DiagDataBaseObj::kAutoX);
+    EXPECT_EQ(std::u16string(read.m_Plot0.m_Title.Text()), u"Title <&>");
+    EXPECT_EQ(read.m_Plot0.m_XAxes[0].m_Min, -2.5);
+    EXPECT_DOUBLE_EQ(read.m_Plot0.m_XAxes[0].m_Max, 1234.56); // six digits
+    EXPECT_EQ(std::u16string(read.m_Plot0.m_XAxes[0].m_Unit.Text()), u"s");
+    EXPECT_EQ(read.m_Plot0.m_YAxes[3].m_Options, 7u);
+    EXPECT_DOUBLE_EQ(read.m_Plot0.m_YAxes[3].m_Min, 0.001);
+    EXPECT_EQ(read.m_Plot1.m_Conversion, PlotRec::kDecibel);
+    EXPECT_EQ(read.m_Plot1.m_NumDigits, 5);
+    EXPECT_EQ(read.m_Plot1.m_SameXAndYScale, 1);
+    EXPECT_EQ(read.m_Plot1.m_XAxes[2].m_Min, 1.0);
+    EXPECT_EQ(read.m_Hi.m_Mode, HiRec::kParameterList);
+    EXPECT_EQ(std::u16string(read.m_Hi.m_ParList.Text()), u"1, 2.5, 3");
+    EXPECT_EQ(std::u16string(read.m_Hi.m_Label.Text()), u"a");
+    EXPECT_EQ(read.m_Hi.m_Step, 0.25);
+    EXPECT_EQ(read.m_CXMin, -4.0);
+    EXPECT_EQ(read.m_XMode, 1);
+    EXPECT_EQ(read.m_XLog, 1);
+    EXPECT_EQ(std::u16string(read.m_FontTitle.m_face.Text()), u"Liberation Sans");
+    EXPECT_EQ(read.m_FontTitle.m_size, 14);
+    EXPECT_EQ(read.m_WinWidth, 400);
+    EXPECT_EQ(read.m_Colour, 0xFFEEDDu);
+    EXPECT_EQ(read.m_FontLegend.m_style, 2);
+    EXPECT_EQ(read.m_LegendFrame, 0);
+    EXPECT_EQ(read.m_LegX, 10);
+    EXPECT_EQ(read.m_LegY, -3);
+
+    ASSERT_EQ(read.m_Graphs.Graphs().Count(), 2);
+    const GraphDataObj& expected = *original.m_Graphs.Graphs().begin();
+    const GraphDataObj& graph = *read.m_Graphs.Graphs().begin();
+    EXPECT_EQ(std::u16string(graph.Name()), u"first");
+    ASSERT_EQ(graph.Points(), 7u);
+    EXPECT_TRUE(SameBytes(graph.XData(), expected.XData(), 7 * sizeof(double))); // exactly
+    EXPECT_TRUE(SameBytes(graph.YData(), expected.YData(), 7 * sizeof(Cpx)));
+    EXPECT_EQ(graph.m_Symbol, -1);
+    EXPECT_EQ(graph.m_Options, 0x2002);
+    EXPECT_EQ(graph.m_Style, 3);
+    EXPECT_EQ(graph.m_Color, 0xBF00u);
+    EXPECT_EQ(graph.m_YAxisIndex1, 2);
+    EXPECT_EQ(std::next(read.m_Graphs.Graphs().begin())->Points(), 0u);
+
+    ASSERT_EQ(read.m_Labels.Count(), 1);
+    EXPECT_EQ(read.m_Labels.begin()->m_Label, u"two\r\nlines");
+    EXPECT_EQ(read.m_Labels.begin()->m_XPos, 1.5);
+    EXPECT_EQ(read.m_Labels.begin()->m_XOffs, 20);
+}
+
+TEST(KVDiagramXmlTest, WritersWithAReferenceWriteOnlyWhatChanged)
+{
+    DiagDataObj diagram = MakeDiagram();
+    const DiagDataObj same = diagram;
+    KVXmlNode step(KVXML_ELEMENT_NODE, u"Step");
+    WriteDiagramSettingsXml(diagram, &step, &same);
+    EXPECT_EQ(NameList(step), "Plot0 Plot1 Hi ");
+    for (const KVXmlNode* c = step.GetChildren(); c; c = c->GetNext())
+        EXPECT_EQ(c->GetChildren(), nullptr);
+
+    DiagDataObj changed = diagram;
+    changed.m_Labels.Add();
+    LabelArrObj before = changed.m_Labels;
+    changed.m_Labels.Current().m_XOffs = 5;
+    changed.m_Labels.Current().m_YOffs = 6;
+    KVXmlNode labels(KVXML_ELEMENT_NODE, u"Step");
+    WriteLabelsXml(changed.m_Labels, &labels, &before);
+    EXPECT_EQ(NameList(labels), "Label2 ");
+    EXPECT_EQ(NameList(*labels.GetChildren()), "XOffs YOffs ");
+
+    before.Add(); // another length: every label in full
+    KVXmlNode full(KVXML_ELEMENT_NODE, u"Step");
+    WriteLabelsXml(changed.m_Labels, &full, &before);
+    EXPECT_EQ(NameList(full), "Label1 Label2 ");
+}
+
+TEST(KVDiagramXmlTest, GraphValuesAreBase64OfTheirBytes)
+{
+    const GraphDataObj graph = MakeGraph(u"g", 1000);
+    KVXmlNode element(KVXML_ELEMENT_NODE, u"Graph1");
+    WriteGraphXml(graph, &element, nullptr);
+    size_t xLength = 0, yLength = 0;
+    for (const KVXmlNode* c = element.GetChildren(); c; c = c->GetNext()) {
+        if (c->GetName() == u"XValuesBase64")
+            xLength = c->GetChildren()->GetCDataChunks()->begin()->size();
+        if (c->GetName() == u"YValuesBase64")
+            yLength = c->GetChildren()->GetCDataChunks()->begin()->size();
+    }
+    EXPECT_EQ(xLength, 10668u);
+    EXPECT_EQ(yLength, 21336u);
+
+    GraphDataObj read;
+    ReadGraphXml(read, element);
+    ASSERT_EQ(read.Points(), 1000u);
+    EXPECT_TRUE(SameBytes(read.YData(), graph.YData(), 1000 * sizeof(Cpx)));
+}
+
+TEST(KVDiagramXmlTest, OlderNamesOfAPlot)
+{
+    const char* const text = "<Kalvora_Document><Diagram1>"
+                             "<Plot0><XMin>1</XMin><XMax>100</XMax><XMode>1</XMode><DisplayMode>3</DisplayMode></Plot0>"
+                             "<Plot1><YUnit>V</YUnit><DisplayMode>2</DisplayMode></Plot1>"
+                             "</Diagram1></Kalvora_Document>";
+    KVDaten data;
+    ASSERT_TRUE(LoadXmlText(data, text));
+    const DiagDataObj& d = data.m_DiagramList->Current();
+    EXPECT_EQ(d.m_Plot0.m_XAxes[0].m_Min, 1.0);
+    EXPECT_EQ(d.m_Plot0.m_XAxes[0].m_Max, 100.0);
+    EXPECT_TRUE(d.m_Plot0.m_XAxes[0].IsLog());
+    EXPECT_EQ(d.m_Plot0.m_Conversion, 3);
+    EXPECT_TRUE(d.m_Plot0.m_YAxes[0].IsLog());
+    EXPECT_EQ(d.m_Plot1.m_Conversion, 2);
+    EXPECT_FALSE(d.m_Plot1.m_YAxes[0].IsLog());
+    EXPECT_EQ(std::u16string(d.m_Plot1.m_YAxes[0].m_Unit.Text()), u"V");
+}
+
+TEST(KVDiagramXmlTest, MissingLinkedGraphFileGetsThePlaceholder)
+{
+    const char* const text = "<Kalvora_Document><Diagram1><Graph1><Name>linked</Name>"
+                             "<FileName>C:\\data\\gone.txt</FileName><Points>50</Points></Graph1>"
+                             "</Diagram1></Kalvora_Document>";
+    KVDaten data;
+    ASSERT_TRUE(LoadXmlText(data, text));
+    const GraphDataObj& graph = *data.m_DiagramList->Current().m_Graphs.Graphs().begin();
+    EXPECT_EQ(std::u16string(graph.Name()), u"FILE NOT FOUND");
+    EXPECT_EQ(graph.Points(), 2u);
+    EXPECT_EQ(std::u16string(graph.FileName()), u"C:\\data\\gone.txt"); // written again on saving
+}
