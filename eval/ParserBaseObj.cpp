@@ -469,15 +469,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
     std::unique_ptr<ParamsObj> arguments = ParseArguments();
     m_functions->Goto(referred);
     CpxObj& target = m_functions->Current();
-    if (arguments) {
-        target.m_flags &= ~CpxObj::FlagValueCurrent;
-        const size_t count = arguments->m_values.size();
-        target.m_params = std::move(arguments);
-        const bool closed =
-            SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", target.m_params.get());
-        if (closed && target.m_params->m_texts.size() != count)
-            FailAt(kEvalArgumentCount, m_pos, calling);
-    }
+    if (arguments && GiveArguments(target, std::move(arguments)))
+        FailAt(kEvalArgumentCount, m_pos, calling);
     Value v;
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
@@ -613,6 +606,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
         }
         return std::exp(b * std::log(a));
     } else {
+        if (b == 2.0) {
+            // The square, the most frequent power, without the library call:
+            // a * a is the correctly rounded square, as pow gives it.
+            const double r = a * a;
+            if (std::isinf(r) && std::isfinite(a))
+                RecordMathError(MathError::Overflow);
+            return r;
+        }
         BeginMathCall();
         const double r = std::pow(a, b);
         NoteMathFlags();

@@ -224,15 +224,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     m_pos = n.m_pos2;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
-    if (arguments) {
-        target.m_flags &= ~CpxObj::FlagValueCurrent;
-        const size_t count = arguments->m_values.size();
-        target.m_params = std::move(arguments);
-        const bool closed =
-            SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", target.m_params.get());
-        if (closed && target.m_params->m_texts.size() != count)
-            FailAt(kEvalArgumentCount, n.m_pos2, calling);
-    }
+    if (arguments && GiveArguments(target, std::move(arguments)))
+        FailAt(kEvalArgumentCount, n.m_pos2, calling);
     Value v;
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
