@@ -25,22 +25,6 @@ bool IsFiniteValue(const std::complex<double>& v)
 
 using evaldetail::IsZeroValue;
 
-// Counts one open factor or power operand for as long as it is being read.
-class FactorNesting {
-public:
-    explicit FactorNesting(int& depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~FactorNesting() { --m_depth; }
-    FactorNesting(const FactorNesting&) = delete;
-    FactorNesting& operator=(const FactorNesting&) = delete;
-
-private:
-    int& m_depth;
-};
-
 } // namespace
 
 template <typename T>
@@ -235,26 +219,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
         const char16_t c = text[m_pos];
         if (c == u'+' || c == u'-')
             continue;
-        Comparison op = Comparison::None;
-        if (c == u'=') {
-            op = Comparison::Equal;
-            m_pos += 1;
-        } else if (c == u'<' && text[m_pos + 1] == u'>') {
-            op = Comparison::NotEqual;
-            m_pos += 2;
-        } else if (c == u'<' && text[m_pos + 1] == u'=') {
-            op = Comparison::LessOrEqual;
-            m_pos += 2;
-        } else if (c == u'<') {
-            op = Comparison::Less;
-            m_pos += 1;
-        } else if (c == u'>' && text[m_pos + 1] == u'=') {
-            op = Comparison::GreaterOrEqual;
-            m_pos += 2;
-        } else if (c == u'>') {
-            op = Comparison::Greater;
-            m_pos += 1;
-        }
+        const Comparison op = ReadComparison(text, m_pos);
         if (op != Comparison::None) {
             const Value right = ParsePowerOperand();
             sum = Compare(sum, right, op) ? Value(1.0) : Value(0.0);
@@ -304,7 +269,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
 {
     if (m_factorDepth >= kMaxFactorDepth)
         Fail(kEvalRecursion);
-    const FactorNesting nesting(m_factorDepth);
+    const ScopedCount nesting(m_factorDepth);
     // Signs belong to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2). Two
     // signs may stand here (the operand's and the factor's), and each covers
     // the power: 2*--3^2 is 18. A third '-' can only begin a number literal.
@@ -347,7 +312,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
 {
     if (m_factorDepth >= kMaxFactorDepth)
         Fail(kEvalRecursion);
-    const FactorNesting nesting(m_factorDepth);
+    const ScopedCount nesting(m_factorDepth);
     const bool negative = readSign && ReadSign();
     SkipBlanks();
     const char16_t* text = Text();

@@ -11,6 +11,43 @@
 /// '>=', '>'); the complex evaluator orders by real parts only.
 enum class Comparison { None, Equal, NotEqual, LessOrEqual, Less, GreaterOrEqual, Greater };
 
+/// Reads a comparison operator at pos (after a term) and steps over it;
+/// Comparison::None, pos unchanged, when there is none.
+inline Comparison ReadComparison(const char16_t* text, int& pos)
+{
+    const char16_t c = text[pos];
+    const char16_t d = c ? text[pos + 1] : 0;
+    if (c == u'=') {
+        pos += 1;
+        return Comparison::Equal;
+    }
+    if (c == u'<') {
+        pos += (d == u'>' || d == u'=') ? 2 : 1;
+        return d == u'>' ? Comparison::NotEqual : (d == u'=' ? Comparison::LessOrEqual : Comparison::Less);
+    }
+    if (c == u'>') {
+        pos += d == u'=' ? 2 : 1;
+        return d == u'=' ? Comparison::GreaterOrEqual : Comparison::Greater;
+    }
+    return Comparison::None;
+}
+
+/// Counts one open level (of a reading, of runs) for as long as it lives.
+class ScopedCount {
+public:
+    explicit ScopedCount(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~ScopedCount() { --m_count; }
+    ScopedCount(const ScopedCount&) = delete;
+    ScopedCount& operator=(const ScopedCount&) = delete;
+
+private:
+    int& m_count;
+};
+
 namespace evaldetail {
 inline bool IsZeroValue(double v)
 {

@@ -50,31 +50,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj& entry, 
     return v;
 }
 
-namespace {
-
-// Marks a compiled entry as running, so that it is not rebuilt under its
-// own feet by a reference back to it.
-class Running {
-public:
-    explicit Running(CompiledEntry& compiled)
-        : m_compiled(compiled)
-    {
-        ++m_compiled.m_running;
-    }
-    ~Running() { --m_compiled.m_running; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    CompiledEntry& m_compiled;
-};
-
-} // namespace
-
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compiled, int depth, int factorDepth)
 {
-    const Running running(compiled);
+    const ScopedCount running(compiled.m_running); // never rebuilt while it runs
     const int runDepth = m_runDepth;
     const int runFactorDepth = m_runFactorDepth;
     m_runDepth = depth;
