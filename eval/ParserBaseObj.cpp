@@ -181,7 +181,7 @@ void ParserBaseObj<T>::MarkCurrentDependsOnVariables()
 template <typename T>
 void ParserBaseObj<T>::CountStep(int function)
 {
-    if (++m_steps <= kStepBudget)
+    if (++m_steps <= m_stepBudget)
         return;
     FehlerRec error(kEvalOverflow, m_pos, function, false, 0.0);
     error.m_stepLimit = true;

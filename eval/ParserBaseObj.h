@@ -107,6 +107,8 @@ public:
     /// fails with kEvalOverflow and FehlerRec::m_stepLimit set. A million
     /// steps take about a tenth of a second.
     static constexpr long kStepBudget = 2000000;
+    /// The work limit of each evaluation (kStepBudget unless set).
+    void SetStepBudget(long steps) { m_stepBudget = steps; }
 
 private:
     Value ParseExpression();
@@ -182,6 +184,7 @@ private:
     int m_depth = 0;
     int m_factorDepth = 0;
     long m_steps = 0;
+    long m_stepBudget = kStepBudget;
     double m_previousX = 0.0;
     double m_startX = 0.0;
 
