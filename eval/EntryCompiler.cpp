@@ -109,26 +109,7 @@ int EntryCompiler::Expression()
         const char16_t c = At();
         if (c == u'+' || c == u'-')
             continue;
-        Comparison op = Comparison::None;
-        if (c == u'=') {
-            op = Comparison::Equal;
-            m_pos += 1;
-        } else if (c == u'<' && At(1) == u'>') {
-            op = Comparison::NotEqual;
-            m_pos += 2;
-        } else if (c == u'<' && At(1) == u'=') {
-            op = Comparison::LessOrEqual;
-            m_pos += 2;
-        } else if (c == u'<') {
-            op = Comparison::Less;
-            m_pos += 1;
-        } else if (c == u'>' && At(1) == u'=') {
-            op = Comparison::GreaterOrEqual;
-            m_pos += 2;
-        } else if (c == u'>') {
-            op = Comparison::Greater;
-            m_pos += 1;
-        }
+        const Comparison op = ReadComparison(m_text, m_pos);
         if (op != Comparison::None) {
             const int right = PowerOperand();
             CompiledNode node = Node(CompiledNode::Compare, sum, right);

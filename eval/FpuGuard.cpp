@@ -11,10 +11,12 @@ FpuGuardState InstallFpuGuard()
 {
     FpuGuardState state;
 #ifdef KV_FPU_MXCSR
-    // Flags cleared, every exception masked (non-stop): nothing traps
-    // whatever the caller had enabled.
+    // Every exception masked (non-stop): nothing traps whatever the caller
+    // had enabled. The flags need no clearing here: every library call
+    // whose flags are read clears them first (BeginMathCall).
     state.mxcsr = _mm_getcsr();
-    _mm_setcsr((state.mxcsr & ~0x3Fu) | 0x1F80u);
+    if ((state.mxcsr & 0x1F80u) != 0x1F80u)
+        _mm_setcsr(state.mxcsr | 0x1F80u);
 #else
     // feholdexcept saves the environment, clears the flags and selects
     // non-stop mode, so nothing traps whatever the caller had enabled.
@@ -27,7 +29,8 @@ FpuGuardState InstallFpuGuard()
 void RestoreFpuGuard(const FpuGuardState& previous)
 {
 #ifdef KV_FPU_MXCSR
-    _mm_setcsr(previous.mxcsr);
+    if (_mm_getcsr() != previous.mxcsr)
+        _mm_setcsr(previous.mxcsr);
 #else
     std::fesetenv(&previous.env);
 #endif

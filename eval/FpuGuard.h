@@ -35,10 +35,11 @@ struct FpuGuardState {
 #endif
 };
 
-/// Enters a guarded computation: saves the floating-point environment, clears
-/// the exception flags and makes sure no exception traps (there is no signal
-/// handler; faults are found by testing flags and by explicit divisor checks).
-/// Clears this thread's math-error record.
+/// Enters a guarded computation: saves the floating-point environment and
+/// makes sure no exception traps (there is no signal handler; faults are
+/// found by testing flags around library calls, BeginMathCall and
+/// NoteMathFlags, and by explicit divisor checks). Clears this thread's
+/// math-error record.
 FpuGuardState InstallFpuGuard();
 /// Leaves a guarded computation: puts back the environment saved by
 /// InstallFpuGuard (flags raised inside the guard do not leak out).

@@ -3,28 +3,9 @@
 
 #include "eval/FunctionTable.h"
 #include "eval/OperandReader.h"
+#include "eval/ParserBaseObj.h"
 #include "eval/ParserObj.h"
 #include "eval/TextScanners.h"
-
-namespace {
-
-// Counts one open level while it is being read.
-class Level {
-public:
-    explicit Level(int& depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~Level() { --m_depth; }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-
-private:
-    int& m_depth;
-};
-
-} // namespace
 
 GrammarSkipper::GrammarSkipper(const ParserObj& format)
     : m_format(format)
@@ -74,7 +55,7 @@ GrammarSkipper::End GrammarSkipper::Expression()
 {
     if (!Deeper())
         return End::TextEnd;
-    const Level level(m_depth);
+    const ScopedCount level(m_depth);
     for (;;) {
         Blanks();
         if (m_text[m_pos] == u'+' || m_text[m_pos] == u'-')
@@ -89,9 +70,7 @@ GrammarSkipper::End GrammarSkipper::Expression()
         const char16_t c = m_text[m_pos];
         if (c == u'+' || c == u'-')
             continue;
-        if (c == u'=' || c == u'<' || c == u'>') {
-            const char16_t d = m_text[m_pos + 1];
-            m_pos += (c == u'<' && (d == u'>' || d == u'=')) || (c == u'>' && d == u'=') ? 2 : 1;
+        if (ReadComparison(m_text, m_pos) != Comparison::None) {
             PowerOperand();
             if (m_tooDeep)
                 return End::TextEnd;
@@ -114,7 +93,7 @@ void GrammarSkipper::PowerOperand()
 {
     if (!Deeper())
         return;
-    const Level level(m_depth);
+    const ScopedCount level(m_depth);
     for (int sign = 0; sign < 2; ++sign) {
         Blanks();
         if (m_text[m_pos] == u'+' || m_text[m_pos] == u'-')
@@ -150,7 +129,7 @@ void GrammarSkipper::Factor(bool readSign)
 {
     if (!Deeper())
         return;
-    const Level level(m_depth);
+    const ScopedCount level(m_depth);
     Blanks();
     if (readSign && (m_text[m_pos] == u'-' || m_text[m_pos] == u'+'))
         ++m_pos;

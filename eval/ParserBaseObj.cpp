@@ -25,22 +25,6 @@ bool IsFiniteValue(const std::complex<double>& v)
 
 using evaldetail::IsZeroValue;
 
-// Counts one open factor or power operand for as long as it is being read.
-class FactorNesting {
-public:
-    explicit FactorNesting(int& depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~FactorNesting() { --m_depth; }
-    FactorNesting(const FactorNesting&) = delete;
-    FactorNesting& operator=(const FactorNesting&) = delete;
-
-private:
-    int& m_depth;
-};
-
 } // namespace
 
 template <typename T>
@@ -197,7 +181,7 @@ void ParserBaseObj<T>::MarkCurrentDependsOnVariables()
 template <typename T>
 void ParserBaseObj<T>::CountStep(int function)
 {
-    if (++m_steps <= kStepBudget)
+    if (++m_steps <= m_stepBudget)
         return;
     FehlerRec error(kEvalOverflow, m_pos, function, false, 0.0);
     error.m_stepLimit = true;
@@ -235,26 +219,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
         const char16_t c = text[m_pos];
         if (c == u'+' || c == u'-')
             continue;
-        Comparison op = Comparison::None;
-        if (c == u'=') {
-            op = Comparison::Equal;
-            m_pos += 1;
-        } else if (c == u'<' && text[m_pos + 1] == u'>') {
-            op = Comparison::NotEqual;
-            m_pos += 2;
-        } else if (c == u'<' && text[m_pos + 1] == u'=') {
-            op = Comparison::LessOrEqual;
-            m_pos += 2;
-        } else if (c == u'<') {
-            op = Comparison::Less;
-            m_pos += 1;
-        } else if (c == u'>' && text[m_pos + 1] == u'=') {
-            op = Comparison::GreaterOrEqual;
-            m_pos += 2;
-        } else if (c == u'>') {
-            op = Comparison::Greater;
-            m_pos += 1;
-        }
+        const Comparison op = ReadComparison(text, m_pos);
         if (op != Comparison::None) {
             const Value right = ParsePowerOperand();
             sum = Compare(sum, right, op) ? Value(1.0) : Value(0.0);
@@ -304,7 +269,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
 {
     if (m_factorDepth >= kMaxFactorDepth)
         Fail(kEvalRecursion);
-    const FactorNesting nesting(m_factorDepth);
+    const ScopedCount nesting(m_factorDepth);
     // Signs belong to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2). Two
     // signs may stand here (the operand's and the factor's), and each covers
     // the power: 2*--3^2 is 18. A third '-' can only begin a number literal.
@@ -347,7 +312,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
 {
     if (m_factorDepth >= kMaxFactorDepth)
         Fail(kEvalRecursion);
-    const FactorNesting nesting(m_factorDepth);
+    const ScopedCount nesting(m_factorDepth);
     const bool negative = readSign && ReadSign();
     SkipBlanks();
     const char16_t* text = Text();
@@ -469,15 +434,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
     std::unique_ptr<ParamsObj> arguments = ParseArguments();
     m_functions->Goto(referred);
     CpxObj& target = m_functions->Current();
-    if (arguments) {
-        target.m_flags &= ~CpxObj::FlagValueCurrent;
-        const size_t count = arguments->m_values.size();
-        target.m_params = std::move(arguments);
-        const bool closed =
-            SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", target.m_params.get());
-        if (closed && target.m_params->m_texts.size() != count)
-            FailAt(kEvalArgumentCount, m_pos, calling);
-    }
+    if (arguments && GiveArguments(target, std::move(arguments)))
+        FailAt(kEvalArgumentCount, m_pos, calling);
     Value v;
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
@@ -613,6 +571,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
         }
         return std::exp(b * std::log(a));
     } else {
+        if (b == 2.0) {
+            // The square, the most frequent power, without the library call:
+            // a * a is the correctly rounded square, as pow gives it.
+            const double r = a * a;
+            if (std::isinf(r) && std::isfinite(a))
+                RecordMathError(MathError::Overflow);
+            return r;
+        }
         BeginMathCall();
         const double r = std::pow(a, b);
         NoteMathFlags();

@@ -11,6 +11,43 @@
 /// '>=', '>'); the complex evaluator orders by real parts only.
 enum class Comparison { None, Equal, NotEqual, LessOrEqual, Less, GreaterOrEqual, Greater };
 
+/// Reads a comparison operator at pos (after a term) and steps over it;
+/// Comparison::None, pos unchanged, when there is none.
+inline Comparison ReadComparison(const char16_t* text, int& pos)
+{
+    const char16_t c = text[pos];
+    const char16_t d = c ? text[pos + 1] : 0;
+    if (c == u'=') {
+        pos += 1;
+        return Comparison::Equal;
+    }
+    if (c == u'<') {
+        pos += (d == u'>' || d == u'=') ? 2 : 1;
+        return d == u'>' ? Comparison::NotEqual : (d == u'=' ? Comparison::LessOrEqual : Comparison::Less);
+    }
+    if (c == u'>') {
+        pos += d == u'=' ? 2 : 1;
+        return d == u'=' ? Comparison::GreaterOrEqual : Comparison::Greater;
+    }
+    return Comparison::None;
+}
+
+/// Counts one open level (of a reading, of runs) for as long as it lives.
+class ScopedCount {
+public:
+    explicit ScopedCount(int& count)
+        : m_count(count)
+    {
+        ++m_count;
+    }
+    ~ScopedCount() { --m_count; }
+    ScopedCount(const ScopedCount&) = delete;
+    ScopedCount& operator=(const ScopedCount&) = delete;
+
+private:
+    int& m_count;
+};
+
 namespace evaldetail {
 inline bool IsZeroValue(double v)
 {
@@ -70,6 +107,8 @@ public:
     /// fails with kEvalOverflow and FehlerRec::m_stepLimit set. A million
     /// steps take about a tenth of a second.
     static constexpr long kStepBudget = 2000000;
+    /// The work limit of each evaluation (kStepBudget unless set).
+    void SetStepBudget(long steps) { m_stepBudget = steps; }
 
 private:
     Value ParseExpression();
@@ -145,6 +184,7 @@ private:
     int m_depth = 0;
     int m_factorDepth = 0;
     long m_steps = 0;
+    long m_stepBudget = kStepBudget;
     double m_previousX = 0.0;
     double m_startX = 0.0;
 

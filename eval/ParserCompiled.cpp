@@ -50,31 +50,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj& entry, 
     return v;
 }
 
-namespace {
-
-// Marks a compiled entry as running, so that it is not rebuilt under its
-// own feet by a reference back to it.
-class Running {
-public:
-    explicit Running(CompiledEntry& compiled)
-        : m_compiled(compiled)
-    {
-        ++m_compiled.m_running;
-    }
-    ~Running() { --m_compiled.m_running; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    CompiledEntry& m_compiled;
-};
-
-} // namespace
-
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compiled, int depth, int factorDepth)
 {
-    const Running running(compiled);
+    const ScopedCount running(compiled.m_running); // never rebuilt while it runs
     const int runDepth = m_runDepth;
     const int runFactorDepth = m_runFactorDepth;
     m_runDepth = depth;
@@ -224,15 +203,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     m_pos = n.m_pos2;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
-    if (arguments) {
-        target.m_flags &= ~CpxObj::FlagValueCurrent;
-        const size_t count = arguments->m_values.size();
-        target.m_params = std::move(arguments);
-        const bool closed =
-            SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", target.m_params.get());
-        if (closed && target.m_params->m_texts.size() != count)
-            FailAt(kEvalArgumentCount, n.m_pos2, calling);
-    }
+    if (arguments && GiveArguments(target, std::move(arguments)))
+        FailAt(kEvalArgumentCount, n.m_pos2, calling);
     Value v;
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);

@@ -5,6 +5,7 @@
 #include "eval/FpuGuard.h"
 #include "eval/TextScanners.h"
 
+#include <algorithm>
 #include <string_view>
 
 ParserObj::ParserObj() = default;
@@ -44,6 +45,7 @@ void ParserObj::SetFunctionList(FunctionArrObj* list)
     m_entry = nullptr;
     m_variableEntries.clear();
     m_compiled.clear();
+    m_splitValid = false;
     if (!list)
         return;
     for (CpxObj& entry : *list)
@@ -251,4 +253,29 @@ CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepT
         compiler.Compile(compiled);
     }
     return &compiled;
+}
+
+bool ParserObj::GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments)
+{
+    target.m_flags &= ~CpxObj::FlagValueCurrent;
+    const size_t count = arguments->m_values.size();
+    const std::u16string_view text = target.m_paramText.View();
+    if (!m_splitValid || m_splitText != text) {
+        ParamsObj split;
+        m_splitClosed = SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", &split);
+        m_splitNames = std::move(split.m_texts);
+        m_splitText = std::u16string(text);
+        m_splitValid = true;
+    }
+    // The texts of the previous call are the same as a rule: taken over
+    // instead of built again.
+    std::vector<RVPStr>& names = arguments->m_texts;
+    if (target.m_params && target.m_params->m_texts.size() == m_splitNames.size() &&
+        std::equal(m_splitNames.begin(), m_splitNames.end(), target.m_params->m_texts.begin(),
+                   [](const RVPStr& a, const RVPStr& b) { return a.View() == b.View(); }))
+        names.swap(target.m_params->m_texts);
+    else
+        names = m_splitNames;
+    target.m_params = std::move(arguments);
+    return m_splitClosed && names.size() != count;
 }

@@ -125,6 +125,11 @@ protected:
     int CursorIndex() const { return m_functions ? m_functions->Index() : 0; }
     /// Replaces text[start, end) of the current entry by marker and index unit.
     void Rewrite(int start, int end, char16_t marker, int index);
+    /// Gives target the arguments of a call: clears its flag 1, makes them
+    /// its parsed argument list and splits its parameter text into that
+    /// list's parameter texts. True when the parameter list is closed and
+    /// holds another number of parameters than there are arguments (113).
+    bool GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments);
     /// Sets flag 4 of entry and notes it in m_variableEntries.
     void MarkDependsOnVariables(CpxObj& entry)
     {
@@ -153,6 +158,13 @@ protected:
     // Two per entry (texts rewritten, texts kept); a deque, so that growing
     // it keeps the forms being run where they are.
     std::deque<CompiledEntry> m_compiled;
+
+    /// The split of the last parameter text seen, so that a call does not
+    /// split the same text again: text, parameter texts, closed.
+    std::u16string m_splitText;
+    std::vector<RVPStr> m_splitNames;
+    bool m_splitClosed = false;
+    bool m_splitValid = false;
 
     friend class EntryCompiler;
 };

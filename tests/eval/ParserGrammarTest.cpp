@@ -539,10 +539,12 @@ TYPED_TEST(ParserGrammar, DependenceThroughReferencesRecomputes)
 
 // Calls with arguments are never cached: twenty entries each calling the next
 // three times would take 3^20 evaluations. The work is bounded and the
-// failure says why.
+// failure says why. (A small budget keeps the test quick; the default one is
+// reached the same way.)
 TYPED_TEST(ParserGrammar, WorkOfOneEvaluationIsBounded)
 {
     TypeParam parser;
+    parser.SetStepBudget(5000);
     FunctionArrObj list;
     std::vector<std::u16string> labels;
     std::vector<std::u16string> texts;
@@ -562,8 +564,9 @@ TYPED_TEST(ParserGrammar, WorkOfOneEvaluationIsBounded)
         EXPECT_TRUE(out.error.m_stepLimit);
         EXPECT_NE(std::u16string(ParserObj::ErrorText(out.error)), std::u16string(ParserObj::ErrorText(101)));
     }
-    // Eleven levels of triple calls stay within the budget and give the value.
-    list.Goto(12);
+    // Six levels of triple calls (about 1100 evaluations) stay within the
+    // budget and give the value.
+    list.Goto(7);
     list.Current().m_expression.Assign(u"[x]");
     parser.SetFunctionList(&list);
     const Outcome out = EvalEntry(parser, list, depth + 1, 1.0, true);
@@ -571,7 +574,6 @@ TYPED_TEST(ParserGrammar, WorkOfOneEvaluationIsBounded)
     EXPECT_EQ(out.value.m_re, 1.0);
     EXPECT_FALSE(out.error.m_stepLimit);
 }
-
 // Skipping a branch follows the grammar, so a text reads the same typed and
 // rewritten: same values and codes at every point, whichever branches an
 // earlier point rewrote.

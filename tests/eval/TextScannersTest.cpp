@@ -84,37 +84,21 @@ TEST(TextScanners, GrammarSkipperStepsOverReferences)
 TEST(TextScanners, GrammarSkipperReadsTypedAndRewrittenAlike)
 {
     const std::u16string typed = u"(X)=ODD(X)=(X)=ODD(X)=+6), 9";
-    const std::u16string rewritten = {u'(',
-                                      u'=',
-                                      char16_t(kRowX),
-                                      u')',
-                                      u'=',
-                                      u'=',
-                                      char16_t(kRowODD),
-                                      u'(',
-                                      u'=',
-                                      char16_t(kRowX),
-                                      u')',
-                                      u'=',
-                                      u'(',
-                                      u'=',
-                                      char16_t(kRowX),
-                                      u')',
-                                      u'=',
-                                      u'=',
-                                      char16_t(kRowODD),
-                                      u'(',
-                                      u'=',
-                                      char16_t(kRowX),
-                                      u')',
-                                      u'=',
-                                      u'+',
-                                      u'#',
-                                      char16_t(1),
-                                      u')',
-                                      u',',
-                                      u' ',
-                                      u'9'};
+    // The same text as the evaluator rewrites it: names and the literal
+    // become references.
+    std::u16string rewritten;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        if (typed[i] == u'X') {
+            rewritten += {u'=', char16_t(kRowX)};
+        } else if (typed.compare(i, 3, u"ODD") == 0) {
+            rewritten += {u'=', char16_t(kRowODD)};
+            i += 2;
+        } else if (typed[i] == u'6') {
+            rewritten += {u'#', char16_t(1)};
+        } else {
+            rewritten += typed[i];
+        }
+    }
     ParserBaseObj<double> parser;
     GrammarSkipper skipper(parser);
     int typedPos = 0;
