@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/KVXmlText.h"
 
+#include <charconv>
 #include <string>
 
 namespace {
@@ -104,4 +105,27 @@ RVPStr XmlUtf8ToRVPStr(const char* bytes, std::size_t length)
     RVPStr result;
     result.Assign(out.c_str(), static_cast<uint32_t>(out.size()));
     return result;
+}
+
+bool ParseXmlInt(std::u16string_view text, int& value)
+{
+    std::string ascii;
+    for (char16_t c : text) {
+        if (c > 127)
+            return false;
+        ascii += static_cast<char>(c);
+    }
+    const char* first = ascii.data();
+    const char* last = first + ascii.size();
+    if (first != last && *first == '+') {
+        ++first;
+        if (first != last && *first == '-')
+            return false;
+    }
+    int parsed = 0;
+    auto [end, ec] = std::from_chars(first, last, parsed);
+    if (ec != std::errc() || end != last || first == last)
+        return false;
+    value = parsed;
+    return true;
 }

@@ -87,16 +87,12 @@ void AddDoubleElement(const char16_t* name, double value, KVXmlNode* parent, int
     new KVXmlNode(element, childType, u"text", text.Buffer());
 }
 
-namespace {
-
-const RVPStr& ValueText(const KVXmlNode& child)
+const RVPStr& XmlValueText(const KVXmlNode& element)
 {
-    return child.GetChildren() ? child.GetChildren()->GetContent() : child.GetContent();
+    return element.GetChildren() ? element.GetChildren()->GetContent() : element.GetContent();
 }
 
-// Leading blanks, an optional sign, decimal digits; stops at anything else.
-// Saturates instead of overflowing.
-long long ParseDecimal(std::u16string_view text)
+long long ParseXmlDecimal(std::u16string_view text)
 {
     constexpr long long limit = 1LL << 40;
     size_t i = 0;
@@ -111,6 +107,8 @@ long long ParseDecimal(std::u16string_view text)
             value = value * 10 + (text[i] - u'0');
     return negative ? -value : value;
 }
+
+namespace {
 
 int ClampToInt(long long value)
 {
@@ -127,15 +125,15 @@ void ReadFontRecordXml(FontRec& font, const KVXmlNode* element)
         if (child->GetType() != KVXML_ELEMENT_NODE)
             continue;
         const RVPStr& name = child->GetName();
-        const RVPStr& value = ValueText(*child);
+        const RVPStr& value = XmlValueText(*child);
         if (name == u"Font") {
             CopyFixedText(font.m_face, value.Buffer());
         } else if (name == u"Size") {
-            font.m_size = ClampToInt(ParseDecimal(value.View()));
+            font.m_size = ClampToInt(ParseXmlDecimal(value.View()));
         } else if (name == u"Style") {
-            font.m_style = ClampToInt(ParseDecimal(value.View()));
+            font.m_style = ClampToInt(ParseXmlDecimal(value.View()));
         } else if (name == u"Color") {
-            const long long colour = ParseDecimal(value.View());
+            const long long colour = ParseXmlDecimal(value.View());
             font.m_colour = colour < 0 ? 0 : colour > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(colour);
         }
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // Small functions with which writers put values into the tree and readers
 // take them out.
@@ -46,6 +47,15 @@ void AddDoubleElement(const char16_t* name, double value, KVXmlNode* parent, int
 
 /// As AddDoubleElement, with value in decimal.
 void AddByteElement(const char16_t* name, unsigned char value, KVXmlNode* parent, int childType);
+
+/// The value of a value element: the content of its first child, or its own
+/// content when it has none.
+const RVPStr& XmlValueText(const KVXmlNode& element);
+
+/// Reads a decimal as the C library does: leading blanks and tabs, an
+/// optional sign, digits up to the first other character; 0 without digits.
+/// Saturates at 2^40 in either direction instead of overflowing.
+long long ParseXmlDecimal(std::u16string_view text);
 
 /// Fills a font record from the children of element: "Font" sets the face
 /// name (at most 99 characters), "Size", "Style" and "Color" set size, style

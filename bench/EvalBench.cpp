@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Evaluator speed over typical function lines, through the path value tables
-// take (bind, reset the history, evaluate point by point with the texts being
-// rewritten), for the real and the complex evaluator, against muparser on the
-// same expressions. Prints evaluations per second and the ratio
-// Kalvora/muparser per expression at the end.
+// take (bind, reset the history, evaluate point by point), for the real and
+// the complex evaluator, with the texts kept and rewritten, through the
+// compiled form and by reading the texts, against muparser on the same
+// expressions when it is installed. Prints per line the ratio of the
+// compiled form to muparser and to reading the texts.
 #include "eval/ParserBaseObj.h"
 
 #include <benchmark/benchmark.h>
+#ifdef KV_HAVE_MUPARSER
 #include <muParser.h>
+#endif
 
 #include <cstdio>
 #include <map>
@@ -48,10 +51,16 @@ double XAt(int i)
     return 0.001 * i;
 }
 
+struct Variant {
+    bool keepText;
+    bool compiled;
+};
+
 template <typename P>
-void BM_Kalvora(benchmark::State& state, const BenchExpression* expression)
+void BM_Kalvora(benchmark::State& state, const BenchExpression* expression, Variant variant)
 {
     P parser;
+    parser.SetCompiled(variant.compiled);
     double sink = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -70,7 +79,7 @@ void BM_Kalvora(benchmark::State& state, const BenchExpression* expression)
             list.Goto(entry);
             Cpx value;
             ParserObj::FehlerRec error;
-            parser.Evaluate(&value, XAt(i), Cpx(), &error, 0.0, false, nullptr);
+            parser.Evaluate(&value, XAt(i), Cpx(), &error, 0.0, variant.keepText, nullptr);
             sink += value.m_re;
         }
     }
@@ -78,6 +87,7 @@ void BM_Kalvora(benchmark::State& state, const BenchExpression* expression)
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
+#ifdef KV_HAVE_MUPARSER
 void BM_Muparser(benchmark::State& state, const BenchExpression* expression)
 {
     mu::Parser parser;
@@ -94,6 +104,7 @@ void BM_Muparser(benchmark::State& state, const BenchExpression* expression)
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
+#endif
 
 /// Console output as usual, plus the items per second of every run by name.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -110,30 +121,53 @@ public:
     std::map<std::string, double> m_rates;
 };
 
+std::string Name(const char* kind, bool keepText, bool compiled, const char* line)
+{
+    return std::string(kind) + (keepText ? "/kept/" : "/rewritten/") + (compiled ? "compiled/" : "reading/") + line;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     for (const BenchExpression& e : Expressions()) {
-        benchmark::RegisterBenchmark((std::string("real/") + e.name).c_str(), BM_Kalvora<ParserBaseObj<double>>, &e);
-        benchmark::RegisterBenchmark((std::string("complex/") + e.name).c_str(), BM_Kalvora<ParserBaseObj<Cpx>>, &e);
+        for (bool keepText : {true, false}) {
+            for (bool compiled : {true, false}) {
+                const Variant variant{keepText, compiled};
+                benchmark::RegisterBenchmark(Name("real", keepText, compiled, e.name).c_str(),
+                                             BM_Kalvora<ParserBaseObj<double>>, &e, variant);
+                benchmark::RegisterBenchmark(Name("complex", keepText, compiled, e.name).c_str(),
+                                             BM_Kalvora<ParserBaseObj<Cpx>>, &e, variant);
+            }
+        }
+#ifdef KV_HAVE_MUPARSER
         if (e.muparser)
             benchmark::RegisterBenchmark((std::string("muparser/") + e.name).c_str(), BM_Muparser, &e);
+#endif
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-14s %16s %16s %16s %10s %10s\n", "expression", "real eval/s", "complex eval/s", "muparser eval/s",
-                "real/mu", "cpx/mu");
+    // Per line and variant: compiled/muparser and compiled/reading (both as
+    // ratios of evaluations per second; above 1 is faster).
+    std::printf("\n%-14s %-18s %14s %12s %12s\n", "line", "variant", "compiled/s", "/muparser", "/reading");
     for (const BenchExpression& e : Expressions()) {
-        const double real = reporter.m_rates[std::string("real/") + e.name];
-        const double cpx = reporter.m_rates[std::string("complex/") + e.name];
-        const double mu = e.muparser ? reporter.m_rates[std::string("muparser/") + e.name] : 0.0;
-        if (mu > 0)
-            std::printf("%-14s %16.0f %16.0f %16.0f %10.3f %10.3f\n", e.name, real, cpx, mu, real / mu, cpx / mu);
-        else
-            std::printf("%-14s %16.0f %16.0f %16s %10s %10s\n", e.name, real, cpx, "n/a", "n/a", "n/a");
+        const double mu = reporter.m_rates[std::string("muparser/") + e.name];
+        for (const char* kind : {"real", "complex"}) {
+            for (bool keepText : {true, false}) {
+                const double compiled = reporter.m_rates[Name(kind, keepText, true, e.name)];
+                const double reading = reporter.m_rates[Name(kind, keepText, false, e.name)];
+                if (compiled <= 0)
+                    continue; // filtered out
+                const std::string variant = std::string(kind) + (keepText ? " kept" : " rewritten");
+                char vsMu[32] = "n/a";
+                if (mu > 0)
+                    std::snprintf(vsMu, sizeof vsMu, "%.3f", compiled / mu);
+                std::printf("%-14s %-18s %14.0f %12s %12.3f\n", e.name, variant.c_str(), compiled, vsMu,
+                            reading > 0 ? compiled / reading : 0.0);
+            }
+        }
     }
     benchmark::Shutdown();
     return 0;

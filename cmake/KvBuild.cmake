@@ -76,13 +76,31 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   set(KV_PCH_OPTIONS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict)
 endif()
 
+# Test code is compiled with -O1 and line tables only (-g1) in the optimised
+# builds: GoogleTest's macros make large functions whose full optimisation
+# and full debug information took half of all compile time, for no gain at
+# run time. Backtraces still name file and line. The code under test keeps
+# the build type's flags. The test headers' precompiled form shares them.
+set(KV_TEST_OPTIONS)
+if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release|MinSizeRel)$")
+  set(KV_TEST_OPTIONS -O1 -g1)
+endif()
+
+# kv_test_options(target): the compile options of test code (see above).
+function(kv_test_options target)
+  target_compile_options(${target} PRIVATE ${KV_TEST_OPTIONS})
+endfunction()
+
 function(kv_pch_host name)
-  cmake_parse_arguments(H "" "" "HEADERS;LIBS" ${ARGN})
+  cmake_parse_arguments(H "TEST" "" "HEADERS;LIBS" ${ARGN})
   add_library(${name} OBJECT ${KV_EMPTY_SOURCE})
   target_include_directories(${name} PRIVATE ${KV_SOURCE_ROOT} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${KV_WARNINGS} ${KV_PCH_OPTIONS})
   target_link_libraries(${name} PRIVATE ${H_LIBS})
   target_precompile_headers(${name} PRIVATE ${H_HEADERS})
+  if(H_TEST)
+    kv_test_options(${name})
+  endif()
 endfunction()
 
 # Called once the toolkit and GoogleTest are found.
@@ -90,10 +108,10 @@ function(kv_pch_hosts)
   if(NOT KV_PCH)
     return()
   endif()
-  kv_pch_host(kv_pch_test HEADERS ${KV_PCH_STD} ${KV_PCH_GTEST} LIBS GTest::gtest wx::base)
+  kv_pch_host(kv_pch_test TEST HEADERS ${KV_PCH_STD} ${KV_PCH_GTEST} LIBS GTest::gtest wx::base)
   if(KV_GUI)
     kv_pch_host(kv_pch_gui HEADERS ${KV_PCH_STD} ${KV_PCH_WX} LIBS wx::gui)
-    kv_pch_host(kv_pch_guitest HEADERS ${KV_PCH_STD} ${KV_PCH_WX} ${KV_PCH_GTEST} LIBS wx::gui GTest::gtest)
+    kv_pch_host(kv_pch_guitest TEST HEADERS ${KV_PCH_STD} ${KV_PCH_WX} ${KV_PCH_GTEST} LIBS wx::gui GTest::gtest)
   endif()
 endfunction()
 
@@ -104,6 +122,9 @@ function(kv_use_pch target kind)
   if(KV_PCH AND TARGET kv_pch_${kind})
     target_precompile_headers(${target} REUSE_FROM kv_pch_${kind})
     target_compile_options(${target} PRIVATE ${KV_PCH_OPTIONS})
+  endif()
+  if(kind MATCHES "test$")
+    kv_test_options(${target})
   endif()
 endfunction()
 
@@ -143,6 +164,7 @@ function(kv_add_test name)
   endforeach()
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
+  kv_test_options(${name})
   target_include_directories(${name} PRIVATE ${KV_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
   if(T_GUI)
     target_link_libraries(${name} PRIVATE ${T_LIBS} kv_test_gui_main GTest::gtest)

@@ -1,68 +1,140 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/TKVDocument.h"
 
+#include "app/services/AppSettings.h"
 #include "app/services/KVMessages.h"
+#include "document/KVDocumentFile.h"
+#include "document/KVDocumentViewLink.h"
+#include "eval/ParserBaseObj.h"
+#include "platform/UserLocale.h"
 
 #include <wx/app.h>
-#include <wx/ffile.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
+#include <wx/utils.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(TKVDocument, wxDocument);
+
+namespace {
+
+NumListFormat DocumentNumberFormat()
+{
+    if (!AppSettings::Get().m_winSeparators)
+        return DefaultNumListFormat;
+    const UserSeparators user = UserLocale::ReadSeparators();
+    return NumListFormat(FromWxString(user.m_List).Buffer(), FromWxString(user.m_Decimal).Buffer(),
+                         static_cast<int16_t>(user.m_LeadingZero));
+}
+
+std::unique_ptr<ParserObj> MakeEvaluator(const NumListFormat& format)
+{
+    if (AppSettings::Get().m_options & kOptRealOnly)
+        return std::make_unique<ParserBaseObj<double>>(format);
+    return std::make_unique<ParserBaseObj<Cpx>>(format);
+}
+
+wxString AppCaption()
+{
+    const wxString name = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    return name.empty() ? wxString("File error") : name;
+}
+
+} // namespace
+
+TKVDocument::TKVDocument()
+    : KVDaten(DocumentNumberFormat())
+    , m_Evaluator(MakeEvaluator(GetNumberFormat()))
+{
+}
+
+TKVDocument::~TKVDocument() = default;
+
+KVDocumentViewLink* TKVDocument::GetViewLink() const
+{
+    return dynamic_cast<KVDocumentViewLink*>(GetFirstView());
+}
+
+bool TKVDocument::IsModified() const
+{
+    if (wxDocument::IsModified())
+        return true;
+    const KVDocumentViewLink* link = GetViewLink();
+    return link && link->IsEditorModified();
+}
+
+void TKVDocument::Modify(bool modified)
+{
+    wxDocument::Modify(modified);
+    if (!modified)
+        if (KVDocumentViewLink* link = GetViewLink())
+            link->ResetEditorsUndo();
+}
 
 bool TKVDocument::OnNewDocument()
 {
     m_EmptyFile = false;
-    m_FileBytes.clear();
     return wxDocument::OnNewDocument();
-}
-
-bool TKVDocument::DoOpenDocument(const wxString& file)
-{
-    // The box below is the one report of a file that cannot be read: the
-    // toolkit's own log message about it would make a second box.
-    wxFFile in;
-    {
-        wxLogNull quiet;
-        in.Open(file, "rb");
-    }
-    std::string bytes;
-    bool ok = in.IsOpened();
-    if (ok) {
-        char buffer[65536];
-        size_t got;
-        while ((got = in.Read(buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, got);
-        ok = !in.Error();
-    }
-    if (!ok) {
-        ReportOpenError(file, GetDocumentWindow());
-        return false;
-    }
-    m_FileBytes = std::move(bytes);
-    m_EmptyFile = m_FileBytes.empty();
-    return true;
 }
 
 void TKVDocument::ReportOpenError(const wxString& file, wxWindow* parent)
 {
-    KVMessageBox(_("Error opening file ") + file, wxTheApp ? wxTheApp->GetAppDisplayName() : wxString("File error"),
-                 wxOK | wxICON_EXCLAMATION, parent);
+    KVMessageBox(_("Error opening file ") + file, AppCaption(), wxOK | wxICON_EXCLAMATION, parent);
+}
+
+void TKVDocument::ReportFileError(const wxString& text) const
+{
+    KVMessageBox(text, AppCaption(), wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
+}
+
+bool TKVDocument::LoadDocument(const wxString& path)
+{
+    wxBusyCursor busy;
+    KVDaten fresh(GetNumberFormat());
+    wxString xmlError;
+    const KVLoadResult result = LoadDocumentFile(fresh, path.utf8_string(), &xmlError);
+    switch (result) {
+    case KVLoadResult::CannotOpen:
+        ReportOpenError(path, GetDocumentWindow());
+        return false;
+    case KVLoadResult::ReadFailed:
+        // The parser's message and line, for whoever reads the verbose log;
+        // the user gets the one box below.
+        if (!xmlError.empty())
+            wxLogVerbose("%s", xmlError);
+        ReportFileError(wxString::Format(_("Error reading file %s"), path));
+        return false;
+    case KVLoadResult::Empty:
+    case KVLoadResult::Loaded:
+        break;
+    }
+    SwapContents(fresh);
+    m_EmptyFile = result == KVLoadResult::Empty;
+    return true;
+}
+
+bool TKVDocument::SaveDocument(const wxString& path)
+{
+    wxBusyCursor busy;
+    switch (SaveDocumentFile(*this, path.utf8_string(), GetViewLink())) {
+    case KVSafeFileWriter::Result::Written:
+        return true;
+    case KVSafeFileWriter::Result::CannotCreate:
+        ReportFileError(_("Sorry, could not open this file for saving."));
+        return false;
+    case KVSafeFileWriter::Result::WriteFailed:
+        ReportFileError(_("Sorry, could not save this file."));
+        return false;
+    }
+    return false;
+}
+
+bool TKVDocument::DoOpenDocument(const wxString& file)
+{
+    return LoadDocument(file);
 }
 
 bool TKVDocument::DoSaveDocument(const wxString& file)
 {
-    wxFFile out(file, "wb");
-    if (!out.IsOpened()) {
-        KVMessageBox(_("Sorry, could not open this file for saving."), wxTheApp->GetAppDisplayName(),
-                     wxOK | wxICON_EXCLAMATION, GetDocumentWindow());
-        return false;
-    }
-    if (out.Write(m_FileBytes.data(), m_FileBytes.size()) != m_FileBytes.size() || !out.Close()) {
-        KVMessageBox(_("Sorry, could not save this file."), wxTheApp->GetAppDisplayName(), wxOK | wxICON_EXCLAMATION,
-                     GetDocumentWindow());
-        return false;
-    }
-    return true;
+    return SaveDocument(file);
 }

@@ -1,38 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "document/KVDaten.h"
+
 #include <wx/docview.h>
 
-#include <string>
+#include <memory>
+
+class KVDocumentViewLink;
+class ParserObj;
 
 /// TKVDocument: one open "*.rud" document in the toolkit's document/view
-/// frame. It knows whether it came from an empty file (such a document is
-/// treated like a new one: it gets the default diagram) and keeps the file's
-/// bytes, so that saving a document writes back what was read. Reading the
-/// document format into the document data comes with the document storage.
-class TKVDocument : public wxDocument {
+/// frame: the document data (KVDaten) and the document's evaluator. Reading
+/// and writing go through documentcore (LoadDocumentFile, SaveDocumentFile);
+/// this class adds the busy cursor and the messages. A save never truncates
+/// the old file (see KVSafeFileWriter); a failed one keeps the old file and
+/// the modified state.
+class TKVDocument : public KVDaten, public wxDocument {
 public:
-    TKVDocument() = default;
+    /// The number format is the user's when "/Formats/Winseparators" is on,
+    /// else the built-in one; the evaluator is real with option bit 0x200,
+    /// complex otherwise.
+    TKVDocument();
+    ~TKVDocument() override;
+
+    /// The main editor's modified flag (through the view) or the document's.
+    bool IsModified() const override;
+    /// Sets the document's flag; false also clears the editors' modified
+    /// flags and undo chains.
+    void Modify(bool modified) override;
+
+    /// Reads path into the document data. The read goes into a fresh data
+    /// object that replaces this one only when the read succeeded, so a
+    /// failed revert leaves the document as it was. Shows "Error opening
+    /// file " + path or "Error reading file %s".
+    bool LoadDocument(const wxString& path);
+    /// Writes the document (the view storing its windows first). Shows
+    /// "Sorry, could not open this file for saving." or "Sorry, could not
+    /// save this file." when it fails.
+    bool SaveDocument(const wxString& path);
 
     /// True after reading a file of length 0 (and for no other document).
     bool IsEmptyFile() const { return m_EmptyFile; }
-
-    /// The bytes read from the file, written back on saving.
-    const std::string& GetFileBytes() const { return m_FileBytes; }
+    ParserObj& GetEvaluator() const { return *m_Evaluator; }
 
     /// The one report of a file that cannot be read: "Error opening file "
     /// and the path, captioned with the application's name.
     static void ReportOpenError(const wxString& file, wxWindow* parent);
 
 protected:
-    /// Reads the file; an unreadable one shows "Error opening file " and the path.
     bool DoOpenDocument(const wxString& file) override;
     bool DoSaveDocument(const wxString& file) override;
     bool OnNewDocument() override;
 
 private:
+    KVDocumentViewLink* GetViewLink() const;
+    void ReportFileError(const wxString& text) const;
+
+    std::unique_ptr<ParserObj> m_Evaluator;
     bool m_EmptyFile = false;
-    std::string m_FileBytes;
 
     wxDECLARE_DYNAMIC_CLASS(TKVDocument);
 };

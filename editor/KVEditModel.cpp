@@ -168,11 +168,20 @@ int KVEditModel::FlatPosition(TextPos pos)
 
 bool KVEditModel::PositionOfFlat(int flat, TextPos& pos)
 {
-    if (flat < 0 || flat >= FlatStart(LineCount() + 1))
+    if (flat < 0)
+        return false;
+    // Line starts are summed only as far as flat needs, so positions near a
+    // change in a long text cost no walk to its end.
+    const int count = LineCount();
+    FlatStart(1);
+    int upTo = std::max(1, m_startsKnown);
+    while (upTo <= count && FlatStart(upTo) <= flat)
+        ++upTo;
+    if (upTo == count + 1 && flat >= FlatStart(count + 1))
         return false;
     // The last line whose start is at or before flat.
     const auto first = m_flatStarts.begin() + 1;
-    const auto last = m_flatStarts.begin() + LineCount() + 1;
+    const auto last = m_flatStarts.begin() + upTo + 1;
     const int index = static_cast<int>(std::upper_bound(first, last, flat) - m_flatStarts.begin()) - 1;
     // Both units of the line break stand at the line's end.
     pos = {std::min(flat - m_flatStarts[static_cast<size_t>(index)], VisibleLength(index)), index};

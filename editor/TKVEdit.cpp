@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // TKVEdit: construction, the text services, notices, painting, the caret,
-// the clipboard and the mouse. Keys are in TKVEditKeys.cpp, layout, scrolling
-// and zoom in TKVEditLayout.cpp.
+// the hit test and the clipboard. Keys are in TKVEditKeys.cpp, layout,
+// scrolling and zoom in TKVEditLayout.cpp, the mouse, the hover value and the
+// scrollbars in TKVEditMouse.cpp, the commands in TKVEditCommands.cpp.
 #include "editor/TKVEdit.h"
 
 #include "app/services/AppSettings.h"
@@ -32,12 +33,22 @@ wxBEGIN_EVENT_TABLE(TKVEdit, TKVTextCalc)
     EVT_SCROLLWIN(TKVEdit::OnScrollWin)
     EVT_MOUSEWHEEL(TKVEdit::OnMouseWheel)
     EVT_LEFT_DOWN(TKVEdit::OnLeftDown)
+    EVT_LEFT_DCLICK(TKVEdit::OnLeftDClick)
     EVT_MOTION(TKVEdit::OnMotion)
     EVT_LEFT_UP(TKVEdit::OnLeftUp)
+    EVT_RIGHT_UP(TKVEdit::OnRightUp)
+    EVT_LEAVE_WINDOW(TKVEdit::OnLeaveWindow)
+    EVT_SET_CURSOR(TKVEdit::OnSetCursor)
     EVT_MOUSE_CAPTURE_LOST(TKVEdit::OnCaptureLost)
     EVT_SET_FOCUS(TKVEdit::OnSetFocus)
     EVT_KILL_FOCUS(TKVEdit::OnKillFocus)
     EVT_TIMER(wxID_ANY, TKVEdit::OnBlink)
+    EVT_MENU(XRCID("CMD_RESIZEWINDOW"), TKVEdit::OnResizeWindow)
+    EVT_MENU(XRCID("CMD_SETEDITSELECTION"), TKVEdit::OnSetEditSelection)
+    EVT_MENU(XRCID("CMD_EDITINSERT"), TKVEdit::OnEditInsert)
+    EVT_MENU(XRCID("CMD_EDITDELETE"), TKVEdit::OnEditKey)
+    EVT_MENU(XRCID("CMD_EDITBACKSPACE"), TKVEdit::OnEditKey)
+    EVT_MENU(XRCID("CMD_EDITRETURN"), TKVEdit::OnEditKey)
     EVT_MENU(wxID_UNDO, TKVEdit::OnUndo)
     EVT_MENU(wxID_REDO, TKVEdit::OnRedo)
     EVT_UPDATE_UI(wxID_UNDO, TKVEdit::OnUpdateUndo)
@@ -48,8 +59,25 @@ wxBEGIN_EVENT_TABLE(TKVEdit, TKVTextCalc)
     EVT_UPDATE_UI(wxID_COPY, TKVEdit::OnUpdateCopy)
     EVT_UPDATE_UI(XRCID("CMD_COPYBRACKETS"), TKVEdit::OnUpdateCopy)
     EVT_UPDATE_UI(wxID_CUT, TKVEdit::OnUpdateCopy)
+    EVT_MENU(wxID_PASTE, TKVEdit::OnPaste)
+    EVT_UPDATE_UI(wxID_PASTE, TKVEdit::OnUpdatePasteHere)
     EVT_MENU(wxID_SELECTALL, TKVEdit::OnSelectAll)
+    EVT_MENU(XRCID("CMD_EXTENDSEL"), TKVEdit::OnExtendSelection)
     EVT_MENU(XRCID("ICM_SETMODIFIED"), TKVEdit::OnSetModified)
+    EVT_MENU(XRCID("ICM_DELEDIT"), TKVEdit::OnDeleteEdit)
+    EVT_UPDATE_UI(XRCID("CMD_COMMENTFONT"), TKVEdit::OnUpdateFont)
+    EVT_UPDATE_UI(XRCID("CMD_FONTBOLD"), TKVEdit::OnUpdateFont)
+    EVT_UPDATE_UI(XRCID("CMD_FONTUNDERLINE"), TKVEdit::OnUpdateFont)
+    EVT_UPDATE_UI(XRCID("CMD_FONTITALIC"), TKVEdit::OnUpdateFont)
+    EVT_UPDATE_UI(XRCID("ICM_FONTHEIGHT"), TKVEdit::OnUpdateFont)
+    EVT_MENU(XRCID("CMD_FRACTIONVIEW"), TKVEdit::OnDisplayFlagCommand)
+    EVT_MENU(XRCID("CMD_SHOWALLBRACKETS"), TKVEdit::OnDisplayFlagCommand)
+    EVT_MENU(XRCID("CMD_HIDEDIAGS"), TKVEdit::OnDisplayFlagCommand)
+    EVT_MENU(XRCID("CMD_MARKLABELS"), TKVEdit::OnDisplayFlagCommand)
+    EVT_UPDATE_UI(XRCID("CMD_FRACTIONVIEW"), TKVEdit::OnUpdateDisplayFlag)
+    EVT_UPDATE_UI(XRCID("CMD_SHOWALLBRACKETS"), TKVEdit::OnUpdateDisplayFlag)
+    EVT_UPDATE_UI(XRCID("CMD_HIDEDIAGS"), TKVEdit::OnUpdateDisplayFlag)
+    EVT_UPDATE_UI(XRCID("CMD_MARKLABELS"), TKVEdit::OnUpdateDisplayFlag)
     EVT_COMMAND(wxID_ANY, wxEVT_GRIP_CREATED, TKVEdit::OnGripNotify)
     EVT_COMMAND(wxID_ANY, wxEVT_GRIP_MOVED, TKVEdit::OnGripNotify)
     EVT_COMMAND(wxID_ANY, wxEVT_GRIP_RESIZED, TKVEdit::OnGripNotify)
@@ -79,6 +107,7 @@ void TKVEdit::InitEditor()
     // window from outside a paint event), so the toolkit's caret goes.
     SetCaret(nullptr);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_autoScrollTimer.Bind(wxEVT_TIMER, &TKVEdit::OnAutoScrollTimer, this);
     m_model.SetObserver(this);
     const AppSettings& settings = AppSettings::Get();
     SetLabelStyle(settings.m_labelFontStyle);
@@ -93,6 +122,8 @@ void TKVEdit::InitEditor()
 TKVEdit::~TKVEdit()
 {
     m_blinkTimer.Stop();
+    m_autoScrollTimer.Stop();
+    CloseValueWindow();
     m_model.SetObserver(nullptr);
 }
 
@@ -151,8 +182,12 @@ void TKVEdit::SetDisplayFlag(bool on, int flag, bool markModified)
         m_model.MarkModified();
 }
 
-void TKVEdit::SetPageSetup(const PageSetup& setup)
+void TKVEdit::SetPageSetup(const PageSetup& requested)
 {
+    // Margins taken from a printer may not leave the paper.
+    PageSetup setup = requested;
+    EditPagination::ClampMargins(setup.paperWidth, setup.topLeftMargin.x, setup.bottomRightMargin.x);
+    EditPagination::ClampMargins(setup.paperHeight, setup.topLeftMargin.y, setup.bottomRightMargin.y);
     if (setup == m_pageSetup)
         return;
     m_pageSetup = setup;
@@ -214,16 +249,20 @@ void TKVEdit::RecordChar(char16_t character, TextPos caretAfter)
     KVMacroSink::Get().RecordChar(character, GetId(), caretAfter.Column, caretAfter.Line);
 }
 
+// The line tip is a child too, but no part of the text: setting the
+// scrollbars while it comes and goes would move the thumb being dragged.
 void TKVEdit::AddChild(wxWindowBase* child)
 {
     TKVTextCalc::AddChild(child);
-    UpdateScrollbars(true, 0, true);
+    if (!wxDynamicCast(child, ToolWindow))
+        UpdateScrollbars(true, 0, true);
 }
 
 void TKVEdit::RemoveChild(wxWindowBase* child)
 {
     TKVTextCalc::RemoveChild(child);
-    UpdateScrollbars(true, 0, true);
+    if (!wxDynamicCast(child, ToolWindow))
+        UpdateScrollbars(true, 0, true);
 }
 
 // ---- Painting -----------------------------------------------------------------
@@ -350,6 +389,9 @@ wxBitmap TKVEdit::RenderToBitmap()
 void TKVEdit::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
+    // In the print layout the lines hold the printer's layout.
+    if (IsPrintLayout())
+        return;
     PaintLines(dc, GetUpdateRegion().GetBox());
 }
 
@@ -407,27 +449,7 @@ void TKVEdit::OnBlink(wxTimerEvent&)
     RefreshCaretRect();
 }
 
-void TKVEdit::OnSetFocus(wxFocusEvent& event)
-{
-    event.Skip();
-    m_caretBlinkOn = true;
-    UpdateCaretShape();
-    m_blinkTimer.Start(500);
-    if (wxWindow* parent = GetParent()) {
-        wxCommandEvent notice(wxEVT_MENU, XRCID("ICM_EDITSETFOCUS"));
-        notice.SetEventObject(this);
-        parent->GetEventHandler()->ProcessEvent(notice);
-    }
-}
-
-void TKVEdit::OnKillFocus(wxFocusEvent& event)
-{
-    event.Skip();
-    m_blinkTimer.Stop();
-    RefreshCaretRect();
-}
-
-// ---- Hit test and mouse -------------------------------------------------------
+// ---- Hit test -------------------------------------------------------
 
 bool TKVEdit::HitTest(const wxPoint& point, bool byCurrentLine, int& line, int& column, bool keepX)
 {
@@ -486,119 +508,6 @@ bool TKVEdit::HitTest(const wxPoint& point, bool byCurrentLine, int& line, int& 
     return margin;
 }
 
-void TKVEdit::OnLeftDown(wxMouseEvent& event)
-{
-    if (!HasFocusHere()) {
-        SetFocus();
-    }
-    int line = 0, column = 0;
-    HitTest(event.GetPosition(), true, line, column, false);
-    SelectionRecord& sel = m_model.Selection();
-    sel.PreviousCaret = sel.Caret();
-    const TextPos caret{column, line};
-    sel.Assign(event.ShiftDown() ? sel.Anchor() : caret, caret, false);
-    m_selecting = true;
-    if (!HasCapture())
-        CaptureMouse();
-    PlaceCaretFromText();
-    RefreshCaretLines();
-}
-
-void TKVEdit::OnMotion(wxMouseEvent& event)
-{
-    if (!m_selecting || !event.LeftIsDown())
-        return;
-    int line = 0, column = 0;
-    HitTest(event.GetPosition(), false, line, column, false);
-    SelectionRecord& sel = m_model.Selection();
-    const TextPos caret{column, line};
-    if (caret == sel.Caret())
-        return;
-    sel.PreviousCaret = sel.Caret();
-    sel.Assign(sel.Anchor(), caret, false);
-    PlaceCaretFromText();
-    RefreshCaretLines();
-}
-
-void TKVEdit::OnLeftUp(wxMouseEvent&)
-{
-    if (HasCapture())
-        ReleaseMouse();
-    if (!m_selecting)
-        return;
-    m_selecting = false;
-    SelectionRecord& sel = m_model.Selection();
-    // Recorded once the selection is complete.
-    const TextPos anchor = sel.Anchor();
-    const TextPos caret = sel.Caret();
-    sel.Assign(TextPos{}, TextPos{}, false);
-    sel.Assign(anchor, caret, true);
-}
-
-void TKVEdit::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-    m_selecting = false;
-}
-
-// ---- Commands -------------------------------------------------------------------
-
-void TKVEdit::OnUndo(wxCommandEvent&)
-{
-    UndoStep(false);
-}
-
-void TKVEdit::OnRedo(wxCommandEvent&)
-{
-    UndoStep(true);
-}
-
-void TKVEdit::OnUpdateUndo(wxUpdateUIEvent& event)
-{
-    event.Enable(HasFocusHere() && m_model.CanUndo());
-}
-
-void TKVEdit::OnUpdateRedo(wxUpdateUIEvent& event)
-{
-    event.Enable(HasFocusHere() && m_model.CanRedo());
-}
-
-void TKVEdit::OnCopy(wxCommandEvent&)
-{
-    CopySelection(false);
-}
-
-void TKVEdit::OnCopyBrackets(wxCommandEvent&)
-{
-    CopySelection(true);
-}
-
-void TKVEdit::OnCut(wxCommandEvent&)
-{
-    CutSelection();
-}
-
-void TKVEdit::OnUpdateCopy(wxUpdateUIEvent& event)
-{
-    event.Enable(!m_model.Selection().IsEmpty());
-}
-
-void TKVEdit::OnSelectAll(wxCommandEvent&)
-{
-    SetSelection(0, GetTextLength(), true);
-}
-
-void TKVEdit::OnSetModified(wxCommandEvent&)
-{
-    m_model.SetModified(true);
-}
-
-void TKVEdit::OnGripNotify(wxCommandEvent& event)
-{
-    m_model.SetModified(true);
-    UpdateScrollbars(true, 0, true);
-    event.Skip(false);
-}
-
 // ---- Clipboard --------------------------------------------------------------------
 
 bool TKVEdit::CopySelection(bool brackets)
@@ -642,12 +551,7 @@ bool TKVEdit::PasteText()
 
 void TKVEdit::OnUpdatePaste(wxUpdateUIEvent& event)
 {
-    bool enable = false;
-    if (wxTheClipboard->Open()) {
-        enable = wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT);
-        wxTheClipboard->Close();
-    }
-    event.Enable(enable);
+    event.Enable(PasteAvailable());
 }
 
 void TKVEdit::PasteOrSkip(wxCommandEvent& event)
@@ -664,77 +568,4 @@ void TKVEdit::OnSize(wxSizeEvent& event)
     m_linesPerPage = GetClientSize().GetHeight() / (2 * std::max(1, GetHalfLineUnit()));
     UpdateScrollbars(true, 0, true);
     Refresh(false);
-}
-
-void TKVEdit::OnScrollWin(wxScrollWinEvent& event)
-{
-    const wxEventType type = event.GetEventType();
-    const bool live = (m_displayFlags & kLiveScroll) != 0;
-    if (event.GetOrientation() == wxVERTICAL) {
-        int top = m_firstVisibleLine;
-        if (type == wxEVT_SCROLLWIN_TOP)
-            top = 1;
-        else if (type == wxEVT_SCROLLWIN_BOTTOM)
-            top = m_model.LineCount();
-        else if (type == wxEVT_SCROLLWIN_LINEUP)
-            top -= 1;
-        else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-            top += 1;
-        else if (type == wxEVT_SCROLLWIN_PAGEUP)
-            top -= LinesPageUp(top);
-        else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-            top += LinesPageDown(top);
-        else if (type == wxEVT_SCROLLWIN_THUMBTRACK && !live)
-            return;
-        else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
-            top = event.GetPosition() + 1;
-        SetTopLine(top, false);
-    } else {
-        const int w = GetZoomedCharWidth();
-        const int widest = m_widestLineWidth;
-        const int range = m_scrollWidth;
-        const int page = GetClientSize().GetWidth();
-        int h = m_scrollX;
-        if (type == wxEVT_SCROLLWIN_TOP)
-            h = 0;
-        else if (type == wxEVT_SCROLLWIN_BOTTOM)
-            h = widest;
-        else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-            h = (h <= widest - w || h <= range - w) ? h + w : std::max(widest, range);
-        else if (type == wxEVT_SCROLLWIN_LINEUP)
-            h = h < w ? 0 : h - w;
-        else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-            h = (h + page > widest && h + page > range) ? widest : h + page;
-        else if (type == wxEVT_SCROLLWIN_PAGEUP)
-            h = std::max(0, h - page);
-        else if (type == wxEVT_SCROLLWIN_THUMBTRACK && !live)
-            return;
-        else if (type == wxEVT_SCROLLWIN_THUMBTRACK || type == wxEVT_SCROLLWIN_THUMBRELEASE)
-            h = event.GetPosition();
-        h = std::max(0, h);
-        const int dx = m_scrollX - h;
-        m_scrollX = h;
-        ScrollPixels(dx, 0);
-    }
-    UpdateScrollbars(false, 0, type != wxEVT_SCROLLWIN_THUMBTRACK);
-}
-
-void TKVEdit::OnMouseWheel(wxMouseEvent& event)
-{
-    // The remainder of wheel rotation not yet turned into lines, shared by
-    // every editor.
-    static int s_wheelRemainder = 0;
-    const int a = s_wheelRemainder + event.GetWheelRotation();
-    const int d = event.GetWheelDelta() != 0 ? event.GetWheelDelta() : 1;
-    s_wheelRemainder = a % d;
-    const int n = a / d;
-    if (n == 0)
-        return;
-    if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
-        ScrollBy(n * GetZoomedCharWidth() * 3, 0);
-        return;
-    }
-    const int t = std::min(m_firstVisibleLine - n * event.GetLinesPerAction(), m_model.LineCount());
-    SetTopLine(std::max(1, t), false);
-    UpdateScrollbars(false, 0, true);
 }

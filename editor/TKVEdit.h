@@ -2,13 +2,20 @@
 #pragma once
 
 #include "base/ZahlFormatObj.h"
+#include "editor/EditPagination.h"
+#include "editor/EditTimer.h"
 #include "editor/KVEditModel.h"
 #include "editor/KVEditObserver.h"
 #include "editor/LineTopCache.h"
 #include "editor/PageGuideCache.h"
+#include "editor/SelectionWidening.h"
+#include "editor/ToolWindow.h"
 #include "typeset/TKVTextCalc.h"
 
+#include <wx/cursor.h>
+#include <wx/stopwatch.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 #include <vector>
 
@@ -69,6 +76,8 @@ public:
     KVEditModel& Model() { return m_model; }
     BruchArrObj& Lines() { return m_model.Lines(); }
     int GetMode() const { return m_mode; }
+    /// The number format of the editor's text (the document's).
+    const ZahlFormatObj& GetNumberFormat() const { return m_numberFormat; }
 
     /// Empties the editor; zoom back to 1. No layout, repaint or notice.
     void Clear();
@@ -116,6 +125,10 @@ public:
     void OnUpdatePaste(wxUpdateUIEvent& event);
     /// PasteText; skips the event when nothing was pasted.
     void PasteOrSkip(wxCommandEvent& event);
+    /// The selected lines, whole, as spreadsheet text (KVSpreadsheetExport)
+    /// on the clipboard: plain text, TAB between cells, CR LF after each
+    /// row. False when the clipboard did not open.
+    bool CopyForSpreadsheet();
 
     // ---- Display ----------------------------------------------------------
 
@@ -195,6 +208,40 @@ public:
     /// The whole client area as the paint handler shows it, into a bitmap.
     wxBitmap RenderToBitmap();
 
+    // ---- Printing (TKVEditPrint.cpp) ----------------------------------------
+    // Pages are laid out at zoom 1 in screen pixels, the units of a printer
+    // context that the print-out scales to screen pixels (and of a memory or
+    // picture context at the screen's resolution). Order of a printout:
+    // BeginPrintLayout once, Paginate from position 1 until it returns 0,
+    // PrintPage for each page to print, EndPrintLayout.
+
+    /// Printable width and height of the page setup in pixels (0 or less:
+    /// no room, or no page setup made).
+    wxSize GetPrintableSize() const;
+    /// Lays every line out at zoom 1 and enters the print layout (the
+    /// window then paints nothing); returns the half-line unit of the pages.
+    int BeginPrintLayout();
+    /// Leaves the print layout and lays the lines out for the screen again.
+    void EndPrintLayout();
+    /// One page from position (in/out; see EditPagination); returns the next
+    /// page's first line, 0 after the last page. unit 0: the editor's.
+    int Paginate(int unit, int& position, bool* hasText = nullptr);
+    /// Draws page (from 1) into dc with its embedded windows, the text inside
+    /// the margins. False when the text has no such page.
+    bool PrintPage(wxDC& dc, int page);
+    /// Whether an embedded window falls on the page that began with line
+    /// first and ended at position (Paginate's position out).
+    bool PrintChildrenOnPage(int position, int first, int next, int unit);
+    /// The rectangle of child on the page of lines first..last (page
+    /// pixels); false when it does not fall on that page.
+    bool ChildRectOnPage(wxWindow* child, int first, int last, int screenScroll, int unit, wxRect& rect);
+    /// Draws the embedded windows of the page of lines first..last.
+    void PrintChildren(wxDC& dc, int screenScroll, int first, int last, const wxRect& clip);
+    /// Draws the lines from the first visible one that fit completely into
+    /// size at zoom 1 into dc, from its origin; nothing while printing or
+    /// without draw.
+    void DrawIntoDC(wxDC& dc, bool draw, const wxSize& size);
+
     // ---- Embedded windows -------------------------------------------------
 
     void MoveEmbeddedWindows(int oldX);
@@ -218,7 +265,51 @@ public:
     void AddChild(wxWindowBase* child) override;
     void RemoveChild(wxWindowBase* child) override;
 
+    // ---- Mouse, hover value and scrolling (TKVEditMouse.cpp) --------------
+
+    /// One extend-selection step at the caret (double click, CMD_EXTENDSEL).
+    void ExtendSelection(bool fromDoubleClick);
+    /// The flat position under a client point; the selection is kept. May
+    /// scroll when the point lies at the window's edges (text drops).
+    int PositionAtPoint(int x, int y);
+    /// A scroll event of the given type and thumb position, as the scrollbar
+    /// would send it.
+    void ScrollVertical(wxEventType type, int position);
+    void ScrollHorizontal(wxEventType type, int position);
+    /// While the mouse is pressed: one line up or down when y lies above or
+    /// below the window, one step left or right when x lies in the margin or
+    /// right of it. True when it stepped (a point in the margin always does).
+    bool AutoScrollAtEdge(int x, int y);
+    /// Puts the list cursor on the line under the hit point and its top y into
+    /// top; false when the hit point lay outside the window vertically.
+    bool LineAtHitPoint(int& top);
+    /// The hover timer fired: closes a shown value window, else asks the
+    /// parent for the value of the line under the resting mouse.
+    void HoverValue();
+    /// Shows text beside the hover point (nothing while a value window is
+    /// shown). Called by the view in answer to "ICM_WERTBERECHNEN".
+    void ShowValueWindow(const wxString& text);
+    /// Destroys the value window and stops the hover timer.
+    void CloseValueWindow();
+    ToolWindow* GetValueWindow() const { return m_valueWindow.get(); }
+    /// The line tip shown while the scroll thumb is dragged, or null.
+    ToolWindow* GetLineTip() const { return m_lineTip.get(); }
+    bool IsHoverTimerRunning() const { return m_hoverTimer.IsRunning(); }
+    int GetHoverLine() const { return m_hoverLine; }
+
+    // ---- Commands (TKVEditCommands.cpp) ------------------------------------
+
+    /// Dispatches as usual; a handled menu command is recorded into a
+    /// recording macro (not in mode 1).
+    bool ProcessEvent(wxEvent& event) override;
+    /// The context menu (Cut, Copy, Copy with brackets, Paste, Select all,
+    /// Extend current selection); the caller owns it.
+    virtual wxMenu* CreateContextMenu();
+    /// Whether the clipboard offers text to paste.
+    static bool PasteAvailable();
+
 protected:
+    bool TryAfter(wxEvent& event) override;
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnPaint(wxPaintEvent& event);
@@ -243,9 +334,38 @@ protected:
     void OnSelectAll(wxCommandEvent& event);
     void OnSetModified(wxCommandEvent& event);
     void OnGripNotify(wxCommandEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnLeaveWindow(wxMouseEvent& event);
+    void OnSetCursor(wxSetCursorEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnAutoScrollTimer(wxTimerEvent& event);
+    void OnResizeWindow(wxCommandEvent& event);
+    void OnSetEditSelection(wxCommandEvent& event);
+    void OnEditInsert(wxCommandEvent& event);
+    void OnEditKey(wxCommandEvent& event);
+    void OnDeleteEdit(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnUpdatePasteHere(wxUpdateUIEvent& event);
+    void OnUpdateFont(wxUpdateUIEvent& event);
+    void OnDisplayFlagCommand(wxCommandEvent& event);
+    void OnUpdateDisplayFlag(wxUpdateUIEvent& event);
+    void OnExtendSelection(wxCommandEvent& event);
 
 private:
     friend class TKVEditPainter;
+    struct PrintSave;
+    void SavePrintState(PrintSave& save);
+    void RestorePrintState(const PrintSave& save);
+    /// The editor at zoom 1 with the page unit, the selection parked after
+    /// line last, so lines are drawn without highlight or caret.
+    void EnterPageState(int unit, int last);
+    /// Draws lines first..last from y down into dc (no background).
+    void DrawPrintLines(wxDC& dc, int first, int last, int y);
+    EditPagination::Geometry PageGeometry(int unit) const;
+    EditPagination::LineSource PageLines();
+    /// The page column's scroll position: text shifted left by whole
+    /// printable widths and right by the left margin.
+    int PageScrollX(int column) const;
 
     void InitEditor();
     /// The caret keys (arrows, Home, End, Page Up/Down) and Ctrl+Up/Down;
@@ -269,6 +389,19 @@ private:
     void RefreshCaretRect();
     int HalfLineUnitFor(float fontZoom) const;
     bool HasFocusHere() const;
+    // Mouse (TKVEditMouse.cpp).
+    /// Selects from the anchor to the hit point (whole lines from the margin);
+    /// with scroll, also scrolls at the window's edges, paced.
+    void SelectToHitPoint(bool scroll);
+    bool IsInsideSelection(const wxPoint& point);
+    void RestartHoverTimer(int line);
+    void ShowLineTip(int position);
+    void CloseLineTip();
+    /// Mode 2: scrolls the document editor around this one so that the caret
+    /// line stays visible in it.
+    void ScrollParentToCaret();
+    /// Stops playing the macro with "Error reading macro!" (a damaged step).
+    void RefuseMacroStep();
 
     KVEditModel m_model;
     ZahlFormatObj m_numberFormat;
@@ -286,6 +419,7 @@ private:
     bool m_notReady = true;
     bool m_locate = false;
     PageSetup m_pageSetup;
+    EditPagination m_pagination;
 
     int m_firstVisibleLine = 1;
     int m_linesPerPage = 1;
@@ -302,7 +436,24 @@ private:
     wxSize m_caretSize{2, 10};
     bool m_caretBlinkOn = true;
     wxTimer m_blinkTimer;
-    bool m_selecting = false;
+
+    // Mouse and hover value.
+    bool m_textDrag = false;
+    wxPoint m_mouseDown;
+    wxPoint m_hoverPoint;
+    int m_hoverLineAtStart = 0;
+    int m_hoverLine = 0;
+    EditTimer m_hoverTimer{this};
+    wxWeakRef<ToolWindow> m_valueWindow;
+    wxWeakRef<ToolWindow> m_lineTip;
+    wxCursor m_marginCursor{wxCURSOR_RIGHT_ARROW};
+    wxCursor m_textCursor{wxCURSOR_IBEAM};
+    wxStopWatch m_dragWatch;
+    /// Repeats automatic scrolling while the pressed mouse rests outside.
+    wxTimer m_autoScrollTimer;
+    SelectionWidening m_widening;
+    /// Set when the event being processed went on to the parent unhandled.
+    bool m_passedUp = false;
 
     wxDECLARE_DYNAMIC_CLASS(TKVEdit);
     wxDECLARE_EVENT_TABLE();

@@ -70,6 +70,9 @@ bool TKVEdit::MoveCaretByKey(int key, bool shift, bool ctrl, TextPos& caret, boo
 
 void TKVEdit::OnKeyDown(wxKeyEvent& event)
 {
+    // Any key ends a shown value; a hover timer without one keeps running.
+    if (m_valueWindow)
+        CloseValueWindow();
     if (event.AltDown()) {
         event.Skip();
         return;
@@ -159,11 +162,13 @@ void TKVEdit::FinishKey(TextPos anchor, TextPos caret, bool scrolled, bool erase
     m_caretBlinkOn = true;
     if (m_fullRefresh) {
         UpdateScrollbarsAndRefresh(erase);
+        ScrollParentToCaret();
         return;
     }
     RefreshCaretLines();
     UpdateScrollbars(m_linesChanged, 0, true);
     (void)scrolled; // a scroll has repainted the window already
+    ScrollParentToCaret();
 }
 
 void TKVEdit::RefreshCaretLines()

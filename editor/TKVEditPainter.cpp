@@ -41,8 +41,10 @@ TKVEditPainter::TKVEditPainter(TKVEdit& edit, wxDC* dc)
     m_scroll = m_edit.m_scrollX;
     m_marking = (m_edit.m_displayFlags & (TKVEdit::kFractionView | TKVEdit::kMarkLabels)) ==
         (TKVEdit::kFractionView | TKVEdit::kMarkLabels);
+    m_printPlain = m_edit.IsPrintLayout() && !m_edit.m_pageSetup.colourPrint;
+    // A printed page keeps what is under the text (the paper, a frame).
     if (m_dc)
-        m_dc->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        m_dc->SetBackgroundMode(m_edit.IsPrintLayout() ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
 }
 
 wxColour TKVEditPainter::DepthColour(int depth)
@@ -133,6 +135,10 @@ int TKVEditPainter::TallBracket(char16_t ch, int x, int y)
     int bottom =
         static_cast<int>(m_edit.GetMetrics().charHeight * m_edit.GetFontZoom()) + m_line->LevelsBelow.GetAt(g) * m_u;
     const int cx = x + TKVEdit::kTextLeft - m_scroll;
+    if (m_edit.IsPrintLayout()) {
+        PrintedBracket(ch, cx, y, top, bottom, w0);
+        return w0;
+    }
     if (cx + w0 >= 0) {
         const int left = std::max(0, cx);
         m_dc->SetPen(wxPen(m_bg));
@@ -171,6 +177,33 @@ int TKVEditPainter::TallBracket(char16_t ch, int x, int y)
     return w0;
 }
 
+void TKVEditPainter::PrintedBracket(char16_t ch, int x, int y, int top, int bottom, int width)
+{
+    // On paper the bracket is an arc, drawn in device units so its pen is as
+    // thin as the printer allows.
+    const int w = std::max(1, (2 * m_u) / 18);
+    top -= w;
+    bottom -= static_cast<int>(m_edit.GetMetrics().externalLeading * m_edit.GetFontZoom() + w + 1.0);
+    double sx = 1.0, sy = 1.0;
+    m_dc->GetUserScale(&sx, &sy);
+    m_dc->SetUserScale(1.0, 1.0);
+    const int X = static_cast<int>(x * sx);
+    const int Y = static_cast<int>(y * sy);
+    const int pw = static_cast<int>(w * sx);
+    const int T = static_cast<int>(top * sy);
+    const int B = static_cast<int>(bottom * sy);
+    const int P = static_cast<int>(width * sx);
+    m_dc->SetPen(wxPen(m_fg, std::max(1, static_cast<int>(sx))));
+    m_dc->SetBrush(*wxTRANSPARENT_BRUSH);
+    if (ch == u'(')
+        m_dc->DrawEllipticArc(X + pw + 1, Y - T, 2 * P - 2 - pw, T + B, 90, 270);
+    else
+        m_dc->DrawEllipticArc(X - P + pw + 1, Y - T, 2 * P - 2 - pw, T + B, -90, 90);
+    m_dc->SetPen(wxNullPen);
+    m_dc->SetBrush(wxNullBrush);
+    m_dc->SetUserScale(sx, sy);
+}
+
 int TKVEditPainter::Emit(const char16_t* text, int count, int x, int y)
 {
     // Consecutive units of one font and colour are measured and drawn as one
@@ -198,8 +231,8 @@ int TKVEditPainter::Emit(const char16_t* text, int count, int x, int y)
             flush();
             m_labelState = ((ch == u'[' ? u']' : u'"') << 8) + 1;
             segmentFont = ch == u'[' ? TextMeasurer::Font::Label : TextMeasurer::Font::Comment;
-            segmentColour = m_selected ? nullptr : ch == u'[' ? &labelColour : &commentColour;
-            segment.push_back(u' ');
+            segmentColour = m_selected || m_printPlain ? nullptr : ch == u'[' ? &labelColour : &commentColour;
+            segment.push_back(ch == u'"' && m_printPlain ? ch : u' ');
             continue;
         }
         if (m_labelState != 0) {
@@ -208,9 +241,10 @@ int TKVEditPainter::Emit(const char16_t* text, int count, int x, int y)
             if (segmentFont != font) {
                 flush();
                 segmentFont = font;
-                segmentColour = m_selected ? nullptr : close == u']' ? &labelColour : &commentColour;
+                segmentColour = m_selected || m_printPlain ? nullptr : close == u']' ? &labelColour : &commentColour;
             }
-            segment.push_back(ch == close ? u' ' : ch);
+            const bool keepQuote = close == u'"' && m_printPlain;
+            segment.push_back(ch == close && !keepQuote ? u' ' : ch);
             if (ch == close) {
                 flush();
                 m_labelState = 0;

@@ -57,6 +57,8 @@ private:
     int Emit(const char16_t* text, int count, int x, int y);
     int FlushSegment(const std::u16string& units, TextMeasurer::Font font, const wxColour* colour, int x, int y);
     int TallBracket(char16_t ch, int x, int y);
+    /// A tall bracket on paper: an elliptic arc over top + bottom at client x.
+    void PrintedBracket(char16_t ch, int x, int y, int top, int bottom, int width);
     void DrawRun(const char16_t* text, int count, int& x, int y, int& column);
     void Bar(int x, int y, int xEnd, int yEnd);
     /// At a boundary the runs do not pass (fraction bars, the line's end).
@@ -80,6 +82,9 @@ private:
     int m_labelState = 0; ///< 0, or (closing char << 8) + 1 inside a label or comment
     int m_parenDepth = 0;
     bool m_marking = false;
+    /// Printing without colours: labels and comments in the text colour,
+    /// comments with their quotes.
+    bool m_printPlain = false;
     bool m_selected = false;
     wxColour m_fg;
     wxColour m_bg;

@@ -10,16 +10,27 @@ thread_local MathError t_mathError = MathError::None;
 FpuGuardState InstallFpuGuard()
 {
     FpuGuardState state;
+#ifdef KV_FPU_MXCSR
+    // Flags cleared, every exception masked (non-stop): nothing traps
+    // whatever the caller had enabled.
+    state.mxcsr = _mm_getcsr();
+    _mm_setcsr((state.mxcsr & ~0x3Fu) | 0x1F80u);
+#else
     // feholdexcept saves the environment, clears the flags and selects
     // non-stop mode, so nothing traps whatever the caller had enabled.
     std::feholdexcept(&state.env);
+#endif
     t_mathError = MathError::None;
     return state;
 }
 
 void RestoreFpuGuard(const FpuGuardState& previous)
 {
+#ifdef KV_FPU_MXCSR
+    _mm_setcsr(previous.mxcsr);
+#else
     std::fesetenv(&previous.env);
+#endif
 }
 
 MathError RecordedMathError()
@@ -38,14 +49,8 @@ void RecordMathError(MathError error)
         t_mathError = error;
 }
 
-void BeginMathCall()
+void NoteRaisedFlags(int raised)
 {
-    std::feclearexcept(FE_ALL_EXCEPT);
-}
-
-void NoteMathFlags()
-{
-    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
     if (raised & FE_INVALID)
         RecordMathError(MathError::Domain);
     else if (raised & FE_DIVBYZERO)

@@ -3,6 +3,11 @@
 
 #include <cfenv>
 
+#if defined(__x86_64__) || defined(__SSE2_MATH__)
+#include <xmmintrin.h>
+#define KV_FPU_MXCSR 1
+#endif
+
 /// Kind of a math-library error noticed inside a guarded computation, numbered
 /// as the C library's math error types. ParserObj::RaiseMathError maps them to
 /// evaluation codes (domain kEvalOutOfRange, singularity kEvalSingularity,
@@ -18,9 +23,16 @@ enum class MathError : int {
     PartialLoss = 6,
 };
 
-/// Saved floating-point environment handed back by InstallFpuGuard.
+/// Saved floating-point environment handed back by InstallFpuGuard. Where
+/// doubles are computed in SSE registers only the SSE control and status
+/// register is saved: the x87 environment calls cost far more than a whole
+/// evaluation of a short line, and double arithmetic never touches it there.
 struct FpuGuardState {
+#ifdef KV_FPU_MXCSR
+    unsigned int mxcsr;
+#else
     std::fenv_t env;
+#endif
 };
 
 /// Enters a guarded computation: saves the floating-point environment, clears
@@ -54,12 +66,40 @@ void ClearMathError();
 /// Records an error unless one is recorded already (the first cause wins).
 void RecordMathError(MathError error);
 
+/// Records the error of raised exception flags (FE_INVALID -> Domain,
+/// FE_DIVBYZERO -> Singularity, FE_OVERFLOW -> Overflow; the first wins).
+void NoteRaisedFlags(int raised);
+
 /// Clears the exception flags before a library call whose errors are to be
 /// recorded; NoteMathFlags after the call turns raised flags into a record:
 /// invalid -> Domain, divide-by-zero -> Singularity, overflow -> Overflow.
 /// Underflow is ignored (the result is 0 or a denormal, which is fine).
-void BeginMathCall();
-void NoteMathFlags();
+/// Inline: every library call of an evaluation goes through both.
+#ifdef KV_FPU_MXCSR
+inline void BeginMathCall()
+{
+    _mm_setcsr(_mm_getcsr() & ~0x3Fu);
+}
+inline void NoteMathFlags()
+{
+    // MXCSR flag bits: 0x01 invalid, 0x04 divide-by-zero, 0x08 overflow.
+    const unsigned int raised = _mm_getcsr() & 0x0Du;
+    if (raised != 0)
+        NoteRaisedFlags(((raised & 0x01u) ? FE_INVALID : 0) | ((raised & 0x04u) ? FE_DIVBYZERO : 0) |
+                        ((raised & 0x08u) ? FE_OVERFLOW : 0));
+}
+#else
+inline void BeginMathCall()
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+inline void NoteMathFlags()
+{
+    const int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+    if (raised != 0)
+        NoteRaisedFlags(raised);
+}
+#endif
 
 /// A double that may be converted to an int without undefined behaviour:
 /// finite and inside [lo, hi].

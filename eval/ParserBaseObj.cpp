@@ -73,9 +73,9 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     m_bracket = 0;
     m_depth = 0;
     m_factorDepth = 0;
-    for (CpxObj& entry : *m_functions)
-        if (entry.m_flags & CpxObj::FlagDependsOnVariables)
-            entry.m_flags &= ~CpxObj::FlagValueCurrent;
+    m_steps = 0;
+    for (CpxObj* entry : m_variableEntries)
+        entry->m_flags &= ~CpxObj::FlagValueCurrent;
     CpxObj& evaluated = m_functions->Current();
     m_entry = &evaluated;
     m_pos = 0;
@@ -85,7 +85,11 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     {
         FpuGuard guard;
         try {
-            m_result = ParseExpression();
+            CompiledEntry* compiled = m_compile ? CompiledFor(index, evaluated, keepText) : nullptr;
+            if (compiled && FitsLevels(*compiled, 0, 0))
+                m_result = RunEntry(*compiled, 0, 0);
+            else
+                m_result = ParseExpression();
             evaluated.m_flags |= CpxObj::FlagValueCurrent;
         } catch (const FehlerRec& thrown) {
             *error = thrown;
@@ -184,10 +188,20 @@ void ParserBaseObj<T>::SkipBlanks()
 }
 
 template <typename T>
-void ParserBaseObj<T>::SetEntryFlag(int flag)
+void ParserBaseObj<T>::MarkCurrentDependsOnVariables()
 {
     if (m_functions && m_functions->HasCurrent())
-        m_functions->Current().m_flags |= flag;
+        MarkDependsOnVariables(m_functions->Current());
+}
+
+template <typename T>
+void ParserBaseObj<T>::CountStep(int function)
+{
+    if (++m_steps <= kStepBudget)
+        return;
+    FehlerRec error(kEvalOverflow, m_pos, function, false, 0.0);
+    error.m_stepLimit = true;
+    throw error;
 }
 
 template <typename T>
@@ -278,6 +292,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReturnToCaller(CpxObj& target
     // The caller depends on whatever the called entry depends on.
     const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
     m_functions->Goto(calling);
+    if (inherited & CpxObj::FlagDependsOnVariables)
+        MarkDependsOnVariables(caller);
     caller.m_flags |= inherited;
     m_entry = &caller;
     return v;
@@ -466,6 +482,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
     } else {
+        CountStep(calling);
         const int savedPos = m_pos;
         const int savedBracket = m_bracket;
         m_pos = 0;

@@ -63,6 +63,13 @@ public:
     /// levels); beyond it the evaluation fails with kEvalRecursion instead of exhausting
     /// the stack.
     static constexpr int kMaxFactorDepth = 500;
+    /// Work limit of one evaluation, counted in entries evaluated for a
+    /// reference or VAL and integrand readings. Calls with arguments are
+    /// never cached, so entries calling each other several times each take
+    /// time exponential in the nesting; beyond the budget the evaluation
+    /// fails with kEvalOverflow and FehlerRec::m_stepLimit set. A million
+    /// steps take about a tenth of a second.
+    static constexpr long kStepBudget = 2000000;
 
 private:
     Value ParseExpression();
@@ -88,6 +95,8 @@ private:
     Value ComputeReactance(int row, Value a);
     /// Rows that read further arguments: CPX, CDV, CPA, MAX, MIN.
     Value ComputeMultiArgument(int row, Value a, int bracketInside);
+    /// CPX, CDV, MAX and MIN of their two arguments.
+    Value CombineTwo(int row, Value a, Value b);
     // Real and imaginary part of a value; im is 0 over the reals.
     static void SplitParts(Value a, double& re, double& im)
     {
@@ -119,7 +128,10 @@ private:
     bool Compare(Value a, Value b, Comparison op) const;
     Value Pow(Value a, Value b);
     Value Divide(Value a, Value b);
-    void SetEntryFlag(int flag);
+    void MarkCurrentDependsOnVariables();
+    /// Counts one unit of work (an entry evaluated for a reference, an
+    /// integrand read); beyond kStepBudget the evaluation fails.
+    void CountStep(int function);
     void SkipBlanks();
 
     double m_x = 0.0;
@@ -132,8 +144,25 @@ private:
     bool m_inIntegration = false;
     int m_depth = 0;
     int m_factorDepth = 0;
+    long m_steps = 0;
     double m_previousX = 0.0;
     double m_startX = 0.0;
+
+    // The compiled form (ParserCompiled.cpp).
+    /// Reads entry (index, at the cursor) as a whole expression at the
+    /// levels given, compiled when it can be, else from its text; fails with
+    /// 107 when its brackets do not balance or text is left over.
+    Value EvaluateEntry(CpxObj& entry, int index, int depth, int factorDepth);
+    /// Whether the compiled form serves at these levels.
+    bool FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const;
+    /// Runs a compiled entry begun at the levels given; leaves the position
+    /// and the bracket count where reading its text would.
+    Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
+    Value Run(const CompiledEntry& compiled, int node);
+    Value RunLabel(const CompiledEntry& compiled, const CompiledNode& node);
+    void RaiseMathErrorAt(int position);
+    int m_runDepth = 0; // levels open where the running compiled entry began
+    int m_runFactorDepth = 0;
 };
 
 extern template class ParserBaseObj<double>;

@@ -5,6 +5,7 @@
 
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
+#include "eval/GrammarSkipper.h"
 #include "eval/TextScanners.h"
 
 #include <climits>
@@ -161,10 +162,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
     case kRowX:
     case kRowF:
     case kRowT:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         return Value(m_x);
     case kRowW:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         return Value(twoPiX);
     case kRowJ:
         if constexpr (kComplex)
@@ -172,14 +173,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
         else
             Fail(kEvalOverflow);
     case kRowY:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         return m_y;
     case kRowE:
         return Value(2.718281828459045);
     case kRowPI:
         return Value(3.141592653589793);
     case kRowHI:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         return Value(m_helper);
     default:
         Fail(kEvalUnknownFunction);
@@ -196,7 +197,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
     switch (row) {
     case kRowXC:
     case kRowCXC:
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         if (im != 0.0)
             Fail(kEvalValueInvalid);
         if (re == 0.0 || m_x == 0.0)
@@ -207,7 +208,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
             Fail(kEvalOverflow); // the value is imaginary
     case kRowXL:
     case kRowCXL: {
-        SetEntryFlag(CpxObj::FlagDependsOnVariables);
+        MarkCurrentDependsOnVariables();
         if (im != 0.0)
             Fail(kEvalValueInvalid);
         const double v = twoPiX * re;
@@ -225,14 +226,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int row, Value a, Value b)
 {
     double re;
     double im;
     SplitParts(a, re, im);
     switch (row) {
-    case kRowCPX: {
-        const Value b = ReadNextArgument(false);
+    case kRowCPX:
         if constexpr (kComplex) {
             return Value(re, b.real());
         } else {
@@ -240,30 +240,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row,
                 Fail(kEvalOverflow);
             return a;
         }
-    }
-    case kRowCDV: {
-        const Value b = ReadNextArgument(false);
+    case kRowCDV:
         if (IsZeroValue(a + b))
             Fail(kEvalDivisionByZero);
         if (IsZeroValue(a))
             return Value{};
         return a / (a + b);
-    }
-    case kRowCPA: {
-        Value value = a;
-        do {
-            const Value b = ReadNextArgument(false);
-            const Value sum = value + b;
-            if (IsZeroValue(sum))
-                Fail(kEvalOverflow);
-            value = value * b / sum;
-            SkipBlanks();
-        } while (m_bracket >= bracketInside && AtListSeparator(Text(), m_pos));
-        return value;
-    }
     case kRowMAX:
-    case kRowMIN: {
-        const Value b = ReadNextArgument(false);
+    case kRowMIN:
         if constexpr (kComplex) {
             const bool max = row == kRowMAX;
             const double r = max ? (b.real() >= re ? b.real() : re) : (re >= b.real() ? b.real() : re);
@@ -274,10 +258,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row,
                 return b >= a ? b : a;
             return a >= b ? b : a;
         }
-    }
     default:
         Fail(kEvalUnknownFunction);
     }
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside)
+{
+    if (row != kRowCPA)
+        return CombineTwo(row, a, ReadNextArgument(false));
+    Value value = a;
+    do {
+        const Value b = ReadNextArgument(false);
+        const Value sum = value + b;
+        if (IsZeroValue(sum))
+            Fail(kEvalOverflow);
+        value = value * b / sum;
+        SkipBlanks();
+    } while (m_bracket >= bracketInside && AtListSeparator(Text(), m_pos));
+    return value;
 }
 
 template <typename T>
@@ -508,11 +508,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
     const double condition = RealPart(a);
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
+    GrammarSkipper skipper(*this);
     if (!(condition > 0.0)) {
-        SkipToDelimiterInRewritten(Text(), m_pos, ListSeparatorChar(), ListSeparatorChar());
-        // Without a third argument the scan ends behind the call's ')': what
+        const GrammarSkipper::End end = skipper.SkipExpression(Text(), m_pos);
+        if (end == GrammarSkipper::End::TooDeep)
+            Fail(kEvalRecursion);
+        // Without a third argument the skip ends behind the call's ')': what
         // follows there is no branch of this IF.
-        if (!AtListSeparator(Text(), m_pos))
+        if (end != GrammarSkipper::End::Separator)
             Fail(kEvalValueInvalid);
         m_pos += ListSeparatorLength();
         return ParseExpression();
@@ -523,11 +526,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
         return v; // no third argument: the branch closed the call
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
-    SkipToDelimiterInRewritten(Text(), m_pos, u')', ListSeparatorChar());
-    if (Text()[m_pos] == u')') {
-        ++m_pos;
+    const GrammarSkipper::End end = skipper.SkipToClose(Text(), m_pos);
+    if (end == GrammarSkipper::End::TooDeep)
+        Fail(kEvalRecursion);
+    if (end == GrammarSkipper::End::Closed)
         --m_bracket;
-    }
     return v;
 }
 
@@ -549,6 +552,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
     } else {
+        CountStep(calling);
         const int savedPos = m_pos;
         m_pos = 0;
         m_entry = &target;
@@ -586,6 +590,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int readPos, bool fromParen, bool singleFactor,
                                                                  int bracketBefore, int& endPos, int& endBracket)
 {
+    CountStep(CursorIndex());
     m_pos = readPos;
     m_bracket = bracketBefore;
     Value f;
@@ -607,7 +612,7 @@ template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, int argStart, bool hadParen,
                                                              int bracketBefore)
 {
-    SetEntryFlag(CpxObj::FlagDependsOnVariables);
+    MarkCurrentDependsOnVariables();
     if (m_inIntegration)
         Fail(kEvalNotAllowedHere);
     SkipBlanks();
@@ -626,11 +631,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
         m_startX = m_x;
         entry.m_flags |= CpxObj::FlagIntegrationStart;
         if (hasStart) {
-            SkipToDelimiterInRewritten(Text(), m_pos, u')', ListSeparatorChar());
-            if (Text()[m_pos] == u')') {
-                ++m_pos;
+            GrammarSkipper skipper(*this);
+            const GrammarSkipper::End end = skipper.SkipToClose(Text(), m_pos);
+            if (end == GrammarSkipper::End::TooDeep)
+                Fail(kEvalRecursion);
+            if (end == GrammarSkipper::End::Closed)
                 m_bracket = bracketBefore;
-            }
             return a;
         }
         // Without a start value the argument was the integrand, already read
@@ -690,6 +696,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int);                                           \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int, Value);                                   \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int, Value, int);                          \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int, Value, Value);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int);                                   \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                               \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                              \

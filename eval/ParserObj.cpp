@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "eval/ParserObj.h"
 
+#include "eval/EntryCompiler.h"
 #include "eval/FpuGuard.h"
 #include "eval/TextScanners.h"
 
@@ -11,6 +12,13 @@ ParserObj::ParserObj() = default;
 ParserObj::ParserObj(const NumListFormat& format)
     : ZahlFormatObj(format)
 {
+}
+
+const char16_t* ParserObj::ErrorText(const FehlerRec& error)
+{
+    if (error.m_stepLimit)
+        return u"Calculation stopped: too many steps (the functions call each other too often) !";
+    return EvalCodeText(error.m_code);
 }
 
 bool ParserObj::Evaluate(Cpx*, double, Cpx, FehlerRec*, double, bool, std::vector<bool>*)
@@ -34,6 +42,8 @@ void ParserObj::SetFunctionList(FunctionArrObj* list)
     m_literals.assign(1, 0.0);
     m_literalCounter = 1;
     m_entry = nullptr;
+    m_variableEntries.clear();
+    m_compiled.clear();
     if (!list)
         return;
     for (CpxObj& entry : *list)
@@ -223,4 +233,22 @@ void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
     m_rewrite.Append(buffer + end, length - static_cast<uint32_t>(end));
     text = m_rewrite;
     m_pos = start + 2;
+}
+
+CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepText)
+{
+    if (!m_functions || index < 0)
+        return nullptr;
+    const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
+    if (m_compiled.size() <= slot)
+        m_compiled.resize(slot + 2);
+    CompiledEntry& compiled = m_compiled[slot];
+    if (compiled.m_running > 0)
+        return &compiled;
+    if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||
+        compiled.m_literalsFull != (m_literalCounter >= 255) || compiled.m_text != entry.m_expression.View()) {
+        EntryCompiler compiler(*this, entry, index, keepText);
+        compiler.Compile(compiled);
+    }
+    return &compiled;
 }

@@ -8,9 +8,11 @@
 #include "base/ParamsObj.h"
 #include "base/RVPStr.h"
 #include "base/ZahlFormatObj.h"
+#include "eval/CompiledEntry.h"
 #include "eval/MarkerObj.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 /// ParserObj ("Parser": evaluator). Base of the real and the complex evaluator
@@ -42,10 +44,16 @@ public:
         int m_function = 0;
         bool m_hasLastX = false;
         double m_lastX = 0.0;
+        /// Set with kEvalOverflow when the evaluation ran out of its step
+        /// budget (ParserBaseObj::kStepBudget).
+        bool m_stepLimit = false;
     };
 
     /// The message of an evaluation code (EvalCodeText).
     static const char16_t* ErrorText(int code) { return EvalCodeText(code); }
+    /// The message of a failure: the code's text, or for a failure that ran
+    /// out of the step budget a text that says so.
+    static const char16_t* ErrorText(const FehlerRec& error);
 
     ParserObj();
     explicit ParserObj(const NumListFormat& format);
@@ -83,6 +91,21 @@ public:
     /// entry's ParamsObj when that was the target).
     bool SplitParameterList(const char16_t* paramText = nullptr, ParamsObj* target = nullptr);
 
+    /// Whether entries are evaluated through their compiled form (the
+    /// default; built on
+    /// first use, rebuilt whenever the text changed) instead of reading
+    /// their texts. Both give the same values, codes, positions, flags and
+    /// texts.
+    void SetCompiled(bool on) { m_compile = on; }
+    bool IsCompiled() const { return m_compile; }
+    /// Whether the last compiled form built for entry index (in that
+    /// keep-text mode) serves, i.e. its text did not need reading.
+    bool HasCompiledForm(int index, bool keepText) const
+    {
+        const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
+        return index >= 0 && slot < m_compiled.size() && m_compiled[slot].m_usable;
+    }
+
     /// Whether text at pos begins with the list separator.
     bool AtListSeparator(const char16_t* text, int pos) const;
     int ListSeparatorLength() const { return static_cast<int>(m_Format.m_ListSeparator.Length()); }
@@ -102,6 +125,14 @@ protected:
     int CursorIndex() const { return m_functions ? m_functions->Index() : 0; }
     /// Replaces text[start, end) of the current entry by marker and index unit.
     void Rewrite(int start, int end, char16_t marker, int index);
+    /// Sets flag 4 of entry and notes it in m_variableEntries.
+    void MarkDependsOnVariables(CpxObj& entry)
+    {
+        if (!(entry.m_flags & CpxObj::FlagDependsOnVariables)) {
+            entry.m_flags |= CpxObj::FlagDependsOnVariables;
+            m_variableEntries.push_back(&entry);
+        }
+    }
 
     FunctionArrObj* m_functions = nullptr;
     CpxObj* m_entry = nullptr; // entry whose text is being read
@@ -109,4 +140,19 @@ protected:
     uint8_t m_literalCounter = 1;
     int m_pos = 0;
     RVPStr m_rewrite;
+    /// The entries of the bound list that have flag 4 (set only through
+    /// MarkDependsOnVariables), so an evaluation clears their flag 1 without
+    /// walking the whole list. Entries stay in the list while it is bound.
+    std::vector<CpxObj*> m_variableEntries;
+
+    /// The compiled form of entry index for the current keep-text mode,
+    /// built or rebuilt when its text, the list or the literal table moved
+    /// on. Null when nothing is bound.
+    CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText);
+    bool m_compile = true;
+    // Two per entry (texts rewritten, texts kept); a deque, so that growing
+    // it keeps the forms being run where they are.
+    std::deque<CompiledEntry> m_compiled;
+
+    friend class EntryCompiler;
 };

@@ -27,15 +27,6 @@ void SkipElement(const char16_t* text, int& pos);
 /// at the end of the text; false when brackets balanced.
 bool SkipToDelimiter(const char16_t* text, int& pos, char16_t delimiter);
 
-/// SkipToDelimiter for texts the evaluator has rewritten: a two-unit reference
-/// ('#', '=' or '%' followed by an index unit, standing where an operand
-/// begins) is stepped over as one element, so an index unit that happens to
-/// be ',' or ')' is never taken for a delimiter or a bracket. Where a ')' or a
-/// comparison '=' ends an operand it stays what it is. The scan must start
-/// where an operand begins (an argument, an integrand). separator is the first
-/// character of the list separator, after which the next argument begins.
-bool SkipToDelimiterInRewritten(const char16_t* text, int& pos, char16_t delimiter, char16_t separator = u',');
-
 /// Index of the last '=' at bracket depth 0 outside comments and labels, or -1.
 /// Stops early at unbalanced round brackets and reports that through
 /// `bracketError` (when not null).

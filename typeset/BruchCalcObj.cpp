@@ -4,6 +4,8 @@
 // terms (runs, bracket groups, comments, label subscripts).
 #include "typeset/BruchCalcObj.h"
 
+#include "base/CharClass.h"
+
 #include "typeset/BruchCalcScanning.h"
 #include "typeset/BruchType.h"
 #include "typeset/PositionMarker.h"
@@ -15,16 +17,6 @@
 namespace {
 
 constexpr char16_t kMiddleDot = 0x00B7;
-
-bool IsLetter(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool IsDigit(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 // text[0] is a double quote: is the comment it opens closed?
 bool HasClosingQuote(const char16_t* text)
@@ -170,7 +162,7 @@ bool BruchCalcObj::NextToken(GroupCtx& g, Scan& s, Term& t)
         if (BruchCalcScanning::StartsWith(text + s.pos, BruchCalcScanning::ListSeparator(m_format))) {
             ++s.pos;
             s.primary = -1;
-        } else if (IsLetter(c) || IsDigit(c) || c == u'[' || c == u'\'' ||
+        } else if (IsAsciiLetter(c) || IsAsciiDigit(c) || c == u'[' || c == u'\'' ||
                    BruchCalcScanning::StartsWith(text + s.pos, BruchCalcScanning::DecimalSeparator(m_format))) {
             if (!ReadOperand(g, s, t))
                 return false;
@@ -196,8 +188,8 @@ bool BruchCalcObj::ReadOperand(GroupCtx& g, Scan& s, Term& t)
     const int operandStart = s.pos;
     bool isNumber = false;
     const char16_t first = text[s.pos];
-    if (IsLetter(first) || first == u'[' || first == u'\'') {
-        while (IsLetter(text[s.pos]) || text[s.pos] == u'[' || text[s.pos] == u'\'') {
+    if (IsAsciiLetter(first) || first == u'[' || first == u'\'') {
+        while (IsAsciiLetter(text[s.pos]) || text[s.pos] == u'[' || text[s.pos] == u'\'') {
             const int tokenStart = s.pos;
             const char16_t open = text[tokenStart];
             if (!BruchCalcScanning::SkipToken(m_format, text, s.pos) || s.pos <= tokenStart) {

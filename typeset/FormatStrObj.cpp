@@ -36,18 +36,11 @@ bool FormatStrObj::AssignUnits(const char16_t* units, uint32_t count)
 {
     if (!units)
         count = 0;
-    // A private copy, since units may point into this string's own buffer.
+    // A private copy, since units may point into this string's own buffer,
+    // which Clear() leaves in place for the append to reuse.
     const std::u16string copy(units ? units : u"", count);
     Clear();
-    // Appending placeholders lets the string's own growth rule size the
-    // buffer; then the real units, zeros included, are copied over them.
-    const std::u16string filler(count, u'x');
-    if (!Append(filler.c_str(), count) || m_length != count)
-        return false;
-    if (count)
-        std::memcpy(m_buffer, copy.data(), count * sizeof(char16_t));
-    m_buffer[count] = 0;
-    return true;
+    return AppendUnits(copy.data(), count);
 }
 
 bool FormatStrObj::InsertUnits(uint32_t index, const char16_t* units, uint32_t count)

@@ -76,6 +76,11 @@ wxMenu* LoadHelpMenu()
     return LoadMenu("menuHelp");
 }
 
+wxMenu* LoadEquationsMenu()
+{
+    return LoadMenu("menuEquations");
+}
+
 void AddEditItems(wxMenu* menu, bool withSelectAll)
 {
     if (!menu)

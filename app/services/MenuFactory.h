@@ -16,6 +16,8 @@ wxMenu* LoadFileMenu(wxFileHistory* history);
 
 /// "menuHelp".
 wxMenu* LoadHelpMenu();
+/// "menuEquations": the context menu of the editors in dialogs.
+wxMenu* LoadEquationsMenu();
 
 /// "menuCalc"; withEdit puts the edit items with Select all in front (the
 /// context menus of the editors).

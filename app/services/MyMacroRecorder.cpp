@@ -10,7 +10,6 @@
 #include <wx/filename.h>
 #include <wx/xrc/xmlres.h>
 
-#include <charconv>
 #include <cstring>
 #include <fstream>
 
@@ -78,27 +77,6 @@ std::u16string Decimal16(int value)
 bool IsRecordableName(const std::string& name)
 {
     return name.rfind("CMD_", 0) == 0 || name.rfind("wxID_", 0) == 0;
-}
-
-// A decimal integer with optional sign; anything else is no number.
-bool ParseInt(std::u16string_view text, int& value)
-{
-    std::string ascii;
-    for (char16_t c : text) {
-        if (c > 127)
-            return false;
-        ascii += static_cast<char>(c);
-    }
-    const char* first = ascii.data();
-    const char* last = first + ascii.size();
-    if (first != last && *first == '+')
-        ++first;
-    int parsed = 0;
-    auto [end, ec] = std::from_chars(first, last, parsed);
-    if (ec != std::errc() || end != last || first == last)
-        return false;
-    value = parsed;
-    return true;
 }
 
 KVXmlNode* FirstTextChild(KVXmlNode* element)
@@ -454,7 +432,7 @@ bool MyMacroRecorder::GetIntProperty(const KVXmlProperty* first, const char* nam
     if (!property)
         return false;
     int parsed = 0;
-    value = ParseInt(property->GetValue().View(), parsed) ? parsed : 0;
+    value = ParseXmlInt(property->GetValue().View(), parsed) ? parsed : 0;
     return true;
 }
 

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Binds a random function list and evaluates every entry in both evaluators,
-// with the texts kept and with them rewritten: no crash, no sanitizer report,
-// every failure is an evaluation code, and both modes agree.
+// with the texts kept and with them rewritten, reading the texts and through
+// their compiled form: no crash, no sanitizer report, every failure is an
+// evaluation code, both modes agree, and the compiled form agrees exactly.
+#include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,12 +45,20 @@ struct Result {
     Cpx value;
     int code;
     int function;
+    int position;
+    std::u16string texts; // every entry's text after the evaluation
 };
 
+bool SameValue(const Cpx& a, const Cpx& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0; // the sign of a zero counts too
+}
+
 template <typename P>
-std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool german)
+std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool german, bool compiled)
 {
     P parser = german ? P(NumListFormat(u";", u",", 2)) : P();
+    parser.SetCompiled(compiled);
     FunctionArrObj list;
     FillList(list, text);
     parser.SetFunctionList(&list);
@@ -63,58 +74,41 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
                 std::abort();
             if (list.Count() != count)
                 std::abort(); // evaluation must never grow the list
-            results.push_back({value, error.m_code, error.m_function});
+            Result result{value, error.m_code, error.m_function, error.m_position, {}};
+            for (const CpxObj& entry : list)
+                result.texts += std::u16string(entry.m_expression.View()) + u'\n';
+            results.push_back(result);
         }
     }
     return results;
 }
 
-// True when some line holds two comparison operators ('=', '<', '>', the
-// parameter list's ")=" not counted), the shape of a comparison chain.
-bool HasComparisonChain(const std::u16string& text)
-{
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find(u'\n', start);
-        if (end == std::u16string::npos)
-            end = text.size();
-        std::u16string line = text.substr(start, end - start);
-        const size_t eq = line.find(u")=");
-        if (!line.empty() && line[0] == u'(' && eq != std::u16string::npos)
-            line = line.substr(eq + 2);
-        int operators = 0;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const char16_t c = line[i];
-            if (c != u'=' && c != u'<' && c != u'>')
-                continue;
-            ++operators;
-            // "<=", ">=" and "<>" are one operator.
-            if (i + 1 < line.size() && (line[i + 1] == u'=' || line[i + 1] == u'>'))
-                ++i;
-        }
-        if (operators >= 2)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Rewriting the texts is only a faster way of reading them: both modes give
-// the same values, codes and entries (positions differ: a rewritten text no
-// longer matches the line). A '#' typed into a text names a literal of the
-// rewriting mode's table, so such texts may differ.
+// The compiled form is only a faster way of reading the texts: in each mode
+// it gives exactly what reading gives, positions and rewritten texts
+// included. Rewriting the texts is only a faster way of reading them too:
+// both modes give the same values, codes and entries (positions differ: a
+// rewritten text no longer matches the line). A '#' typed into a text names
+// a literal of the rewriting mode's table, so such texts may differ.
 template <typename P>
 void CompareModes(const std::u16string& text, bool german)
 {
-    const std::vector<Result> kept = EvaluateAll<P>(text, true, german);
-    const std::vector<Result> rewritten = EvaluateAll<P>(text, false, german);
+    const std::vector<Result> kept = EvaluateAll<P>(text, true, german, false);
+    const std::vector<Result> rewritten = EvaluateAll<P>(text, false, german, false);
+    const std::vector<Result> keptCompiled = EvaluateAll<P>(text, true, german, true);
+    const std::vector<Result> rewrittenCompiled = EvaluateAll<P>(text, false, german, true);
+    for (const auto* pair : {&keptCompiled, &rewrittenCompiled}) {
+        const std::vector<Result>& reading = pair == &keptCompiled ? kept : rewritten;
+        if (pair->size() != reading.size())
+            std::abort();
+        for (size_t i = 0; i < reading.size(); ++i) {
+            const Result& a = reading[i];
+            const Result& b = (*pair)[i];
+            if (a.code != b.code || a.function != b.function || a.position != b.position ||
+                !SameValue(a.value, b.value) || a.texts != b.texts)
+                std::abort();
+        }
+    }
     if (text.find(u'#') != std::u16string::npos)
-        return;
-    // Known open fault: a skipped IF branch whose comparisons are chained
-    // ("(X)=ODD(X)=(X)") is still stepped over differently in the two modes.
-    // Single comparisons are compared; texts with a chain are left out until
-    // the skipping scanner reads chains as the grammar does.
-    if (HasComparisonChain(text))
         return;
     if (kept.size() != rewritten.size())
         std::abort();
@@ -148,8 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CompareModes<ParserBaseObj<double>>(text, german);
     CompareModes<ParserBaseObj<Cpx>>(text, german);
 
+    ParserBaseObj<double> format;
+    GrammarSkipper skipper(format);
     int pos = 0;
-    SkipToDelimiterInRewritten(text.c_str(), pos, u',');
+    skipper.SkipToClose(text.c_str(), pos);
     bool bracketError = false;
     FindTermSeparator(text.c_str(), &bracketError);
     return 0;

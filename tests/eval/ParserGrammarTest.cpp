@@ -520,3 +520,84 @@ TYPED_TEST(ParserGrammar, ErrorTexts)
     EXPECT_EQ(std::u16string(ParserObj::ErrorText(116)), u"No convergence for integration !");
     EXPECT_EQ(std::u16string(ParserObj::ErrorText(999)), u"Unknown error !");
 }
+
+// An entry that depends on X only through another entry is still recomputed
+// at every point, however deep the chain.
+TYPED_TEST(ParserGrammar, DependenceThroughReferencesRecomputes)
+{
+    TypeParam parser;
+    FunctionArrObj list;
+    Fill(list, {{u"[a]", u"", u"X"}, {u"[b]", u"", u"[a]+1"}, {u"[c]", u"", u"VAL(1)*2"}, {u"[d]", u"", u"[c]"}});
+    parser.SetFunctionList(&list);
+    for (bool keepText : {true, false}) {
+        for (double x : {1.0, 2.0, 5.0}) {
+            EXPECT_EQ(EvalEntry(parser, list, 4, x, keepText).value.m_re, 2 * (x + 1));
+            EXPECT_EQ(EvalEntry(parser, list, 2, x, keepText).value.m_re, x + 1);
+        }
+    }
+}
+
+// Calls with arguments are never cached: twenty entries each calling the next
+// three times would take 3^20 evaluations. The work is bounded and the
+// failure says why.
+TYPED_TEST(ParserGrammar, WorkOfOneEvaluationIsBounded)
+{
+    TypeParam parser;
+    FunctionArrObj list;
+    std::vector<std::u16string> labels;
+    std::vector<std::u16string> texts;
+    const int depth = 20;
+    for (int i = 0; i < depth; ++i) {
+        labels.push_back(u"[f" + U16(std::to_string(i)) + u"]");
+        const std::u16string next = u"[f" + U16(std::to_string(i + 1)) + u"]([x])";
+        texts.push_back(i + 1 < depth ? next + u"+" + next + u"-" + next : u"[x]");
+    }
+    for (int i = 0; i < depth; ++i)
+        Fill(list, {{labels[i].c_str(), u"(x)", texts[i].c_str()}});
+    Fill(list, {{u"[top]", u"", u"[f0](X)"}});
+    parser.SetFunctionList(&list);
+    for (bool keepText : {true, false}) {
+        const Outcome out = EvalEntry(parser, list, depth + 1, 1.0, keepText);
+        EXPECT_EQ(out.error.m_code, 101);
+        EXPECT_TRUE(out.error.m_stepLimit);
+        EXPECT_NE(std::u16string(ParserObj::ErrorText(out.error)), std::u16string(ParserObj::ErrorText(101)));
+    }
+    // Eleven levels of triple calls stay within the budget and give the value.
+    list.Goto(12);
+    list.Current().m_expression.Assign(u"[x]");
+    parser.SetFunctionList(&list);
+    const Outcome out = EvalEntry(parser, list, depth + 1, 1.0, true);
+    EXPECT_EQ(out.error.m_code, 0);
+    EXPECT_EQ(out.value.m_re, 1.0);
+    EXPECT_FALSE(out.error.m_stepLimit);
+}
+
+// Skipping a branch follows the grammar, so a text reads the same typed and
+// rewritten: same values and codes at every point, whichever branches an
+// earlier point rewrote.
+TYPED_TEST(ParserGrammar, SkippedBranchesReadAlikeInBothModes)
+{
+    const char16_t* texts[] = {
+        u"IF(X, 1, (X)=ODD(X)=(X)=ODD(X)=+6",
+        u"IF(X, (X)=ODD(X)=(X)=ODD(X)=+6, 2)+1",
+        u"IF(X-1, 2.5, MAX(3, CTI(X)))*2",
+        u"IF(X, @, 3)",
+    };
+    for (const char16_t* text : texts) {
+        SCOPED_TRACE(U8(text));
+        TypeParam kept;
+        TypeParam rewritten;
+        FunctionArrObj keptList;
+        FunctionArrObj rewrittenList;
+        Fill(keptList, {{u"[f]", u"", text}});
+        Fill(rewrittenList, {{u"[f]", u"", text}});
+        kept.SetFunctionList(&keptList);
+        rewritten.SetFunctionList(&rewrittenList);
+        for (double x : {0.0, 0.5, 2.0, -1.0, 1.0, 0.5}) {
+            const Outcome a = EvalEntry(kept, keptList, 1, x, true);
+            const Outcome b = EvalEntry(rewritten, rewrittenList, 1, x, false);
+            EXPECT_EQ(a.error.m_code, b.error.m_code) << x;
+            EXPECT_EQ(a.value, b.value) << x;
+        }
+    }
+}

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "eval/TextScanners.h"
+#include "eval/GrammarSkipper.h"
+#include "eval/ParserBaseObj.h"
 
 #include "eval/FunctionTable.h"
+#include "tests/support/TextSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -45,35 +48,84 @@ TEST(TextScanners, SkipToDelimiter)
 }
 
 // References written by the evaluator: '=' with the index of DEG (44, the code
-// of ',') and '#' with literal 41 (the code of ')') are single elements.
-TEST(TextScanners, SkipToDelimiterInRewrittenStepsOverReferences)
+// of ',') and '#' with literal 41 (the code of ')') are single elements where
+// a factor begins; an operator '=' after an operand stays the comparison.
+TEST(TextScanners, GrammarSkipperStepsOverReferences)
 {
-    const char16_t deg[] = {u'=', char16_t(kRowDEG), u'(', u'=', char16_t(kRowX), u')', u',', u' ', u'5', u')', 0};
-    int pos = 0;
-    EXPECT_FALSE(SkipToDelimiterInRewritten(deg, pos, u','));
-    EXPECT_EQ(pos, 6);
+    struct Case {
+        std::u16string text;
+        GrammarSkipper::End end;
+        int pos;
+    };
+    using End = GrammarSkipper::End;
+    const Case cases[] = {
+        {{u'=', char16_t(kRowDEG), u'(', u'=', char16_t(kRowX), u')', u',', u' ', u'5', u')'}, End::Separator, 6},
+        {{u'#', char16_t(41), u'+', u'1', u')', u'x'}, End::Closed, 5},
+        // (X=(2)) skipped to the separator
+        {{u'(', u'=', char16_t(kRowX), u'=', u'(', u'2', u')', u')', u','}, End::Separator, 8},
+        {u"10%,5", End::Separator, 3}, // '%' after a number is its percent suffix
+        {u"1+#", End::TextEnd, 3}, // a marker at the end never steps past the terminator
+        {u"@ 2X, 1", End::Separator, 4}, // text the evaluator rejects is stepped over
+        {u"MAX(1, 2), 3", End::Separator, 9},
+    };
+    ParserBaseObj<double> parser;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.text));
+        GrammarSkipper skipper(parser);
+        int pos = 0;
+        EXPECT_EQ(skipper.SkipExpression(c.text.c_str(), pos), c.end);
+        EXPECT_EQ(pos, c.pos);
+    }
+}
 
-    const char16_t lit[] = {u'#', char16_t(41), u'+', u'1', u')', u'x', 0};
-    pos = 0;
-    EXPECT_TRUE(SkipToDelimiterInRewritten(lit, pos, u','));
-    EXPECT_EQ(pos, 5);
-
-    // A comparison '=' after an operand is the operator, and a ')' after it a
-    // bracket: (X=(2)) skipped to the end.
-    const char16_t cmp[] = {u'(', u'=', char16_t(kRowX), u'=', u'(', u'2', u')', u')', u',', 0};
-    pos = 0;
-    EXPECT_FALSE(SkipToDelimiterInRewritten(cmp, pos, u','));
-    EXPECT_EQ(pos, 8);
-
-    // '%' after a number is its percent suffix, not a reference.
-    pos = 0;
-    EXPECT_FALSE(SkipToDelimiterInRewritten(u"10%,5", pos, u','));
-    EXPECT_EQ(pos, 3);
-
-    // A marker at the end never steps past the terminator.
-    pos = 0;
-    EXPECT_FALSE(SkipToDelimiterInRewritten(u"1+#", pos, u','));
-    EXPECT_EQ(pos, 3);
+// A chain of comparisons reads the same typed and rewritten: "=(" where a
+// factor begins is a reference (row 40, CAB) in both forms, so both skips
+// stop behind the same ')', the one after the third X.
+TEST(TextScanners, GrammarSkipperReadsTypedAndRewrittenAlike)
+{
+    const std::u16string typed = u"(X)=ODD(X)=(X)=ODD(X)=+6), 9";
+    const std::u16string rewritten = {u'(',
+                                      u'=',
+                                      char16_t(kRowX),
+                                      u')',
+                                      u'=',
+                                      u'=',
+                                      char16_t(kRowODD),
+                                      u'(',
+                                      u'=',
+                                      char16_t(kRowX),
+                                      u')',
+                                      u'=',
+                                      u'(',
+                                      u'=',
+                                      char16_t(kRowX),
+                                      u')',
+                                      u'=',
+                                      u'=',
+                                      char16_t(kRowODD),
+                                      u'(',
+                                      u'=',
+                                      char16_t(kRowX),
+                                      u')',
+                                      u'=',
+                                      u'+',
+                                      u'#',
+                                      char16_t(1),
+                                      u')',
+                                      u',',
+                                      u' ',
+                                      u'9'};
+    ParserBaseObj<double> parser;
+    GrammarSkipper skipper(parser);
+    int typedPos = 0;
+    int rewrittenPos = 0;
+    EXPECT_EQ(skipper.SkipToClose(typed.c_str(), typedPos), GrammarSkipper::End::Closed);
+    EXPECT_EQ(skipper.SkipToClose(rewritten.c_str(), rewrittenPos), GrammarSkipper::End::Closed);
+    EXPECT_EQ(typedPos, 14);
+    EXPECT_EQ(rewrittenPos, 16);
+    int deep = 0;
+    const std::u16string chain = std::u16string(3000, u'(') + u"1";
+    EXPECT_EQ(skipper.SkipExpression(chain.c_str(), deep), GrammarSkipper::End::TooDeep);
 }
 
 TEST(TextScanners, FindTermSeparator)

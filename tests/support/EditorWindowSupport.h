@@ -46,6 +46,35 @@ inline void Type(wxWindow* target, const std::u16string& text)
     }
 }
 
+/// A mouse event at a client point; the left button counts as held for
+/// presses and double clicks.
+inline void Mouse(wxWindow* target, wxEventType type, wxPoint point, bool shift = false, bool ctrl = false)
+{
+    wxMouseEvent event(type);
+    event.m_x = point.x;
+    event.m_y = point.y;
+    event.m_shiftDown = shift;
+    event.m_controlDown = ctrl;
+    event.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK;
+    event.SetEventObject(target);
+    target->GetEventHandler()->ProcessEvent(event);
+}
+
+/// The client point on the boundary before pos, where a click puts the
+/// caret at pos; the selection is left as it was.
+inline wxPoint PointOf(TKVEdit& edit, TextPos pos)
+{
+    SelectionRecord& sel = edit.Model().Selection();
+    const TextPos anchor = sel.Anchor();
+    const TextPos caret = sel.Caret();
+    sel.Assign(pos, pos, false);
+    edit.RefreshView(false);
+    const wxPoint point = edit.GetCaretPixel() + wxPoint(1, 4);
+    sel.Assign(anchor, caret, false);
+    edit.RefreshView(false);
+    return point;
+}
+
 inline std::u16string Text(TKVEdit& edit)
 {
     return std::u16string(edit.GetText().View());

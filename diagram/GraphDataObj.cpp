@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagram/GraphDataObj.h"
+
+#include "diagram/LittleEndian.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Offsets inside the 1128-byte record of a block.
+constexpr size_t kOffCount = 4;
+constexpr size_t kOffXStart = 28;
+constexpr size_t kOffXEnd = 32;
+constexpr size_t kOffFormatId = 76;
+constexpr size_t kOffName = 88;
+constexpr size_t kOffFileName = 600;
+constexpr size_t kOffSymbol = 1112;
+constexpr size_t kOffOptions = 1114;
+constexpr size_t kOffStyle = 1116;
+constexpr size_t kOffColor = 1120;
+constexpr size_t kOffAxes = 1124;
+// Any non-zero value will do; readers use only the difference of the words.
+constexpr uint32_t kXStartWord = 1128;
+
+void CopyText(char16_t* field, const char16_t* text)
+{
+    int i = 0;
+    if (text) {
+        for (; i < GraphDataObj::kNameSize - 1 && text[i]; ++i)
+            field[i] = text[i];
+    }
+    std::fill(field + i, field + GraphDataObj::kNameSize, char16_t(0));
+}
+
+// Whether the 256-unit text field at p holds its terminator.
+bool TextFieldTerminated(const uint8_t* p)
+{
+    for (int i = 0; i < GraphDataObj::kNameSize; ++i) {
+        if (LittleEndian::Get16(p + 2 * i) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+GraphDataObj::GraphDataObj()
+    : m_X(2, 0.0)
+    , m_Y(2)
+{
+}
+
+GraphDataObj::GraphDataObj(const GraphDataObj& other)
+    : m_X(2, 0.0)
+    , m_Y(2)
+{
+    other.CopyTo(*this, true);
+}
+
+GraphDataObj& GraphDataObj::operator=(const GraphDataObj& other)
+{
+    if (this != &other)
+        other.CopyTo(*this, true);
+    return *this;
+}
+
+void GraphDataObj::SetCount(uint32_t n)
+{
+    const size_t size = std::max<size_t>(n, 2);
+    m_X.resize(size, 0.0);
+    m_Y.resize(size, Cpx());
+    m_Points = n;
+}
+
+void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
+{
+    dest.m_Symbol = m_Symbol;
+    dest.m_Options = m_Options;
+    dest.m_Style = m_Style;
+    dest.m_Color = m_Color;
+    dest.m_XAxisIndex0 = m_XAxisIndex0;
+    dest.m_XAxisIndex1 = m_XAxisIndex1;
+    dest.m_YAxisIndex0 = m_YAxisIndex0;
+    dest.m_YAxisIndex1 = m_YAxisIndex1;
+}
+
+void GraphDataObj::CopyTo(GraphDataObj& dest, bool withValues) const
+{
+    if (&dest == this)
+        return;
+    std::memcpy(dest.m_Name, m_Name, sizeof m_Name);
+    std::memcpy(dest.m_FileName, m_FileName, sizeof m_FileName);
+    std::memcpy(dest.m_FormatId, m_FormatId, sizeof m_FormatId);
+    dest.SetCount(m_Points);
+    if (withValues && m_Points != 0) {
+        dest.m_X = m_X;
+        dest.m_Y = m_Y;
+    }
+    CopySettingsTo(dest);
+}
+
+void GraphDataObj::SetName(const char16_t* text)
+{
+    CopyText(m_Name, text);
+}
+
+void GraphDataObj::SetFileName(const char16_t* text)
+{
+    CopyText(m_FileName, text);
+}
+
+void GraphDataObj::SetFormatId(const char* bytes, size_t count)
+{
+    std::memset(m_FormatId, 0, sizeof m_FormatId);
+    std::memcpy(m_FormatId, bytes, std::min<size_t>(count, kFormatIdSize - 1));
+}
+
+size_t GraphDataObj::Flatten(std::vector<uint8_t>& buffer) const
+{
+    const size_t length = BlockLength();
+    const size_t start = buffer.size();
+    buffer.resize(start + length, 0);
+    uint8_t* p = buffer.data() + start;
+    LittleEndian::Put32(p + kOffCount, m_Points);
+    LittleEndian::Put32(p + kOffXStart, kXStartWord);
+    LittleEndian::Put32(p + kOffXEnd, kXStartWord + 8 * m_Points);
+    std::memcpy(p + kOffFormatId, m_FormatId, kFormatIdSize);
+    LittleEndian::PutUtf16(p + kOffName, m_Name, kNameSize);
+    LittleEndian::PutUtf16(p + kOffFileName, m_FileName, kNameSize);
+    LittleEndian::Put16(p + kOffSymbol, static_cast<uint16_t>(m_Symbol));
+    LittleEndian::Put16(p + kOffOptions, m_Options);
+    LittleEndian::Put16(p + kOffStyle, static_cast<uint16_t>(m_Style));
+    LittleEndian::Put32(p + kOffColor, m_Color);
+    p[kOffAxes] = m_XAxisIndex0;
+    p[kOffAxes + 1] = m_XAxisIndex1;
+    p[kOffAxes + 2] = m_YAxisIndex0;
+    p[kOffAxes + 3] = m_YAxisIndex1;
+    uint8_t* x = p + kBlockHeaderSize;
+    uint8_t* y = x + 8 * static_cast<size_t>(m_Points);
+    for (uint32_t i = 0; i < m_Points; ++i) {
+        LittleEndian::PutDouble(x + 8 * i, m_X[i]);
+        LittleEndian::PutDouble(y + 16 * static_cast<size_t>(i), m_Y[i].m_re);
+        LittleEndian::PutDouble(y + 16 * static_cast<size_t>(i) + 8, m_Y[i].m_im);
+    }
+    return length;
+}
+
+size_t GraphDataObj::Unflatten(const uint8_t* data, size_t available)
+{
+    if (!data || available < kBlockHeaderSize)
+        return 0;
+    const uint32_t count = LittleEndian::Get32(data + kOffCount);
+    const uint32_t startWord = LittleEndian::Get32(data + kOffXStart);
+    const uint32_t endWord = LittleEndian::Get32(data + kOffXEnd);
+    if (count > kMaxBlockPoints)
+        return 0;
+    uint64_t stored = 0; // N, the X values the block holds
+    if (startWord != 0) {
+        if (endWord < startWord)
+            return 0;
+        stored = (endWord - startWord) / 8;
+    }
+    const uint64_t yStart = kBlockHeaderSize + 8 * stored;
+    const uint64_t length = kBlockHeaderSize + 24 * uint64_t(count);
+    const uint64_t needed = std::max({length, yStart + 16 * uint64_t(count), kBlockHeaderSize + 8 * uint64_t(count)});
+    if (needed > available)
+        return 0;
+    if (!TextFieldTerminated(data + kOffName) || !TextFieldTerminated(data + kOffFileName))
+        return 0;
+
+    SetFormatId(reinterpret_cast<const char*>(data + kOffFormatId), kFormatIdSize - 1);
+    LittleEndian::GetUtf16(data + kOffName, m_Name, kNameSize);
+    LittleEndian::GetUtf16(data + kOffFileName, m_FileName, kNameSize);
+    m_Symbol = static_cast<int16_t>(LittleEndian::Get16(data + kOffSymbol));
+    m_Options = LittleEndian::Get16(data + kOffOptions);
+    m_Style = static_cast<int16_t>(LittleEndian::Get16(data + kOffStyle));
+    m_Color = LittleEndian::Get32(data + kOffColor);
+    m_XAxisIndex0 = data[kOffAxes];
+    m_XAxisIndex1 = data[kOffAxes + 1];
+    m_YAxisIndex0 = data[kOffAxes + 2];
+    m_YAxisIndex1 = data[kOffAxes + 3];
+    SetCount(count);
+    const uint8_t* x = data + kBlockHeaderSize;
+    const uint8_t* y = data + yStart;
+    for (uint32_t i = 0; i < count; ++i) {
+        m_X[i] = LittleEndian::GetDouble(x + 8 * static_cast<size_t>(i));
+        m_Y[i] = Cpx(LittleEndian::GetDouble(y + 16 * static_cast<size_t>(i)),
+                     LittleEndian::GetDouble(y + 16 * static_cast<size_t>(i) + 8));
+    }
+    return static_cast<size_t>(length);
+}

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/Cpx.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/// GraphDataObj: one graph, a series of points (real X, complex Y) with its
+/// name, the text file it may be linked to and its drawing settings. Held by
+/// value in a diagram's graph list and copied deeply.
+///
+/// The two value arrays always have the same length, never below the count
+/// and never below 2; values beyond the count are not part of the graph.
+///
+/// Its flat block (the clipboard and drag format "Kalvora Graph 1.1") is a
+/// 1128-byte record followed by the count X values and the count Y values,
+/// little-endian:
+///   4 count, 28 X start word S (non-zero), 32 end word S + 8 N,
+///   76 format id (12 bytes), 88 Name (256 UTF-16 units), 600 FileName,
+///   1112 Symbol, 1114 Options, 1116 Style, 1120 Color, 1124..1127 the axis
+///   indices X0 X1 Y0 Y1, 1128 N doubles of X, then count (re, im) pairs.
+/// A writer stores N = count; every other byte of the record is zero.
+class GraphDataObj {
+public:
+    /// Bits of m_Options.
+    enum Option : uint16_t {
+        kOptBold = 0x0001, ///< drawn with the thick pen
+        kOptNoPostProc = 0x0002, ///< the diagram's post-processing term is not applied
+        kOptDiagram1 = 0x0004, ///< shown in diagram 1
+        kOptDiagram2 = 0x0008, ///< shown in diagram 2
+        kOptLinked = 0x2000, ///< values live in the text file m_FileName
+    };
+    static constexpr uint16_t kDefaultOptions = kOptBold | kOptDiagram1 | kOptDiagram2;
+
+    static constexpr int kNameSize = 256; ///< units, terminator included
+    static constexpr int kFormatIdSize = 12;
+    static constexpr size_t kBlockHeaderSize = 1128;
+    /// Blocks claiming more points are refused by the checked reader.
+    static constexpr uint32_t kMaxBlockPoints = 2000000;
+
+    /// Count 0, arrays of two zero points, the default settings.
+    GraphDataObj();
+    GraphDataObj(const GraphDataObj& other);
+    GraphDataObj& operator=(const GraphDataObj& other);
+    virtual ~GraphDataObj() = default;
+
+    /// Resizes both arrays to max(n, 2) points, keeping the leading values and
+    /// filling new points with zeros, and sets the count to n.
+    void SetCount(uint32_t n);
+    uint32_t Points() const { return m_Points; }
+    /// Length of the arrays (at least max(count, 2)).
+    size_t Capacity() const { return m_X.size(); }
+
+    double* XData() { return m_X.data(); }
+    const double* XData() const { return m_X.data(); }
+    Cpx* YData() { return m_Y.data(); }
+    const Cpx* YData() const { return m_Y.data(); }
+
+    /// Copies texts and settings into dest and sets its count to this count.
+    /// With values (count not 0, dest not this) dest takes copies of the
+    /// arrays; without, dest keeps its leading values, resized as SetCount.
+    void CopyTo(GraphDataObj& dest, bool withValues) const;
+
+    const char16_t* Name() const { return m_Name; }
+    const char16_t* FileName() const { return m_FileName; }
+    /// Copies at most 255 units of text (null empties).
+    void SetName(const char16_t* text);
+    void SetFileName(const char16_t* text);
+    /// The format id as a NUL-terminated 8-bit text (empty unless the graph
+    /// came from an old binary block).
+    const char* FormatId() const { return m_FormatId; }
+    /// Copies at most 11 bytes (the 12th is always 0).
+    void SetFormatId(const char* bytes, size_t count);
+
+    /// Length of this graph's block: 1128 + 24 x count.
+    size_t BlockLength() const { return kBlockHeaderSize + 24 * static_cast<size_t>(m_Points); }
+    /// Appends this graph's block to buffer (whose size is the running total
+    /// before the call); returns the block's length.
+    size_t Flatten(std::vector<uint8_t>& buffer) const;
+    /// Replaces this graph by the block at data when it fits into available
+    /// bytes: the record, the arrays its count and words claim, a count of at
+    /// most kMaxBlockPoints, an end word not below the start word, and the
+    /// Name and FileName terminated inside their fields. Returns the block's
+    /// length (1128 + 24 x count), or 0 with this graph unchanged when the
+    /// block is refused.
+    size_t Unflatten(const uint8_t* data, size_t available);
+
+    int16_t m_Symbol = 0; ///< 1: drawn without its symbol
+    uint16_t m_Options = kDefaultOptions; ///< Option bits
+    int16_t m_Style = 1; ///< line style code
+    uint32_t m_Color = 0; ///< 0x00BBGGRR
+    uint8_t m_XAxisIndex0 = 0; ///< X axis (0-4) of diagram 1
+    uint8_t m_XAxisIndex1 = 0; ///< X axis (0-4) of diagram 2
+    uint8_t m_YAxisIndex0 = 0; ///< Y axis (0-4) of diagram 1
+    uint8_t m_YAxisIndex1 = 0; ///< Y axis (0-4) of diagram 2
+
+private:
+    void CopySettingsTo(GraphDataObj& dest) const;
+
+    uint32_t m_Points = 0;
+    std::vector<double> m_X;
+    std::vector<Cpx> m_Y;
+    char m_FormatId[kFormatIdSize] = {};
+    char16_t m_Name[kNameSize] = {};
+    char16_t m_FileName[kNameSize] = {};
+};

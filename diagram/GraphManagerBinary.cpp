@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// GraphManagerObj: binary graph blocks of the older document format.
+#include "diagram/GraphManagerObj.h"
+
+#include "diagram/LittleEndian.h"
+
+#include <wx/string.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr size_t kIdSize = 11;
+constexpr size_t kTextField = 255;
+
+// Reads exactly n bytes; a short read leaves the rest zero.
+bool ReadBytes(std::istream& in, uint8_t* out, size_t n)
+{
+    std::memset(out, 0, n);
+    in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
+    return static_cast<size_t>(in.gcount()) == n;
+}
+
+uint16_t Read16(std::istream& in)
+{
+    uint8_t b[2];
+    ReadBytes(in, b, 2);
+    return LittleEndian::Get16(b);
+}
+
+// A length byte and its 255-byte text field; the text is the first length
+// bytes up to a NUL.
+RVPStr ReadCountedText(std::istream& in)
+{
+    uint8_t length = 0;
+    ReadBytes(in, &length, 1);
+    uint8_t field[kTextField + 1];
+    ReadBytes(in, field, kTextField);
+    field[std::min<size_t>(length, kTextField)] = 0;
+    return MultiByteToRVPStr(reinterpret_cast<const char*>(field));
+}
+
+} // namespace
+
+bool GraphManagerObj::IsBinaryGraphBlock() const
+{
+    if (!m_Graphs.HasCurrent())
+        return false;
+    const char* id = m_Graphs.Current().FormatId();
+    return id[0] != 0 && (std::memcmp(id, "\x06KVV1.3", 7) == 0 || std::memcmp(id, "\x06KVV1.2", 7) == 0);
+}
+
+bool GraphManagerObj::ReadBinaryGraph(std::istream& stream)
+{
+    if (!m_Graphs.HasCurrent())
+        return false;
+    GraphDataObj& g = m_Graphs.Current();
+    const std::streampos start = stream.tellg();
+    uint8_t id[kIdSize + 1] = {};
+    g.SetFormatId("", 0);
+    const bool complete = ReadBytes(stream, id, kIdSize);
+    g.SetFormatId(reinterpret_cast<const char*>(id), kIdSize);
+    if (!complete || !IsBinaryGraphBlock()) {
+        // The bytes go back, also a short tail, so the reader of the
+        // document goes on where the blocks end.
+        stream.clear();
+        stream.seekg(start);
+        if (!stream)
+            stream.setstate(std::ios::failbit);
+        g.SetFormatId("", 0);
+        return false;
+    }
+    const bool version13 = std::strcmp(reinterpret_cast<const char*>(id), "\x06KVV1.3") == 0;
+
+    const uint16_t n = Read16(stream);
+    bool linked = false;
+    g.SetCount(n);
+    if (n > 0) {
+        g.SetFileName(u"");
+        std::vector<uint8_t> values(24 * size_t(n));
+        ReadBytes(stream, values.data(), values.size());
+        for (uint16_t i = 0; i < n; ++i) {
+            g.XData()[i] = LittleEndian::GetDouble(values.data() + 8 * i);
+            const uint8_t* y = values.data() + 8 * size_t(n) + 16 * i;
+            g.YData()[i] = Cpx(LittleEndian::GetDouble(y), LittleEndian::GetDouble(y + 8));
+        }
+        g.SetName(ReadCountedText(stream).Buffer());
+    } else {
+        const RVPStr file = ReadCountedText(stream);
+        g.SetFileName(file.Buffer());
+        const wxString path = ToWxString(file);
+        if (file.Length() != 0 &&
+            ImportText(&path, nullptr, false, false, true, false, true, false, nullptr, true, 1, true, true)) {
+            m_Graphs.Current().SetName(ReadCountedText(stream).Buffer());
+            linked = true;
+        } else {
+            ReadCountedText(stream);
+            GraphDataObj& placeholder = m_Graphs.Current();
+            placeholder.SetCount(2);
+            for (int i = 0; i < 2; ++i) {
+                placeholder.XData()[i] = 0.0;
+                placeholder.YData()[i] = Cpx();
+            }
+            placeholder.SetName(u"WERTE-DATEI NICHT GEFUNDEN");
+            placeholder.SetFileName(file.Buffer());
+        }
+    }
+    GraphDataObj& read = m_Graphs.Current();
+    read.m_Symbol = static_cast<int16_t>(Read16(stream));
+    read.m_Options = Read16(stream);
+    if (!(read.m_Options & (GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2)))
+        read.m_Options |= GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2;
+    if (linked) // its values stay in the file
+        read.m_Options |= GraphDataObj::kOptLinked;
+    read.m_Style = static_cast<int16_t>(Read16(stream));
+    if (version13) {
+        uint8_t colour[4];
+        ReadBytes(stream, colour, 4);
+        read.m_Color = LittleEndian::Get32(colour);
+    } else {
+        read.m_Color = kDefaultColours[m_Graphs.Index() % 6];
+    }
+    return true;
+}
+
+bool GraphManagerObj::ReadBinaryGraphs(std::istream* stream)
+{
+    m_Graphs.Clear();
+    if (!stream || !*stream)
+        return false;
+    bool read = true;
+    while (read && stream->peek() != std::char_traits<char>::eof()) {
+        m_Graphs.Add();
+        read = ReadBinaryGraph(*stream);
+        if (!read) {
+            m_Graphs.DeleteCurrent();
+            m_Graphs.First();
+        }
+    }
+    // peek() at the end sets eofbit; the stream itself is fine.
+    if (stream->eof())
+        stream->clear(std::ios::eofbit);
+    return true;
+}

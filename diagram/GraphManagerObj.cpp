@@ -1,0 +1,213 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagram/GraphManagerObj.h"
+
+#include "eval/ParserObj.h"
+
+#include <algorithm>
+#include <array>
+
+GraphManagerObj::GraphManagerObj() = default;
+
+GraphManagerObj::GraphManagerObj(const GraphManagerObj& other)
+    : ZahlFormatObj(other.m_Format)
+    , m_PostProc(other.m_PostProc)
+    , m_CurrentGraph(other.m_CurrentGraph)
+    , m_Graphs(other.m_Graphs)
+{
+}
+
+GraphManagerObj& GraphManagerObj::operator=(const GraphManagerObj& other)
+{
+    if (this != &other) {
+        m_Format = other.m_Format;
+        m_PostProc = other.m_PostProc;
+        m_CurrentGraph = other.m_CurrentGraph;
+        m_Graphs = other.m_Graphs;
+    }
+    return *this;
+}
+
+void GraphManagerObj::Init(int postProc, const ZahlFormatObj& format)
+{
+    m_Format = format.m_Format;
+    m_PostProc = postProc;
+    SelectFirstGraph();
+}
+
+int GraphManagerObj::SelectFirstGraph()
+{
+    m_Graphs.First();
+    if (!m_Graphs.HasCurrent())
+        return -1;
+    m_Graphs.Current().CopyTo(m_CurrentGraph, true);
+    return 0;
+}
+
+bool GraphManagerObj::SelectGraph(int n)
+{
+    if (!m_Graphs.HasCurrent())
+        return false;
+    if (n == -1) {
+        if (!m_Graphs.Next())
+            return false;
+    } else if (n >= 1 && n <= m_Graphs.Count()) {
+        m_Graphs.Goto(n - 1);
+    } else {
+        return false;
+    }
+    m_Graphs.Current().CopyTo(m_CurrentGraph, true);
+    return true;
+}
+
+bool GraphManagerObj::FetchCurrentGraph()
+{
+    if (m_Graphs.HasCurrent())
+        m_Graphs.Current().CopyTo(m_CurrentGraph, true);
+    return true;
+}
+
+void GraphManagerObj::StoreGraph(const GraphDataObj& graph, bool applyToAll, bool withValues)
+{
+    if (!m_Graphs.HasCurrent())
+        return;
+    if (applyToAll) {
+        constexpr uint16_t kOwnBits = GraphDataObj::kOptLinked | GraphDataObj::kOptNoPostProc;
+        for (GraphDataObj& g : m_Graphs) {
+            g.m_Symbol = graph.m_Symbol;
+            g.m_Style = graph.m_Style;
+            g.m_Options = static_cast<uint16_t>((graph.m_Options & ~kOwnBits) | (g.m_Options & kOwnBits));
+        }
+    }
+    graph.CopyTo(m_Graphs.Current(), withValues);
+}
+
+void GraphManagerObj::DeleteCurrentGraph()
+{
+    m_Graphs.DeleteCurrent();
+}
+
+void GraphManagerObj::GetCurrentGraph(GraphDataObj& dest) const
+{
+    m_CurrentGraph.CopyTo(dest, true);
+}
+
+void GraphManagerObj::CopyGraph(const GraphDataObj& source, GraphDataObj& dest, bool withValues)
+{
+    source.CopyTo(dest, withValues);
+}
+
+int GraphManagerObj::DefaultColourIndex() const
+{
+    std::array<int, 6> tally{};
+    int highest = -1;
+    for (const GraphDataObj& g : m_Graphs) {
+        for (int i = 0; i < 6; ++i) {
+            if (g.m_Color == kDefaultColours[i]) {
+                ++tally[i];
+                highest = std::max(highest, i);
+            }
+        }
+    }
+    if (highest < 0)
+        return 0;
+    int chosen = 0;
+    for (int i = 1; i <= highest; ++i) {
+        if (tally[i] < tally[chosen])
+            chosen = i;
+    }
+    if (highest < 5 && tally[chosen] != 0)
+        chosen = highest + 1;
+    return chosen;
+}
+
+void GraphManagerObj::AddGraph(const GraphDataObj& graph, bool keepColour)
+{
+    const int colour = keepColour ? -1 : DefaultColourIndex();
+    m_Graphs.Add();
+    graph.CopyTo(m_Graphs.Current(), true);
+    if (colour >= 0)
+        m_Graphs.Current().m_Color = kDefaultColours[colour];
+}
+
+void GraphManagerObj::ClearGraphs()
+{
+    m_Graphs.Clear();
+}
+
+void GraphManagerObj::ApplyPostProcessing(ParserObj& evaluator)
+{
+    if (m_PostProc != 1 || (m_CurrentGraph.m_Options & GraphDataObj::kOptNoPostProc))
+        return;
+    FunctionArrObj* list = evaluator.GetFunctionList();
+    if (!list || !list->HasCurrent() || list->Current().m_expression.Length() == 0)
+        return;
+    double* x = m_CurrentGraph.XData();
+    Cpx* y = m_CurrentGraph.YData();
+    for (uint32_t i = 0; i < m_CurrentGraph.Points(); ++i) {
+        Cpx result;
+        y[i] = evaluator.EvaluateChecked(x[i], y[i], &result) ? result : Cpx();
+    }
+}
+
+void GraphManagerObj::CopyGraphs(GraphManagerObj& source)
+{
+    m_Graphs.First();
+    source.m_Graphs.First();
+    int index = 0;
+    for (GraphDataObj& from : source.m_Graphs) {
+        // Goto(0) on an empty list appends nothing.
+        if (index >= m_Graphs.Count())
+            m_Graphs.Add();
+        else
+            m_Graphs.Goto(index);
+        GraphDataObj& to = m_Graphs.Current();
+        // Moves the values: the source keeps name and settings, count 0.
+        from.CopyTo(to, true);
+        from.SetCount(0);
+        ++index;
+    }
+    if (index > 0)
+        source.m_Graphs.Goto(index - 1);
+    m_PostProc = source.m_PostProc;
+    m_Format = source.m_Format;
+}
+
+size_t GraphManagerObj::FlattenAllGraphs(ParserObj& evaluator, std::vector<uint8_t>& buffer)
+{
+    if (!HasGraphs())
+        return 0;
+    const GraphDataObj kept(m_CurrentGraph);
+    const int cursor = m_Graphs.Index();
+    const size_t start = buffer.size();
+    for (const GraphDataObj& g : m_Graphs) {
+        g.CopyTo(m_CurrentGraph, true);
+        ApplyPostProcessing(evaluator);
+        m_CurrentGraph.Flatten(buffer);
+    }
+    m_Graphs.Goto(cursor);
+    m_CurrentGraph = kept;
+    return buffer.size() - start;
+}
+
+int GraphManagerObj::FindGraphIndex(const char16_t* name) const
+{
+    const std::u16string_view wanted(name ? name : u"");
+    int found = 0;
+    int number = 0;
+    for (const GraphDataObj& g : m_Graphs) {
+        ++number;
+        if (std::u16string_view(g.Name()) == wanted)
+            found = number;
+    }
+    return found;
+}
+
+GraphDataObj* GraphManagerObj::FindGraph(const char16_t* name)
+{
+    const int number = FindGraphIndex(name);
+    if (number == 0)
+        return nullptr;
+    auto it = m_Graphs.begin();
+    std::advance(it, number - 1);
+    return &*it;
+}

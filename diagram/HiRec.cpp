@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagram/HiRec.h"
+
+#include "base/RVPStr.h"
+#include "base/ZahlFormatObj.h"
+
+#include <string_view>
+
+void InitHiRec(HiRec& hi)
+{
+    hi.m_ParList = u"";
+    hi.m_Label = u"";
+    hi.m_Unit = u"";
+    hi.m_Start = 0.0;
+    hi.m_End = 0.0;
+    hi.m_Step = 0.0;
+    hi.m_ListPos = 0;
+    hi.m_Mode = HiRec::kOff;
+}
+
+namespace {
+
+uint32_t ListLength(const HiRec& hi)
+{
+    return static_cast<uint32_t>(std::u16string_view(hi.m_ParList.Text()).size());
+}
+
+bool IsCounting(const HiRec& hi)
+{
+    return hi.m_Mode == HiRec::kSumCounter || hi.m_Mode == HiRec::kParameter || hi.m_Mode == HiRec::kFourierCounter;
+}
+
+void AppendNumber(RVPStr& text, double value, const ZahlFormatObj& format)
+{
+    RVPStr number;
+    format.FormatNumber(number, value, kNumThree, 0);
+    text.Append(number.Buffer());
+}
+
+} // namespace
+
+double GetFirstHiValue(HiRec& hi)
+{
+    if (hi.m_Mode != HiRec::kParameterList)
+        return hi.m_Start;
+    hi.m_ListPos = 0;
+    double value = 0.0;
+    NextHiValue(hi, value);
+    return value;
+}
+
+bool HasNextHiValue(const HiRec& hi, double value)
+{
+    if (hi.m_Mode == HiRec::kParameterList)
+        return hi.m_ListPos < ListLength(hi);
+    if (IsCounting(hi))
+        return !(value + hi.m_Step > hi.m_End);
+    return false;
+}
+
+bool NextHiValue(HiRec& hi, double& value)
+{
+    if (hi.m_Mode == HiRec::kParameterList) {
+        const uint32_t length = ListLength(hi);
+        if (hi.m_ListPos >= length)
+            return false;
+        static const ZahlFormatObj stored(DefaultNumListFormat);
+        const char16_t* list = hi.m_ParList.Text();
+        unsigned pos = hi.m_ListPos;
+        // Leading separators (a list that starts with a comma) are skipped.
+        while (list[pos] == u' ' || list[pos] == u',')
+            ++pos;
+        int error = 0;
+        const double read = stored.ScanNumber(list, pos, error);
+        if (error != 0 || pos > length) {
+            hi.m_ListPos = length; // nothing more can be read
+            return false;
+        }
+        while (list[pos] == u' ' || list[pos] == u',')
+            ++pos;
+        hi.m_ListPos = pos;
+        value = read;
+        return true;
+    }
+    if (!IsCounting(hi) || value + hi.m_Step > hi.m_End)
+        return false;
+    value = hi.m_Step + value;
+    return true;
+}
+
+void AppendHiCaption(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format)
+{
+    if (hi.m_Mode != HiRec::kParameter && hi.m_Mode != HiRec::kVariable && hi.m_Mode != HiRec::kParameterList)
+        return;
+    text.Append(u" ");
+    text.Append(hi.m_Label.Text()[0] ? hi.m_Label.Text() : u"Hi");
+    text.Append(u"=");
+    AppendNumber(text, value, format);
+    text.Append(hi.m_Unit.Text());
+}
+
+void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format)
+{
+    if (hi.m_Mode != HiRec::kSumCounter && hi.m_Mode != HiRec::kFourierCounter)
+        return;
+    if (hi.m_Label.Text()[0]) {
+        text.Append(u" ");
+        text.Append(hi.m_Label.Text());
+        return;
+    }
+    text.Append(hi.m_Mode == HiRec::kSumCounter ? u" S " : u" F Hi=");
+    AppendNumber(text, hi.m_Start, format);
+    text.Append(u"-");
+    AppendNumber(text, hi.m_End, format);
+    text.Append(u" d");
+    AppendNumber(text, hi.m_Step, format);
+    if (hi.m_Unit.Text()[0]) {
+        text.Append(u" ");
+        text.Append(hi.m_Unit.Text());
+    }
+}

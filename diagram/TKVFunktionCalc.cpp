@@ -1,0 +1,374 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagram/TKVFunktionCalc.h"
+
+#include "diagram/DiagDataObj.h"
+#include "eval/ParserObj.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr double kThreeHalfPi = 4.71238898038469;
+constexpr double kInvPi = 0.3183098861837907;
+// More helper values or harmonics than this are taken for settings that
+// would not end in any useful time.
+constexpr double kMaxHiValues = 1000000;
+
+const char16_t* const kInvalidValues = u"Invalid values entered, operation cancelled.";
+
+bool Finite(std::initializer_list<double> values)
+{
+    for (double v : values) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+RVPStr TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const AchsenRec& range, bool log)
+{
+    const DiagDataObj& d = *request.m_Target;
+    if (!request.m_SourceGraph) {
+        if (d.m_Points < 2 || d.m_Points > EinstData::kMaxPoints) {
+            RVPStr text(u"Number of points must be between 2 and ");
+            text.AppendUnsigned(EinstData::kMaxPoints);
+            text.Append(u" !");
+            return text;
+        }
+        if (!Finite({range.m_Min, range.m_Max}) || (log && (range.m_Min <= 0.0 || range.m_Max <= 0.0)))
+            return RVPStr(kInvalidValues);
+    }
+    const HiRec& hi = d.m_Hi;
+    const bool counting =
+        hi.m_Mode == HiRec::kSumCounter || hi.m_Mode == HiRec::kParameter || hi.m_Mode == HiRec::kFourierCounter;
+    if (!counting)
+        return RVPStr();
+    if (!Finite({hi.m_Start, hi.m_End, hi.m_Step}) || hi.m_Step == 0.0)
+        return RVPStr(kInvalidValues);
+    if (hi.m_Mode == HiRec::kFourierCounter) {
+        if (hi.m_Start <= 0.0 || hi.m_Step <= 0.0 || hi.m_End < hi.m_Start + hi.m_Step)
+            return RVPStr(kInvalidValues);
+        if ((hi.m_End - hi.m_Start) / hi.m_Step > kMaxHiValues || std::ceil(hi.m_Step / hi.m_Start) > kMaxHiValues)
+            return RVPStr(kInvalidValues);
+        return RVPStr();
+    }
+    // A negative step ends at once when End lies below Start + Step.
+    if (hi.m_Start + hi.m_Step <= hi.m_End && (hi.m_Step < 0.0 || (hi.m_End - hi.m_Start) / hi.m_Step > kMaxHiValues))
+        return RVPStr(kInvalidValues);
+    return RVPStr();
+}
+
+TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& request)
+    : m_Evaluator(evaluator)
+    , m_Request(request)
+{
+    *m_Request.m_Error = ParserObj::FehlerRec();
+    m_Evaluator.ResetHistory();
+    DiagDataObj& d = *m_Request.m_Target;
+
+    PlotRec& plot = d.m_Plot0;
+    if (m_Request.m_SourceGraph) {
+        if (m_Request.m_SourceGraph->m_XAxisIndex0 <= 4)
+            plot.m_XCursor = m_Request.m_SourceGraph->m_XAxisIndex0;
+    } else {
+        plot.m_XCursor = 0;
+    }
+    m_Range = plot.CurrentX();
+    m_PointCount = d.m_Points;
+    m_KeepText = d.m_Debug == 1;
+    m_Hi = d.m_Hi;
+    m_Log = d.m_XLog != 0;
+    if (d.m_XMode == 1) {
+        m_Range.m_Min = d.m_CXMin;
+        m_Range.m_Max = d.m_CXMax;
+    } else {
+        m_Log = m_Range.IsLog();
+    }
+
+    MakeCaption();
+
+    m_Refusal = CheckRequest(m_Request, m_Range, m_Log);
+    if (IsRefused()) {
+        m_PointCount = 0;
+        m_Hi.m_Mode = HiRec::kOff;
+        return;
+    }
+
+    if (m_PointCount >= 2) {
+        if (m_Log)
+            m_StepWidth = std::exp(std::log(m_Range.m_Max / m_Range.m_Min) / (m_PointCount - 1));
+        else
+            m_StepWidth = (m_Range.m_Max - m_Range.m_Min) / (m_PointCount - 1);
+    }
+    if (m_Request.m_SourceGraph)
+        m_PointCount = m_Request.m_SourceGraph->Points();
+
+    m_HiValue = GetFirstHiValue(m_Hi);
+    m_PassCounter = 1;
+    m_PassMarker = 1;
+
+    if (m_Hi.m_Mode == HiRec::kFourierCounter) {
+        m_FourierPhase = true;
+        m_HarmonicStride = static_cast<int>(std::ceil(m_Hi.m_Step / m_Hi.m_Start));
+        m_HarmonicCount = static_cast<int>((m_Hi.m_End - m_Hi.m_Start) / m_Hi.m_Step);
+        m_Coefficients.assign(static_cast<size_t>(m_HarmonicCount) + 10, Cpx());
+    }
+    m_Output.SetCount(m_PointCount);
+}
+
+void TKVFunktionCalc::MakeCaption()
+{
+    const RVPStr& name = m_Request.m_FunctionName;
+    if (name.Length() >= 2 && name.Buffer()[0] == u'[' && name.Buffer()[name.Length() - 1] == u']')
+        m_Caption.Assign(name.Buffer() + 1, name.Length() - 2);
+    else
+        m_Caption = name;
+    AppendSumCaption(m_Hi, m_Caption, m_Request.m_Target->m_Graphs);
+}
+
+bool TKVFunktionCalc::Step()
+{
+    if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
+        // Every pass is named alike, so the view finds the family again.
+        MakeCaption();
+        m_PointIndex = 0;
+        m_Evaluator.ResetHistory();
+        m_PreRunDone = false;
+        m_PassMarker = m_PassCounter;
+    }
+    const bool more = !HasError() && m_PointIndex < m_PointCount;
+    if (HasError())
+        return false;
+    if (m_PointIndex >= m_PointCount && !HasNextHiValue(m_Hi, m_HiValue))
+        return false;
+    if (m_PointIndex == 0 && !m_PreRunDone)
+        PreRun();
+
+    if (m_FourierPhase) {
+        if (CalcCoefficient())
+            return true;
+        if (HasError())
+            return false;
+        m_FourierPhase = false;
+        return true;
+    }
+    // At the end of a pass no point is evaluated: one step past the range
+    // may lie outside the function's domain and would end the whole family.
+    if (more && CalcPoint())
+        return true;
+    if (!HasError() && HasNextHiValue(m_Hi, m_HiValue)) {
+        ++m_PassCounter;
+        return true;
+    }
+    return false;
+}
+
+void TKVFunktionCalc::PreRun()
+{
+    m_PreRunDone = true;
+    if (m_Request.m_Probe || m_Hi.m_Mode == HiRec::kSumCounter || m_Hi.m_Mode == HiRec::kFourierCounter)
+        return;
+    // Computes the first two points once, then starts the pass again from
+    // the first point (as the evaluator's running functions expect it).
+    const int pass = m_PassCounter;
+    const double hiValue = m_HiValue;
+    const HiRec hi = m_Hi;
+    Step();
+    Step();
+    m_PreRunDone = true;
+    m_PointIndex = 0;
+    m_CoefficientIndex = 0;
+    m_Y = Cpx();
+    m_HiValue = hiValue;
+    m_PassCounter = pass;
+    m_Hi = hi;
+}
+
+bool TKVFunktionCalc::Evaluate(Cpx& result, double x)
+{
+    const bool flag =
+        m_Evaluator.Evaluate(&result, x, m_Y, m_Request.m_Error, m_HiValue, m_KeepText, m_Request.m_UsedEntries);
+    return flag;
+}
+
+bool TKVFunktionCalc::CalcPoint()
+{
+    const GraphDataObj* source = m_Request.m_SourceGraph;
+    if (source) {
+        const uint32_t i = m_PointIndex < source->Points() ? m_PointIndex : 0;
+        m_X = source->XData()[i];
+        m_Y = source->YData()[i];
+    } else if (m_Log) {
+        m_X = m_PointIndex == 0 ? m_Range.m_Min : m_X * m_StepWidth;
+    } else {
+        m_X = m_Range.m_Min + m_PointIndex * m_StepWidth;
+    }
+    double x = m_X;
+    bool returned = false;
+    bool evaluated = false;
+    if (m_Hi.m_Mode == HiRec::kSumCounter) {
+        Cpx sum;
+        m_HiValue = m_Hi.m_Start;
+        do {
+            Cpx value;
+            returned = Evaluate(value, x);
+            evaluated = true;
+            m_Request.m_UsedEntries = nullptr;
+            sum.m_re += value.m_re;
+            sum.m_im += value.m_im;
+        } while (!HasError() && !m_Request.m_Probe && NextHiValue(m_Hi, m_HiValue));
+        m_Result = sum;
+    } else if (m_Hi.m_Mode == HiRec::kFourierCounter && m_Hi.m_End >= m_Hi.m_Start) {
+        m_Result = FourierValue(x);
+    } else {
+        returned = Evaluate(m_Result, x);
+        evaluated = true;
+    }
+    m_Request.m_UsedEntries = nullptr;
+    if (m_Request.m_Probe) {
+        m_PointIndex = m_PointCount + 1;
+        m_Request.m_Probe = evaluated && returned ? 1 : 0;
+    }
+    if (m_PointIndex >= m_PointCount || HasError())
+        return false;
+    ++m_PointIndex;
+    if (m_PointIndex - 1 < m_Output.Points()) {
+        m_Output.XData()[m_PointIndex - 1] = x;
+        m_Output.YData()[m_PointIndex - 1] = m_Result;
+    }
+    return true;
+}
+
+bool TKVFunktionCalc::CalcCoefficient()
+{
+    Cpx value;
+    const bool returned = Evaluate(value, m_HiValue);
+    m_Request.m_UsedEntries = nullptr;
+    if (static_cast<size_t>(m_CoefficientIndex) < m_Coefficients.size())
+        m_Coefficients[m_CoefficientIndex] = value;
+    if (m_Request.m_Probe) {
+        m_Request.m_Probe = returned ? 1 : 0;
+        m_PointIndex = m_PointCount + 1;
+        return false;
+    }
+    const bool further = NextHiValue(m_Hi, m_HiValue);
+    ++m_CoefficientIndex;
+    return further && !HasError() && static_cast<size_t>(m_CoefficientIndex) < m_Coefficients.size();
+}
+
+Cpx TKVFunktionCalc::FourierValue(double& x) const
+{
+    const double f0 = m_Hi.m_Start;
+    const double m = m_HarmonicStride;
+    const int harmonics = m_HarmonicCount;
+    const double sign = x >= 0.0 ? 1.0 : -1.0;
+    const double a = std::fabs(x);
+    double n = std::floor(a * f0);
+    double r = a * f0 - n;
+    while (r >= 1.0 / m) {
+        r -= 1.0 / m;
+        n += 1.0 / m;
+    }
+    // c: the number of harmonics after which the phases repeat, when the
+    // position is moved onto a whole number of periods.
+    // At most 1000 / (m x 0.0001) = 1e7 / m, so it fits an int.
+    const int c = r < 0.0001 ? 0 : static_cast<int>(1000.0 / (m * r));
+    double w;
+    if (c > 0) {
+        const double p = (1000.0 / (c * m) + n) * sign;
+        x = p / f0;
+        w = kTwoPi * p;
+    } else {
+        w = x * 2.0 * kPi * f0;
+    }
+    const double dw = m * w;
+    double q = 1.0;
+    double sum = 0.0;
+    int k = 0;
+    for (;;) {
+        const double t = w - std::floor(w * kInvPi * 0.5) * kTwoPi;
+        double u = t <= kPi ? t : kTwoPi - t;
+        if (u > kHalfPi)
+            u = kPi - u;
+        const double u2 = u * u;
+        double s = u * (1.0 + u2 * (-1.0 / 6.0 + u2 * (1.0 / 120.0 - u2 / 5040.0)));
+        if (t > kPi)
+            s = -s;
+        const double root = std::sqrt(std::fmax(0.0, 1.0 - s * s));
+        const double g = (t > kHalfPi && t < kThreeHalfPi) ? root : -root;
+        if (c > 0) {
+            for (int j = 0; k + j <= harmonics; j += c)
+                sum += (m_Coefficients[k + j].m_re * s - m_Coefficients[k + j].m_im * g) / (j * m + q);
+        } else {
+            sum += (m_Coefficients[k].m_re * s - m_Coefficients[k].m_im * g) / q;
+        }
+        ++k;
+        w += dw;
+        q += m;
+        if (k > harmonics || (c > 0 && k >= c))
+            break;
+    }
+    return Cpx(sum, 0.0);
+}
+
+int TKVFunktionCalc::GetProgress() const
+{
+    if (m_FourierPhase)
+        return m_HarmonicCount > 0 ? static_cast<int>(int64_t(m_CoefficientIndex) * 10 / m_HarmonicCount) - 1 : -1;
+    return m_PointCount > 0 ? static_cast<int>(int64_t(m_PointIndex) * 10 / m_PointCount) - 1 : -1;
+}
+
+bool TKVFunktionCalc::IsFinished() const
+{
+    return HasError() || (m_PointIndex >= m_PointCount && !HasNextHiValue(m_Hi, m_HiValue));
+}
+
+void TKVFunktionCalc::GetResultCaption(RVPStr& text, double hiValue) const
+{
+    text = m_Caption;
+    AppendHiCaption(m_Hi, text, hiValue, m_Request.m_Target->m_Graphs);
+}
+
+void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style)
+{
+    m_Output.SetName(name);
+    m_Output.m_Symbol = symbol;
+    m_Output.m_Options = static_cast<uint16_t>(options | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2);
+    m_Output.m_Style = style;
+    m_Output.SetFileName(u"");
+}
+
+void TKVFunktionCalc::ReplaceCurrentGraph()
+{
+    GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
+    const GraphDataObj& current = graphs.CurrentGraph();
+    m_Output.m_Symbol = current.m_Symbol;
+    m_Output.m_Options = current.m_Options;
+    m_Output.m_Style = current.m_Style;
+    m_Output.m_Color = current.m_Color;
+    m_Output.m_XAxisIndex0 = current.m_XAxisIndex0;
+    m_Output.m_XAxisIndex1 = current.m_XAxisIndex1;
+    m_Output.m_YAxisIndex0 = current.m_YAxisIndex0;
+    m_Output.m_YAxisIndex1 = current.m_YAxisIndex1;
+    m_Output.SetCount(m_PointIndex);
+    m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
+    graphs.StoreGraph(m_Output, false, true);
+    m_Output.SetCount(m_PointCount);
+}
+
+void TKVFunktionCalc::AddResultGraph(const char16_t* name)
+{
+    GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
+    m_Output.SetName(name);
+    m_Output.SetFileName(u"");
+    m_Output.SetCount(m_PointIndex);
+    graphs.AddGraph(m_Output, false);
+    m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
+    m_Output.SetCount(m_PointCount);
+}

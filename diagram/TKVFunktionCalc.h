@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/Cpx.h"
+#include "base/RVPStr.h"
+#include "diagram/AchsenRec.h"
+#include "diagram/GraphDataObj.h"
+#include "diagram/HiRec.h"
+#include "diagram/TKVFunktionCalcData.h"
+
+#include <cstdint>
+#include <vector>
+
+class ParserObj;
+
+/// TKVFunktionCalc ("Funktion berechnen": calculate a function): computes the
+/// value table of one function into an output graph it owns, in small steps
+/// so the GUI thread can drive it (the progress dialog) and stay responsive.
+/// The evaluator's bound list must stand on the function to calculate.
+///
+/// By the diagram's helper variable it runs one pass (modes 0, 2, 3, 4: the
+/// sum counter sums every point over all helper values; mode 3 first
+/// computes the Fourier coefficients at the helper values, then synthesises
+/// every point from them), or one pass per helper value (modes 1 and 5).
+/// The output graph is reused for every pass; the caller stores it between
+/// passes.
+///
+/// Calling order: construct; Step until it returns false or the caller
+/// stops; then GetResultCaption, SetResultGraph and ReplaceCurrentGraph or
+/// AddResultGraph. A probe (m_Probe set) makes one evaluation in one Step.
+class TKVFunktionCalc {
+public:
+    /// Settings that would not end or not be usable make the calculation
+    /// refused before anything is evaluated: see RefusalMessage.
+    TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& request);
+    virtual ~TKVFunktionCalc() = default;
+    TKVFunktionCalc(const TKVFunktionCalc&) = delete;
+    TKVFunktionCalc& operator=(const TKVFunktionCalc&) = delete;
+
+    /// Why the request's settings cannot be calculated (untranslated message
+    /// text), empty when they can: a point count outside 2..2000000 without a
+    /// source graph, a helper step of 0 or a sequence of more than 1000000
+    /// values, Fourier settings with Start <= 0, Step <= 0, End < Start +
+    /// Step or more than 1000000 harmonics, a logarithmic range reaching 0,
+    /// values that are not finite.
+    const RVPStr& RefusalMessage() const { return m_Refusal; }
+    bool IsRefused() const { return m_Refusal.Length() != 0; }
+
+    /// Performs one step; true while the calculation goes on.
+    bool Step();
+    /// -1 to 9: the tenths of the current phase done, minus one.
+    int GetProgress() const;
+    static int GetProgressRange() { return 10; }
+    /// The error record holds a code, or every point of the last pass is
+    /// computed (also when refused).
+    bool IsFinished() const;
+    /// The caption (name and sum caption) and the value caption of value,
+    /// or of the current helper value when none is given.
+    void GetResultCaption(RVPStr& text) const { GetResultCaption(text, m_HiValue); }
+    void GetResultCaption(RVPStr& text, double hiValue) const;
+    /// Name (at most 255 units), symbol, options | 0x0C, style, no file.
+    void SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style);
+    /// Stores the pass over the diagram's graph at the cursor, taking the
+    /// drawing settings of the diagram's current graph; AkGraph follows.
+    void ReplaceCurrentGraph();
+    /// Appends the pass as a new graph with a default colour; AkGraph
+    /// follows.
+    void AddResultGraph(const char16_t* name);
+
+    /// Pass counter from 1: one pass per helper value in modes 1 and 5.
+    int PassCounter() const { return m_PassCounter; }
+    bool InFourierPhase() const { return m_FourierPhase; }
+    /// Points stored in the current pass.
+    uint32_t PointIndex() const { return m_PointIndex; }
+    double HiValue() const { return m_HiValue; }
+    int32_t HiMode() const { return m_Hi.m_Mode; }
+    const GraphDataObj& OutputGraph() const { return m_Output; }
+
+private:
+    static RVPStr CheckRequest(const TKVFunktionCalcData& request, const AchsenRec& range, bool log);
+    /// The function name without its brackets, then the sum caption.
+    void MakeCaption();
+    void PreRun();
+    bool CalcPoint();
+    bool CalcCoefficient();
+    Cpx FourierValue(double& x) const;
+    bool Evaluate(Cpx& result, double x);
+    bool HasError() const { return m_Request.m_Error->m_code != 0; }
+
+    ParserObj& m_Evaluator;
+    TKVFunktionCalcData& m_Request;
+    RVPStr m_Refusal;
+    bool m_PreRunDone = false;
+    uint32_t m_PointCount = 0;
+    uint32_t m_PointIndex = 0;
+    Cpx m_Result;
+    Cpx m_Y; // the evaluator's y: the source graph's Y value, else 0
+    double m_X = 0.0;
+    double m_StepWidth = 0.0; // difference (linear) or ratio (logarithmic)
+    bool m_Log = false;
+    double m_HiValue = 0.0;
+    int m_PassCounter = 1;
+    int m_PassMarker = 1;
+    HiRec m_Hi;
+    AchsenRec m_Range; // Min and Max are the X range
+    bool m_KeepText = true;
+    bool m_FourierPhase = false;
+    int m_CoefficientIndex = 0;
+    int m_HarmonicStride = 1;
+    int m_HarmonicCount = 0;
+    std::vector<Cpx> m_Coefficients;
+    RVPStr m_Caption;
+    GraphDataObj m_Output;
+};

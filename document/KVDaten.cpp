@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/KVDaten.h"
+
+#include "base/KVXmlValues.h"
+#include "document/KVDocumentXml.h"
+#include "document/KVValueElements.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+KVDaten::KVDaten(const NumListFormat& format)
+    : m_PictureList(std::make_unique<PictureArrObj>())
+    , m_EquationsList(std::make_unique<EquationsArrObj>())
+    , m_FunctionList(std::make_unique<FunctionArrObj>())
+    , m_Format(format)
+{
+    Reset();
+}
+
+KVDaten::~KVDaten() = default;
+
+void KVDaten::Reset()
+{
+    m_EditorFont = FontRec();
+    m_EditorFont.m_face = u"Times New Roman";
+    m_EditorFont.m_size = 12;
+    m_EditorFlags |= kFractionDisplay | kMarkLabels;
+    m_FunctionList->Clear();
+    m_FunctionList->Add();
+    m_SolveTemplates.Clear();
+    m_SolveTemplates.Add();
+    for (KVComboData* history : {&m_SinglevalueHistory, &m_ResultHistory, &m_KeepHistory, &m_KeeptogetherHistory})
+        history->m_Count = 0;
+    m_ScrollLine = m_ScrollPosX = m_ScrollPosY = 0;
+    m_SelStart = 1;
+    m_SelEnd = 0;
+    m_ApproxErgStr.Clear();
+    m_ApproxParamStr.Clear();
+    for (int i = 0; i < 3; ++i) {
+        m_ApproxXStr[i].Clear();
+        m_ApproxYStr[i].Clear();
+    }
+    m_ApproxMode = 0;
+    m_ApproxCurGraph = false;
+    m_ApproxNumPts = 10;
+    m_Zoom = 100;
+    m_PageLandscape = 0;
+    m_OpenPanels.Clear();
+}
+
+void KVDaten::ResetToNew()
+{
+    m_EditorFlags = 0;
+    Reset();
+    m_PictureList->Clear();
+    m_EquationsList->Clear();
+    m_Submodules.Clear();
+    for (KVComboData* history : {&m_SinglevalueHistory, &m_ResultHistory, &m_KeepHistory, &m_KeeptogetherHistory})
+        *history = KVComboData();
+}
+
+void KVDaten::SwapContents(KVDaten& other)
+{
+    using std::swap;
+    swap(m_PictureList, other.m_PictureList);
+    swap(m_EquationsList, other.m_EquationsList);
+    swap(m_FunctionList, other.m_FunctionList);
+    swap(m_EditorFlags, other.m_EditorFlags);
+    swap(m_EditorFont, other.m_EditorFont);
+    swap(m_SolveTemplates, other.m_SolveTemplates);
+    swap(m_SinglevalueHistory, other.m_SinglevalueHistory);
+    swap(m_ResultHistory, other.m_ResultHistory);
+    swap(m_KeepHistory, other.m_KeepHistory);
+    swap(m_KeeptogetherHistory, other.m_KeeptogetherHistory);
+    swap(m_ScrollPosY, other.m_ScrollPosY);
+    swap(m_ScrollPosX, other.m_ScrollPosX);
+    swap(m_ScrollLine, other.m_ScrollLine);
+    swap(m_SelStart, other.m_SelStart);
+    swap(m_SelEnd, other.m_SelEnd);
+    swap(m_ApproxErgStr, other.m_ApproxErgStr);
+    swap(m_ApproxParamStr, other.m_ApproxParamStr);
+    swap(m_ApproxXStr, other.m_ApproxXStr);
+    swap(m_ApproxYStr, other.m_ApproxYStr);
+    swap(m_ApproxMode, other.m_ApproxMode);
+    swap(m_ApproxCurGraph, other.m_ApproxCurGraph);
+    swap(m_ApproxNumPts, other.m_ApproxNumPts);
+    swap(m_Zoom, other.m_Zoom);
+    swap(m_PageLandscape, other.m_PageLandscape);
+    swap(m_Submodules, other.m_Submodules);
+    swap(m_OpenPanels, other.m_OpenPanels);
+    swap(m_DocumentFolder, other.m_DocumentFolder);
+}
+
+void KVDaten::ClampLoadedValues()
+{
+    m_Zoom = std::clamp(m_Zoom, 10, 1000);
+    m_EditorFont.m_size = std::max(1, m_EditorFont.m_size);
+    // The main editor's selection indexes its text: one line per entry.
+    uint64_t length = 0;
+    for (const CpxObj& entry : *m_FunctionList)
+        length += entry.m_label.Length() + entry.m_paramText.Length() + entry.m_expression.Length() + 5;
+    const uint32_t bound = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
+    m_SelStart = std::min(m_SelStart, bound);
+    m_SelEnd = std::min(m_SelEnd, bound);
+    for (EquationsObj& equations : *m_EquationsList) {
+        equations.m_Font.m_size = std::max(1, equations.m_Font.m_size);
+        equations.m_WinWidth = std::max(0, equations.m_WinWidth);
+        equations.m_WinHeight = std::max(0, equations.m_WinHeight);
+        equations.m_SelStart = std::min(equations.m_SelStart, equations.m_Text.Length());
+        equations.m_SelEnd = std::min(equations.m_SelEnd, equations.m_Text.Length());
+    }
+    for (PictureObj& picture : *m_PictureList) {
+        picture.m_WinWidth = std::max(0, picture.m_WinWidth);
+        picture.m_WinHeight = std::max(0, picture.m_WinHeight);
+    }
+}
+
+void KVDaten::WriteFontElement(KVXmlNode* parent, const FontRec& font)
+{
+    WriteFontRecordElement(u"Font", font, parent);
+}
+
+void KVDaten::ReadFontElement(const KVXmlNode* node, FontRec& font)
+{
+    // A step element without its font element is refused, not read.
+    if (node && node->GetChildren() && node->GetChildren()->GetType() == KVXML_ELEMENT_NODE)
+        ReadFontRecordXml(font, node->GetChildren());
+}
+
+void KVDaten::OnXmlCDataSection(KVXmlDocument& partial)
+{
+    ReadDocumentXml(*this, partial);
+}

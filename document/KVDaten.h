@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/FontRec.h"
+#include "base/FunctionArrObj.h"
+#include "base/KVXmlCDataReceiver.h"
+#include "base/KettObj.h"
+#include "base/NumListFormat.h"
+#include "base/RVPStr.h"
+#include "base/RVStrListObj.h"
+#include "document/AuflVorlageObj.h"
+#include "document/EquationsObj.h"
+#include "document/KVComboData.h"
+#include "document/KVDataIOObj.h"
+#include "document/KVElementNumbers.h"
+#include "document/PictureObj.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class KVXmlNode;
+
+/// KVDaten ("Daten": data): everything a document stores besides the live
+/// state of its windows: the function lines, the editor settings, the solve
+/// templates, four combo-box histories, the approximation settings, the
+/// submodule paths, the open side panels, and the records of the windows
+/// embedded in the editor. The picture and equations lists are transfer
+/// lists: the view fills them just before a save, the readers fill them and
+/// the view builds its windows from them after an open.
+///
+/// As the streaming target of the XML reader it receives each CDATA section
+/// (graph values, picture bytes) as soon as it is parsed.
+class KVDaten : public KVDataIOObj, public KVXmlCDataReceiver {
+public:
+    /// Editor display bits of m_EditorFlags.
+    enum EditorFlag : uint32_t {
+        kFractionDisplay = 0x02,
+        kBrackets = 0x04,
+        kHideDiags = 0x08,
+        kMarkLabels = 0x10,
+    };
+
+    /// format is the document's number format (the user's separators or the
+    /// built-in one); the diagram records the document makes use it.
+    explicit KVDaten(const NumListFormat& format = DefaultNumListFormat);
+    ~KVDaten() override;
+    KVDaten(const KVDaten&) = delete;
+    KVDaten& operator=(const KVDaten&) = delete;
+
+    /// The empty-document state: no diagrams, one empty function entry (the
+    /// placeholder), one solve template, histories without entries, the
+    /// default editor font and positions, flag bits 0x12 added to the old
+    /// ones. Pictures, equations records and submodule paths are left alone.
+    void Reset();
+
+    /// The state of a freshly made object, whatever was loaded before:
+    /// Reset, and also no pictures, equations records or submodules, editor
+    /// flags 0x12, empty history texts. Every load starts here, so a revert
+    /// leaves nothing of the previous contents behind.
+    void ResetToNew();
+
+    /// Exchanges every stored field with other's (not the number format):
+    /// a load reads into a fresh object and swaps only when it succeeded.
+    void SwapContents(KVDaten& other);
+
+    /// Brings values read from a file into the ranges the windows use them
+    /// in: zoom to the zoom box's 10 to 1000, font sizes to 1 and up,
+    /// window sizes to 0 and up, selections to their texts.
+    void ClampLoadedValues();
+
+    /// Appends a "Font" element for font under parent.
+    static void WriteFontElement(KVXmlNode* parent, const FontRec& font);
+    /// Reads font from the children of node's first child (a font element).
+    static void ReadFontElement(const KVXmlNode* node, FontRec& font);
+
+    /// The document's number format, as given to the constructor.
+    const NumListFormat& GetNumberFormat() const { return m_Format; }
+
+    /// Element budget of the current read (see KVElementBudget).
+    KVElementBudget& ReadBudget() { return m_ReadBudget; }
+
+    void OnXmlCDataSection(KVXmlDocument& partial) override;
+
+    std::unique_ptr<PictureArrObj> m_PictureList;
+    std::unique_ptr<EquationsArrObj> m_EquationsList;
+    /// Entry 0 is an empty placeholder; line n of the editor is entry n + 1.
+    std::unique_ptr<FunctionArrObj> m_FunctionList;
+    uint32_t m_EditorFlags = 0; // EditorFlag bits
+    FontRec m_EditorFont;
+    AuflVorlageObj m_SolveTemplates;
+    KVComboData m_SinglevalueHistory;
+    KVComboData m_ResultHistory;
+    KVComboData m_KeepHistory;
+    KVComboData m_KeeptogetherHistory;
+    uint32_t m_ScrollPosY = 0;
+    uint32_t m_ScrollPosX = 0;
+    uint32_t m_ScrollLine = 0; // first shown line
+    uint32_t m_SelStart = 1;
+    uint32_t m_SelEnd = 0;
+    RVPStr m_ApproxErgStr; // name of the function to generate
+    RVPStr m_ApproxParamStr; // point list text
+    RVPStr m_ApproxXStr[3];
+    RVPStr m_ApproxYStr[3];
+    int16_t m_ApproxMode = 0; // fit type
+    bool m_ApproxCurGraph = false; // points come from the current graph
+    int32_t m_ApproxNumPts = 10;
+    int32_t m_Zoom = 100; // percent
+    int32_t m_PageLandscape = 0; // nonzero: landscape
+    RVStrListObj m_Submodules; // paths of the submodule documents
+    KettObj<int> m_OpenPanels{false}; // codes of the side panels that were open
+
+    /// Folder of the file being read or last read (UTF-8); the files the
+    /// document names are looked for from there.
+    std::string m_DocumentFolder;
+
+private:
+    NumListFormat m_Format;
+    KVElementBudget m_ReadBudget;
+};

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/KVDocumentFile.h"
+
+#include "base/ZahlFormatObj.h"
+#include "document/KVDaten.h"
+#include "document/KVDocumentPaths.h"
+#include "document/KVDocumentXml.h"
+#include "document/KVLegacyDocument.h"
+#include "document/KVViewStore.h"
+
+#include <wx/string.h>
+
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace {
+
+void Convert(const ZahlFormatObj& format, RVPStr& text, bool toStored)
+{
+    if (toStored)
+        format.DisplayToInternal(text);
+    else
+        format.InternalToDisplay(text);
+}
+
+// Each line of a "\r\n"-separated text by itself.
+void ConvertLines(const ZahlFormatObj& format, RVPStr& text, bool toStored)
+{
+    RVPStr result;
+    std::u16string_view rest = text.View();
+    for (;;) {
+        const size_t end = rest.find(u"\r\n");
+        RVPStr line;
+        line.Assign(rest.data(), static_cast<uint32_t>(end == std::u16string_view::npos ? rest.size() : end));
+        Convert(format, line, toStored);
+        result.Append(line.Buffer());
+        if (end == std::u16string_view::npos)
+            break;
+        result.Append(u"\r\n");
+        rest.remove_prefix(end + 2);
+    }
+    text = result;
+}
+
+void ConvertDocument(KVDaten& data, bool toStored)
+{
+    const ZahlFormatObj format(data.GetNumberFormat());
+    int n = 0;
+    for (CpxObj& entry : *data.m_FunctionList) {
+        if (n++ > 0 && !entry.m_expression.IsEmpty()) {
+            Convert(format, entry.m_expression, toStored);
+            Convert(format, entry.m_paramText, toStored);
+        }
+    }
+    // The first window's text stays in the form of the user who saved it:
+    // files in use rely on that.
+    n = 0;
+    for (EquationsObj& equations : *data.m_EquationsList)
+        if (n++ > 0 && !equations.m_Text.IsEmpty())
+            ConvertLines(format, equations.m_Text, toStored);
+}
+
+// Position of the first character after a UTF-8 byte-order mark and
+// blanks, tabs and line ends; -1 when the file holds nothing else.
+std::streamoff FirstSignificant(std::istream& in, char& first)
+{
+    std::streamoff position = 0;
+    char c;
+    while (in.get(c)) {
+        static constexpr unsigned char kBom[] = {0xEF, 0xBB, 0xBF};
+        const bool bom = position < 3 && static_cast<unsigned char>(c) == kBom[position];
+        if (!bom && c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+            first = c;
+            return position;
+        }
+        ++position;
+    }
+    return -1;
+}
+
+} // namespace
+
+void ToFileFormat(KVDaten& data)
+{
+    ConvertDocument(data, true);
+}
+
+void ToDisplayFormat(KVDaten& data)
+{
+    ConvertDocument(data, false);
+}
+
+KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* xmlError)
+{
+    data.ResetToNew();
+    data.ReadBudget().Reset();
+    data.m_DocumentFolder = FolderOf(path);
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return KVLoadResult::CannotOpen;
+    std::ifstream in(path, std::ios::binary);
+    if (!in.is_open())
+        return KVLoadResult::CannotOpen;
+
+    char first = 0;
+    const std::streamoff start = FirstSignificant(in, first);
+    in.clear();
+    KVLoadResult result;
+    if (start < 0) {
+        result = KVLoadResult::Empty;
+    } else if (first == '<') {
+        // The parser takes a byte-order mark, but no blanks before the
+        // declaration: it starts at the "<".
+        in.seekg(start);
+        result = LoadDocumentXml(data, in, xmlError) ? KVLoadResult::Loaded : KVLoadResult::ReadFailed;
+    } else {
+        in.seekg(0);
+        result = ReadLegacyDocument(data, in) ? KVLoadResult::Loaded : KVLoadResult::ReadFailed;
+        data.ClampLoadedValues();
+    }
+    ToDisplayFormat(data);
+    const ZahlFormatObj format(data.GetNumberFormat());
+    format.InternalToDisplay(data.m_ApproxParamStr);
+    return result;
+}
+
+KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store)
+{
+    if (store) {
+        data.m_PictureList->Clear();
+        data.m_EquationsList->Clear();
+        store->StoreViewInDocument(data);
+    }
+    ToFileFormat(data);
+    const RVPStr keptPoints = data.m_ApproxParamStr;
+    const ZahlFormatObj format(data.GetNumberFormat());
+    if (data.m_ApproxCurGraph)
+        data.m_ApproxParamStr.Clear(); // the points come from the current graph
+    else
+        format.DisplayToInternal(data.m_ApproxParamStr);
+
+    const KVSafeFileWriter::Result result =
+        KVSafeFileWriter::Write(path, [&](std::ostream& out) { return WriteDocumentXml(data, out); });
+
+    if (result == KVSafeFileWriter::Result::Written && store) {
+        data.m_PictureList->Clear();
+        data.m_EquationsList->Clear();
+    }
+    ToDisplayFormat(data);
+    data.m_ApproxParamStr = keptPoints;
+    return result;
+}

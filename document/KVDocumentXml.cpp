@@ -1,0 +1,373 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/KVDocumentXml.h"
+
+#include "base/KVXmlDocument.h"
+#include "base/KVXmlText.h"
+#include "base/KVXmlValues.h"
+#include "document/KVDaten.h"
+#include "document/KVEquationsXml.h"
+#include "document/KVPictureXml.h"
+#include "document/KVValueElements.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <ostream>
+
+namespace {
+
+constexpr int kMinZoom = 10; // the zoom box's range, percent
+constexpr int kMaxZoom = 1000;
+// Highest element numbers of the lists a document names by number.
+constexpr int kMaxWindowNumber = 999; // diagrams, pictures, equations windows
+constexpr int kMaxTemplateNumber = 999;
+constexpr int kMaxListNumber = 999; // parameters, submodules, panels
+
+bool StartsWith(const RVPStr& name, std::u16string_view prefix)
+{
+    return name.View().substr(0, prefix.size()) == prefix;
+}
+
+RVPStr DateText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[96];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", local.tm_mday, local.tm_mon + 1,
+                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec);
+    RVPStr result;
+    for (const char* c = text; *c; ++c)
+        result.AppendChar(static_cast<char16_t>(*c));
+    return result;
+}
+
+// The editor line of a function entry: label, parameters, " = ", expression.
+RVPStr FunctionLine(const CpxObj& entry)
+{
+    RVPStr line = entry.m_label;
+    line.Append(entry.m_paramText.Buffer());
+    if (!line.IsEmpty() && !entry.m_expression.IsEmpty())
+        line.Append(u" = ");
+    line.Append(entry.m_expression.Buffer());
+    return line;
+}
+
+void WriteHistory(const char16_t* name, const KVComboData& history, KVXmlNode* root)
+{
+    auto* element = new KVXmlNode(root, KVXML_ELEMENT_NODE, name);
+    const int count = std::min<int>(history.m_Count, KVComboData::kMaxItems);
+    for (int i = 0; i < count; ++i)
+        AddNumberedTextElement(u"Item", i, history.m_Items[i], element);
+}
+
+void WriteSolveTemplates(AuflVorlageObj& templates, KVXmlNode* root)
+{
+    auto* solve = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Solve");
+    int i = 0;
+    for (const AuflVorlageStruct& entry : templates) {
+        auto* item = new KVXmlNode(solve, KVXML_ELEMENT_NODE, NumberedName(u"Item", i).Buffer());
+        if (i > 0)
+            AddTextElement(u"Name", entry.m_Name, item);
+        if (entry.m_ParamList.Count() > 0) {
+            RVPStr count;
+            count.AppendInt(entry.m_ParamList.Count());
+            auto* params = new KVXmlNode(item, KVXML_ELEMENT_NODE, u"ParamList");
+            params->AddProperty(u"count", count.Buffer());
+            int k = 1;
+            for (const RVPStr& param : entry.m_ParamList)
+                AddNumberedTextElement(u"Param", k++, param, params);
+        }
+        AddTextElement(u"ErgStr", entry.m_ErgStr, item);
+        AddTextElement(u"KeepStr", entry.m_KeepStr, item);
+        AddTextElement(u"KeeptogetherStr", entry.m_KeeptogetherStr, item);
+        AddUShortElement(u"Mode", static_cast<uint16_t>(entry.m_Mode), item);
+        AddUShortElement(u"Range", static_cast<uint16_t>(entry.m_Range), item);
+        AddUShortElement(u"Append", static_cast<uint16_t>(entry.m_Append), item);
+        ++i;
+    }
+    if (templates.Count() > 0)
+        templates.Goto(templates.Count() - 1);
+}
+
+void WriteEditor(const KVDaten& data, KVXmlNode* root)
+{
+    auto* editor = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Editor");
+    auto flag = [&](const char16_t* name, uint32_t bit) {
+        AddIntElement(name, (data.m_EditorFlags & bit) ? 1 : 0, editor);
+    };
+    flag(u"FractionDisplay", KVDaten::kFractionDisplay);
+    flag(u"Brackets", KVDaten::kBrackets);
+    flag(u"HideDiags", KVDaten::kHideDiags);
+    flag(u"MarkLabels", KVDaten::kMarkLabels);
+    AddIntElement(u"Zoom", data.m_Zoom, editor);
+    AddIntElement(u"PageLandscape", data.m_PageLandscape, editor);
+    KVDaten::WriteFontElement(editor, data.m_EditorFont);
+    AddUnsignedElement(u"ScrollLine", data.m_ScrollLine, editor);
+    AddUnsignedElement(u"ScrollPosX", data.m_ScrollPosX, editor);
+    AddUnsignedElement(u"ScrollPosY", data.m_ScrollPosY, editor);
+    AddUnsignedElement(u"SelStart", data.m_SelStart, editor);
+    AddUnsignedElement(u"SelEnd", data.m_SelEnd, editor);
+}
+
+void WriteApproximation(const KVDaten& data, KVXmlNode* root)
+{
+    auto* approx = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"ApproximationData");
+    for (int i = 0; i < 3; ++i) {
+        AddNumberedTextElement(u"XStr", i, data.m_ApproxXStr[i], approx);
+        AddNumberedTextElement(u"YStr", i, data.m_ApproxYStr[i], approx);
+    }
+    AddTextElement(u"ErgStr", data.m_ApproxErgStr, approx);
+    AddTextElement(u"ParamStr", data.m_ApproxParamStr, approx);
+    AddIntElement(u"CurGraph", data.m_ApproxCurGraph ? 1 : 0, approx);
+    AddIntElement(u"NumPts", data.m_ApproxNumPts, approx);
+    AddUShortElement(u"Mode", static_cast<uint16_t>(data.m_ApproxMode), approx);
+}
+
+} // namespace
+
+bool WriteDocumentXml(KVDaten& data, std::ostream& out)
+{
+    KVXmlDocument document;
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"Kalvora_Document");
+    document.SetRoot(root);
+    root->AddProperty(u"version", kDocumentFormatVersion);
+    root->AddProperty(u"date", DateText().Buffer());
+
+    FunctionArrObj& functions = *data.m_FunctionList;
+    auto* functionsElement = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Functions");
+    RVPStr count;
+    count.AppendInt(std::max(0, functions.Count() - 1));
+    functionsElement->AddProperty(u"count", count.Buffer());
+    int n = 0;
+    for (const CpxObj& entry : functions) {
+        if (n > 0) {
+            RVPStr line = FunctionLine(entry);
+            EscapeXmlText(line);
+            AddNumberedTextElement(u"Function", n, line, functionsElement);
+        }
+        ++n;
+    }
+
+    WriteHistory(u"ResultHistory", data.m_ResultHistory, root);
+    WriteHistory(u"KeepHistory", data.m_KeepHistory, root);
+    WriteHistory(u"KeeptogetherHistory", data.m_KeeptogetherHistory, root);
+    WriteHistory(u"SinglevalueHistory", data.m_SinglevalueHistory, root);
+    WriteSolveTemplates(data.m_SolveTemplates, root);
+    WriteEditor(data, root);
+    WriteApproximation(data, root);
+
+    n = 1;
+    for (const PictureObj& picture : *data.m_PictureList) {
+        if (picture.HasData())
+            WritePictureXml(picture, new KVXmlNode(root, KVXML_ELEMENT_NODE, NumberedName(u"Picture", n).Buffer()));
+        ++n;
+    }
+    n = 1;
+    for (const EquationsObj& equations : *data.m_EquationsList)
+        WriteEquationsXml(equations, new KVXmlNode(root, KVXML_ELEMENT_NODE, NumberedName(u"Equations", n++).Buffer()));
+    if (data.m_Submodules.Count() > 0) {
+        auto* modules = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Submodules");
+        n = 1;
+        for (const RVPStr& path : data.m_Submodules)
+            AddNumberedTextElement(u"Module", n++, path, modules);
+    }
+    if (data.m_OpenPanels.Count() > 0) {
+        auto* panels = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"OpenPanels");
+        n = 1;
+        for (int code : data.m_OpenPanels)
+            AddNumberedIntElement(u"Panel", n++, code, panels);
+    }
+    return document.Save(out) && out.good();
+}
+
+bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error)
+{
+    KVXmlDocument document(&data);
+    if (!document.Load(in, error))
+        return false;
+    ReadDocumentXml(data, document);
+    data.ClampLoadedValues();
+    return true;
+}
+
+namespace {
+
+void ReadFunctions(KVDaten& data, const KVXmlNode& element)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        // Entry 0 is the placeholder: "Function0" names no line.
+        const int n = StartsWith(child->GetName(), u"Function") ? ElementNumber(child->GetName(), 8) : -1;
+        if (n < 1 || !GotoElement(*data.m_FunctionList, n, kMaxElementNumber, &data.ReadBudget()))
+            continue;
+        RVPStr text = XmlValueText(*child);
+        UnescapeControlChars(text);
+        data.m_FunctionList->Current().m_expression = text;
+    }
+}
+
+void ReadHistory(KVComboData& history, const KVXmlNode& element)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        const int i = StartsWith(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
+        if (i < 0 || i >= KVComboData::kMaxItems)
+            continue;
+        history.m_Items[i] = XmlValueText(*child);
+        history.m_Count = std::max<uint32_t>(history.m_Count, static_cast<uint32_t>(i) + 1);
+    }
+}
+
+void ReadTemplate(AuflVorlageStruct& entry, const KVXmlNode& item, KVElementBudget& budget)
+{
+    for (const KVXmlNode* child = item.GetChildren(); child; child = child->GetNext()) {
+        const RVPStr& name = child->GetName();
+        if (name == u"Name")
+            entry.m_Name = XmlValueText(*child);
+        else if (name == u"ErgStr")
+            entry.m_ErgStr = XmlValueText(*child);
+        else if (name == u"KeepStr")
+            entry.m_KeepStr = XmlValueText(*child);
+        else if (name == u"KeeptogetherStr")
+            entry.m_KeeptogetherStr = XmlValueText(*child);
+        else if (name == u"Mode")
+            entry.m_Mode = ReadShortValue(*child);
+        else if (name == u"Range")
+            entry.m_Range = ReadShortValue(*child);
+        else if (name == u"Append")
+            entry.m_Append = ReadShortValue(*child);
+        else if (name == u"ParamList") {
+            for (const KVXmlNode* param = child->GetChildren(); param; param = param->GetNext()) {
+                const int k = StartsWith(param->GetName(), u"Param") ? ElementNumber(param->GetName(), 5) : -1;
+                if (GotoElement(entry.m_ParamList, k - 1, kMaxListNumber, &budget))
+                    entry.m_ParamList.Current() = XmlValueText(*param);
+            }
+        }
+    }
+}
+
+void ReadSolve(KVDaten& data, const KVXmlNode& element)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        const int i = StartsWith(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
+        if (GotoElement(data.m_SolveTemplates, i, kMaxTemplateNumber, &data.ReadBudget()))
+            ReadTemplate(data.m_SolveTemplates.Current(), *child, data.ReadBudget());
+    }
+}
+
+void SetBit(uint32_t& flags, uint32_t bit, bool on)
+{
+    flags = on ? (flags | bit) : (flags & ~bit);
+}
+
+void ReadEditor(KVDaten& data, const KVXmlNode& element)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        const RVPStr& name = child->GetName();
+        if (name == u"FractionDisplay")
+            SetBit(data.m_EditorFlags, KVDaten::kFractionDisplay, ReadFlagValue(*child));
+        else if (name == u"Brackets")
+            SetBit(data.m_EditorFlags, KVDaten::kBrackets, ReadFlagValue(*child));
+        else if (name == u"HideDiags")
+            SetBit(data.m_EditorFlags, KVDaten::kHideDiags, ReadFlagValue(*child));
+        else if (name == u"MarkLabels")
+            SetBit(data.m_EditorFlags, KVDaten::kMarkLabels, ReadFlagValue(*child));
+        else if (name == u"Zoom")
+            data.m_Zoom = std::clamp(ReadIntValue(*child), kMinZoom, kMaxZoom);
+        else if (name == u"PageLandscape")
+            data.m_PageLandscape = ReadIntValue(*child);
+        else if (name == u"ScrollLine")
+            data.m_ScrollLine = ReadUnsignedValue(*child);
+        else if (name == u"ScrollPosX")
+            data.m_ScrollPosX = ReadUnsignedValue(*child);
+        else if (name == u"ScrollPosY")
+            data.m_ScrollPosY = ReadUnsignedValue(*child);
+        else if (name == u"SelStart")
+            data.m_SelStart = ReadUnsignedValue(*child);
+        else if (name == u"SelEnd")
+            data.m_SelEnd = ReadUnsignedValue(*child);
+        else if (name == u"Font") {
+            ReadFontRecordXml(data.m_EditorFont, child);
+            data.m_EditorFont.m_size = std::max(1, data.m_EditorFont.m_size);
+        }
+    }
+}
+
+void ReadApproximation(KVDaten& data, const KVXmlNode& element)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        const RVPStr& name = child->GetName();
+        if (StartsWith(name, u"XStr") || StartsWith(name, u"YStr")) {
+            const int i = ElementNumber(name, 4);
+            if (i >= 0 && i < 3)
+                (name.At(0) == u'X' ? data.m_ApproxXStr : data.m_ApproxYStr)[i] = XmlValueText(*child);
+        } else if (name == u"ErgStr")
+            data.m_ApproxErgStr = XmlValueText(*child);
+        else if (name == u"ParamStr")
+            data.m_ApproxParamStr = XmlValueText(*child);
+        else if (name == u"CurGraph" || name == u"Options")
+            data.m_ApproxCurGraph = ReadIntValue(*child) > 0;
+        else if (name == u"NumPts")
+            data.m_ApproxNumPts = ReadIntValue(*child);
+        else if (name == u"Mode")
+            data.m_ApproxMode = ReadShortValue(*child);
+    }
+}
+
+template <typename List, typename Read>
+void ReadNumberedList(List& list, const KVXmlNode& element, const char16_t* prefix, int maxNumber,
+                      KVElementBudget& budget, Read read)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        const RVPStr& name = child->GetName();
+        const uint32_t length = FastString<char16_t>::StrLen(prefix);
+        const int n = StartsWith(name, prefix) ? ElementNumber(name, length) : -1;
+        if (GotoElement(list, n - 1, maxNumber - 1, &budget))
+            read(list.Current(), *child);
+    }
+}
+
+} // namespace
+
+void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
+{
+    const KVXmlNode* root = tree.GetRoot();
+    if (!root || !(root->GetName() == u"Kalvora_Document"))
+        return;
+    KVElementBudget& budget = data.ReadBudget();
+    for (const KVXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != KVXML_ELEMENT_NODE)
+            continue;
+        const RVPStr& name = child->GetName();
+        if (name == u"Functions")
+            ReadFunctions(data, *child);
+        else if (name == u"ResultHistory")
+            ReadHistory(data.m_ResultHistory, *child);
+        else if (name == u"KeepHistory")
+            ReadHistory(data.m_KeepHistory, *child);
+        else if (name == u"KeeptogetherHistory")
+            ReadHistory(data.m_KeeptogetherHistory, *child);
+        else if (name == u"SinglevalueHistory")
+            ReadHistory(data.m_SinglevalueHistory, *child);
+        else if (name == u"Solve")
+            ReadSolve(data, *child);
+        else if (name == u"Editor")
+            ReadEditor(data, *child);
+        else if (name == u"ApproximationData")
+            ReadApproximation(data, *child);
+        else if (StartsWith(name, u"Picture")) {
+            const int n = ElementNumber(name, 7);
+            if (GotoElement(*data.m_PictureList, n - 1, kMaxWindowNumber - 1, &budget))
+                ReadPictureXml(data.m_PictureList->Current(), *child);
+        } else if (StartsWith(name, u"Equations")) {
+            const int n = ElementNumber(name, 9);
+            if (GotoElement(*data.m_EquationsList, n - 1, kMaxWindowNumber - 1, &budget))
+                ReadEquationsXml(data.m_EquationsList->Current(), *child);
+        } else if (name == u"Submodules") {
+            ReadNumberedList(data.m_Submodules, *child, u"Module", kMaxListNumber, budget,
+                             [](RVPStr& path, const KVXmlNode& e) { path = XmlValueText(e); });
+        } else if (name == u"OpenPanels") {
+            ReadNumberedList(data.m_OpenPanels, *child, u"Panel", kMaxListNumber, budget,
+                             [](int& code, const KVXmlNode& e) { code = ReadIntValue(e); });
+        }
+    }
+}

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <iosfwd>
+
+class KVDaten;
+class KVXmlDocument;
+class wxString;
+
+/// The version attribute written on every document's root.
+inline constexpr const char16_t* kDocumentFormatVersion = u"6.06";
+
+/// Writes data as a "*.rud" XML document (root "Kalvora_Document") to out.
+/// The texts are written as they stand: the caller has put the number texts
+/// into the stored form. False when the stream failed.
+bool WriteDocumentXml(KVDaten& data, std::ostream& out);
+
+/// Reads an XML document into data. The parser hands every CDATA section to
+/// data as soon as it ends (graph values, picture bytes), so large values
+/// never sit in the tree; the rest is read from the tree afterwards. A file
+/// the parser rejects is a failed read: false, with the parser's message in
+/// error (when given); data then holds what was read before the fault and
+/// must not be taken for the file's contents.
+bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error = nullptr);
+
+/// Fills data from a whole document tree, or from the partial tree of one
+/// CDATA section. A tree without the root "Kalvora_Document" changes nothing.
+void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree);

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/KVEquationsXml.h"
+
+#include "base/KVXmlText.h"
+#include "base/KVXmlValues.h"
+#include "document/EquationsObj.h"
+#include "document/KVValueElements.h"
+
+#include <algorithm>
+
+void WriteEquationsXml(const EquationsObj& equations, KVXmlNode* parent)
+{
+    AddIntElement(u"WinXPos", equations.m_WinXPos, parent);
+    AddIntElement(u"WinYPos", equations.m_WinYPos, parent);
+    AddIntElement(u"WinWidth", equations.m_WinWidth, parent);
+    AddIntElement(u"WinHeight", equations.m_WinHeight, parent);
+    WriteFontRecordElement(u"Font", equations.m_Font, parent);
+    AddIntElement(u"Options", static_cast<int32_t>(equations.m_Options), parent);
+    AddIntElement(u"ScrollPosX", static_cast<int32_t>(equations.m_ScrollPosX), parent);
+    AddIntElement(u"ScrollPosY", static_cast<int32_t>(equations.m_ScrollPosY), parent);
+    AddUnsignedElement(u"SelStart", equations.m_SelStart, parent);
+    AddUnsignedElement(u"SelEnd", equations.m_SelEnd, parent);
+    AddIntElement(u"Lines", CountLines(equations.m_Text.Buffer()), parent);
+    RVPStr text = equations.m_Text;
+    EscapeXmlText(text);
+    AddTextElement(u"Equations", text, parent);
+}
+
+void ReadEquationsXml(EquationsObj& equations, const KVXmlNode& element)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
+        if (child->GetType() != KVXML_ELEMENT_NODE)
+            continue;
+        const RVPStr& name = child->GetName();
+        if (name == u"WinXPos")
+            equations.m_WinXPos = ReadIntValue(*child);
+        else if (name == u"WinYPos")
+            equations.m_WinYPos = ReadIntValue(*child);
+        else if (name == u"WinWidth")
+            equations.m_WinWidth = ReadIntValue(*child);
+        else if (name == u"WinHeight")
+            equations.m_WinHeight = ReadIntValue(*child);
+        else if (name == u"Options")
+            equations.m_Options = ReadUnsignedValue(*child);
+        else if (name == u"ScrollPosX")
+            equations.m_ScrollPosX = ReadUnsignedValue(*child);
+        else if (name == u"ScrollPosY")
+            equations.m_ScrollPosY = ReadUnsignedValue(*child);
+        else if (name == u"SelStart")
+            equations.m_SelStart = ReadUnsignedValue(*child);
+        else if (name == u"SelEnd")
+            equations.m_SelEnd = ReadUnsignedValue(*child);
+        else if (name == u"Font")
+            ReadFontRecordXml(equations.m_Font, child);
+        else if (name == u"Equations") {
+            equations.m_Text = XmlValueText(*child);
+            UnescapeControlChars(equations.m_Text);
+        }
+    }
+}

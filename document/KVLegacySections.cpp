@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/KVLegacySections.h"
+
+#include "base/KVXmlValues.h"
+#include "document/KVDaten.h"
+#include "document/KVLegacyDocument.h"
+
+#include <algorithm>
+#include <climits>
+#include <istream>
+
+LegacyKeyLine LegacyKeyLine::Parse(const RVPStr& line)
+{
+    LegacyKeyLine parsed;
+    const std::u16string_view text = line.View();
+    size_t keyEnd = 0;
+    while (keyEnd < text.size() && text[keyEnd] != u' ' && text[keyEnd] != u':' &&
+           !(text[keyEnd] >= u'0' && text[keyEnd] <= u'9'))
+        ++keyEnd;
+    parsed.m_Key.Assign(line.Buffer(), static_cast<uint32_t>(keyEnd));
+    const size_t numberAt = text.find_first_of(u"0123456789:");
+    if (numberAt != std::u16string_view::npos) {
+        if (text[numberAt] == u':') {
+            parsed.m_Number = 255;
+        } else {
+            for (size_t i = numberAt; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+                parsed.m_Number = std::min(1000000000L, parsed.m_Number * 10 + (text[i] - u'0'));
+        }
+    }
+    const size_t colon = text.find(u':');
+    if (colon == std::u16string_view::npos)
+        parsed.m_Value = line;
+    else
+        parsed.m_Value.Assign(line.Buffer() + colon + 1, static_cast<uint32_t>(text.size() - colon - 1));
+    return parsed;
+}
+
+int LegacyKeyLine::IntValue() const
+{
+    return static_cast<int>(std::clamp<long long>(ParseXmlDecimal(m_Value.View()), INT_MIN, INT_MAX));
+}
+
+uint32_t LegacyKeyLine::UnsignedValue() const
+{
+    const long long value = ParseXmlDecimal(m_Value.View());
+    return value > static_cast<long long>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(value);
+}
+
+bool KVLegacySections::ReadPictureKey(PictureObj& picture, const LegacyKeyLine& line)
+{
+    const RVPStr& key = line.m_Key;
+    if (key == u"Picture_Type") {
+        picture.m_Type = line.m_Value;
+    } else if (key == u"Picture_Size") {
+        m_PictureSize = line.IntValue();
+    } else if (key == u"Picture_Data") {
+        // The bytes follow the line's LF. A negative size reads none; a size
+        // beyond the file reads what is there, in pieces, so a size written
+        // by a hostile file reserves no memory of its own.
+        picture.m_Data.clear();
+        char piece[65536];
+        size_t left = m_PictureSize > 0 ? static_cast<size_t>(m_PictureSize) : 0;
+        while (left > 0 && m_In.good()) {
+            m_In.read(piece, static_cast<std::streamsize>(std::min(left, sizeof piece)));
+            const size_t got = static_cast<size_t>(m_In.gcount());
+            picture.m_Data.append(piece, got);
+            left -= got;
+            if (got == 0)
+                break;
+        }
+    } else if (key == u"Picture_XPos") {
+        picture.m_WinXPos = line.IntValue();
+    } else if (key == u"Picture_YPos") {
+        picture.m_WinYPos = line.IntValue();
+    } else if (key == u"Picture_Width") {
+        picture.m_WinWidth = std::max(0, line.IntValue());
+    } else if (key == u"Picture_Height") {
+        picture.m_WinHeight = std::max(0, line.IntValue());
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool KVLegacySections::ReadEquationsKey(EquationsObj& equations, const LegacyKeyLine& line)
+{
+    const RVPStr& key = line.m_Key;
+    const int v = line.IntValue();
+    if (key == u"Equations_Lines") {
+        FunctionArrObj lines;
+        ReadFunctionBlock(lines, v, LegacyBlockMode::Equations, m_In);
+        equations.m_Text.Clear();
+        int n = 0;
+        for (const CpxObj& entry : lines) {
+            if (n++ == 0)
+                continue;
+            if (n > 2)
+                equations.m_Text.Append(u"\r\n");
+            equations.m_Text.Append(entry.m_label.Buffer());
+            if (!entry.m_label.IsEmpty() && !entry.m_expression.IsEmpty())
+                equations.m_Text.Append(u" = ");
+            equations.m_Text.Append(entry.m_expression.Buffer());
+        }
+    } else if (key == u"Equations_XPos") {
+        equations.m_WinXPos = v;
+    } else if (key == u"Equations_YPos") {
+        equations.m_WinYPos = v;
+    } else if (key == u"Equations_Width") {
+        equations.m_WinWidth = std::max(0, v);
+    } else if (key == u"Equations_Height") {
+        equations.m_WinHeight = std::max(0, v);
+    } else if (key == u"Equations_Font") {
+        CopyFixedText(equations.m_Font.m_face, line.m_Value.Buffer());
+    } else if (key == u"Equations_Fontsize") {
+        equations.m_Font.m_size = std::max(1, v);
+    } else if (key == u"Equations_Fontstyle") {
+        equations.m_Font.m_style = v;
+    } else if (key == u"Equations_Fontcolor") {
+        equations.m_Font.m_colour = line.UnsignedValue();
+    } else if (key == u"Equations_Viewoptions") {
+        equations.m_Options = static_cast<uint32_t>(v);
+    } else if (key == u"Equations_ScrollPosX") {
+        equations.m_ScrollPosX = static_cast<uint32_t>(std::max(0, v));
+    } else if (key == u"Equations_ScrollPosY") {
+        equations.m_ScrollPosY = static_cast<uint32_t>(std::max(0, v));
+    } else if (key == u"Equations_SelAnf") {
+        equations.m_SelStart = static_cast<uint32_t>(std::max(0, v));
+    } else if (key == u"Equations_SelEnd") {
+        equations.m_SelEnd = static_cast<uint32_t>(std::max(0, v));
+    } else {
+        return false;
+    }
+    return true;
+}

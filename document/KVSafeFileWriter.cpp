@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/KVSafeFileWriter.h"
+
+#include "document/KVDocumentPaths.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <streambuf>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+/// Output to a file descriptor that remembers the first failed write.
+class FdStreamBuf : public std::streambuf {
+public:
+    explicit FdStreamBuf(int fd)
+        : m_Fd(fd)
+        , m_Buffer(1 << 16)
+    {
+        setp(m_Buffer.data(), m_Buffer.data() + m_Buffer.size());
+    }
+    bool Failed() const { return m_Failed; }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!Drain())
+            return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return Drain() ? 0 : -1; }
+
+private:
+    bool Drain()
+    {
+        const char* data = pbase();
+        size_t left = static_cast<size_t>(pptr() - pbase());
+        while (left > 0 && !m_Failed) {
+            const ssize_t written = ::write(m_Fd, data, left);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                m_Failed = true;
+                break;
+            }
+            data += written;
+            left -= static_cast<size_t>(written);
+        }
+        setp(m_Buffer.data(), m_Buffer.data() + m_Buffer.size());
+        return !m_Failed;
+    }
+
+    int m_Fd;
+    std::vector<char> m_Buffer;
+    bool m_Failed = false;
+};
+
+} // namespace
+
+KVSafeFileWriter::Result KVSafeFileWriter::Write(const std::string& path,
+                                                 const std::function<bool(std::ostream&)>& write)
+{
+    std::string target = path;
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target = real; // an existing file (through a link): replace that file
+        std::free(real);
+    }
+    const std::string folder = FolderOf(target);
+    const size_t slash = target.find_last_of('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = folder + "/." + name + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return Result::CannotCreate;
+
+    struct stat old { };
+    if (::stat(target.c_str(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+
+    bool ok;
+    {
+        FdStreamBuf buffer(fd);
+        std::ostream out(&buffer);
+        try {
+            ok = write(out);
+        } catch (...) {
+            ok = false; // out of memory while building the contents
+        }
+        out.flush();
+        ok = ok && out.good() && !buffer.Failed();
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Result::WriteFailed;
+    }
+    return Result::Written;
+}

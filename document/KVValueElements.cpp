@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document/KVValueElements.h"
+
+#include "base/Base64.h"
+#include "base/EvalCode.h"
+#include "base/KVXmlValues.h"
+#include "base/ZahlFormatObj.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void AddValue(const char16_t* name, const RVPStr& text, KVXmlNode* parent)
+{
+    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
+    new KVXmlNode(element, KVXML_TEXT_NODE, u"text", text.Buffer());
+}
+
+RVPStr IntText(long value)
+{
+    RVPStr text;
+    text.AppendInt(static_cast<int>(value));
+    return text;
+}
+
+bool SameFont(const FontRec& a, const FontRec& b)
+{
+    return std::u16string_view(a.m_face.Text()) == std::u16string_view(b.m_face.Text()) && a.m_size == b.m_size &&
+        a.m_style == b.m_style && a.m_colour == b.m_colour;
+}
+
+long long ReadDecimal(const KVXmlNode& element)
+{
+    return ParseXmlDecimal(XmlValueText(element).View());
+}
+
+} // namespace
+
+RVPStr NumberedName(const char16_t* prefix, int number)
+{
+    RVPStr name(prefix);
+    name.AppendInt(number);
+    return name;
+}
+
+void AddTextElement(const char16_t* name, const RVPStr& text, KVXmlNode* parent)
+{
+    AddValue(name, text, parent);
+}
+
+void AddNumberedTextElement(const char16_t* prefix, int number, const RVPStr& text, KVXmlNode* parent)
+{
+    AddValue(NumberedName(prefix, number).Buffer(), text, parent);
+}
+
+void AddIntElement(const char16_t* name, int32_t value, KVXmlNode* parent)
+{
+    AddValue(name, IntText(value), parent);
+}
+
+void AddNumberedIntElement(const char16_t* prefix, int number, int32_t value, KVXmlNode* parent)
+{
+    AddValue(NumberedName(prefix, number).Buffer(), IntText(value), parent);
+}
+
+void AddUnsignedElement(const char16_t* name, uint32_t value, KVXmlNode* parent)
+{
+    RVPStr text;
+    text.AppendUnsigned(value);
+    AddValue(name, text, parent);
+}
+
+void AddUShortElement(const char16_t* name, uint16_t value, KVXmlNode* parent)
+{
+    AddValue(name, IntText(value), parent);
+}
+
+void WriteFontRecordElement(const char16_t* name, const FontRec& font, KVXmlNode* parent)
+{
+    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
+    AddTextElement(u"Font", RVPStr(font.m_face.Text()), element);
+    AddIntElement(u"Size", font.m_size, element);
+    AddIntElement(u"Style", font.m_style, element);
+    AddUnsignedElement(u"Color", font.m_colour, element);
+}
+
+void WriteTextIfChanged(const char16_t* name, const char16_t* value, KVXmlNode* parent, const char16_t* reference)
+{
+    if (reference && std::u16string_view(value ? value : u"") == std::u16string_view(reference))
+        return;
+    AddTextElement(name, RVPStr(value), parent);
+}
+
+void WriteFontIfChanged(const char16_t* name, const FontRec& value, KVXmlNode* parent, const FontRec* reference)
+{
+    if (reference && SameFont(value, *reference))
+        return;
+    WriteFontRecordElement(name, value, parent);
+}
+
+void WriteIntIfChanged(const char16_t* name, int32_t value, KVXmlNode* parent, const int32_t* reference)
+{
+    if (!reference || *reference != value)
+        AddIntElement(name, value, parent);
+}
+
+void WriteUnsignedIfChanged(const char16_t* name, uint32_t value, KVXmlNode* parent, const uint32_t* reference)
+{
+    if (!reference || *reference != value)
+        AddUnsignedElement(name, value, parent);
+}
+
+void WriteUShortIfChanged(const char16_t* name, uint16_t value, KVXmlNode* parent, const uint16_t* reference)
+{
+    if (!reference || *reference != value)
+        AddUShortElement(name, value, parent);
+}
+
+void WriteByteIfChanged(const char16_t* name, uint8_t value, KVXmlNode* parent, const uint8_t* reference)
+{
+    if (!reference || *reference != value)
+        AddByteElement(name, value, parent, KVXML_TEXT_NODE);
+}
+
+void WriteNumberIfChanged(const char16_t* name, double value, KVXmlNode* parent, const double* reference)
+{
+    if (reference && !(value < *reference) && !(value > *reference))
+        return;
+    AddDoubleElement(name, value, parent, KVXML_TEXT_NODE);
+}
+
+int32_t ReadIntValue(const KVXmlNode& element)
+{
+    const long long value = ReadDecimal(element);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int32_t>(value);
+}
+
+uint32_t ReadUnsignedValue(const KVXmlNode& element)
+{
+    const long long value = ReadDecimal(element);
+    if (value > static_cast<long long>(UINT32_MAX))
+        return UINT32_MAX;
+    return static_cast<uint32_t>(value); // a negative value wraps, as in C
+}
+
+int16_t ReadShortValue(const KVXmlNode& element)
+{
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ReadIntValue(element)) & 0xFFFF));
+}
+
+uint8_t ReadByteValue(const KVXmlNode& element)
+{
+    return static_cast<uint8_t>(static_cast<uint32_t>(ReadIntValue(element)) & 0xFF);
+}
+
+bool ReadFlagValue(const KVXmlNode& element)
+{
+    return ReadDecimal(element) != 0;
+}
+
+double ReadNumberValue(const KVXmlNode& element)
+{
+    return ScanStoredNumber(XmlValueText(element).Buffer(), false);
+}
+
+void ReadFixedTextValue(const KVXmlNode& element, FixedText100& field)
+{
+    CopyFixedText(field, XmlValueText(element).Buffer());
+}
+
+RVPStr ReadTextValue(const KVXmlNode& element, uint32_t maxLength)
+{
+    const RVPStr& value = XmlValueText(element);
+    if (value.Length() <= maxLength)
+        return value;
+    RVPStr cut;
+    cut.Assign(value.Buffer(), maxLength);
+    return cut;
+}
+
+double ScanStoredNumber(const char16_t* text, bool blankBeforeSuffix)
+{
+    ZahlFormatObj format(DefaultNumListFormat);
+    format.m_SuffixBlank = blankBeforeSuffix ? 1 : 0;
+    unsigned position = 0;
+    int error = kEvalNone;
+    const double value = format.ScanNumber(text ? text : u"", position, error);
+    if (error == kEvalOverflow || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+void AddBase64Element(const char16_t* name, const void* bytes, std::size_t length, KVXmlNode* parent)
+{
+    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
+    auto chunks = std::make_unique<KVXmlChunkList>();
+    chunks->Add();
+    EncodeBase64(static_cast<const unsigned char*>(bytes), length, chunks->Current());
+    auto* cdata = new KVXmlNode(element, KVXML_CDATA_SECTION_NODE, u"CDATA");
+    cdata->SetCDataChunks(std::move(chunks));
+}
+
+namespace {
+
+std::unique_ptr<KVXmlChunkList> TakeChunks(const KVXmlNode& element)
+{
+    KVXmlNode* child = element.GetChildren();
+    if (!child || child->GetType() != KVXML_CDATA_SECTION_NODE)
+        return nullptr;
+    return child->TakeCDataChunks();
+}
+
+} // namespace
+
+bool TakeBase64Value(const KVXmlNode& element, std::string& out)
+{
+    std::unique_ptr<KVXmlChunkList> chunks = TakeChunks(element);
+    if (!chunks)
+        return false;
+    std::string bytes;
+    DecodeCDataBase64(*chunks, bytes);
+    out.swap(bytes);
+    return true;
+}
+
+bool TakeHexValue(const KVXmlNode& element, std::string& out)
+{
+    std::unique_ptr<KVXmlChunkList> chunks = TakeChunks(element);
+    if (!chunks)
+        return false;
+    std::string digits;
+    JoinCData(*chunks, digits);
+    chunks.reset();
+    // The digits are ASCII: widen them for the decoder without a conversion.
+    std::u16string wide(digits.begin(), digits.end());
+    out = DecodeHexBytes(wide.c_str(), wide.size());
+    return true;
+}

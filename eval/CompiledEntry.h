@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// One node of a compiled entry text. Operands are indexes of other nodes
+/// of the same CompiledEntry; positions are indexes into the entry's text
+/// where the reading evaluator would stand when the node fails, so a failure
+/// of the compiled form reports what the reading evaluator reports.
+struct CompiledNode {
+    enum Kind : uint8_t {
+        Constant, ///< m_value
+        Variable, ///< row m_row (X, F, T, W, Y, HI); sets flag 4
+        Negate, ///< -a
+        Sum, ///< the first term of an expression: 0 + a, or 0 - a when m_op is '-'
+        Add, ///< a + b, or a - b when m_op is '-'
+        Multiply, ///< a * b
+        Divide, ///< a / b; fails with 103 at m_pos when b is 0
+        Compare, ///< a compared with b (m_op: a Comparison), 1 or 0
+        Power, ///< a ^ b; a math error is raised at m_pos
+        Parallel, ///< a | b; fails with 101 at m_pos when a + b is 0
+        Row, ///< table row m_row of a (when m_a >= 0): computed at m_pos, math error raised at m_pos2
+        RowTwo, ///< CPX, CDV, MAX, MIN of a and b: computed at m_pos, math error raised at m_pos2
+        If, ///< IF(a, b, c): condition checked at m_pos; c < 0: the third branch fails with 102 at m_op
+        Label, ///< a reference to entry m_row (0: none), arguments m_args; see ParserBaseObj::RunLabel
+    };
+    Kind m_kind = Constant;
+    int m_op = 0;
+    int m_row = 0;
+    int m_a = -1;
+    int m_b = -1;
+    int m_c = -1;
+    int m_pos = 0;
+    int m_pos2 = 0;
+    double m_value = 0.0;
+    // Label: the bracketed name when a parameter of the same name may stand
+    // for it; the position after the name (106, 113 of a parameter), the
+    // position after the arguments (113 of the call, the caller's position
+    // while the referred entry is read) and the levels open at the reference.
+    std::u16string m_name;
+    std::vector<int> m_args;
+    bool m_hasArgs = false;
+    int m_depth = 0;
+    int m_factorDepth = 0;
+};
+
+/// The compiled form of one entry's text, for one keep-text mode: built from
+/// the text as it stands, valid while the text, the length of the list and
+/// the state of the literal table stay as they were. An entry whose text
+/// holds anything the compiled form does not cover (text still to be
+/// rewritten, a syntax error, VAL, CPA, XCF, XLF, S, DIFF, AVG) is marked
+/// unusable and read by the evaluator as always.
+struct CompiledEntry {
+    bool m_built = false;
+    /// Runs of it under way; a running form is never rebuilt (it stays
+    /// right: its text holds nothing left to rewrite).
+    int m_running = 0;
+    bool m_usable = false;
+    std::u16string m_text;
+    int m_listCount = 0;
+    bool m_literalsFull = false;
+    std::vector<CompiledNode> m_nodes;
+    int m_root = -1;
+    /// Where reading the whole text ends, and the open brackets then.
+    int m_endPos = 0;
+    int m_endBracket = 0;
+    /// Deepest expression level and factor nesting the text opens, counted
+    /// from 0 at the start of the text.
+    int m_maxDepth = 0;
+    int m_maxFactorDepth = 0;
+};

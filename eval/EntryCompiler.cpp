@@ -1,0 +1,438 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "eval/EntryCompiler.h"
+
+#include "eval/FunctionTable.h"
+#include "eval/GrammarSkipper.h"
+#include "eval/OperandReader.h"
+#include "eval/ParserBaseObj.h"
+#include "eval/TextScanners.h"
+
+#include <algorithm>
+
+namespace {
+
+// The evaluator's nesting limits (the same for both kinds).
+constexpr int kMaxDepth = ParserBaseObj<double>::kMaxDepth;
+constexpr int kMaxFactorDepth = ParserBaseObj<double>::kMaxFactorDepth;
+
+} // namespace
+
+EntryCompiler::EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText)
+    : m_parser(parser)
+    , m_entry(entry)
+    , m_index(index)
+    , m_keepText(keepText)
+{
+}
+
+bool EntryCompiler::Compile(CompiledEntry& out)
+{
+    out = CompiledEntry();
+    out.m_built = true;
+    out.m_text = std::u16string(m_entry.m_expression.View());
+    out.m_listCount = m_parser.m_functions ? m_parser.m_functions->Count() : 0;
+    out.m_literalsFull = m_parser.m_literalCounter >= 255;
+    m_out = &out;
+    m_text = out.m_text.c_str();
+    try {
+        out.m_root = Expression();
+    } catch (const NotCovered&) {
+        out.m_nodes.clear();
+        return false;
+    }
+    out.m_endPos = m_pos;
+    out.m_endBracket = m_bracket;
+    out.m_usable = true;
+    return true;
+}
+
+int EntryCompiler::Add(const CompiledNode& node)
+{
+    m_out->m_nodes.push_back(node);
+    return static_cast<int>(m_out->m_nodes.size()) - 1;
+}
+
+void EntryCompiler::Blanks()
+{
+    SkipBlanksAndComments(m_text, m_pos);
+}
+
+bool EntryCompiler::AtSeparator() const
+{
+    return m_parser.AtListSeparator(m_text, m_pos);
+}
+
+namespace {
+
+CompiledNode Node(CompiledNode::Kind kind, int a = -1, int b = -1)
+{
+    CompiledNode node;
+    node.m_kind = kind;
+    node.m_a = a;
+    node.m_b = b;
+    return node;
+}
+
+} // namespace
+
+int EntryCompiler::Expression()
+{
+    if (m_depth >= kMaxDepth)
+        Give();
+    m_out->m_maxDepth = std::max(m_out->m_maxDepth, m_depth);
+    ++m_depth;
+    int sum = -1;
+    for (;;) {
+        Blanks();
+        char16_t sign = u'+';
+        if (At() == u'+') {
+            ++m_pos;
+        } else if (At() == u'-') {
+            ++m_pos;
+            sign = u'-';
+        }
+        int term = PowerOperand();
+        for (;;) {
+            const char16_t op = At();
+            if (op != u'*' && op != u'/' && op != u'\\')
+                break;
+            ++m_pos;
+            const int operand = PowerOperand();
+            CompiledNode node = Node(op == u'*' ? CompiledNode::Multiply : CompiledNode::Divide, term, operand);
+            node.m_pos = m_pos;
+            term = Add(node);
+        }
+        CompiledNode add = Node(sum < 0 ? CompiledNode::Sum : CompiledNode::Add, sum < 0 ? term : sum, term);
+        add.m_op = sign;
+        sum = Add(add);
+
+        const char16_t c = At();
+        if (c == u'+' || c == u'-')
+            continue;
+        Comparison op = Comparison::None;
+        if (c == u'=') {
+            op = Comparison::Equal;
+            m_pos += 1;
+        } else if (c == u'<' && At(1) == u'>') {
+            op = Comparison::NotEqual;
+            m_pos += 2;
+        } else if (c == u'<' && At(1) == u'=') {
+            op = Comparison::LessOrEqual;
+            m_pos += 2;
+        } else if (c == u'<') {
+            op = Comparison::Less;
+            m_pos += 1;
+        } else if (c == u'>' && At(1) == u'=') {
+            op = Comparison::GreaterOrEqual;
+            m_pos += 2;
+        } else if (c == u'>') {
+            op = Comparison::Greater;
+            m_pos += 1;
+        }
+        if (op != Comparison::None) {
+            const int right = PowerOperand();
+            CompiledNode node = Node(CompiledNode::Compare, sum, right);
+            node.m_op = static_cast<int>(op);
+            sum = Add(node);
+        } else if (c != 0 && c != u')' && !AtSeparator()) {
+            Give(); // 104: a syntax error the evaluator reports itself
+        }
+        const char16_t next = At();
+        if (next == 0 || AtSeparator()) {
+            --m_depth;
+            return sum;
+        }
+        if (next == u')') {
+            ++m_pos;
+            --m_bracket;
+            --m_depth;
+            return sum;
+        }
+    }
+}
+
+int EntryCompiler::PowerOperand()
+{
+    if (m_factorDepth >= kMaxFactorDepth)
+        Give();
+    ++m_factorDepth;
+    m_out->m_maxFactorDepth = std::max(m_out->m_maxFactorDepth, m_factorDepth);
+    bool negative = false;
+    for (int i = 0; i < 2; ++i) {
+        Blanks();
+        const char16_t c = At();
+        if (c == u'-' || c == u'+')
+            ++m_pos;
+        if (c == u'-')
+            negative = !negative;
+    }
+    int v = Power();
+    if (negative)
+        v = Add(Node(CompiledNode::Negate, v));
+    --m_factorDepth;
+    return v;
+}
+
+int EntryCompiler::Power()
+{
+    int a = Factor(false);
+    for (;;) {
+        const char16_t c = At();
+        if (c == u'^') {
+            ++m_pos;
+            const int b = PowerOperand();
+            CompiledNode node = Node(CompiledNode::Power, a, b);
+            node.m_pos = m_pos;
+            a = Add(node);
+        } else if (c == u'|') {
+            while (At() == u'|')
+                ++m_pos;
+            const int b = PowerOperand();
+            CompiledNode node = Node(CompiledNode::Parallel, a, b);
+            node.m_pos = m_pos;
+            a = Add(node);
+        } else {
+            break;
+        }
+        Blanks();
+    }
+    return a;
+}
+
+int EntryCompiler::Factor(bool readSign)
+{
+    if (m_factorDepth >= kMaxFactorDepth)
+        Give();
+    ++m_factorDepth;
+    m_out->m_maxFactorDepth = std::max(m_out->m_maxFactorDepth, m_factorDepth);
+    bool negative = false;
+    if (readSign) {
+        Blanks();
+        const char16_t c = At();
+        if (c == u'-' || c == u'+')
+            ++m_pos;
+        negative = c == u'-';
+    }
+    Blanks();
+    const char16_t c = At();
+    const ZahlFormatObj& format = m_parser;
+    int v = -1;
+    if (c == u'=') {
+        if (At(1) == 0)
+            Give();
+        const int row = At(1) & 0xFF;
+        m_pos += 2;
+        v = CallRow(row);
+    } else if (IsAsciiLetter(c)) {
+        const int start = m_pos;
+        const int row = LookupFunctionName(m_pos, m_text);
+        if (row == kNoFunction)
+            Give();
+        const bool afterLessOrGreater = start > 0 && (m_text[start - 1] == u'<' || m_text[start - 1] == u'>');
+        if (!m_keepText && !afterLessOrGreater)
+            Give(); // still to be rewritten
+        v = CallRow(row);
+    } else if (IsAsciiDigit(c) || c == u'-' ||
+               (format.m_Format.m_DecimalSeparator.Length() && c == format.m_Format.m_DecimalSeparator.Buffer()[0])) {
+        int error = 0;
+        CompiledNode node;
+        node.m_value = ScanFormulaNumber(format, m_text, m_pos, error);
+        if (error != 0 || (!m_keepText && m_parser.m_literalCounter < 255))
+            Give();
+        v = Add(node);
+    } else if (c == u'(') {
+        ++m_pos;
+        const int before = m_bracket;
+        ++m_bracket;
+        v = Expression();
+        if (m_bracket != before && !AtSeparator())
+            Give();
+    } else if (c == u'#') {
+        const int index = At(1) & 0xFF;
+        if (At(1) == 0 || index == 0 || static_cast<size_t>(index) >= m_parser.m_literals.size())
+            Give();
+        CompiledNode node;
+        node.m_value = m_parser.m_literals[static_cast<size_t>(index)];
+        m_pos += 2;
+        v = Add(node);
+    } else if (c == u'%' || c == u'[') {
+        v = Label();
+    } else {
+        Give();
+    }
+    const int core = v;
+    if (negative)
+        v = Add(Node(CompiledNode::Negate, v));
+    Blanks();
+    CompiledNode& last = m_out->m_nodes[static_cast<size_t>(core)];
+    if (last.m_kind == CompiledNode::Row || last.m_kind == CompiledNode::RowTwo || last.m_kind == CompiledNode::If)
+        last.m_pos2 = m_pos; // the factor's end, where a math error is raised
+    --m_factorDepth;
+    return v;
+}
+
+int EntryCompiler::CallRow(int row)
+{
+    if (row < 1 || row > kRowLastFunction)
+        Give();
+    switch (row) {
+    case kRowS:
+    case kRowDIFF:
+    case kRowAVG:
+    case kRowCPA:
+    case kRowXCF:
+    case kRowXLF:
+    case kRowVAL:
+        Give();
+    default:
+        break;
+    }
+    if (FunctionArgCount(row) == 0) {
+        CompiledNode node;
+        node.m_kind = CompiledNode::Row;
+        node.m_row = row;
+        switch (row) {
+        case kRowX:
+        case kRowF:
+        case kRowT:
+        case kRowW:
+        case kRowY:
+        case kRowHI:
+            node.m_kind = CompiledNode::Variable;
+            break;
+        default:
+            break;
+        }
+        node.m_pos = m_pos;
+        return Add(node);
+    }
+    const bool hadParen = At() == u'(';
+    int a;
+    if (hadParen) {
+        ++m_pos;
+        ++m_bracket;
+        a = Expression();
+    } else {
+        a = Factor(true);
+    }
+    if (row == kRowIF) {
+        if (!hadParen)
+            Give();
+        return IfCall(a);
+    }
+    if (row == kRowCPX || row == kRowCDV || row == kRowMAX || row == kRowMIN) {
+        if (!hadParen)
+            Give();
+        if (AtSeparator())
+            m_pos += m_parser.ListSeparatorLength();
+        const int b = Expression();
+        CompiledNode node = Node(CompiledNode::RowTwo, a, b);
+        node.m_row = row;
+        node.m_pos = m_pos;
+        return Add(node);
+    }
+    CompiledNode node = Node(CompiledNode::Row, a);
+    node.m_row = row;
+    node.m_pos = m_pos;
+    return Add(node);
+}
+
+int EntryCompiler::IfCall(int condition)
+{
+    CompiledNode node = Node(CompiledNode::If, condition);
+    node.m_pos = m_pos;
+    if (!AtSeparator())
+        Give();
+    m_pos += m_parser.ListSeparatorLength();
+    const int branchStart = m_pos;
+    const int inside = m_bracket;
+
+    // The second argument, taken when the condition is positive; then the
+    // third is stepped over as the evaluator steps over it.
+    node.m_b = Expression();
+    if (m_bracket >= inside) {
+        if (AtSeparator())
+            m_pos += m_parser.ListSeparatorLength();
+        GrammarSkipper skipper(m_parser);
+        const GrammarSkipper::End end = skipper.SkipToClose(m_text, m_pos);
+        if (end == GrammarSkipper::End::TooDeep)
+            Give();
+        if (end == GrammarSkipper::End::Closed)
+            --m_bracket;
+    }
+    const int thenPos = m_pos;
+    const int thenBracket = m_bracket;
+
+    // The third argument, after the second was stepped over.
+    m_pos = branchStart;
+    m_bracket = inside;
+    GrammarSkipper skipper(m_parser);
+    const GrammarSkipper::End end = skipper.SkipExpression(m_text, m_pos);
+    if (end == GrammarSkipper::End::TooDeep)
+        Give();
+    if (end != GrammarSkipper::End::Separator) {
+        node.m_c = -1; // no third argument: 102 where the skip ended
+        node.m_op = m_pos;
+    } else {
+        m_pos += m_parser.ListSeparatorLength();
+        node.m_c = Expression();
+        // Both ways must go on at the same place for one form to serve.
+        if (m_pos != thenPos || m_bracket != thenBracket)
+            Give();
+    }
+    m_pos = thenPos;
+    m_bracket = thenBracket;
+    const int index = Add(node);
+    return index;
+}
+
+int EntryCompiler::Label()
+{
+    CompiledNode node;
+    node.m_kind = CompiledNode::Label;
+    const bool mayBeParameter = m_entry.m_paramText.Length() > 0;
+    int referred = 0;
+    if (At() == u'%') {
+        referred = At(1) & 0xFF;
+        if (At(1) == 0 || referred == 0 || referred >= m_out->m_listCount)
+            Give();
+        m_pos += 2;
+    } else {
+        int close = m_pos;
+        while (m_text[close] != 0 && m_text[close] != u']')
+            ++close;
+        if (mayBeParameter && m_text[close] == u']')
+            node.m_name.assign(m_text + m_pos, static_cast<size_t>(close - m_pos + 1));
+        referred = m_parser.FindLabel(m_text, m_pos);
+        if (referred != 0 && !m_keepText && referred < 256)
+            Give(); // still to be rewritten
+    }
+    node.m_row = referred;
+    node.m_pos = m_pos;
+    // Arguments, read only when the name is no parameter; a parameter's
+    // value ends the factor, so a '(' behind it reads differently.
+    Blanks();
+    if (At() == u'(') {
+        if (!node.m_name.empty() || referred == 0)
+            Give();
+        const int remembered = m_bracket;
+        ++m_bracket;
+        bool first = true;
+        for (;;) {
+            m_pos += first ? 1 : m_parser.ListSeparatorLength();
+            first = false;
+            node.m_args.push_back(Expression());
+            Blanks();
+            if (At() == 0 || m_bracket == remembered || !AtSeparator())
+                break;
+        }
+        if (m_bracket != remembered)
+            Give(); // unclosed: the evaluator reports it
+        node.m_hasArgs = true;
+    }
+    node.m_pos2 = m_pos;
+    node.m_depth = m_depth;
+    node.m_factorDepth = m_factorDepth;
+    (void)m_index;
+    return Add(node);
+}

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "eval/CompiledEntry.h"
+
+class CpxObj;
+class ParserObj;
+
+/// Builds the CompiledEntry of one entry's text by reading it exactly as
+/// the evaluator's grammar does (the same positions, brackets and levels),
+/// without evaluating or rewriting anything. Anything it does not cover, or
+/// any text the grammar rejects, leaves the entry unusable: the evaluator
+/// then reads it itself, so every failure shows as it always did.
+class EntryCompiler {
+public:
+    EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText);
+    /// Fills out (which is cleared first); true when it is usable.
+    bool Compile(CompiledEntry& out);
+
+private:
+    struct NotCovered { };
+    int Add(const CompiledNode& node);
+    int Expression();
+    int PowerOperand();
+    int Power();
+    int Factor(bool readSign);
+    int CallRow(int row);
+    int IfCall(int condition);
+    int Label();
+    void Blanks();
+    bool AtSeparator() const;
+    char16_t At(int offset = 0) const { return m_text[m_pos + offset]; }
+    [[noreturn]] static void Give() { throw NotCovered(); }
+
+    const ParserObj& m_parser;
+    const CpxObj& m_entry;
+    int m_index;
+    bool m_keepText;
+    const char16_t* m_text = u"";
+    CompiledEntry* m_out = nullptr;
+    int m_pos = 0;
+    int m_bracket = 0;
+    int m_depth = 0;
+    int m_factorDepth = 0;
+};

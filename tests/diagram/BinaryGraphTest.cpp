@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagram/GraphManagerObj.h"
+#include "diagram/LittleEndian.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Put16(std::string& s, uint16_t v)
+{
+    uint8_t b[2];
+    LittleEndian::Put16(b, v);
+    s.append(reinterpret_cast<char*>(b), 2);
+}
+
+void PutDouble(std::string& s, double v)
+{
+    uint8_t b[8];
+    LittleEndian::PutDouble(b, v);
+    s.append(reinterpret_cast<char*>(b), 8);
+}
+
+std::string CountedText(const std::string& text)
+{
+    std::string field(1, static_cast<char>(text.size()));
+    field += text;
+    field.resize(256, '\0');
+    return field;
+}
+
+// A block of the older format: id bytes 1..10 after the length byte.
+std::string Block(const char* version, char byte7, std::vector<std::pair<double, double>> points,
+                  const std::string& name, uint16_t options = 13, uint32_t colour = 0x7F7F,
+                  const std::string& file = "")
+{
+    std::string b(1, '\x06');
+    b += version;
+    b.push_back(byte7);
+    b += std::string(3, 'x');
+    Put16(b, static_cast<uint16_t>(points.size()));
+    if (points.empty()) {
+        b += CountedText(file);
+    } else {
+        for (const auto& p : points)
+            PutDouble(b, p.first);
+        for (const auto& p : points) {
+            PutDouble(b, p.second);
+            PutDouble(b, -p.second);
+        }
+    }
+    b += CountedText(name);
+    Put16(b, 1);
+    Put16(b, options);
+    Put16(b, 2);
+    if (std::string(version) == "KVV1.3" && byte7 == 0) {
+        uint8_t c[4];
+        LittleEndian::Put32(c, colour);
+        b.append(reinterpret_cast<char*>(c), 4);
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(BinaryGraphs, TwoOldBlocksThenText)
+{
+    std::istringstream in(Block("KVV1.2", 0, {{1, 2}, {3, 4}}, "first\xb5") +
+                          Block("KVV1.2", 0, {{5, 6}}, "second", 1) + "rest of the document");
+    GraphManagerObj list;
+    ASSERT_TRUE(list.ReadBinaryGraphs(&in));
+    ASSERT_EQ(list.GraphCount(), 2);
+    const GraphDataObj& a = *list.Graphs().begin();
+    const GraphDataObj& b = *std::next(list.Graphs().begin());
+    EXPECT_EQ(std::u16string(a.Name()), u"firstu");
+    EXPECT_EQ(a.YData()[1], Cpx(4, -4));
+    EXPECT_EQ(a.m_Color, GraphManagerObj::kDefaultColours[0]);
+    EXPECT_EQ(b.m_Color, GraphManagerObj::kDefaultColours[1]);
+    EXPECT_EQ(a.m_Options, 13);
+    EXPECT_EQ(b.m_Options, 13); // 1 gains both diagrams
+    EXPECT_EQ(a.m_Style, 2);
+    std::string rest;
+    std::getline(in, rest);
+    EXPECT_EQ(rest, "rest of the document");
+}
+
+TEST(BinaryGraphs, VersionAndColour)
+{
+    {
+        std::istringstream in(Block("KVV1.3", 0, {{1, 2}}, "g", 5, 0x123456));
+        GraphManagerObj list;
+        ASSERT_TRUE(list.ReadBinaryGraphs(&in));
+        ASSERT_EQ(list.GraphCount(), 1);
+        EXPECT_EQ(list.Graphs().begin()->m_Color, 0x123456u);
+        EXPECT_EQ(list.Graphs().begin()->m_Options, 5);
+    }
+    {
+        // Byte 7 set: read as 1.2, so the colour bytes start the next block.
+        std::string bytes = Block("KVV1.3", 'z', {{1, 2}}, "g");
+        bytes += "\x56\x34\x12\x00";
+        std::istringstream in(bytes);
+        GraphManagerObj list;
+        ASSERT_TRUE(list.ReadBinaryGraphs(&in));
+        EXPECT_EQ(list.GraphCount(), 1);
+        EXPECT_EQ(list.Graphs().begin()->m_Color, GraphManagerObj::kDefaultColours[0]);
+        EXPECT_EQ(in.get(), 0x56);
+    }
+}
+
+TEST(BinaryGraphs, LinkedFileOrPlaceholder)
+{
+    TempDir dir;
+    const std::string path(dir.File("v.grd").fn_str());
+    dir.Write("v.grd", "1 10\r\n2 20\r\n3 30\r\n");
+    std::istringstream in(Block("KVV1.2", 0, {}, "linked", 13, 0, path) +
+                          Block("KVV1.2", 0, {}, "gone", 13, 0, path + ".missing"));
+    GraphManagerObj list;
+    ASSERT_TRUE(list.ReadBinaryGraphs(&in));
+    ASSERT_EQ(list.GraphCount(), 2);
+    const GraphDataObj& a = *list.Graphs().begin();
+    EXPECT_EQ(std::u16string(a.Name()), u"linked");
+    EXPECT_EQ(a.Points(), 3u);
+    EXPECT_EQ(a.YData()[2], Cpx(30));
+    EXPECT_TRUE(a.m_Options & GraphDataObj::kOptLinked);
+    const GraphDataObj& b = *std::next(list.Graphs().begin());
+    EXPECT_EQ(std::u16string(b.Name()), u"WERTE-DATEI NICHT GEFUNDEN");
+    EXPECT_EQ(b.Points(), 2u);
+    EXPECT_EQ(b.XData()[1], 0.0);
+    EXPECT_EQ(RVPStr(b.FileName()).View(), RVPStr(MultiByteToRVPStr((path + ".missing").c_str())).View());
+}
+
+TEST(BinaryGraphs, EmptyMissingAndForeignStreams)
+{
+    GraphManagerObj list;
+    list.AddGraph(GraphDataObj(), false);
+    std::istringstream empty("");
+    EXPECT_TRUE(list.ReadBinaryGraphs(&empty));
+    EXPECT_FALSE(list.HasGraphs());
+    EXPECT_FALSE(list.ReadBinaryGraphs(nullptr));
+    std::istringstream text("Kalvora text that is no block");
+    EXPECT_TRUE(list.ReadBinaryGraphs(&text));
+    EXPECT_FALSE(list.HasGraphs());
+    EXPECT_EQ(text.tellg(), 0);
+    // A block cut short ends the list without reading past the stream.
+    std::string cut = Block("KVV1.2", 0, {{1, 2}, {3, 4}}, "cut");
+    cut.resize(20);
+    std::istringstream shortened(cut);
+    EXPECT_TRUE(list.ReadBinaryGraphs(&shortened));
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "base/ZahlFormatObj.h"
+#include "diagram/HiRec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+HiRec Counter(int mode, double start, double end, double step)
+{
+    HiRec hi;
+    hi.m_Mode = mode;
+    hi.m_Start = start;
+    hi.m_End = end;
+    hi.m_Step = step;
+    return hi;
+}
+
+HiRec List(const char16_t* text)
+{
+    HiRec hi;
+    hi.m_Mode = HiRec::kParameterList;
+    hi.m_ParList = text;
+    return hi;
+}
+
+std::vector<double> Sequence(HiRec hi, int limit = 50)
+{
+    std::vector<double> values{GetFirstHiValue(hi)};
+    double v = values.front();
+    while (NextHiValue(hi, v) && static_cast<int>(values.size()) < limit)
+        values.push_back(v);
+    EXPECT_FALSE(HasNextHiValue(hi, v));
+    return values;
+}
+
+} // namespace
+
+TEST(HelperVariable, ValueSequencesByMode)
+{
+    const struct {
+        const char* what;
+        HiRec hi;
+        std::vector<double> values;
+    } cases[] = {
+        {"sum counter", Counter(HiRec::kSumCounter, 0, 1, 0.25), {0, 0.25, 0.5, 0.75, 1}},
+        {"parameter", Counter(HiRec::kParameter, 1, 3, 1), {1, 2, 3}},
+        {"Fourier counter", Counter(HiRec::kFourierCounter, 1, 5, 2), {1, 3, 5}},
+        {"variable", Counter(HiRec::kVariable, 7, 9, 1), {7}},
+        {"off", Counter(HiRec::kOff, 7, 9, 1), {7}},
+        {"negative step", Counter(HiRec::kParameter, 3, 1, -1), {3}},
+        {"list", List(u"1, 2.5 ,3"), {1, 2.5, 3}},
+        {"list with runs of separators", List(u"4,,  5"), {4, 5}},
+        {"empty list", List(u""), {0}},
+        // A letter cannot be read: the rest of the list is used up.
+        {"unreadable rest", List(u"1 ;2"), {1}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Sequence(c.hi), c.values) << c.what;
+}
+
+TEST(HelperVariable, Captions)
+{
+    const ZahlFormatObj format(NumListFormat(u";", u",", 2));
+    const struct {
+        int mode;
+        const char16_t* label;
+        const char16_t* unit;
+        const char16_t* hiCaption;
+        const char16_t* sumCaption;
+    } cases[] = {
+        // The three-digit numbers carry their sign column and prefix letter
+        // (a blank for none), so the unit follows the letter directly.
+        {HiRec::kParameter, u"", u"V", u"f Hi= 2,50 V", u"f"},
+        {HiRec::kParameterList, u"R", u"", u"f R= 2,50 ", u"f"},
+        {HiRec::kVariable, u"", u"", u"f Hi= 2,50 ", u"f"},
+        {HiRec::kOff, u"", u"", u"f", u"f"},
+        {HiRec::kSumCounter, u"", u"s", u"f", u"f S  1,00 - 3,00  d 500m s"},
+        {HiRec::kSumCounter, u"n", u"s", u"f", u"f n"},
+        {HiRec::kFourierCounter, u"", u"", u"f", u"f F Hi= 1,00 - 3,00  d 500m"},
+    };
+    for (const auto& c : cases) {
+        HiRec hi = Counter(c.mode, 1, 3, 0.5);
+        hi.m_Label = c.label;
+        hi.m_Unit = c.unit;
+        RVPStr text(u"f");
+        AppendHiCaption(hi, text, 2.5, format);
+        EXPECT_EQ(std::u16string(text.View()), c.hiCaption) << c.mode;
+        text = u"f";
+        AppendSumCaption(hi, text, format);
+        EXPECT_EQ(std::u16string(text.View()), c.sumCaption) << c.mode;
+    }
+}

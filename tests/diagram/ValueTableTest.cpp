@@ -1,0 +1,356 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CountingEvaluator.h"
+#include "DiagramTestSupport.h"
+#include "diagram/DiagDataObj.h"
+#include "diagram/TKVFunktionCalc.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using diagtest::CountingEvaluator;
+
+namespace {
+
+struct Pass {
+    std::u16string caption;
+    std::vector<double> xs;
+    std::vector<double> ys;
+};
+
+// Steps a calculation to its end as the progress dialog does and returns
+// the graph of every pass (the points stored when the pass ended).
+std::vector<Pass> RunAll(TKVFunktionCalc& calc)
+{
+    std::vector<Pass> passes;
+    auto take = [&] {
+        Pass p;
+        RVPStr caption;
+        calc.GetResultCaption(caption);
+        p.caption = caption.View();
+        for (uint32_t i = 0; i < calc.PointIndex(); ++i) {
+            p.xs.push_back(calc.OutputGraph().XData()[i]);
+            p.ys.push_back(calc.OutputGraph().YData()[i].m_re);
+        }
+        passes.push_back(p);
+    };
+    int pass = calc.PassCounter();
+    bool more = true;
+    for (int guard = 0; more && guard < 100000; ++guard) {
+        more = calc.Step();
+        if (calc.PassCounter() != pass) {
+            take();
+            pass = calc.PassCounter();
+        }
+    }
+    take();
+    return passes;
+}
+
+struct CalcFixture : ::testing::Test {
+    CalcFixture()
+    {
+        diagram.m_Points = 4;
+        diagram.m_Plot0.m_XAxes[0].m_Min = 1;
+        diagram.m_Plot0.m_XAxes[0].m_Max = 4;
+        request.m_Target = &diagram;
+        request.m_FunctionName = u"[f]";
+    }
+    void SetHi(int mode, double start, double end, double step, const char16_t* list = u"")
+    {
+        diagram.m_Hi.m_Mode = mode;
+        diagram.m_Hi.m_Start = start;
+        diagram.m_Hi.m_End = end;
+        diagram.m_Hi.m_Step = step;
+        diagram.m_Hi.m_ParList = list;
+    }
+    DiagDataObj diagram;
+    ParserObj::FehlerRec error;
+    TKVFunktionCalcData request{&error};
+    CountingEvaluator evaluator;
+};
+
+std::vector<double> Repeat(std::vector<double> part, int times)
+{
+    std::vector<double> all;
+    for (int i = 0; i < times; ++i)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+} // namespace
+
+// What each helper mode evaluates, in order: the evaluator's running
+// functions (S, D, DIFF, AVG) see exactly this sequence.
+TEST_F(CalcFixture, EvaluationsPerHelperMode)
+{
+    const std::vector<double> prerunPass{1, 2, 1, 2, 3, 4};
+    const struct {
+        const char* what;
+        int mode;
+        double start, end, step;
+        const char16_t* list;
+        std::vector<double> xs;
+        std::vector<double> helpers;
+        size_t passes;
+    } cases[] = {
+        {"off", HiRec::kOff, 7, 0, 0, u"", prerunPass, Repeat({7}, 6), 1},
+        {"variable", HiRec::kVariable, 2, 9, 1, u"", prerunPass, Repeat({2}, 6), 1},
+        {"sum counter",
+         HiRec::kSumCounter,
+         1,
+         3,
+         1,
+         u"",
+         {1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4},
+         Repeat({1, 2, 3}, 4),
+         1},
+        {"parameter", HiRec::kParameter, 1, 3, 1, u"", Repeat(prerunPass, 3),
+         [] {
+             std::vector<double> h;
+             for (double v : {1, 2, 3})
+                 for (int i = 0; i < 6; ++i)
+                     h.push_back(v);
+             return h;
+         }(),
+         3},
+        {"parameter list", HiRec::kParameterList, 0, 0, 0, u"5, 6", Repeat(prerunPass, 2),
+         [] {
+             std::vector<double> h(6, 5.0);
+             h.insert(h.end(), 6, 6.0);
+             return h;
+         }(),
+         2},
+        {"Fourier counter", HiRec::kFourierCounter, 1, 5, 2, u"", {1, 3, 5}, {1, 3, 5}, 1},
+    };
+    for (const auto& c : cases) {
+        SetHi(c.mode, c.start, c.end, c.step, c.list);
+        CountingEvaluator fresh;
+        TKVFunktionCalc calc(fresh, request);
+        ASSERT_FALSE(calc.IsRefused()) << c.what;
+        const std::vector<Pass> passes = RunAll(calc);
+        EXPECT_EQ(fresh.Xs(), c.xs) << c.what;
+        EXPECT_EQ(fresh.Helpers(), c.helpers) << c.what;
+        EXPECT_EQ(passes.size(), c.passes) << c.what;
+        EXPECT_TRUE(calc.IsFinished()) << c.what;
+        EXPECT_EQ(error.m_code, 0) << c.what;
+        for (const Pass& p : passes)
+            EXPECT_EQ(p.xs, (std::vector<double>{1, 2, 3, 4})) << c.what;
+    }
+}
+
+TEST_F(CalcFixture, ParameterPassesHaveTheirOwnValuesAndCaptions)
+{
+    SetHi(HiRec::kParameter, 1, 3, 1);
+    TKVFunktionCalc calc(evaluator, request);
+    const std::vector<Pass> passes = RunAll(calc);
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_EQ(passes[1].ys, (std::vector<double>{12, 22, 32, 42}));
+    RVPStr expected(u"f Hi=");
+    RVPStr two;
+    diagram.m_Graphs.FormatNumber(two, 2, kNumThree, 0);
+    expected.Append(two.Buffer());
+    EXPECT_EQ(passes[1].caption, std::u16string(expected.View()));
+}
+
+TEST_F(CalcFixture, SumCounterSumsOverTheHelperValues)
+{
+    SetHi(HiRec::kSumCounter, 1, 3, 1);
+    TKVFunktionCalc calc(evaluator, request);
+    const std::vector<Pass> passes = RunAll(calc);
+    // x*10 + hi summed over hi = 1, 2, 3.
+    EXPECT_EQ(passes.back().ys, (std::vector<double>{36, 66, 96, 126}));
+    EXPECT_EQ(passes.back().caption.rfind(u"f S ", 0), 0u);
+}
+
+TEST_F(CalcFixture, FamilyOnAFunctionDefinedExactlyOnTheRange)
+{
+    // Like SQT(10-X) over 1..10: any X past 10 fails.
+    diagram.m_Points = 10;
+    diagram.m_Plot0.m_XAxes[0].m_Max = 10;
+    evaluator.m_FailWhen = [](double x) { return x > 10; };
+    SetHi(HiRec::kParameter, 1, 3, 1);
+    TKVFunktionCalc calc(evaluator, request);
+    const std::vector<Pass> passes = RunAll(calc);
+    EXPECT_EQ(error.m_code, 0);
+    ASSERT_EQ(passes.size(), 3u);
+    for (const Pass& p : passes)
+        EXPECT_EQ(p.xs.size(), 10u);
+}
+
+TEST_F(CalcFixture, RangesAndSourceGraph)
+{
+    diagram.m_Points = 200;
+    diagram.m_Plot0.m_XAxes[0].m_Max = 10;
+    {
+        TKVFunktionCalc calc(evaluator, request);
+        const Pass p = RunAll(calc).back();
+        ASSERT_EQ(p.xs.size(), 200u);
+        EXPECT_DOUBLE_EQ(p.xs[100], 1 + 100 * 9.0 / 199);
+        EXPECT_NEAR(p.xs.back(), 10, 1e-12);
+    }
+    diagram.m_Points = 4;
+    diagram.m_XMode = 1;
+    diagram.m_XLog = 1;
+    diagram.m_CXMin = 1;
+    diagram.m_CXMax = 1000;
+    {
+        TKVFunktionCalc calc(evaluator, request);
+        const Pass p = RunAll(calc).back();
+        ASSERT_EQ(p.xs.size(), 4u);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(p.xs[i], std::pow(10.0, i), 1e-9);
+    }
+    GraphDataObj source;
+    source.SetCount(50);
+    for (int i = 0; i < 50; ++i) {
+        source.XData()[i] = -i;
+        source.YData()[i] = Cpx(0, i);
+    }
+    source.m_XAxisIndex0 = 2;
+    request.m_SourceGraph = &source;
+    CountingEvaluator counted;
+    TKVFunktionCalc calc(counted, request);
+    const Pass p = RunAll(calc).back();
+    ASSERT_EQ(p.xs.size(), 50u);
+    EXPECT_EQ(p.xs[49], -49.0);
+    EXPECT_EQ(counted.m_Calls.back().y, Cpx(0, 49));
+    EXPECT_EQ(diagram.m_Plot0.m_XCursor, 2u);
+}
+
+TEST_F(CalcFixture, ErrorAtTheFifthEvaluationKeepsFourPoints)
+{
+    SetHi(HiRec::kSumCounter, 1, 1, 1); // no pre-run: one evaluation per point
+    diagram.m_Points = 10;
+    diagram.m_Plot0.m_XAxes[0].m_Max = 10;
+    evaluator.m_FailAt = 5;
+    TKVFunktionCalc calc(evaluator, request);
+    const Pass p = RunAll(calc).back();
+    EXPECT_EQ(p.xs.size(), 4u);
+    EXPECT_TRUE(calc.IsFinished());
+    EXPECT_EQ(error.m_code, 105);
+    EXPECT_EQ(error.m_lastX, 5.0);
+}
+
+TEST_F(CalcFixture, ProbeMakesOneEvaluationAndStoresNothing)
+{
+    for (int mode : {HiRec::kOff, HiRec::kParameter, HiRec::kSumCounter, HiRec::kFourierCounter}) {
+        SetHi(mode, 1, 5, 2);
+        for (bool returns : {false, true}) {
+            CountingEvaluator fresh;
+            fresh.m_Returns = returns;
+            request.m_Probe = 1;
+            TKVFunktionCalc calc(fresh, request);
+            calc.Step();
+            EXPECT_EQ(fresh.m_Calls.size(), 1u) << mode;
+            EXPECT_EQ(request.m_Probe, returns ? 1 : 0) << mode;
+            EXPECT_EQ(calc.PointIndex() > diagram.m_Points || calc.PointIndex() == diagram.m_Points + 1, true);
+        }
+    }
+}
+
+TEST_F(CalcFixture, UsedEntriesAreMarkedByTheFirstPointOnly)
+{
+    std::vector<bool> used(3, false);
+    request.m_UsedEntries = &used;
+    TKVFunktionCalc calc(evaluator, request);
+    RunAll(calc);
+    EXPECT_TRUE(used[0]);
+    ASSERT_GT(evaluator.m_Calls.size(), 2u);
+    EXPECT_TRUE(evaluator.m_Calls[0].withUsed);
+    for (size_t i = 1; i < evaluator.m_Calls.size(); ++i)
+        EXPECT_FALSE(evaluator.m_Calls[i].withUsed) << i;
+    EXPECT_TRUE(evaluator.m_Calls[0].keepText);
+}
+
+TEST_F(CalcFixture, SettingsThatCannotEndAreRefusedBeforeAnyEvaluation)
+{
+    const struct {
+        const char* what;
+        int mode;
+        double start, end, step;
+        uint32_t points;
+        const char16_t* message;
+    } cases[] = {
+        {"one point", HiRec::kOff, 0, 0, 0, 1, u"Number of points must be between 2 and 2000000 !"},
+        {"too many points", HiRec::kOff, 0, 0, 0, 2000001, u"Number of points must be between 2 and 2000000 !"},
+        {"step 0", HiRec::kParameter, 1, 3, 0, 4, u"Invalid values entered, operation cancelled."},
+        {"negative step upwards", HiRec::kSumCounter, 1, 3, -1, 4, u"Invalid values entered, operation cancelled."},
+        {"endless family", HiRec::kParameter, 0, 1, 1e-12, 4, u"Invalid values entered, operation cancelled."},
+        {"Fourier start 0", HiRec::kFourierCounter, 0, 5, 2, 4, u"Invalid values entered, operation cancelled."},
+        {"Fourier step 0", HiRec::kFourierCounter, 1, 5, 0, 4, u"Invalid values entered, operation cancelled."},
+        {"Fourier end below", HiRec::kFourierCounter, 1, 2, 2, 4, u"Invalid values entered, operation cancelled."},
+        {"Fourier too many", HiRec::kFourierCounter, 1, 3e6, 2, 4, u"Invalid values entered, operation cancelled."},
+        {"Fourier negative step", HiRec::kFourierCounter, 5, 1, -2, 4, u"Invalid values entered, operation cancelled."},
+    };
+    for (const auto& c : cases) {
+        SetHi(c.mode, c.start, c.end, c.step);
+        diagram.m_Points = c.points;
+        CountingEvaluator fresh;
+        TKVFunktionCalc calc(fresh, request);
+        EXPECT_EQ(std::u16string(calc.RefusalMessage().View()), c.message) << c.what;
+        EXPECT_FALSE(calc.Step()) << c.what;
+        EXPECT_TRUE(calc.IsFinished()) << c.what;
+        EXPECT_TRUE(fresh.m_Calls.empty()) << c.what;
+    }
+    SetHi(HiRec::kOff, 0, 0, 0);
+    diagram.m_Points = 4;
+    diagram.m_Plot0.m_XAxes[0].m_Options |= AchsenRec::kLogarithmic;
+    diagram.m_Plot0.m_XAxes[0].m_Min = 0;
+    TKVFunktionCalc calc(evaluator, request);
+    EXPECT_TRUE(calc.IsRefused());
+}
+
+TEST_F(CalcFixture, FourierSynthesisOfASquareWave)
+{
+    // Coefficients of a unit square wave at f, 3f, 5f, ...: the function is
+    // evaluated at the helper values; answer 4/pi for every harmonic, so the
+    // synthesis is sum 4/(pi k) sin(k w), the square wave's Fourier series.
+    SetHi(HiRec::kFourierCounter, 1, 41, 2);
+    diagram.m_Points = 5;
+    diagram.m_Plot0.m_XAxes[0].m_Min = 0.05;
+    diagram.m_Plot0.m_XAxes[0].m_Max = 0.45;
+    evaluator.m_Function = [](double, double) { return Cpx(4 / 3.141592653589793); };
+    TKVFunktionCalc calc(evaluator, request);
+    const Pass p = RunAll(calc).back();
+    EXPECT_EQ(evaluator.m_Calls.size(), 21u);
+    ASSERT_EQ(p.ys.size(), 5u);
+    for (double y : p.ys)
+        EXPECT_NEAR(y, 1.0, 0.06);
+}
+
+TEST_F(CalcFixture, ResultGraphLandsInTheDiagram)
+{
+    diagram.m_Graphs.AddGraph(diagtest::MakeGraph(u"red one", {{1, 1}, {2, 2}}), false);
+    TKVFunktionCalc calc(evaluator, request);
+    RunAll(calc);
+    RVPStr name;
+    calc.GetResultCaption(name);
+    EXPECT_EQ(std::u16string(name.View()), u"f");
+    calc.SetResultGraph(name.Buffer(), 1, 0x1, 3);
+    calc.AddResultGraph(name.Buffer());
+    EXPECT_EQ(diagram.m_AkGraph, 2);
+    const GraphDataObj& added = diagram.m_Graphs.Graphs().Current();
+    EXPECT_EQ(std::u16string(added.Name()), u"f");
+    EXPECT_EQ(added.Points(), 4u);
+    EXPECT_EQ(added.m_Color, GraphManagerObj::kDefaultColours[1]);
+    EXPECT_EQ(added.m_Options, 0x0D);
+    EXPECT_EQ(added.m_Style, 3);
+
+    // Replace keeps the drawing settings of the diagram's current graph.
+    diagram.m_Graphs.SelectGraph(1);
+    diagram.m_Graphs.CurrentGraph().m_YAxisIndex0 = 3;
+    evaluator.m_Function = [](double x, double) { return Cpx(-x); };
+    TKVFunktionCalc again(evaluator, request);
+    RunAll(again);
+    again.SetResultGraph(u"red one", 0, 13, 1);
+    again.ReplaceCurrentGraph();
+    EXPECT_EQ(diagram.m_AkGraph, 1);
+    const GraphDataObj& replaced = *diagram.m_Graphs.Graphs().begin();
+    EXPECT_EQ(replaced.Points(), 4u);
+    EXPECT_EQ(replaced.YData()[3], Cpx(-4));
+    EXPECT_EQ(replaced.m_Color, GraphManagerObj::kDefaultColours[0]);
+    EXPECT_EQ(replaced.m_YAxisIndex0, 3);
+}

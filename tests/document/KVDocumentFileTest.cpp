@@ -1,0 +1,186 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocumentTestSupport.h"
+
+#include "document/KVDocumentFile.h"
+#include "document/KVSafeFileWriter.h"
+#include "document/KVViewStore.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include <fstream>
+#include <string>
+
+#include <sys/stat.h>
+
+namespace {
+
+std::string Path(const TempDir& dir, const char* name)
+{
+    return dir.File(name).utf8_string();
+}
+
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const char* const kMinimal = "<Kalvora_Document><Editor><Zoom>150</Zoom></Editor></Kalvora_Document>";
+
+} // namespace
+
+TEST(KVDocumentFileTest, TheFirstCharacterChoosesTheFormat)
+{
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        KVLoadResult expected;
+        int zoom;
+    };
+    const Case cases[] = {
+        {"plain.rud", kMinimal, KVLoadResult::Loaded, 150},
+        {"bom.rud", std::string("\xEF\xBB\xBF") + kMinimal, KVLoadResult::Loaded, 150},
+        {"blanks.rud", std::string(" \r\n\t") + kMinimal, KVLoadResult::Loaded, 150},
+        {"bom-blanks.rud", std::string("\xEF\xBB\xBF\n ") + kMinimal, KVLoadResult::Loaded, 150},
+        {"empty.rud", "", KVLoadResult::Empty, 100},
+        {"blank.rud", " \n", KVLoadResult::Empty, 100},
+        {"legacy.rud", "Doc V 5\nZoom:200\n", KVLoadResult::Loaded, 200},
+        {"broken.rud", "<Kalvora_Document><Editor><Zoom>150</Zoom>", KVLoadResult::ReadFailed, 100},
+        {"noversion.rud", "Zoom:200\n", KVLoadResult::ReadFailed, 100},
+    };
+    for (const Case& c : cases) {
+        dir.Write(c.name, "");
+        std::ofstream(Path(dir, c.name), std::ios::binary) << c.bytes;
+        KVDaten data;
+        EXPECT_EQ(LoadDocumentFile(data, Path(dir, c.name)), c.expected) << c.name;
+        if (c.expected != KVLoadResult::ReadFailed) {
+            EXPECT_EQ(data.m_Zoom, c.zoom) << c.name;
+        }
+    }
+}
+
+TEST(KVDocumentFileTest, OnlyRegularFilesAreOpened)
+{
+    TempDir dir;
+    for (const std::string& path : {std::string("/dev/zero"), dir.Path().utf8_string(), Path(dir, "missing.rud")}) {
+        KVDaten data;
+        EXPECT_EQ(LoadDocumentFile(data, path), KVLoadResult::CannotOpen) << path;
+    }
+}
+
+TEST(KVDocumentFileTest, EveryLoadStartsFromANewDocument)
+{
+    TempDir dir;
+    dir.Write("pictures.rud",
+              "<Kalvora_Document><Picture1><DataBase64><![CDATA[QUJD]]></DataBase64></Picture1>"
+              "<Submodules><Module1>m.rud</Module1></Submodules></Kalvora_Document>");
+    dir.Write("plain.rud", kMinimal);
+    KVDaten data;
+    ASSERT_EQ(LoadDocumentFile(data, Path(dir, "pictures.rud")), KVLoadResult::Loaded);
+    ASSERT_EQ(data.m_PictureList->Count(), 1);
+    ASSERT_EQ(LoadDocumentFile(data, Path(dir, "plain.rud")), KVLoadResult::Loaded);
+    EXPECT_EQ(data.m_PictureList->Count(), 0);
+    EXPECT_EQ(data.m_Submodules.Count(), 0);
+}
+
+TEST(KVDocumentFileTest, AFailedSaveKeepsTheOldFileByteForByte)
+{
+    TempDir dir;
+    const std::string path = Path(dir, "doc.rud");
+    dir.Write("doc.rud", "old contents");
+    ::chmod(path.c_str(), 0640);
+
+    // The writer fails after half of its output, as a full disk would.
+    const auto failing = [](std::ostream& out) {
+        out << std::string(100000, 'x');
+        out.setstate(std::ios::badbit);
+        return true;
+    };
+    EXPECT_EQ(KVSafeFileWriter::Write(path, failing), KVSafeFileWriter::Result::WriteFailed);
+    EXPECT_EQ(KVSafeFileWriter::Write(path, [](std::ostream& out) { return !(out << "half"); }),
+              KVSafeFileWriter::Result::WriteFailed);
+    EXPECT_EQ(FileBytes(path), "old contents");
+    wxArrayString files;
+    wxDir::GetAllFiles(dir.Path(), &files, "", wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(files.size(), 1u); // no temporary file left behind
+
+    EXPECT_EQ(KVSafeFileWriter::Write(path, [](std::ostream& out) { return bool(out << "new"); }),
+              KVSafeFileWriter::Result::Written);
+    EXPECT_EQ(FileBytes(path), "new");
+    struct stat info { };
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+
+    EXPECT_EQ(KVSafeFileWriter::Write(Path(dir, "no/such/folder.rud"), failing),
+              KVSafeFileWriter::Result::CannotCreate);
+}
+
+namespace {
+
+class RecordingStore : public KVViewStore {
+public:
+    void StoreViewInDocument(KVDaten& data) override
+    {
+        ++m_Calls;
+        data.m_PictureList->Add();
+        data.m_PictureList->Current().m_Type = u"Dib";
+        data.m_PictureList->Current().m_Data = "bytes";
+    }
+    int m_Calls = 0;
+};
+
+} // namespace
+
+TEST(KVDocumentFileTest, SavingStoresTheViewAndEmptiesTheTransferLists)
+{
+    TempDir dir;
+    const std::string path = Path(dir, "doc.rud");
+    KVDaten data;
+    RecordingStore store;
+    ASSERT_EQ(SaveDocumentFile(data, path, &store), KVSafeFileWriter::Result::Written);
+    EXPECT_EQ(store.m_Calls, 1);
+    EXPECT_EQ(data.m_PictureList->Count(), 0);
+
+    KVDaten read;
+    ASSERT_EQ(LoadDocumentFile(read, path), KVLoadResult::Loaded);
+    ASSERT_EQ(read.m_PictureList->Count(), 1);
+    EXPECT_EQ(read.m_PictureList->Current().m_Data, "bytes");
+
+    // Without a view the document is written as it stands and keeps it.
+    ASSERT_EQ(SaveDocumentFile(read, path, nullptr), KVSafeFileWriter::Result::Written);
+    EXPECT_EQ(read.m_PictureList->Count(), 1);
+}
+
+TEST(KVDocumentFileTest, NumberTextsAreStoredWithPointAndShownWithTheUsersSeparators)
+{
+    TempDir dir;
+    const std::string path = Path(dir, "doc.rud");
+    KVDaten data(NumListFormat(u";", u",", 2));
+    AddFunctionLine(data, u"[f]", u"", u"1,5*x");
+    for (int i = 0; i < 2; ++i) {
+        data.m_EquationsList->Add();
+        data.m_EquationsList->Current().m_Text = u"a = 1,5";
+    }
+    data.m_ApproxParamStr = u"1,5";
+    data.m_ApproxCurGraph = true;
+
+    ASSERT_EQ(SaveDocumentFile(data, path, nullptr), KVSafeFileWriter::Result::Written);
+    const std::string bytes = FileBytes(path);
+    EXPECT_NE(bytes.find("<Function1>[f] = 1.5*x</Function1>"), std::string::npos);
+    EXPECT_NE(bytes.find("<Equations>a = 1,5</Equations>"), std::string::npos); // the first window as shown
+    EXPECT_NE(bytes.find("<Equations>a = 1.5</Equations>"), std::string::npos);
+    EXPECT_NE(bytes.find("<ParamStr></ParamStr>"), std::string::npos);
+    data.m_FunctionList->Goto(1);
+    EXPECT_EQ(data.m_FunctionList->Current().m_expression, u"1,5*x");
+    EXPECT_EQ(data.m_ApproxParamStr, u"1,5");
+
+    KVDaten read(NumListFormat(u";", u",", 2));
+    ASSERT_EQ(LoadDocumentFile(read, path), KVLoadResult::Loaded);
+    read.m_FunctionList->Goto(1);
+    EXPECT_EQ(read.m_FunctionList->Current().m_expression, u"[f] = 1,5*x");
+    read.m_EquationsList->Goto(1);
+    EXPECT_EQ(read.m_EquationsList->Current().m_Text, u"a = 1,5");
+}

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DocumentTestSupport.h"
+
+#include "document/KVDocumentFile.h"
+#include "document/KVLegacyDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+const CpxObj& Entry(KVDaten& data, int index)
+{
+    data.m_FunctionList->Goto(index);
+    return data.m_FunctionList->Current();
+}
+
+bool ReadLegacyText(KVDaten& data, const std::string& text)
+{
+    std::istringstream in(text);
+    return ReadLegacyDocument(data, in);
+}
+
+} // namespace
+
+TEST(KVLegacyDocumentTest, OlderDocumentLoadsIntoItsState)
+{
+    KVDaten data;
+    ASSERT_EQ(LoadDocumentFile(data, FixturePath("legacy-v5.kvd")), KVLoadResult::Loaded);
+
+    ASSERT_EQ(data.m_FunctionList->Count(), 4);
+    EXPECT_EQ(Entry(data, 1).m_label, u"[f]");
+    EXPECT_EQ(Entry(data, 1).m_paramText, u"([x],[y])");
+    EXPECT_EQ(Entry(data, 1).m_expression, u"x+y");
+    EXPECT_EQ(Entry(data, 2).m_label, u"  just a label");
+    EXPECT_TRUE(Entry(data, 2).m_expression.IsEmpty());
+    EXPECT_EQ(Entry(data, 3).m_label, u"[PostProc]");
+
+    EXPECT_EQ(data.m_SinglevalueHistory.m_Count, 4u);
+    EXPECT_EQ(data.m_SinglevalueHistory.m_Items[3], u"abc");
+    EXPECT_TRUE(data.m_SinglevalueHistory.m_Items[2].IsEmpty());
+    EXPECT_EQ(data.m_EditorFont.m_size, 16); // version 5: not scaled
+    EXPECT_EQ(data.m_EditorFlags, KVDaten::kBrackets | KVDaten::kMarkLabels);
+    EXPECT_EQ(data.m_Zoom, 150);
+    EXPECT_EQ(data.m_ApproxXStr[1], u"1.5");
+    EXPECT_EQ(data.m_ApproxParamStr, u"5us and 5\u00B5s"); // the first micro sign only
+
+    ASSERT_EQ(data.m_SolveTemplates.Count(), 2);
+    data.m_SolveTemplates.Goto(1);
+    const AuflVorlageStruct& named = data.m_SolveTemplates.Current();
+    EXPECT_EQ(named.m_Name, u"tmpl");
+    EXPECT_EQ(named.m_ErgStr, u"z");
+    ASSERT_EQ(named.m_ParamList.Count(), 2);
+    EXPECT_EQ(*named.m_ParamList.begin(), u"p1");
+
+    ASSERT_EQ(data.m_EquationsList->Count(), 1);
+    EXPECT_EQ(data.m_EquationsList->Current().m_Text, u"a = 1\r\nb");
+    EXPECT_EQ(data.m_EquationsList->Current().m_Font.m_size, 14);
+
+    ASSERT_EQ(data.m_PictureList->Count(), 2); // "[Picture #]:1" is the second record
+    data.m_PictureList->Goto(1);
+    EXPECT_EQ(data.m_PictureList->Current().m_Type, u"Dib");
+    EXPECT_EQ(data.m_PictureList->Current().m_Data, std::string("\n\x00\xffZ", 4));
+    EXPECT_EQ(data.m_PictureList->Current().m_WinWidth, 30);
+}
+
+TEST(KVLegacyDocumentTest, FunctionFileNamedByTheDocumentReplacesTheLines)
+{
+    KVDaten data;
+    ASSERT_EQ(LoadDocumentFile(data, FixturePath("legacy-funcfile.kvd")), KVLoadResult::Loaded);
+    ASSERT_EQ(data.m_FunctionList->Count(), 3);
+    EXPECT_TRUE(Entry(data, 1).m_label.IsEmpty());
+    EXPECT_EQ(Entry(data, 1).m_expression, u"sin(x)");
+    EXPECT_EQ(Entry(data, 2).m_label, u"g"); // no brackets added
+    EXPECT_EQ(Entry(data, 2).m_expression, u"2*x");
+    EXPECT_EQ(data.m_Zoom, 120);
+}
+
+TEST(KVLegacyDocumentTest, KeyLines)
+{
+    struct Case {
+        const char* text;
+        void (*check)(KVDaten&);
+    };
+    const Case cases[] = {
+        {"X V 4\nEditor_Fontsize:16\n", [](KVDaten& d) { EXPECT_EQ(d.m_EditorFont.m_size, 12); }},
+        {"X V 5\nFunktion_#0:sin(x)\n", [](KVDaten& d) { EXPECT_EQ(Entry(d, 1).m_expression, u"sin(x)"); }},
+        {"X V 5\nFunktion_#:x\n",
+         [](KVDaten& d) {
+             ASSERT_EQ(d.m_FunctionList->Count(), 257);
+             EXPECT_EQ(Entry(d, 256).m_expression, u"x");
+         }},
+        {"X V 5\nFunktion_#4000000000:x\n", [](KVDaten& d) { EXPECT_EQ(d.m_FunctionList->Count(), 1); }},
+        {"X V 5\n[Equations #]:0\nEquations_Fontsize:9\n",
+         [](KVDaten& d) { EXPECT_EQ(d.m_EquationsList->Count(), 0); }},
+        {"X V 5\nFunktions_Anz:2000000000\nf = 1\n",
+         [](KVDaten& d) {
+             ASSERT_EQ(d.m_FunctionList->Count(), 2);
+             EXPECT_EQ(Entry(d, 1).m_label, u"[f]");
+         }},
+        {"X V 5\n[Picture #]:0\nPicture_Size:-5\nPicture_Data\nZoom:50\n",
+         [](KVDaten& d) {
+             EXPECT_FALSE(d.m_PictureList->Current().HasData());
+             EXPECT_EQ(d.m_Zoom, 50); // the line after it is read as a line
+         }},
+        {"X V 5\n[Picture #]:0\nPicture_Size:1000000\nPicture_Data\nabc",
+         [](KVDaten& d) { EXPECT_EQ(d.m_PictureList->Current().m_Data, "abc"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        KVDaten data;
+        ASSERT_TRUE(ReadLegacyText(data, c.text));
+        c.check(data);
+    }
+}
+
+TEST(KVLegacyDocumentTest, FileWithoutVersionLineFails)
+{
+    for (const char* text : {"\nZoom:50\n", "no version here\nZoom:50\n"}) {
+        KVDaten data;
+        EXPECT_FALSE(ReadLegacyText(data, text)) << text;
+    }
+}

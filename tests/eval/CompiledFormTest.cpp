@@ -1,0 +1,254 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The compiled form against the reading evaluator: random function lists
+// evaluated entry by entry over several x in a row must agree in every value,
+// code, position, entry index, flag, cached value, text, argument and used
+// entry, in both keep-text modes and both kinds of evaluator.
+#include "EvalTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace evaltest;
+
+template <typename P>
+class CompiledForm : public ::testing::Test {
+};
+
+using ParserKinds = ::testing::Types<ParserBaseObj<double>, ParserBaseObj<Cpx>>;
+TYPED_TEST_SUITE(CompiledForm, ParserKinds);
+
+namespace {
+
+struct Entry {
+    std::u16string label;
+    std::u16string params;
+    std::u16string text;
+};
+
+// Random lines over the vocabulary of typical function lists, with now and
+// then a fault (a syntax error, a division by zero, an unknown label, a bad
+// argument count) so failures are compared too.
+class LineMaker {
+public:
+    explicit LineMaker(unsigned seed)
+        : m_random(seed)
+    {
+    }
+
+    std::vector<Entry> List()
+    {
+        std::vector<Entry> list;
+        const int count = 1 + Pick(5);
+        for (int i = 0; i < count; ++i) {
+            Entry e;
+            e.label = u"[" + std::u16string(1, char16_t(u'a' + i)) + u"]";
+            if (Pick(3) == 0)
+                e.params = Pick(2) ? u"(t)" : u"(t, u)";
+            m_params = !e.params.empty();
+            m_twoParams = e.params == u"(t, u)";
+            m_count = count;
+            e.text = Expression(3);
+            list.push_back(e);
+        }
+        return list;
+    }
+
+private:
+    int Pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+
+    std::u16string Label() { return u"[" + std::u16string(1, char16_t(u'a' + Pick(m_count + 1))) + u"]"; }
+
+    std::u16string Operand(int depth)
+    {
+        static const char16_t* numbers[] = {u"0", u"1", u"2", u"0.5", u"3.25", u"1e3", u"10%", u"1.5k", u"7"};
+        static const char16_t* names[] = {u"X", u"x", u"W", u"Y", u"HI", u"PI", u"E", u"J"};
+        static const char16_t* functions[] = {u"SIN",    u"COS", u"EXP", u"LN",  u"SQRT", u"ABS",
+                                              u"SQR",    u"ODD", u"INT", u"FAC", u"SGN",  u"ATAN",
+                                              u"ARCOSH", u"D",   u"RE",  u"IM",  u"DB",   u"XL"};
+        static const char16_t* pairs[] = {u"MAX", u"MIN", u"CPX", u"CDV"};
+        const int kind = depth <= 0 ? Pick(3) : Pick(12);
+        switch (kind) {
+        case 0:
+            return numbers[Pick(9)];
+        case 1:
+            return names[Pick(8)];
+        case 2:
+            if (m_params && Pick(2))
+                return m_twoParams && Pick(2) ? u"[u]" : u"[t]";
+            return Label();
+        case 3:
+        case 4:
+            return std::u16string(functions[Pick(18)]) + u"(" + Expression(depth - 1) + u")";
+        case 5:
+            return std::u16string(pairs[Pick(4)]) + u"(" + Expression(depth - 1) + u", " + Expression(depth - 1) + u")";
+        case 6:
+            return u"IF(" + Expression(depth - 1) + u", " + Expression(depth - 1) + u", " + Expression(depth - 1) +
+                u")";
+        case 7: {
+            std::u16string call = Label() + u"(" + Expression(depth - 1);
+            if (Pick(2))
+                call += u", " + Expression(depth - 1);
+            return call + u")";
+        }
+        case 8:
+            return u"(" + Expression(depth - 1) + u")";
+        case 9:
+            return u"SIN " + Operand(depth - 1);
+        case 10: {
+            static const char16_t* odd[] = {u"@",   u"2X",   u"(1",     u"1)",      u"Q",         u"IF(X, 1)",
+                                            u"1,2", u"[zz]", u"VAL(0)", u"S(0, X)", u"CPA(1, 2)", u"#"};
+            return odd[Pick(12)];
+        }
+        default:
+            return u"-" + Operand(depth - 1);
+        }
+    }
+
+    std::u16string Expression(int depth)
+    {
+        static const char16_t* operators[] = {u"+", u"-", u"*", u"/", u"^", u"|", u"=", u"<", u">=", u"<>", u" + "};
+        std::u16string text = Operand(depth);
+        const int terms = Pick(3);
+        for (int i = 0; i < terms; ++i)
+            text += std::u16string(operators[Pick(11)]) + Operand(depth - 1);
+        return text;
+    }
+
+    std::mt19937 m_random;
+    bool m_params = false;
+    bool m_twoParams = false;
+    int m_count = 1;
+};
+
+void FillList(FunctionArrObj& list, const std::vector<Entry>& entries)
+{
+    for (const Entry& e : entries) {
+        list.Add();
+        list.Current().m_label.Assign(e.label.c_str());
+        list.Current().m_paramText.Assign(e.params.c_str());
+        list.Current().m_expression.Assign(e.text.c_str());
+    }
+}
+
+bool SameNumber(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
+bool Same(const Cpx& a, const Cpx& b)
+{
+    return SameNumber(a.m_re, b.m_re) && SameNumber(a.m_im, b.m_im);
+}
+
+// Everything a caller can see of one evaluation and of the list after it.
+std::string Describe(const FunctionArrObj& list)
+{
+    std::string out;
+    for (const CpxObj& e : list) {
+        out += U8(e.m_expression) + " flags " + std::to_string(e.m_flags);
+        if (e.m_flags & CpxObj::FlagValueCurrent)
+            out += " value " + std::to_string(e.m_value.m_re) + "," + std::to_string(e.m_value.m_im);
+        if (e.m_params) {
+            out += " params";
+            for (const RVPStr& t : e.m_params->m_texts)
+                out += " " + U8(t);
+            for (const Cpx& v : e.m_params->m_values)
+                out += " " + std::to_string(v.m_re) + "," + std::to_string(v.m_im);
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+template <typename P>
+void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string& context)
+{
+    P reading;
+    P compiled;
+    reading.SetCompiled(false);
+    compiled.SetCompiled(true);
+    FunctionArrObj readingList;
+    FunctionArrObj compiledList;
+    FillList(readingList, entries);
+    FillList(compiledList, entries);
+    reading.SetFunctionList(&readingList);
+    compiled.SetFunctionList(&compiledList);
+    const int count = readingList.Count();
+    for (double x : {0.0, 0.5, 2.0, 2.0, -1.0, 1e-3, 3.0}) {
+        for (int i = 1; i < count; ++i) {
+            std::vector<bool> usedA;
+            std::vector<bool> usedB;
+            const Outcome a = EvalEntry(reading, readingList, i, x, keepText, Cpx(0.25), &usedA);
+            const Outcome b = EvalEntry(compiled, compiledList, i, x, keepText, Cpx(0.25), &usedB);
+            SCOPED_TRACE(context + " entry " + std::to_string(i) + " x " + std::to_string(x));
+            ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
+            ASSERT_EQ(a.error.m_code, b.error.m_code);
+            ASSERT_EQ(a.error.m_position, b.error.m_position);
+            ASSERT_EQ(a.error.m_function, b.error.m_function);
+            ASSERT_EQ(a.error.m_hasLastX, b.error.m_hasLastX);
+            ASSERT_EQ(a.error.m_stepLimit, b.error.m_stepLimit);
+            ASSERT_EQ(a.returned, b.returned);
+            ASSERT_EQ(usedA, usedB);
+            ASSERT_EQ(readingList.Index(), compiledList.Index());
+            ASSERT_EQ(Describe(readingList), Describe(compiledList));
+        }
+    }
+}
+
+} // namespace
+
+TYPED_TEST(CompiledForm, AgreesWithReadingOnRandomLists)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        LineMaker maker(seed);
+        const std::vector<Entry> entries = maker.List();
+        std::string context = "seed " + std::to_string(seed) + "\n";
+        for (const Entry& e : entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (bool keepText : {true, false}) {
+            CompareOnList<TypeParam>(entries, keepText, context);
+            if (this->HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Typical lines are evaluated through the compiled form in both modes (once
+// the first evaluation rewrote the texts), with the same values.
+TYPED_TEST(CompiledForm, TypicalLinesAreCompiled)
+{
+    const std::vector<Entry> entries = {
+        {u"[p]", u"", u"3*X^3-2*X^2+X-7"},
+        {u"[s]", u"", u"12.5*SIN(X)^2+EXP(-X/10)*COS(2*X)"},
+        {u"[g]", u"(t)", u"[t]^2+1"},
+        {u"[f]", u"", u"[g](X)*[g](X+1)"},
+        {u"[i]", u"", u"IF(X<50, -X, SQRT(X))"},
+        {u"[m]", u"", u"MAX([p], [s])/[c]"},
+        {u"[c]", u"", u"4"},
+    };
+    for (bool keepText : {true, false}) {
+        TypeParam parser;
+        parser.SetCompiled(true);
+        FunctionArrObj list;
+        FillList(list, entries);
+        parser.SetFunctionList(&list);
+        for (double x : {60.0, 1.0, 2.0}) {
+            for (int i = 1; i < list.Count(); ++i) {
+                if (i != 3) { // [g] is only called: on its own [t] names no entry
+                    EXPECT_EQ(EvalEntry(parser, list, i, x, keepText).error.m_code, 0);
+                }
+            }
+        }
+        for (int i = 1; i < list.Count(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(parser.HasCompiledForm(i, keepText));
+        }
+        EXPECT_NEAR(EvalEntry(parser, list, 4, 2.0, keepText).value.m_re, 5.0 * 10.0, 1e-12);
+        EXPECT_NEAR(EvalEntry(parser, list, 5, 2.0, keepText).value.m_re, -2.0, 1e-12);
+    }
+}
