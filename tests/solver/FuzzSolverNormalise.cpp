@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reads a random equation "left = right" into token strings and brings both
+// sides through the normal-form rules: no crash, no sanitizer report, every
+// failure is a solver code, and every operation ends (the rules bound the
+// terms they build).
+#include "eval/TextScanners.h"
+#include "solver/SolverObj.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void CheckCode(const SolverObj& solver)
+{
+    const int code = solver.ErrorCode();
+    if (code != kSolverOk && (code < kSolverMemory || code > kSolverNotInEquations))
+        std::abort();
+}
+
+void Normalise(const std::u16string& text, bool german)
+{
+    RVPStr trace;
+    RVPStr protocol;
+    const NumListFormat format = german ? NumListFormat(u";", u",", 2) : DefaultNumListFormat;
+    SolverObj solver(format, &trace, &protocol);
+    const int separator = FindTermSeparator(text.c_str());
+    std::u16string left = separator < 0 ? std::u16string() : text.substr(0, static_cast<size_t>(separator));
+    std::u16string right = separator < 0 ? text : text.substr(static_cast<size_t>(separator) + 1);
+    solver.TokeniseSides(left, right, true);
+    CheckCode(solver);
+    if (solver.Failed())
+        return;
+    solver.SimplifyProducts(left);
+    solver.SimplifyProducts(right);
+    solver.ClearFractions(left, right);
+    solver.CollectPowers(left);
+    std::u16string expression = right;
+    solver.SimplifyExpression(expression, true);
+    solver.FactorOut(left);
+    CheckCode(solver);
+    if (solver.Failed())
+        return;
+    // The written text reads again.
+    std::u16string written = solver.TokensToText(expression);
+    solver.TextToTokens(written, false);
+    CheckCode(solver);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 200)
+        return 0;
+    std::u16string text;
+    for (size_t i = 1; i < size; ++i) {
+        if (data[i] != 0)
+            text += static_cast<char16_t>(data[i]);
+    }
+    Normalise(text, data[0] & 1);
+    return 0;
+}
