@@ -144,6 +144,8 @@ public:
     /// on the clipboard: plain text, TAB between cells, CR LF after each
     /// row. False when the clipboard did not open.
     bool CopyForSpreadsheet();
+    /// CMD_SPREADCOPY: CopyForSpreadsheet.
+    void OnSpreadsheetCopy(wxCommandEvent& event);
 
     /// The picture of list indices first..last as the clipboard gets it: laid
     /// out at zoom 1, black text (labels, comments and errors in their

@@ -31,3 +31,8 @@ bool TKVEdit::CopyForSpreadsheet()
     wxTheClipboard->Close();
     return true;
 }
+
+void TKVEdit::OnSpreadsheetCopy(wxCommandEvent&)
+{
+    CopyForSpreadsheet();
+}

@@ -11,6 +11,7 @@
 #include <wx/clipbrd.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
+#include <wx/xrc/xmlres.h>
 
 using namespace editortest;
 
@@ -234,6 +235,14 @@ TEST_F(EditorSearch, SpreadsheetCopyPutsTheSelectedLinesOnTheClipboard)
 {
     Load(u"[f] = 2*x\r\n text\r\n[g] = [f]+1", 2, 20);
     ASSERT_TRUE(m_edit->CopyForSpreadsheet());
+    EXPECT_EQ(cliptest::ClipboardText(), "[f]\t[g]\tX\r\n=2*C2\t=A2+1\t=1\r\n");
+
+    // The menu command does the same.
+    wxTheClipboard->Open();
+    wxTheClipboard->Clear();
+    wxTheClipboard->Close();
+    wxCommandEvent menu(wxEVT_MENU, XRCID("CMD_SPREADCOPY"));
+    m_edit->ProcessWindowEvent(menu);
     EXPECT_EQ(cliptest::ClipboardText(), "[f]\t[g]\tX\r\n=2*C2\t=A2+1\t=1\r\n");
 }
 
