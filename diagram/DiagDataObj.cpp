@@ -161,6 +161,9 @@ bool DiagDataObj::RepairSettings()
             SetDefaultAxes(*plot);
             plot->m_XCursor = x;
             plot->m_YCursor = y;
+            // One digit cannot tell the ends of even the default range apart.
+            if (!IsValidAxisRange(*plot, plot->m_XAxes[0]) || !IsValidAxisRange(*plot, plot->m_YAxes[0]))
+                plot->m_NumDigits = 3;
             changed = true;
         }
     }

@@ -238,6 +238,8 @@ TEST(DiagramImage, OutOfRangeSettingsAreRepairedOnRead)
     bad.m_Hi.m_ListPos = 5000;
     bad.m_Plot1.m_YAxes[3].m_Options = AchsenRec::kShown | AchsenRec::kLogarithmic;
     bad.m_Plot1.m_YAxes[3].m_Min = -1;
+    // One digit is in range but too few for the default axes the repair sets.
+    bad.m_Plot1.m_NumDigits = 1;
     std::vector<uint8_t> image = DiagramImage::Write(bad);
     DiagDataObj target;
     ASSERT_TRUE(DiagramImage::Read(image.data(), image.size(), target));
