@@ -4,6 +4,7 @@
 #include "app/services/AppSettings.h"
 #include "app/services/KVMacroSink.h"
 #include "app/services/KVMessages.h"
+#include "app/services/MenuFactory.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/AxisRanges.h"
@@ -12,6 +13,7 @@
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
+#include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
 #include <exception>
@@ -216,6 +218,32 @@ void TKVGraphControl::SelectDiagram(int index, bool record)
         }
     }
     m_SelectedDiagram = static_cast<uint8_t>(index == 1 ? 1 : 0);
+}
+
+int TKVGraphControl::SelectDiagramAt(const wxPoint& point, bool select, int wanted)
+{
+    int found = -1;
+    for (int d = 0; d < (m_DiagData.HasSecondPlot() ? 2 : 1) && found < 0; ++d) {
+        const int(&r)[4] = Diagram(d).OuterRect();
+        const bool inside = r[0] <= point.x && point.x <= r[1] && r[2] <= point.y && point.y <= r[3];
+        if ((!select && d == m_SelectedDiagram) || (wanted >= 0 ? wanted == d : inside))
+            found = d;
+    }
+    if (found < 0)
+        return 0;
+    if (select) {
+        const bool changed = found != m_SelectedDiagram;
+        SelectDiagram(found, true);
+        if (changed)
+            ShowMarkerReadout();
+        Refresh(false); // the selection frame moves
+    } else if (m_DiagData.m_Graphs.HasGraphs() &&
+               !IsZoomInToolChecked(wxDynamicCast(wxWindow::FindWindowByName("diagToolBar"), wxToolBar))) {
+        if (Diagram(m_SelectedDiagram).MoveMarker(KVDiagObj::kAtPixel, point.x))
+            Refresh(false);
+        ShowMarkerReadout();
+    }
+    return found + 1;
 }
 
 void TKVGraphControl::PushUndo(uint32_t kind)

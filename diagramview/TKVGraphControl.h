@@ -120,6 +120,14 @@ public:
     /// change, records "CMD_SELECTDIAGRAM" with "index".
     void SelectDiagram(int index, bool record);
     int GetSelectedDiagram() const { return m_SelectedDiagram; }
+    /// Finds the diagram whose rectangle holds point (client pixels), or
+    /// with wanted ≥ 0 the diagram of that index (no point test); without
+    /// select the selected diagram always qualifies. With select the found
+    /// diagram becomes the selected one (recorded); without, the selected
+    /// diagram's position crosshair moves to the point's x unless the
+    /// zoom tool is pressed. Returns the found index + 1, 0 for none. Only
+    /// diagrams that are on are found.
+    int SelectDiagramAt(const wxPoint& point, bool select, int wanted = -1);
     LabelObj* GetCurrentLabel() const { return m_CurrentLabel; }
 
     /// Saves the parts of the window's state named by kind as an undo step

@@ -461,3 +461,51 @@ TEST_F(GraphControlPaintFixture, FocusMakesTheWindowActiveWhateverItsSelection)
     window->GetEventHandler()->ProcessEvent(focus);
     EXPECT_EQ(m_Notices, std::vector<std::string>{"ICM_SETAKDIAG"});
 }
+
+TEST_F(GraphControlPaintFixture, DrawsOntoADevicePageAndLaysOutForTheScreenAgain)
+{
+    TKVGraphControl* window = MakeWindow(TwoLines());
+    window->SetActive(true);
+    const int screenRight = window->Diagram(0).m_right;
+    const wxSize device(1000, 707);
+    wxBitmap page(device, 24);
+    {
+        wxMemoryDC dc(page);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        window->Draw(dc, true, device);
+    }
+    const wxImage image = page.ConvertToImage();
+    // The page frame is black even on the active window, and the graphs
+    // fill the page, not the window's screen size.
+    EXPECT_GT(CountUnlike(image, wxRect(0, 100, 1, 500), *wxWHITE), 400);
+    EXPECT_EQ(CountLike(image, wxRect(0, 100, 1, 500), kRed), 0);
+    EXPECT_GT(CountLike(image, wxRect(600, 0, 400, 707), kRed), 20);
+    EXPECT_EQ(window->Diagram(0).m_right, screenRight);
+    EXPECT_TRUE(window->IsLayoutValid());
+}
+
+TEST_F(GraphControlPaintFixture, SelectDiagramAtFindsOnlyDiagramsThatAreOn)
+{
+    DiagDataObj stored = TwoLines();
+    stored.m_Plot1 = stored.m_Plot0;
+    stored.m_Plot1.m_PlotIndex = 1;
+    TKVGraphControl* two = MakeWindow(stored, wxSize(400, 566));
+    const wxPoint inLower(200, 450);
+    EXPECT_EQ(two->SelectDiagramAt(inLower, true), 2);
+    EXPECT_EQ(two->GetSelectedDiagram(), 1);
+    EXPECT_EQ(two->SelectDiagramAt(wxPoint(200, 100), true), 1);
+    EXPECT_EQ(two->SelectDiagramAt(wxPoint(5000, 5000), true), 0);
+    EXPECT_EQ(two->SelectDiagramAt(wxPoint(0, 0), true, 1), 2);
+
+    TKVGraphControl* one = MakeWindow(TwoLines(), wxSize(400, 566));
+    EXPECT_EQ(one->SelectDiagramAt(wxPoint(200, 550), true), 1);
+    EXPECT_EQ(one->SelectDiagramAt(wxPoint(0, 0), true, 1), 0);
+    EXPECT_EQ(one->GetSelectedDiagram(), 0);
+    // Without select the crosshair follows the point.
+    KVDiagObj& diagram = one->Diagram(0);
+    one->m_DiagData.m_Plot0.m_XCursor = 0;
+    EXPECT_EQ(one->SelectDiagramAt(wxPoint(diagram.XToPixel(5.0), 100), false), 1);
+    EXPECT_TRUE(diagram.PositionMarker().IsShown());
+    EXPECT_NEAR(diagram.MarkerIndex(), 20u, 1u); // the point at x = 5, within a pixel
+}
