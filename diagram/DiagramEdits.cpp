@@ -56,15 +56,8 @@ FourierOutcome ApplyFourier(DiagDataObj& diagram, int selected, const HiRec& hi,
         diagram.m_Graphs.m_PostProc = 1;
         diagram.m_AutoMode = (diagram.m_AutoMode & ~DiagDataBaseObj::kAutoX) | DiagDataBaseObj::kAutoY;
     }
-    HiRec& helper = diagram.m_Hi;
-    helper.m_ParList = hi.m_ParList;
-    helper.m_Label = hi.m_Label;
-    helper.m_Unit = hi.m_Unit;
-    helper.m_ListPos = hi.m_ListPos;
-    helper.m_Start = hi.m_Start;
-    helper.m_End = hi.m_End;
-    helper.m_Step = hi.m_Step;
-    helper.m_Mode = HiRec::kFourierCounter;
+    diagram.m_Hi = hi;
+    diagram.m_Hi.m_Mode = HiRec::kFourierCounter;
     return scaled ? FourierOutcome::kScaled : FourierOutcome::kHelperOnly;
 }
 
@@ -101,6 +94,22 @@ std::u16string GraphFileName(const std::u16string& path)
     if (path.find(u'.', nameStart) != std::u16string::npos)
         return path;
     return path + u".grd";
+}
+
+std::u16string WithCrLf(std::u16string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            out += u"\r\n";
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 } // namespace DiagramEdits

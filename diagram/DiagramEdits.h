@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 /// The changes the diagram window's commands make to a diagram's settings,
 /// apart from the window: narrowing and widening the ranges, the Fourier
@@ -60,5 +61,9 @@ int DeleteLabelsOf(LabelArrObj& labels, int selected);
 /// path with ".grd" appended when its file name part (after the last '/')
 /// has no dot; a dot in a folder name does not count.
 std::u16string GraphFileName(const std::u16string& path);
+
+/// text with every line end (LF, CR or CR LF) made CR LF, the line end
+/// the graph text reader takes.
+std::u16string WithCrLf(std::u16string_view text);
 
 } // namespace DiagramEdits

@@ -83,6 +83,7 @@ bool TKVGraphControl::Create(wxWindow* parent, wxWindowID id, const DiagDataObj&
         return false;
     m_Evaluator.m_Format = format;
     SetupGraphControl(stored);
+    BindCommands();
     return true;
 }
 

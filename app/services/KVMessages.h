@@ -24,6 +24,11 @@ public:
     virtual int Choose(const wxString& message, const wxString& caption, const wxArrayString& choices, int initial,
                        wxWindow* parent);
 
+    /// A line of text asked for with message and caption over parent, value
+    /// preset (OK and Cancel, centred). Returns false on Cancel, value then
+    /// unchanged. The toolkit's text-entry dialog unless overridden.
+    virtual bool EnterText(const wxString& message, const wxString& caption, wxString& value, wxWindow* parent);
+
     /// The installed messages, or the toolkit's message boxes.
     static KVMessages& Get();
     /// Makes messages the ones Get() returns (not owned); null restores the

@@ -158,3 +158,8 @@ TEST(DiagramEdits, GraphFileNameGetsTheExtensionOnlyWithoutADotInTheName)
     for (const auto& [in, want] : cases)
         EXPECT_EQ(GraphFileName(in), want);
 }
+
+TEST(DiagramEdits, EveryLineEndBecomesCrLf)
+{
+    EXPECT_EQ(WithCrLf(u"1 2\n3 4\r5 6\r\n\n7"), u"1 2\r\n3 4\r\n5 6\r\n\r\n7");
+}

@@ -4,6 +4,7 @@
 #include "app/services/KVMessages.h"
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 /// Installed while it lives: records every message box the program would show
@@ -47,6 +48,22 @@ public:
         return answer;
     }
 
+    /// Text entries: recorded (message, preset value), answered with the
+    /// next of m_TextAnswers (an empty optional for Cancel), or with Cancel
+    /// once they run out.
+    bool EnterText(const wxString& message, const wxString& caption, wxString& value, wxWindow*) override
+    {
+        m_TextAsked.push_back({message, caption, value});
+        if (m_TextAnswers.empty())
+            return false;
+        const std::optional<wxString> answer = m_TextAnswers.front();
+        m_TextAnswers.pop_front();
+        if (!answer)
+            return false;
+        value = *answer;
+        return true;
+    }
+
     struct Choice {
         wxString m_Message;
         wxString m_Caption;
@@ -57,6 +74,13 @@ public:
     std::vector<Shown> m_Shown;
     std::vector<Choice> m_Choices;
     std::deque<int> m_ChoiceAnswers;
+    struct TextAsked {
+        wxString m_Message;
+        wxString m_Caption;
+        wxString m_Preset;
+    };
+    std::vector<TextAsked> m_TextAsked;
+    std::deque<std::optional<wxString>> m_TextAnswers;
 
 private:
     std::deque<int> m_Answers;
