@@ -29,12 +29,12 @@ int KVMessages::Choose(const wxString& message, const wxString& caption, const w
     return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
 }
 
-bool KVMessages::EnterText(const wxString& message, const wxString& caption, wxString& value, wxWindow* parent)
+bool KVMessages::EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow* parent)
 {
-    wxTextEntryDialog dialog(parent, message, caption, value, wxOK | wxCANCEL | wxCENTRE);
+    wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL | wxCENTRE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    value = dialog.GetValue();
+    text = dialog.GetValue();
     return true;
 }
 

@@ -108,19 +108,19 @@ TEST_F(GraphCommands, CopiedGraphPastesIntoAnotherWindowAndAsksForANameInItsOwn)
     ASSERT_NE(pasted, nullptr);
     EXPECT_EQ(pasted->Points(), 3u);
     EXPECT_EQ(pasted->YData()[2], Cpx(3, 0.5));
-    EXPECT_TRUE(messages.m_TextAsked.empty());
+    EXPECT_TRUE(messages.m_TextEntries.empty());
     EXPECT_EQ(b->GetUndoChain().Position(), 1);
 
     // In its own window the name is taken: the user is asked, Cancel adds nothing.
     Command(a, wxID_PASTE);
-    ASSERT_EQ(messages.m_TextAsked.size(), 1u);
-    EXPECT_EQ(messages.m_TextAsked[0].m_Message, "Function name already used !");
-    EXPECT_EQ(messages.m_TextAsked[0].m_Preset, "f");
+    ASSERT_EQ(messages.m_TextEntries.size(), 1u);
+    EXPECT_EQ(messages.m_TextEntries[0].m_Message, "Function name already used !");
+    EXPECT_EQ(messages.m_TextEntries[0].m_Default, "f");
     EXPECT_EQ(a->m_DiagData.m_Graphs.GraphCount(), 1);
     // A taken answer is asked again; a free one is added.
     messages.m_TextAnswers = {wxString("f"), wxString("g")};
     Command(a, wxID_PASTE);
-    EXPECT_EQ(messages.m_TextAsked.size(), 3u);
+    EXPECT_EQ(messages.m_TextEntries.size(), 3u);
     ASSERT_NE(a->FindGraph(u"g"), nullptr);
     EXPECT_EQ(a->FindGraph(u"g")->XData()[1], 1.0);
 }
@@ -134,7 +134,7 @@ TEST_F(GraphCommands, ADropOnTheSourceWindowIsRefusedSilently)
     EXPECT_FALSE(a->InsertGraphs(dragged->GetData(), dragged->GetSize(), true));
     delete dragged;
     EXPECT_EQ(a->m_DiagData.m_Graphs.GraphCount(), 1);
-    EXPECT_TRUE(messages.m_TextAsked.empty());
+    EXPECT_TRUE(messages.m_TextEntries.empty());
     EXPECT_TRUE(messages.m_Shown.empty());
     EXPECT_EQ(m_Modified, 0);
 }

@@ -4,7 +4,6 @@
 #include "app/services/KVMessages.h"
 
 #include <deque>
-#include <optional>
 #include <vector>
 
 /// Installed while it lives: records every message box the program would show
@@ -48,21 +47,23 @@ public:
         return answer;
     }
 
-    /// Text entries: recorded (message, preset value), answered with the
-    /// next of m_TextAnswers (an empty optional for Cancel), or with Cancel
-    /// once they run out.
-    bool EnterText(const wxString& message, const wxString& caption, wxString& value, wxWindow*) override
+    /// Text entries: recorded with their default text, answered with the
+    /// next of m_TextAnswers; Cancel once they run out.
+    bool EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow*) override
     {
-        m_TextAsked.push_back({message, caption, value});
+        m_TextEntries.push_back({message, caption, text});
         if (m_TextAnswers.empty())
             return false;
-        const std::optional<wxString> answer = m_TextAnswers.front();
+        text = m_TextAnswers.front();
         m_TextAnswers.pop_front();
-        if (!answer)
-            return false;
-        value = *answer;
         return true;
     }
+
+    struct TextEntry {
+        wxString m_Message;
+        wxString m_Caption;
+        wxString m_Default;
+    };
 
     struct Choice {
         wxString m_Message;
@@ -74,13 +75,8 @@ public:
     std::vector<Shown> m_Shown;
     std::vector<Choice> m_Choices;
     std::deque<int> m_ChoiceAnswers;
-    struct TextAsked {
-        wxString m_Message;
-        wxString m_Caption;
-        wxString m_Preset;
-    };
-    std::vector<TextAsked> m_TextAsked;
-    std::deque<std::optional<wxString>> m_TextAnswers;
+    std::vector<TextEntry> m_TextEntries;
+    std::deque<wxString> m_TextAnswers;
 
 private:
     std::deque<int> m_Answers;
