@@ -46,6 +46,42 @@ struct CompiledNode {
     int m_factorDepth = 0;
 };
 
+/// One instruction of the flat program a CompiledEntry runs: operands are
+/// taken from and results put on a value stack, in the order the reading
+/// evaluator computes them. Positions are as in CompiledNode.
+struct ProgramOp {
+    enum Code : uint8_t {
+        Constant, ///< push m_value
+        Variable, ///< push row m_sub (X, F, T, W, Y, HI); sets flag 4
+        Negate, ///< -a
+        ZeroPlus, ///< 0 + a (a negative zero becomes a positive one)
+        ZeroMinus, ///< 0 - a
+        Add, ///< a + b
+        Subtract, ///< a - b
+        Multiply, ///< a * b
+        Divide, ///< a / b; 103 at m_a when b is 0
+        Compare, ///< a compared with b (m_sub: a Comparison), 1 or 0
+        Power, ///< a ^ b; a math error is raised at m_a
+        PowerConstant, ///< a ^ m_value; a math error is raised at m_a
+        Parallel, ///< a | b; 101 at m_a when a + b is 0
+        Call, ///< row m_sub of a through the math library (m_function) when a is real, else as Row
+        Row, ///< table row m_sub of a (m_c: 1 with an argument): computed at m_a, math error raised at m_b
+        RowTwo, ///< CPX, CDV, MAX, MIN of a and b: computed at m_a, math error raised at m_b
+        If, ///< pops the condition, checked at m_a; not positive: jump to m_b, or 102 at m_c when m_b < 0
+        Jump, ///< continue at m_a
+        RaiseAt, ///< raise a recorded math error at m_a
+        Label, ///< reference to entry node m_a of the tree (CompiledNode::Label), m_c arguments on the stack
+        Restart, ///< text still to be rewritten: the whole entry is read again from its text
+    };
+    Code m_code = Constant;
+    uint8_t m_sub = 0;
+    int m_a = 0;
+    int m_b = 0;
+    int m_c = 0;
+    double m_value = 0.0;
+    double (*m_function)(double) = nullptr;
+};
+
 /// The compiled form of one entry's text, for one keep-text mode: built from
 /// the text as it stands, valid while the text, the length of the list and
 /// the state of the literal table stay as they were. An entry whose text
@@ -63,6 +99,10 @@ struct CompiledEntry {
     bool m_literalsFull = false;
     std::vector<CompiledNode> m_nodes;
     int m_root = -1;
+    /// The nodes from m_root on as one flat program, and the most values
+    /// it holds on its stack at once.
+    std::vector<ProgramOp> m_program;
+    int m_stackSize = 0;
     /// Where reading the whole text ends, and the open brackets then.
     int m_endPos = 0;
     int m_endBracket = 0;

@@ -8,6 +8,7 @@
 #include "eval/TextScanners.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,11 +18,12 @@ constexpr int kMaxFactorDepth = ParserBaseObj<double>::kMaxFactorDepth;
 
 } // namespace
 
-EntryCompiler::EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText)
+EntryCompiler::EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText, bool complex)
     : m_parser(parser)
     , m_entry(entry)
     , m_index(index)
     , m_keepText(keepText)
+    , m_complex(complex)
 {
 }
 
@@ -42,8 +44,247 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     }
     out.m_endPos = m_pos;
     out.m_endBracket = m_bracket;
+    m_stack = 0;
+    Emit(out.m_root);
     out.m_usable = true;
     return true;
+}
+
+namespace {
+
+// The library functions a Call op computes real values with.
+double Sin(double a)
+{
+    return std::sin(a);
+}
+double Cos(double a)
+{
+    return std::cos(a);
+}
+double Tan(double a)
+{
+    return std::tan(a);
+}
+double Exp(double a)
+{
+    return std::exp(a);
+}
+double Log(double a)
+{
+    return std::log(a);
+}
+double Log10(double a)
+{
+    return std::log10(a);
+}
+double Sqrt(double a)
+{
+    return std::sqrt(a);
+}
+double Asin(double a)
+{
+    return std::asin(a);
+}
+double Acos(double a)
+{
+    return std::acos(a);
+}
+double Atan(double a)
+{
+    return std::atan(a);
+}
+double Sinh(double a)
+{
+    return std::sinh(a);
+}
+double Cosh(double a)
+{
+    return std::cosh(a);
+}
+double Tanh(double a)
+{
+    return std::tanh(a);
+}
+
+// The library function row computes of a real argument; nullptr when the row
+// computes otherwise. Rows whose complex value of a real argument is no
+// library call of it (LN, LOG, SQRT: complex logarithm and root) only serve
+// the real evaluator.
+using LibraryFunction = double (*)(double);
+LibraryFunction LibraryFunctionOf(int row, bool complex)
+{
+    switch (row) {
+    case kRowSIN:
+        return Sin;
+    case kRowCOS:
+        return Cos;
+    case kRowTAN:
+        return Tan;
+    case kRowEXP:
+    case kRowCEX:
+        return Exp;
+    case kRowASIN:
+        return Asin;
+    case kRowACOS:
+        return Acos;
+    case kRowATAN:
+        return Atan;
+    case kRowSINH:
+        return Sinh;
+    case kRowCOSH:
+        return Cosh;
+    case kRowTANH:
+        return Tanh;
+    case kRowLN:
+        return complex ? nullptr : Log;
+    case kRowLOG:
+        return complex ? nullptr : Log10;
+    case kRowSQT:
+    case kRowSQRT:
+        return complex ? nullptr : Sqrt;
+    default:
+        return nullptr;
+    }
+}
+
+ProgramOp Op(ProgramOp::Code code, int a = 0, int b = 0, int c = 0)
+{
+    ProgramOp op;
+    op.m_code = code;
+    op.m_a = a;
+    op.m_b = b;
+    op.m_c = c;
+    return op;
+}
+
+} // namespace
+
+int EntryCompiler::EmitOp(const ProgramOp& op, int pushed, int popped)
+{
+    std::vector<ProgramOp>& program = m_out->m_program;
+    program.push_back(op);
+    m_stack += pushed - popped;
+    m_out->m_stackSize = std::max(m_out->m_stackSize, m_stack);
+    return static_cast<int>(program.size()) - 1;
+}
+
+void EntryCompiler::Emit(int index)
+{
+    // A copy: emitting never adds nodes, but keeps the code clear of that.
+    const CompiledNode n = m_out->m_nodes[static_cast<size_t>(index)];
+    switch (n.m_kind) {
+    case CompiledNode::Constant: {
+        ProgramOp op = Op(ProgramOp::Constant);
+        op.m_value = n.m_value;
+        EmitOp(op, 1, 0);
+        return;
+    }
+    case CompiledNode::Variable: {
+        ProgramOp op = Op(ProgramOp::Variable);
+        op.m_sub = static_cast<uint8_t>(n.m_row);
+        EmitOp(op, 1, 0);
+        return;
+    }
+    case CompiledNode::Negate:
+        Emit(n.m_a);
+        EmitOp(Op(ProgramOp::Negate), 1, 1);
+        return;
+    case CompiledNode::Sum:
+        Emit(n.m_a);
+        EmitOp(Op(n.m_op == u'-' ? ProgramOp::ZeroMinus : ProgramOp::ZeroPlus), 1, 1);
+        return;
+    case CompiledNode::Add:
+        Emit(n.m_a);
+        Emit(n.m_b);
+        EmitOp(Op(n.m_op == u'-' ? ProgramOp::Subtract : ProgramOp::Add), 1, 2);
+        return;
+    case CompiledNode::Multiply:
+        Emit(n.m_a);
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Multiply), 1, 2);
+        return;
+    case CompiledNode::Divide:
+        Emit(n.m_a);
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Divide, n.m_pos), 1, 2);
+        return;
+    case CompiledNode::Compare: {
+        Emit(n.m_a);
+        Emit(n.m_b);
+        ProgramOp op = Op(ProgramOp::Compare);
+        op.m_sub = static_cast<uint8_t>(n.m_op);
+        EmitOp(op, 1, 2);
+        return;
+    }
+    case CompiledNode::Power: {
+        Emit(n.m_a);
+        const CompiledNode& exponent = m_out->m_nodes[static_cast<size_t>(n.m_b)];
+        if (exponent.m_kind == CompiledNode::Constant) {
+            ProgramOp op = Op(ProgramOp::PowerConstant, n.m_pos);
+            op.m_value = exponent.m_value;
+            EmitOp(op, 1, 1);
+            return;
+        }
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Power, n.m_pos), 1, 2);
+        return;
+    }
+    case CompiledNode::Parallel:
+        Emit(n.m_a);
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Parallel, n.m_pos), 1, 2);
+        return;
+    case CompiledNode::Row: {
+        if (n.m_a < 0 && (n.m_row == kRowE || n.m_row == kRowPI)) {
+            ProgramOp op = Op(ProgramOp::Constant);
+            op.m_value = n.m_row == kRowE ? 2.718281828459045 : 3.141592653589793;
+            EmitOp(op, 1, 0);
+            return;
+        }
+        if (n.m_a >= 0)
+            Emit(n.m_a);
+        const LibraryFunction function = n.m_a >= 0 ? LibraryFunctionOf(n.m_row, m_complex) : nullptr;
+        ProgramOp op = Op(function ? ProgramOp::Call : ProgramOp::Row, n.m_pos, n.m_pos2, n.m_a >= 0 ? 1 : 0);
+        op.m_sub = static_cast<uint8_t>(n.m_row);
+        op.m_function = function;
+        EmitOp(op, 1, n.m_a >= 0 ? 1 : 0);
+        return;
+    }
+    case CompiledNode::RowTwo: {
+        Emit(n.m_a);
+        Emit(n.m_b);
+        ProgramOp op = Op(ProgramOp::RowTwo, n.m_pos, n.m_pos2);
+        op.m_sub = static_cast<uint8_t>(n.m_row);
+        EmitOp(op, 1, 2);
+        return;
+    }
+    case CompiledNode::If: {
+        Emit(n.m_a);
+        const int branch = EmitOp(Op(ProgramOp::If, n.m_pos, -1, n.m_op), 0, 1);
+        const int before = m_stack;
+        Emit(n.m_b);
+        if (n.m_c >= 0) {
+            const int jump = EmitOp(Op(ProgramOp::Jump), 0, 0);
+            m_out->m_program[static_cast<size_t>(branch)].m_b = static_cast<int>(m_out->m_program.size());
+            m_stack = before;
+            Emit(n.m_c);
+            m_out->m_program[static_cast<size_t>(jump)].m_a = static_cast<int>(m_out->m_program.size());
+        }
+        EmitOp(Op(ProgramOp::RaiseAt, n.m_pos2), 0, 0);
+        return;
+    }
+    case CompiledNode::Label: {
+        // The arguments are computed before the reference is followed; a
+        // reference to the entry itself fails before its arguments are read.
+        const bool withArguments = n.m_hasArgs && n.m_row != m_index;
+        if (withArguments)
+            for (int argument : n.m_args)
+                Emit(argument);
+        const int count = withArguments ? static_cast<int>(n.m_args.size()) : 0;
+        EmitOp(Op(ProgramOp::Label, index, 0, count), 1, count);
+        return;
+    }
+    }
 }
 
 int EntryCompiler::Add(const CompiledNode& node)
@@ -414,6 +655,5 @@ int EntryCompiler::Label()
     node.m_pos2 = m_pos;
     node.m_depth = m_depth;
     node.m_factorDepth = m_factorDepth;
-    (void)m_index;
     return Add(node);
 }

@@ -20,10 +20,7 @@ constexpr double kPi = std::numbers::pi;
 // factor level turns the record into an evaluation code.
 double Checked(double (*f)(double), double a)
 {
-    BeginMathCall();
-    const double r = f(a);
-    NoteMathFlags();
-    return r;
+    return GuardedMathCall([f, a] { return f(a); });
 }
 
 double Sin(double a)
