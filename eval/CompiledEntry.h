@@ -25,6 +25,7 @@ struct CompiledNode {
         RowTwo, ///< CPX, CDV, MAX, MIN of a and b: computed at m_pos, math error raised at m_pos2
         If, ///< IF(a, b, c): condition checked at m_pos; c < 0: the third branch fails with 102 at m_op
         Label, ///< a reference to entry m_row (0: none), arguments m_args; see ParserBaseObj::RunLabel
+        Restart, ///< a branch not covered: the entry is read from its text
     };
     Kind m_kind = Constant;
     int m_op = 0;
@@ -93,6 +94,11 @@ struct CompiledEntry {
     /// Runs of it under way; a running form is never rebuilt (it stays
     /// right: its text holds nothing left to rewrite).
     int m_running = 0;
+    /// The evaluation (ParserObj's count of them) and the count of texts
+    /// rewritten at the last check that the form still fits its text: while
+    /// both stand no text can have changed.
+    uint64_t m_checkedEvaluation = 0;
+    uint64_t m_checkedRewrites = 0;
     bool m_usable = false;
     std::u16string m_text;
     int m_listCount = 0;
@@ -110,4 +116,6 @@ struct CompiledEntry {
     /// from 0 at the start of the text.
     int m_maxDepth = 0;
     int m_maxFactorDepth = 0;
+    /// Some branch restarts the reading.
+    bool m_restarts = false;
 };

@@ -42,6 +42,17 @@ bool EntryCompiler::Compile(CompiledEntry& out)
         out.m_nodes.clear();
         return false;
     }
+    // A restart reads the entry again from the start: only where nothing
+    // run before it can have had an effect that shows twice (a call of
+    // another entry, a D's history).
+    if (out.m_restarts) {
+        for (const CompiledNode& node : out.m_nodes) {
+            if (node.m_kind == CompiledNode::Label || (node.m_kind == CompiledNode::Row && node.m_row == kRowD)) {
+                out.m_nodes.clear();
+                return false;
+            }
+        }
+    }
     out.m_endPos = m_pos;
     out.m_endBracket = m_bracket;
     m_stack = 0;
@@ -273,6 +284,9 @@ void EntryCompiler::Emit(int index)
         EmitOp(Op(ProgramOp::RaiseAt, n.m_pos2), 0, 0);
         return;
     }
+    case CompiledNode::Restart:
+        EmitOp(Op(ProgramOp::Restart), 1, 0);
+        return;
     case CompiledNode::Label: {
         // The arguments are computed before the reference is followed; a
         // reference to the entry itself fails before its arguments are read.
@@ -568,19 +582,37 @@ int EntryCompiler::IfCall(int condition)
     m_pos += m_parser.ListSeparatorLength();
     const int branchStart = m_pos;
     const int inside = m_bracket;
+    const int depth = m_depth;
+    const int factorDepth = m_factorDepth;
+
+    // A branch the form cannot cover (text still to be rewritten, a syntax
+    // error, ...) becomes a restart: taking it reads the entry from its
+    // text. The other branch then says where reading goes on.
+    const auto restart = [&] {
+        m_depth = depth;
+        m_factorDepth = factorDepth;
+        m_out->m_restarts = true;
+        return Add(Node(CompiledNode::Restart));
+    };
 
     // The second argument, taken when the condition is positive; then the
     // third is stepped over as the evaluator steps over it.
-    node.m_b = Expression();
-    if (m_bracket >= inside) {
-        if (AtSeparator())
-            m_pos += m_parser.ListSeparatorLength();
-        GrammarSkipper skipper(m_parser);
-        const GrammarSkipper::End end = skipper.SkipToClose(m_text, m_pos);
-        if (end == GrammarSkipper::End::TooDeep)
-            Give();
-        if (end == GrammarSkipper::End::Closed)
-            --m_bracket;
+    bool thenCovered = true;
+    try {
+        node.m_b = Expression();
+        if (m_bracket >= inside) {
+            if (AtSeparator())
+                m_pos += m_parser.ListSeparatorLength();
+            GrammarSkipper skipper(m_parser);
+            const GrammarSkipper::End end = skipper.SkipToClose(m_text, m_pos);
+            if (end == GrammarSkipper::End::TooDeep)
+                Give();
+            if (end == GrammarSkipper::End::Closed)
+                --m_bracket;
+        }
+    } catch (const NotCovered&) {
+        thenCovered = false;
+        node.m_b = restart();
     }
     const int thenPos = m_pos;
     const int thenBracket = m_bracket;
@@ -593,19 +625,30 @@ int EntryCompiler::IfCall(int condition)
     if (end == GrammarSkipper::End::TooDeep)
         Give();
     if (end != GrammarSkipper::End::Separator) {
+        if (!thenCovered)
+            Give();
         node.m_c = -1; // no third argument: 102 where the skip ended
         node.m_op = m_pos;
     } else {
         m_pos += m_parser.ListSeparatorLength();
-        node.m_c = Expression();
+        bool elseCovered = true;
+        try {
+            node.m_c = Expression();
+        } catch (const NotCovered&) {
+            if (!thenCovered)
+                Give();
+            elseCovered = false;
+            node.m_c = restart();
+        }
         // Both ways must go on at the same place for one form to serve.
-        if (m_pos != thenPos || m_bracket != thenBracket)
+        if (thenCovered && elseCovered && (m_pos != thenPos || m_bracket != thenBracket))
             Give();
+        if (!thenCovered)
+            return Add(node); // reading goes on where the third argument ends
     }
     m_pos = thenPos;
     m_bracket = thenBracket;
-    const int index = Add(node);
-    return index;
+    return Add(node);
 }
 
 int EntryCompiler::Label()

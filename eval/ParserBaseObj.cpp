@@ -41,6 +41,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         return false;
     }
     const int index = m_functions->Index();
+    ++m_evaluations;
     m_helper = helper;
     m_x = x;
     if constexpr (kComplex) {

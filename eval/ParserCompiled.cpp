@@ -54,12 +54,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj& entry, 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compiled, int depth, int factorDepth)
 {
-    const ScopedCount running(compiled.m_running); // never rebuilt while it runs
     const int runDepth = m_runDepth;
     const int runFactorDepth = m_runFactorDepth;
     m_runDepth = depth;
     m_runFactorDepth = factorDepth;
-    const Value v = Run(compiled);
+    Value v;
+    try {
+        const ScopedCount running(compiled.m_running); // never rebuilt while it runs
+        v = Run(compiled);
+    } catch (const RestartReading&) {
+        // Nothing the program did before shows: the text is read instead.
+        m_runDepth = runDepth;
+        m_runFactorDepth = runFactorDepth;
+        m_depth = depth;
+        m_factorDepth = factorDepth;
+        m_pos = 0;
+        m_bracket = 0;
+        return ParseExpression();
+    }
     m_runDepth = runDepth;
     m_runFactorDepth = runFactorDepth;
     m_pos = compiled.m_endPos;

@@ -226,6 +226,7 @@ void ParserObj::FailAt(int code, int position, int function) const
 
 void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
 {
+    ++m_rewrites;
     RVPStr& text = m_entry->m_expression;
     const char16_t* buffer = Text();
     const uint32_t length = text.Length();
@@ -246,7 +247,8 @@ CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepT
     if (m_compiled.size() <= slot)
         m_compiled.resize(slot + 2);
     CompiledEntry& compiled = m_compiled[slot];
-    if (compiled.m_running > 0)
+    if (compiled.m_running > 0 ||
+        (compiled.m_checkedEvaluation == m_evaluations && compiled.m_checkedRewrites == m_rewrites))
         return &compiled;
     const std::u16string_view text = entry.m_expression.View();
     if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||
@@ -255,6 +257,8 @@ CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepT
         EntryCompiler compiler(*this, entry, index, keepText, complex);
         compiler.Compile(compiled);
     }
+    compiled.m_checkedEvaluation = m_evaluations;
+    compiled.m_checkedRewrites = m_rewrites;
     return &compiled;
 }
 

@@ -157,6 +157,10 @@ protected:
     /// on. Null when nothing is bound. complex: for the complex evaluator.
     CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex);
     bool m_compile = true;
+    /// Evaluations begun and texts rewritten (inside an evaluation only the
+    /// evaluator changes texts, and only by rewriting them).
+    uint64_t m_evaluations = 0;
+    uint64_t m_rewrites = 0;
     // Two per entry (texts rewritten, texts kept); a deque, so that growing
     // it keeps the forms being run where they are.
     std::deque<CompiledEntry> m_compiled;
