@@ -60,6 +60,10 @@ struct ProgramOp {
         Add, ///< a + b
         Subtract, ///< a - b
         Multiply, ///< a * b
+        AddConstant, ///< a + m_value
+        SubtractConstant, ///< a - m_value
+        MultiplyConstant, ///< a * m_value
+        ConstantMultiply, ///< m_value * a
         Divide, ///< a / b; 103 at m_a when b is 0
         Compare, ///< a compared with b (m_sub: a Comparison), 1 or 0
         Power, ///< a ^ b; a math error is raised at m_a

@@ -205,15 +205,31 @@ void EntryCompiler::Emit(int index)
         EmitOp(Op(n.m_op == u'-' ? ProgramOp::ZeroMinus : ProgramOp::ZeroPlus), 1, 1);
         return;
     case CompiledNode::Add:
-        Emit(n.m_a);
-        Emit(n.m_b);
-        EmitOp(Op(n.m_op == u'-' ? ProgramOp::Subtract : ProgramOp::Add), 1, 2);
+    case CompiledNode::Multiply: {
+        // A constant operand is taken from the op itself (in its place:
+        // the operands keep their order).
+        const bool add = n.m_kind == CompiledNode::Add;
+        const CompiledNode& left = m_out->m_nodes[static_cast<size_t>(n.m_a)];
+        const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(n.m_b)];
+        ProgramOp op;
+        if (right.m_kind == CompiledNode::Constant) {
+            Emit(n.m_a);
+            op = Op(add ? (n.m_op == u'-' ? ProgramOp::SubtractConstant : ProgramOp::AddConstant)
+                        : ProgramOp::MultiplyConstant);
+            op.m_value = right.m_value;
+            EmitOp(op, 1, 1);
+        } else if (!add && left.m_kind == CompiledNode::Constant) {
+            Emit(n.m_b);
+            op = Op(ProgramOp::ConstantMultiply);
+            op.m_value = left.m_value;
+            EmitOp(op, 1, 1);
+        } else {
+            Emit(n.m_a);
+            Emit(n.m_b);
+            EmitOp(Op(add ? (n.m_op == u'-' ? ProgramOp::Subtract : ProgramOp::Add) : ProgramOp::Multiply), 1, 2);
+        }
         return;
-    case CompiledNode::Multiply:
-        Emit(n.m_a);
-        Emit(n.m_b);
-        EmitOp(Op(ProgramOp::Multiply), 1, 2);
-        return;
+    }
     case CompiledNode::Divide:
         Emit(n.m_a);
         Emit(n.m_b);

@@ -139,6 +139,18 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             --top;
             top[0] = top[0] * top[1];
             break;
+        case ProgramOp::AddConstant:
+            *top = *top + Value(op->m_value);
+            break;
+        case ProgramOp::SubtractConstant:
+            *top = *top - Value(op->m_value);
+            break;
+        case ProgramOp::MultiplyConstant:
+            *top = *top * Value(op->m_value);
+            break;
+        case ProgramOp::ConstantMultiply:
+            *top = Value(op->m_value) * *top;
+            break;
         case ProgramOp::Divide:
             --top;
             if (evaldetail::IsZeroValue(top[1])) {
