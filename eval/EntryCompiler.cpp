@@ -3,6 +3,7 @@
 
 #include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
+#include "eval/LibraryFunctions.h"
 #include "eval/OperandReader.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
@@ -63,59 +64,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
 
 namespace {
 
-// The library functions a Call op computes real values with.
-double Sin(double a)
-{
-    return std::sin(a);
-}
-double Cos(double a)
-{
-    return std::cos(a);
-}
-double Tan(double a)
-{
-    return std::tan(a);
-}
-double Exp(double a)
-{
-    return std::exp(a);
-}
-double Log(double a)
-{
-    return std::log(a);
-}
-double Log10(double a)
-{
-    return std::log10(a);
-}
-double Sqrt(double a)
-{
-    return std::sqrt(a);
-}
-double Asin(double a)
-{
-    return std::asin(a);
-}
-double Acos(double a)
-{
-    return std::acos(a);
-}
-double Atan(double a)
-{
-    return std::atan(a);
-}
-double Sinh(double a)
-{
-    return std::sinh(a);
-}
-double Cosh(double a)
-{
-    return std::cosh(a);
-}
-double Tanh(double a)
-{
-    return std::tanh(a);
-}
+using namespace libraryfunctions;
 
 // The library function row computes of a real argument; nullptr when the row
 // computes otherwise. Rows whose complex value of a real argument is no
