@@ -6,7 +6,7 @@
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/OperandReader.h"
-#include "eval/RoundedCube.h"
+#include "eval/RoundedPower.h"
 #include "eval/TextScanners.h"
 
 #include <cfloat>
@@ -559,9 +559,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
 {
     if constexpr (kComplex) {
         if (a.imag() == 0.0 && b.imag() == 0.0) {
-            double cube;
-            if (b.real() == 3.0 && RoundedCube(a.real(), cube))
-                return Value(cube, 0.0);
+            double power;
+            if ((b.real() == 2.0 && RoundedSquare(a.real(), power)) ||
+                (b.real() == 3.0 && RoundedCube(a.real(), power)))
+                return Value(power, 0.0);
             const double re = a.real();
             const double exponent = b.real();
             return Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }), 0.0);

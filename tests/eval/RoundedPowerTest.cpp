@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "eval/RoundedCube.h"
+#include "eval/RoundedPower.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 // Wherever the cube is formed without pow it must be pow's value to the
 // last bit (the evaluator's results must not move), over every magnitude.
-TEST(RoundedCube, GivesWhatPowGivesOrDeclines)
+TEST(RoundedPower, GivesWhatPowGivesOrDeclines)
 {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(1.0, 2.0);
@@ -32,6 +32,12 @@ TEST(RoundedCube, GivesWhatPowGivesOrDeclines)
         } else {
             ASSERT_EQ(cube, 12345.0);
         }
+        double square = 12345.0;
+        if (RoundedSquare(a, square)) {
+            ASSERT_EQ(std::bit_cast<uint64_t>(square), std::bit_cast<uint64_t>(std::pow(a, 2.0))) << a;
+        } else {
+            ASSERT_EQ(square, 12345.0);
+        }
     }
     EXPECT_GT(served, count / 2); // the fast way serves most values of the normal range
 
@@ -40,7 +46,9 @@ TEST(RoundedCube, GivesWhatPowGivesOrDeclines)
     EXPECT_EQ(out, -27.0);
     ASSERT_TRUE(RoundedCube(0.1, out));
     EXPECT_EQ(out, std::pow(0.1, 3.0));
-    for (double a : {0.0, -0.0, 1e200, -1e-200, std::numeric_limits<double>::infinity(),
+    ASSERT_TRUE(RoundedSquare(-3.0, out));
+    EXPECT_EQ(out, 9.0);
+    for (double a : {0.0, -0.0, 1e300, -1e-200, std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()})
-        EXPECT_FALSE(RoundedCube(a, out)) << a;
+        EXPECT_FALSE(RoundedCube(a, out) || RoundedSquare(a, out)) << a;
 }
