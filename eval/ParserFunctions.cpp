@@ -6,6 +6,7 @@
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
+#include "eval/LibraryFunctions.h"
 #include "eval/TextScanners.h"
 
 #include <climits>
@@ -20,64 +21,10 @@ constexpr double kPi = std::numbers::pi;
 // factor level turns the record into an evaluation code.
 double Checked(double (*f)(double), double a)
 {
-    BeginMathCall();
-    const double r = f(a);
-    NoteMathFlags();
-    return r;
+    return GuardedMathCall([f, a] { return f(a); });
 }
 
-double Sin(double a)
-{
-    return std::sin(a);
-}
-double Cos(double a)
-{
-    return std::cos(a);
-}
-double Tan(double a)
-{
-    return std::tan(a);
-}
-double Exp(double a)
-{
-    return std::exp(a);
-}
-double Log(double a)
-{
-    return std::log(a);
-}
-double Log10(double a)
-{
-    return std::log10(a);
-}
-double Sqrt(double a)
-{
-    return std::sqrt(a);
-}
-double Asin(double a)
-{
-    return std::asin(a);
-}
-double Acos(double a)
-{
-    return std::acos(a);
-}
-double Atan(double a)
-{
-    return std::atan(a);
-}
-double Sinh(double a)
-{
-    return std::sinh(a);
-}
-double Cosh(double a)
-{
-    return std::cosh(a);
-}
-double Tanh(double a)
-{
-    return std::tanh(a);
-}
+using namespace libraryfunctions;
 
 using evaldetail::IsZeroValue;
 
