@@ -221,8 +221,16 @@ bool SolverObj::InvertSubExpression(RVPStr& sub, RVPStr& other, const RVPStr& la
         return false;
     AddProtocolLine(u"Solve by using arcus function (B = func(A) -> A = func^-1(B))");
     const std::u16string h = NormalText(View(other), false);
-    Assign(other, std::u16string(function.inverse) + u"(" + h + u")");
+    const std::u16string inverted = std::u16string(function.inverse) + u"(" + h + u")";
+    Assign(other, inverted);
     Assign(sub, std::u16string_view(g).substr(std::char_traits<char16_t>::length(function.name)));
+    if (first == kRowSQR || first == kRowCOSH) {
+        // Even functions: the negative argument is a solution as well.
+        std::u16string negative = inverted;
+        TextToTokens(negative, false);
+        MultiplyBy(negative, u'*', u"-");
+        AppendResultEquation(View(sub), std::u16string(TokensToText(negative)));
+    }
     return !Failed();
 }
 

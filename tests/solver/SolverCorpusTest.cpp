@@ -173,8 +173,8 @@ std::vector<Case> BuildCorpus()
     };
     const Function functions[] = {
         {"LN", 2.5, false},     {"SIN", 0.5, true},   {"COS", 0.7, true},     {"TAN", 0.4, true},
-        {"EXP", 1.2, false},    {"SQT", 2.0, false},  {"SQR", 1.5, true},     {"ASIN", 0.3, false},
-        {"ACOS", 0.9, false},   {"ATAN", 0.6, false}, {"SINH", 0.8, false},   {"COSH", 1.1, true},
+        {"EXP", 1.2, false},    {"SQT", 2.0, false},  {"SQR", 1.5, false},    {"ASIN", 0.3, false},
+        {"ACOS", 0.9, false},   {"ATAN", 0.6, false}, {"SINH", 0.8, false},   {"COSH", 1.1, false},
         {"TANH", 0.5, false},   {"SQRT", 3.0, false}, {"ARSINH", 1.3, false}, {"ARCOSH", 2.0, false},
         {"ARTANH", 0.4, false},
     };

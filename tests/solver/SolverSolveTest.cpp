@@ -91,6 +91,8 @@ TEST(SolverSolve, LinearAndInverted)
         // Only inside a call or a power: the operand is isolated and inverted.
         {u"SIN([x])", u"[a]", u"[x]", u"[x]=ASIN([a])"},
         {u"LN([x]+1)", u"[a]", u"[x]", u"[x]=EXP([a])-1"},
+        // An even function: the negative argument solves it too.
+        {u"SQR([x])", u"[a]", u"[x]", u"[x]=SQRT([a])", u"([x])=-SQRT([a]) *\n"},
         {u"[x]^3", u"[a]", u"[x]", u"[x]=[a]^(1\\3)"},
         {u"[x]^2", u"[a]", u"[x]", u"[x]=[a]^(1\\2)", u"[x]=-[a]^(1\\2) *\n"},
         {u"[y]^2", u"[a]", u"[y]", u"[y]=[a]^(1\\2)", u"[y]=-[a]^(1\\2) *\n"},
