@@ -175,6 +175,8 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     }
     if (degree == 0) {
         CancelCommonFactors(rest, coefficient);
+        if (m_shorting)
+            CommonFactorSearch(rest, coefficient);
     }
     // More negative than positive summands in the coefficient: the whole
     // equation is negated, so that the divisor reads positive.

@@ -209,6 +209,15 @@ public:
     bool SubstituteLabel(const RVPStr& label, const RVPStr& solution, RVPStr& left, RVPStr& right,
                          bool extractConstants);
 
+    // ---- Common-factor search ----
+
+    /// Looks for a factor (a product, or a sum of products) that both sums
+    /// share; when found both become their quotients by it and
+    /// " Elim: factor <> 0" is recorded. Sums beyond 255 summands, searches
+    /// estimated at 100000 states or more, and factors other than a plain
+    /// operand leave the sums as they are.
+    void CommonFactorSearch(std::u16string& first, std::u16string& second);
+
     // ---- The driver ----
 
     /// Resets the run (error code, conditions, result marks, label sets,

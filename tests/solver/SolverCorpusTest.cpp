@@ -82,6 +82,12 @@ std::vector<Case> BuildCorpus()
         {"two labels", {{"[x]", "[y]+1"}, {"[y]", "2*[a]"}}, "x", {"a"}, {{"a", 1.5}, {"x", 4}, {"y", 3}}});
     corpus.push_back({"sum and difference", {{"[x]+[y]", "3"}, {"[x]-[y]", "1"}}, "x", {}, {{"x", 2}, {"y", 1}}});
     corpus.push_back({"square", {{"[x]^2+2*[x]", "3"}}, "x", {}, {{"x", 1}}});
+    corpus.push_back({"common sum",
+                      {{"[a]*[q]+[b]*[q]", "[a]*[z]+[b]*[z]"}, {"[z]", "[a]-1"}},
+                      "q",
+                      {"a", "b"},
+                      {{"a", 2}, {"b", 0.5}, {"z", 1}, {"q", 1}},
+                      SolverObj::kShorting});
     corpus.push_back({"reciprocal sum", {{"[x]+1/[x]", "[a]"}}, "x", {"a"}, {{"x", 2}, {"a", 2.5}}, 0, false, 2.5, 5});
 
     // Linear systems of 2 to 4 equations with integer coefficients.
@@ -130,7 +136,8 @@ std::vector<Case> BuildCorpus()
                 c.equations.push_back({left, Number(value) + right});
             }
             c.searched = names[pick(0, n - 1)];
-            c.flags = k % 2 ? SolverObj::kExtractConstants : 0;
+            const int options[] = {0, SolverObj::kExtractConstants, SolverObj::kShorting};
+            c.flags = options[k % 3];
             corpus.push_back(c);
         }
     }
