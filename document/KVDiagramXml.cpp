@@ -6,6 +6,7 @@
 #include "diagram/DiagDataObj.h"
 #include "document/KVDocumentPaths.h"
 #include "document/KVElementNumbers.h"
+#include "document/KVGraphTextImporter.h"
 #include "document/KVValueElements.h"
 
 #include <wx/translation.h>
@@ -323,20 +324,20 @@ void ReadLabel(LabelObj& label, const KVXmlNode& element)
     }
 }
 
-void ReloadLinkedGraph(GraphDataObj& graph, const std::string& documentFolder)
+} // namespace
+
+bool ReloadLinkedGraph(GraphDataObj& graph, const std::string& documentFolder)
 {
     const std::string path = ResolveLinkedPath(RVPStr(graph.FileName()), documentFolder);
-    KVGraphFileImporter* importer = KVGraphFileImporter::Get();
-    if (!path.empty() && importer && importer->Import(path, graph))
-        return;
+    if (!path.empty() && KVGraphFileImporter::Get()->Import(path, graph))
+        return true;
     // The link stays, so the next save writes it again.
     graph.SetCount(2);
     std::fill(graph.XData(), graph.XData() + 2, 0.0);
     std::fill(graph.YData(), graph.YData() + 2, Cpx());
     graph.SetName(FromWxString(wxGetTranslation(MissingGraphFileName())).Buffer());
+    return false;
 }
-
-} // namespace
 
 const char* MissingGraphFileName()
 {
@@ -350,7 +351,7 @@ void KVGraphFileImporter::Install(KVGraphFileImporter* importer)
 
 KVGraphFileImporter* KVGraphFileImporter::Get()
 {
-    return g_Importer;
+    return g_Importer ? g_Importer : &KVGraphTextImporter::Default();
 }
 
 void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element)
