@@ -134,6 +134,7 @@ BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDocument(benchmark::State& state)
 {
+    BenchFile(); // written before the timing starts
     double peak = 0;
     double openSeconds = 0;
     double expatSeconds = 0;
@@ -160,6 +161,7 @@ BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
 
 void BM_ExpatParseOnly(benchmark::State& state)
 {
+    BenchFile();
     for (auto _ : state)
         benchmark::DoNotOptimize(ParseWithExpatOnly(BenchFile()));
 }

@@ -4,25 +4,9 @@
 #include "base/Base64Decoder.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <iterator>
 
 namespace {
-
-// Each byte's value in the alphabet, -1 for every other byte ("=" too).
-constexpr std::array<int8_t, 256> MakeTable()
-{
-    std::array<int8_t, 256> table{};
-    for (int8_t& v : table)
-        v = -1;
-    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i)
-        table[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
-    return table;
-}
-
-constexpr std::array<int8_t, 256> kTable = MakeTable();
 
 // Writes the bytes of up to four characters (fewer only at the end of the
 // text) to out at o, never at or past n; false for a character outside the
@@ -31,7 +15,7 @@ bool DecodeGroup(const unsigned char* in, size_t count, char* out, size_t& o, si
 {
     int v[4] = {0, 0, 0, 0};
     for (size_t k = 0; k < count; ++k) {
-        v[k] = kTable[in[k]];
+        v[k] = Base64Decoder::ValueOf(in[k]);
         if (v[k] < 0)
             return false;
     }
@@ -49,7 +33,8 @@ bool DecodeQuartets(const unsigned char* in, size_t length, char* out, size_t& o
     // The bulk: quartets whose three bytes all fit.
     const size_t fitting = std::min(length / 4, (n - std::min(n, o)) / 3);
     for (const size_t end = fitting * 4; i < end; i += 4) {
-        const int a = kTable[in[i]], b = kTable[in[i + 1]], c = kTable[in[i + 2]], d = kTable[in[i + 3]];
+        const int a = Base64Decoder::ValueOf(in[i]), b = Base64Decoder::ValueOf(in[i + 1]),
+                  c = Base64Decoder::ValueOf(in[i + 2]), d = Base64Decoder::ValueOf(in[i + 3]);
         if ((a | b | c | d) < 0)
             return false;
         const unsigned bits = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
