@@ -255,9 +255,6 @@ public:
     /// quiet; a block that fails its checks stops it with "Invalid entry !"
     /// unless quiet. Returns whether the last block was added.
     bool InsertGraphs(const void* data, size_t size, bool quiet);
-    /// 5100 when name (possibly re-entered) is not empty and no graph bears
-    /// it, else 5101; quiet never asks.
-    int CheckFunctionName(RVPStr& name, wxWindow* parent, bool quiet);
     /// The copy command: asks what to copy when there are graphs.
     void CopyChoice();
     /// The paste command: diagram settings, then graphs or a value table.

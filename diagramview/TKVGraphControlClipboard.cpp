@@ -98,21 +98,6 @@ void TKVGraphControl::AddDiagramFormat(wxDataObjectComposite& composite)
     composite.Add(object);
 }
 
-int TKVGraphControl::CheckFunctionName(RVPStr& name, wxWindow* parent, bool quiet)
-{
-    for (;;) {
-        if (name.Length() > 0 && !FindGraph(name.Buffer()))
-            return kResultOk;
-        if (quiet)
-            return kResultCancel;
-        wxString entered = ToWxString(name);
-        if (!KVMessages::Get().EnterText("Function name already used !", kCaption, entered,
-                                         parent ? parent : TopWindow()))
-            return kResultCancel;
-        name = FromWxString(entered);
-    }
-}
-
 bool TKVGraphControl::InsertGraphs(const void* data, size_t size, bool quiet)
 {
     GraphBlockReader reader(static_cast<const uint8_t*>(data), size);
