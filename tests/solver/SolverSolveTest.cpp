@@ -133,7 +133,11 @@ TEST(SolverSolve, IsolationFailures)
     EXPECT_EQ(label.size(), 2u);
 
     // A coefficient 0 is no divisor.
-    CheckSolve({{u"0*[x]", u"5", u"[x]", u"", u"", kSolverDivisionByZero}});
+    CheckSolve({
+        {u"0*[x]", u"5", u"[x]", u"", u"", kSolverDivisionByZero},
+        {u"0/[x]", u"5", u"[x]", u"", u"", kSolverDivisionByZero},
+        {u"0*[x]+[a]*[x]", u"5", u"[x]", u"[x]=5\\[a]"},
+    });
 }
 
 TEST(SolverSolve, HelperLabelNamesACompoundCoefficient)
@@ -245,6 +249,26 @@ TEST(SolverDriver, EliminationRun)
     EXPECT_TRUE(solver.Finished());
     EXPECT_FALSE(solver.EliminationStep());
     EXPECT_EQ(Text(solver.ResultText()), u"");
+}
+
+TEST(SolverDriver, StepsPassOverEquationsWithoutUnknowns)
+{
+    // The first equation holds no unknown label: the same step goes on and
+    // eliminates [y]; nothing else holds [y], so it stays, solved and marked.
+    FunctionArrObj list = System({{u"[a]", u"2"}, {u"[y]+[a]", u"3"}, {u"[x]", u"[a]+1"}});
+    SolverObj solver(&list, RVPStr(u"x"), RVPStr(u"a"), RVPStr(), 0, DefaultNumListFormat, nullptr, nullptr);
+    solver.PrepareSolver();
+    EXPECT_TRUE(solver.EliminationStep());
+    EXPECT_EQ(Text(solver.ResultText()), u"[y]\r\n");
+    EXPECT_EQ(Listing(list), u"[a]=2\n[y]=-[a]+3 *\n[x]=[a]+1\n");
+    EXPECT_EQ(solver.CurrentIndex(), 3);
+    // [x] = known labels only: written back, and the next step solves.
+    EXPECT_TRUE(solver.EliminationStep());
+    EXPECT_EQ(solver.CurrentIndex(), 4);
+    EXPECT_FALSE(solver.Finished());
+    EXPECT_TRUE(solver.EliminationStep());
+    EXPECT_TRUE(solver.Solved());
+    EXPECT_EQ(Listing(list), u"[a]=2\n[y]=-[a]+3 *\n[x]=[a]+1 *\n");
 }
 
 TEST(SolverDriver, SingleStepListingsAndProtocol)
