@@ -404,3 +404,27 @@ TEST(SolverDriver, StopRequestEndsAStep)
     for (const CpxObj& entry : list)
         EXPECT_TRUE(entry.m_label.Length() > 0 || &entry == &*list.begin()); // no side was emptied
 }
+
+TEST(SolverSolve, InversionsWriteTheirRule)
+{
+    struct Case {
+        const char16_t* left;
+        const char16_t* protocol;
+    };
+    const Case cases[] = {
+        {u"SIN([x])", u"Solve by using arcus function (B = func(A) -> A = func^-1(B))\r\n"},
+        {u"2^[x]", u"Solve for exponent using ln (ln(Base^Exp) -> Exp*ln(Base))\r\n"},
+        {u"[x]^3", u"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)\r\n"},
+    };
+    for (const Case& c : cases) {
+        RVPStr protocol;
+        SolverObj solver(nullptr, RVPStr(u"[x]"), RVPStr(), RVPStr(), SolverObj::kShowRules, DefaultNumListFormat,
+                         nullptr, &protocol);
+        RVPStr left(c.left);
+        RVPStr right(u"[a]");
+        RVPStr label(u"[x]");
+        solver.SolveForLabel(left, right, label, false, false, false);
+        EXPECT_EQ(label, u"[x]") << Narrow(c.left);
+        EXPECT_EQ(Text(protocol), c.protocol) << Narrow(c.left);
+    }
+}
