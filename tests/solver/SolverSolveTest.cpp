@@ -226,6 +226,12 @@ TEST(SolverDriver, PreparationCleansTheListAndBuildsTheLabelSets)
     EXPECT_EQ(solver.m_knownLabels, known);
     EXPECT_EQ(solver.m_keepTogetherLabels, RVPStrSet{RVPStr(u"[k]")});
     EXPECT_EQ(solver.CurrentIndex(), 1);
+
+    // The list separator is the document's.
+    SolverObj german(&list, RVPStr(u"x"), RVPStr(u"a;b,c"), RVPStr(), 0, NumListFormat(u";", u",", 2), nullptr,
+                     nullptr);
+    german.PrepareSolver();
+    EXPECT_EQ(german.m_knownLabels, (RVPStrSet{RVPStr(u"[x]"), RVPStr(u"[a]"), RVPStr(u"[b,c]")}));
 }
 
 TEST(SolverDriver, EliminationRun)
