@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram window's pictures: painting on memory bitmaps, undo, the
 // decorations, printing with readouts, failures and the name check.
+#include "GraphControlHost.h"
 #include "SampleDiagram.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/AxisRanges.h"
-#include "diagramview/TKVGraphControl.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -85,30 +85,11 @@ wxRect PlotArea(KVDiagObj& d)
 const wxColour kRed(255, 0, 0);
 const wxColour kGreen(0, 191, 0);
 
-class GraphControlPaintFixture : public testing::Test {
+class GraphControlPaintFixture : public GraphControlHost {
 protected:
-    void SetUp() override
-    {
-        m_Frame = new wxFrame(nullptr, wxID_ANY, "diagram", wxPoint(0, 0), wxSize(900, 760));
-        m_Host = new wxWindow(m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(880, 740));
-        for (const char* name : {"ICM_SETAKDIAG", "ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED", "ICM_GETFUNKTIONS"})
-            m_Host->Bind(
-                wxEVT_MENU, [this, name](wxCommandEvent&) { m_Notices.push_back(name); },
-                wxXmlResource::GetXRCID(name));
-        m_Frame->Show();
-        wxTheApp->ProcessPendingEvents();
-    }
-    void TearDown() override
-    {
-        m_Frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
-    }
-
     TKVGraphControl* MakeWindow(const DiagDataObj& stored, wxSize size = wxSize(566, 400))
     {
-        auto* window = new TKVGraphControl;
-        window->Create(m_Host, 2001, stored, DefaultNumListFormat, wxPoint(10, 10), size);
-        return window;
+        return GraphControlHost::MakeWindow(stored, size);
     }
 
     static wxImage Paint(TKVGraphControl* window)
@@ -137,10 +118,6 @@ protected:
         stored.m_Graphs.SelectFirstGraph();
         return stored;
     }
-
-    wxFrame* m_Frame = nullptr;
-    wxWindow* m_Host = nullptr;
-    std::vector<std::string> m_Notices;
 };
 
 } // namespace
