@@ -92,6 +92,7 @@ bool TKVGraphControl::Create(wxWindow* parent, wxWindowID id, const DiagDataObj&
     for (int d = 0; d < 2; ++d)
         Diagram(d).SetReadoutFormat(static_cast<int>(AppSettings::Get().m_numberFormat));
     SetupGraphControl(stored);
+    BindCommands();
     return true;
 }
 

@@ -237,6 +237,83 @@ private:
     LabelObj* m_CurrentLabel = nullptr;
     uint8_t m_SelectedDiagram = 0;
 
+    // ---- Commands on graphs, labels, ranges and the clipboard --------------
+    // (TKVGraphControlClipboard.cpp, TKVGraphControlCommands.cpp)
+public:
+    /// Adds to composite the current graph as plain text (the preferred
+    /// format), then in the graph format.
+    void CopyCurrentGraph(class wxDataObjectComposite& composite);
+    /// A new graph-format object holding one block of the current graph.
+    class wxCustomDataObject* MakeGraphDataObject();
+    /// Adds the window's picture: a metafile (preferred) and a bitmap.
+    void AddDiagramPicture(class wxDataObjectComposite& composite);
+    /// Adds the diagram format: the settings without labels and graphs, with
+    /// the window's position in its parent.
+    void AddDiagramFormat(class wxDataObjectComposite& composite);
+    /// Adds the graphs of graph-format data under their names. A taken or
+    /// empty name stops the insertion, after asking for another one unless
+    /// quiet; a block that fails its checks stops it with "Invalid entry !"
+    /// unless quiet. Returns whether the last block was added.
+    bool InsertGraphs(const void* data, size_t size, bool quiet);
+    /// 5100 when name (possibly re-entered) is not empty and no graph bears
+    /// it, else 5101; quiet never asks.
+    int CheckFunctionName(RVPStr& name, wxWindow* parent, bool quiet);
+    /// The copy command: asks what to copy when there are graphs.
+    void CopyChoice();
+    /// The paste command: diagram settings, then graphs or a value table.
+    void PasteIntoDiagram();
+    /// Whether the clipboard holds something the paste command takes.
+    bool CanPaste() const;
+    /// Takes the settings of a pasted diagram image (exactly its size),
+    /// validated; moves the window 20 pixels beside the image's position,
+    /// kept inside the parent and at least 20 pixels wide and high.
+    bool TakeDiagramImage(const void* data, size_t size);
+
+    /// Makes label n (from 1) the current label; false for 0.
+    bool SelectLabel(int n);
+    /// Narrows (factor above 1) or widens the selected diagram's ranges,
+    /// one undo step.
+    void ScaleRanges(double factor);
+    /// Applies confirmed Fourier settings (hi and the dialog's result
+    /// bits); false after "Invalid values entered, operation cancelled.".
+    bool ApplyFourierSettings(const struct HiRec& hi, uint32_t result);
+    /// Reads graph files as settings says, after the load dialog; ok is the
+    /// dialog's outcome.
+    void LoadGraphFile(const struct GraphladenData& settings, bool ok);
+    /// Writes the current graph as settings says, after the save dialog;
+    /// false (after the error message) when the file could not be written.
+    bool SaveGraphFile(const struct GraphspeichernData& settings);
+    /// The current graph's points as editable text (blank-separated, in the
+    /// program's number notation) and the value dialog's title; false, after
+    /// the message for a graph linked to a text file, when there is nothing
+    /// to edit.
+    bool ValueTableText(RVPStr& text, wxString& title);
+    /// Takes an edited value table (after OK) into the current graph, one
+    /// undo step; false, with the graph, undo chain and document untouched,
+    /// after "Invalid entry !" when the text gives no graph.
+    bool TakeValueTable(const RVPStr& text);
+    /// Switches the second diagram off (one undo step).
+    void SwitchSecondDiagramOff();
+
+protected:
+    void OnDeleteLabel(wxCommandEvent& event);
+    void OnDeleteAllLabels(wxCommandEvent& event);
+    void OnChooseLabel(wxCommandEvent& event);
+    void OnDeleteGraph(wxCommandEvent& event);
+    void OnCopyGraph(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnIncrease(wxCommandEvent& event);
+    void OnDecrease(wxCommandEvent& event);
+    void OnLegendOnTop(wxCommandEvent& event);
+    void OnSecondDiagram(wxCommandEvent& event);
+    void OnDeleteDiagram(wxCommandEvent& event);
+
+private:
+    /// Binds the command handlers above and installs the graph drop target.
+    void BindCommands();
+    // ---- end of the commands block -----------------------------------------
+
     wxDECLARE_DYNAMIC_CLASS(TKVGraphControl);
     wxDECLARE_EVENT_TABLE();
 };
