@@ -486,3 +486,31 @@ TEST_F(GraphControlPaintFixture, SelectDiagramAtFindsOnlyDiagramsThatAreOn)
     EXPECT_TRUE(diagram.PositionMarker().IsShown());
     EXPECT_NEAR(diagram.MarkerIndex(), 20u, 1u); // the point at x = 5, within a pixel
 }
+
+TEST_F(GraphControlPaintFixture, LabelsAreDrawnOverThePicture)
+{
+    DiagDataObj stored = TwoLines();
+    stored.m_Labels.Add();
+    LabelObj& label = stored.m_Labels.Current();
+    label.m_Label = u"Peak here";
+    label.m_Flags = LabelObj::kShowText | LabelObj::kFrame;
+    label.m_Font.m_size = 12;
+    label.m_XPos = 2.0;
+    label.m_YPos = 8.0;
+    TKVGraphControl* window = MakeWindow(stored);
+    const wxImage labelled = Paint(window);
+    const int renders = window->PictureRenders();
+    LabelObj& shown = window->m_DiagData.m_Labels.Current();
+    EXPECT_GT(shown.m_LabelWidth, 10); // measured by the layout
+    // The framed box stands at the labelled point.
+    KVDiagObj& diagram = window->Diagram(0);
+    window->m_DiagData.m_Plot0.m_XCursor = window->m_DiagData.m_Plot0.m_YCursor = 0;
+    const wxRect box(diagram.XToPixel(2.0), diagram.YToPixel(8.0), shown.m_LabelWidth, shown.m_LabelHeight);
+    const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    EXPECT_GT(CountUnlike(labelled, box, background), shown.m_LabelWidth);
+
+    window->m_DiagData.m_Labels.Clear();
+    const wxImage plain = Paint(window);
+    EXPECT_LT(CountUnlike(plain, box, background), CountUnlike(labelled, box, background) / 2);
+    EXPECT_EQ(window->PictureRenders(), renders);
+}
