@@ -8,7 +8,6 @@
 #include "diagramview/TKVGraphControl.h"
 #include "platform/KVClipboardFormats.h"
 #include "platform/KVClipboardWatch.h"
-#include "platform/KVMetafileDC.h"
 #include "platform/KVMetafileDataObject.h"
 
 #include <wx/app.h>
@@ -161,18 +160,10 @@ void TKVGraphControl::AddDiagramPicture(wxDataObjectComposite& composite)
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0)
         return;
-    KVMetafileDC metafile(size.x, size.y);
-    Draw(metafile, true, size);
-    if (std::shared_ptr<const KVEnhMetaFile> picture = metafile.Close())
-        composite.Add(new KVMetafileDataObject(picture), true);
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
-        dc.Clear();
-        Draw(dc, true, size);
-    }
-    composite.Add(new wxBitmapDataObject(bitmap));
+    const Picture picture = MakePicture();
+    if (picture.m_Metafile)
+        composite.Add(new KVMetafileDataObject(picture.m_Metafile), true);
+    composite.Add(new wxBitmapDataObject(picture.m_Bitmap));
 }
 
 void TKVGraphControl::OnCopyGraph(wxCommandEvent&)

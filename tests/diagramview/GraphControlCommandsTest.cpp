@@ -251,7 +251,9 @@ TEST_F(GraphCommands, TextPasteImportsAValueTableAndRefusesOtherText)
 TEST_F(GraphCommands, IncreaseAndDecreaseStepTheRangesInOneUndoStep)
 {
     DiagDataObj stored = WithGraph();
-    stored.m_AutoMode = DiagDataBaseObj::kAutoX | DiagDataBaseObj::kAutoY;
+    // Automatic Y only: the recalculation after an undo fits automatic
+    // ranges to the graph, and X is to come back as it was.
+    stored.m_AutoMode = DiagDataBaseObj::kAutoY;
     stored.m_Plot0.m_XAxes[0].m_Min = 0;
     stored.m_Plot0.m_XAxes[0].m_Max = 7;
     TKVGraphControl* window = Window(stored);

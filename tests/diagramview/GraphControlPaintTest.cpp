@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram window's pictures: painting on memory bitmaps, undo, the
 // decorations, printing with readouts, failures and the name check.
+#include "GraphControlHost.h"
 #include "SampleDiagram.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/AxisRanges.h"
-#include "diagramview/TKVGraphControl.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -85,30 +85,11 @@ wxRect PlotArea(KVDiagObj& d)
 const wxColour kRed(255, 0, 0);
 const wxColour kGreen(0, 191, 0);
 
-class GraphControlPaintFixture : public testing::Test {
+class GraphControlPaintFixture : public GraphControlHost {
 protected:
-    void SetUp() override
-    {
-        m_Frame = new wxFrame(nullptr, wxID_ANY, "diagram", wxPoint(0, 0), wxSize(900, 760));
-        m_Host = new wxWindow(m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(880, 740));
-        for (const char* name : {"ICM_SETAKDIAG", "ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED", "ICM_GETFUNKTIONS"})
-            m_Host->Bind(
-                wxEVT_MENU, [this, name](wxCommandEvent&) { m_Notices.push_back(name); },
-                wxXmlResource::GetXRCID(name));
-        m_Frame->Show();
-        wxTheApp->ProcessPendingEvents();
-    }
-    void TearDown() override
-    {
-        m_Frame->Destroy();
-        wxTheApp->ProcessPendingEvents();
-    }
-
     TKVGraphControl* MakeWindow(const DiagDataObj& stored, wxSize size = wxSize(566, 400))
     {
-        auto* window = new TKVGraphControl;
-        window->Create(m_Host, 2001, stored, DefaultNumListFormat, wxPoint(10, 10), size);
-        return window;
+        return GraphControlHost::MakeWindow(stored, size);
     }
 
     static wxImage Paint(TKVGraphControl* window)
@@ -137,10 +118,6 @@ protected:
         stored.m_Graphs.SelectFirstGraph();
         return stored;
     }
-
-    wxFrame* m_Frame = nullptr;
-    wxWindow* m_Host = nullptr;
-    std::vector<std::string> m_Notices;
 };
 
 } // namespace
@@ -508,4 +485,32 @@ TEST_F(GraphControlPaintFixture, SelectDiagramAtFindsOnlyDiagramsThatAreOn)
     EXPECT_EQ(one->SelectDiagramAt(wxPoint(diagram.XToPixel(5.0), 100), false), 1);
     EXPECT_TRUE(diagram.PositionMarker().IsShown());
     EXPECT_NEAR(diagram.MarkerIndex(), 20u, 1u); // the point at x = 5, within a pixel
+}
+
+TEST_F(GraphControlPaintFixture, LabelsAreDrawnOverThePicture)
+{
+    DiagDataObj stored = TwoLines();
+    stored.m_Labels.Add();
+    LabelObj& label = stored.m_Labels.Current();
+    label.m_Label = u"Peak here";
+    label.m_Flags = LabelObj::kShowText | LabelObj::kFrame;
+    label.m_Font.m_size = 12;
+    label.m_XPos = 2.0;
+    label.m_YPos = 8.0;
+    TKVGraphControl* window = MakeWindow(stored);
+    const wxImage labelled = Paint(window);
+    const int renders = window->PictureRenders();
+    LabelObj& shown = window->m_DiagData.m_Labels.Current();
+    EXPECT_GT(shown.m_LabelWidth, 10); // measured by the layout
+    // The framed box stands at the labelled point.
+    KVDiagObj& diagram = window->Diagram(0);
+    window->m_DiagData.m_Plot0.m_XCursor = window->m_DiagData.m_Plot0.m_YCursor = 0;
+    const wxRect box(diagram.XToPixel(2.0), diagram.YToPixel(8.0), shown.m_LabelWidth, shown.m_LabelHeight);
+    const wxColour background = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    EXPECT_GT(CountUnlike(labelled, box, background), shown.m_LabelWidth);
+
+    window->m_DiagData.m_Labels.Clear();
+    const wxImage plain = Paint(window);
+    EXPECT_LT(CountUnlike(plain, box, background), CountUnlike(labelled, box, background) / 2);
+    EXPECT_EQ(window->PictureRenders(), renders);
 }
