@@ -193,6 +193,21 @@ bool TKVGraphControl::SelectGraphRecorded(int n)
     return result;
 }
 
+int TKVGraphControl::CheckFunctionName(RVPStr& name, wxWindow* parent, bool quiet)
+{
+    for (;;) {
+        if (name.Length() != 0 && !FindGraph(name.Buffer()))
+            return 5100;
+        if (quiet)
+            return 5101;
+        wxString text = ToWxString(name);
+        if (!KVMessages::Get().EnterText(_("Function name already used !"), kCaption, text,
+                                         parent ? parent : TopWindow()))
+            return 5101;
+        name = FromWxString(text);
+    }
+}
+
 void TKVGraphControl::SelectDiagram(int index, bool record)
 {
     if (index != m_SelectedDiagram && record) {

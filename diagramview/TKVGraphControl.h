@@ -107,6 +107,11 @@ public:
     /// crosshairs following it.
     void ReselectActiveGraph(int n);
 
+    /// 5100 when name is not empty and no graph bears it. Otherwise, unless
+    /// quiet, asks for another name ("Function name already used !") until
+    /// one passes (5100, name replaced) or the user cancels (5101).
+    int CheckFunctionName(RVPStr& name, wxWindow* parent, bool quiet);
+
     /// The current graph's name, null without graphs.
     const char16_t* GetCurrentGraphName() const;
     /// The graph of that name, or null.
