@@ -8,15 +8,12 @@
 #include "diagramview/TKVGraphControl.h"
 #include "platform/KVClipboardFormats.h"
 #include "platform/KVClipboardWatch.h"
-#include "platform/KVMetafileDC.h"
 #include "platform/KVMetafileDataObject.h"
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dcmemory.h>
 #include <wx/intl.h>
-#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -27,7 +24,6 @@ namespace {
 
 const wxString kCaption = "Kalvora";
 constexpr int kResultOk = 5100;
-constexpr int kResultCancel = 5101;
 /// The smallest window a pasted image may ask for.
 constexpr int kMinWindowSize = 20;
 
@@ -98,21 +94,6 @@ void TKVGraphControl::AddDiagramFormat(wxDataObjectComposite& composite)
     composite.Add(object);
 }
 
-int TKVGraphControl::CheckFunctionName(RVPStr& name, wxWindow* parent, bool quiet)
-{
-    for (;;) {
-        if (name.Length() > 0 && !FindGraph(name.Buffer()))
-            return kResultOk;
-        if (quiet)
-            return kResultCancel;
-        wxString entered = ToWxString(name);
-        if (!KVMessages::Get().EnterText("Function name already used !", kCaption, entered,
-                                         parent ? parent : TopWindow()))
-            return kResultCancel;
-        name = FromWxString(entered);
-    }
-}
-
 bool TKVGraphControl::InsertGraphs(const void* data, size_t size, bool quiet)
 {
     GraphBlockReader reader(static_cast<const uint8_t*>(data), size);
@@ -173,21 +154,11 @@ bool TKVGraphControl::TakeDiagramImage(const void* data, size_t size)
 
 void TKVGraphControl::AddDiagramPicture(wxDataObjectComposite& composite)
 {
-    const wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    KVMetafileDC metafile(size.x, size.y);
-    Draw(metafile, true, size);
-    if (std::shared_ptr<const KVEnhMetaFile> picture = metafile.Close())
-        composite.Add(new KVMetafileDataObject(picture), true);
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
-        dc.Clear();
-        Draw(dc, true, size);
-    }
-    composite.Add(new wxBitmapDataObject(bitmap));
+    Picture picture = MakePicture();
+    if (picture.m_Metafile)
+        composite.Add(new KVMetafileDataObject(picture.m_Metafile), true);
+    if (picture.m_Bitmap.IsOk())
+        composite.Add(new wxBitmapDataObject(picture.m_Bitmap));
 }
 
 void TKVGraphControl::OnCopyGraph(wxCommandEvent&)
@@ -238,8 +209,6 @@ void TKVGraphControl::CopyChoice()
     }
     wxTheClipboard->SetData(composite); // the clipboard owns it
     KVClipboardWatch::Get().Touch();
-    if (choice == kWithGraphs)
-        Redraw();
 }
 
 void TKVGraphControl::PasteIntoDiagram()
