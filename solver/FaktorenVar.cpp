@@ -95,7 +95,7 @@ bool FaktorenVar::CheckDivisibility() const
 
 bool FaktorenVar::NextCombination()
 {
-    for (size_t f = 1; f < m_factors.size(); ++f) {
+    for (size_t f = 1; f < m_factors.size() && !Exhausted(); ++f) {
         while (StepFactor(m_factors[f])) {
             if (CheckDivisibility())
                 return true;
@@ -112,6 +112,8 @@ bool FaktorenVar::StepFactor(FaktorVar& factor)
         BitArrObj& choice = factor.m_choices[static_cast<size_t>(j)];
         for (;;) {
             choice.Increment();
+            if (--m_budget <= 0)
+                return false;
             if (static_cast<int>(choice.Top()) >= m)
                 break;
             int sum = 0;
@@ -211,7 +213,7 @@ bool FaktorenVar::TryCommonFactor(std::u16string& first, std::u16string& second,
         int m = 0;
         for (;;) {
             chosen.Increment();
-            if (static_cast<int>(chosen.Top()) > k)
+            if (--m_budget <= 0 || static_cast<int>(chosen.Top()) > k)
                 return false;
             m = static_cast<int>(chosen.CountRange(0));
             if (p % m == 0 && q % m == 0 && m <= p && m <= q && (m >= 2 || !in(chosen, complement)))

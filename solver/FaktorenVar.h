@@ -39,6 +39,9 @@ public:
     /// c(j) levels of each factor.
     explicit FaktorenVar(const SumFakMatrixObj& matrix);
 
+    static constexpr long kSearchBudget = 2000000;
+    bool Exhausted() const { return m_budget <= 0; }
+
     /// The product over all factors of N times M.
     double EstimateSearchSize() const;
     /// True when every level's summands split both sums evenly (the counts
@@ -71,6 +74,10 @@ private:
     /// The level texts of a block, each repeated by its weight.
     void AppendLevels(std::u16string& out, const std::vector<int>& levels) const;
 
+    /// Counter steps left for the whole search (choices and candidate
+    /// sets): the states of all factors multiply, so the estimate alone does
+    /// not bound the work. At 0 every search step answers false.
+    long m_budget = kSearchBudget;
     std::vector<short> m_weights{0};
     const SumFakMatrixObj& m_matrix;
     std::vector<FaktorVar> m_factors{1};

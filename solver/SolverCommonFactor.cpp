@@ -4,14 +4,6 @@
 #include "solver/SolverObj.h"
 #include "solver/SumFakMatrixObj.h"
 
-namespace {
-
-// Search states beyond the estimate: the states of all factors multiply, so
-// the estimate alone does not bound the count.
-constexpr int kMaxStates = 20000;
-
-} // namespace
-
 void SolverObj::CommonFactorSearch(std::u16string& first, std::u16string& second)
 {
     SumFakMatrixObj matrix(m_format.m_Format, m_trace);
@@ -36,8 +28,8 @@ void SolverObj::CommonFactorSearch(std::u16string& first, std::u16string& second
     std::u16string s1 = first;
     std::u16string s2 = second;
     std::u16string factor;
-    for (int states = 0;; ++states) {
-        if (Failed() || states >= kMaxStates)
+    for (;;) {
+        if (Failed() || search.Exhausted())
             return;
         if (search.TryCommonFactor(s1, s2, factor))
             break;

@@ -143,6 +143,15 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     }
     if (Failed())
         return;
+    if (zeroCoefficient) {
+        // 0*x = 5 or 0/x = 5: the label's terms add up to nothing.
+        std::u16string sum = coefficient;
+        SumConstants(sum);
+        if (sum.empty() && degree == 0 && !Failed()) {
+            SetError(kSolverDivisionByZero);
+            return;
+        }
+    }
     if (labelDivides)
         std::swap(rest, coefficient);
     if ((rest.size() == 2 || rest.size() == 3) && IsNumberOne(rest)) {
@@ -169,10 +178,6 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     SumConstants(coefficient);
     CombineLikeSummands(coefficient);
     CombineLikeSummands(rest);
-    if (coefficient.empty() && zeroCoefficient && degree == 0) {
-        SetError(kSolverDivisionByZero);
-        return;
-    }
     if (degree == 0) {
         CancelCommonFactors(rest, coefficient);
         if (m_shorting)

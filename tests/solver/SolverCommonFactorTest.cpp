@@ -9,17 +9,7 @@
 
 using solvertest::Narrow;
 using solvertest::Read;
-
-namespace {
-
-std::u16string Shown(std::u16string text)
-{
-    if (!text.empty() && text[0] == u'+')
-        text.erase(0, 1);
-    return text;
-}
-
-} // namespace
+using solvertest::Shown;
 
 TEST(SolverCommonFactor, FindsProductsAndSums)
 {

@@ -133,7 +133,11 @@ TEST(SolverSolve, IsolationFailures)
     EXPECT_EQ(label.size(), 2u);
 
     // A coefficient 0 is no divisor.
-    CheckSolve({{u"0*[x]", u"5", u"[x]", u"", u"", kSolverDivisionByZero}});
+    CheckSolve({
+        {u"0*[x]", u"5", u"[x]", u"", u"", kSolverDivisionByZero},
+        {u"0/[x]", u"5", u"[x]", u"", u"", kSolverDivisionByZero},
+        {u"0*[x]+[a]*[x]", u"5", u"[x]", u"[x]=5\\[a]"},
+    });
 }
 
 TEST(SolverSolve, HelperLabelNamesACompoundCoefficient)
@@ -222,6 +226,12 @@ TEST(SolverDriver, PreparationCleansTheListAndBuildsTheLabelSets)
     EXPECT_EQ(solver.m_knownLabels, known);
     EXPECT_EQ(solver.m_keepTogetherLabels, RVPStrSet{RVPStr(u"[k]")});
     EXPECT_EQ(solver.CurrentIndex(), 1);
+
+    // The list separator is the document's.
+    SolverObj german(&list, RVPStr(u"x"), RVPStr(u"a;b,c"), RVPStr(), 0, NumListFormat(u";", u",", 2), nullptr,
+                     nullptr);
+    german.PrepareSolver();
+    EXPECT_EQ(german.m_knownLabels, (RVPStrSet{RVPStr(u"[x]"), RVPStr(u"[a]"), RVPStr(u"[b,c]")}));
 }
 
 TEST(SolverDriver, EliminationRun)
@@ -245,6 +255,26 @@ TEST(SolverDriver, EliminationRun)
     EXPECT_TRUE(solver.Finished());
     EXPECT_FALSE(solver.EliminationStep());
     EXPECT_EQ(Text(solver.ResultText()), u"");
+}
+
+TEST(SolverDriver, StepsPassOverEquationsWithoutUnknowns)
+{
+    // The first equation holds no unknown label: the same step goes on and
+    // eliminates [y]; nothing else holds [y], so it stays, solved and marked.
+    FunctionArrObj list = System({{u"[a]", u"2"}, {u"[y]+[a]", u"3"}, {u"[x]", u"[a]+1"}});
+    SolverObj solver(&list, RVPStr(u"x"), RVPStr(u"a"), RVPStr(), 0, DefaultNumListFormat, nullptr, nullptr);
+    solver.PrepareSolver();
+    EXPECT_TRUE(solver.EliminationStep());
+    EXPECT_EQ(Text(solver.ResultText()), u"[y]\r\n");
+    EXPECT_EQ(Listing(list), u"[a]=2\n[y]=-[a]+3 *\n[x]=[a]+1\n");
+    EXPECT_EQ(solver.CurrentIndex(), 3);
+    // [x] = known labels only: written back, and the next step solves.
+    EXPECT_TRUE(solver.EliminationStep());
+    EXPECT_EQ(solver.CurrentIndex(), 4);
+    EXPECT_FALSE(solver.Finished());
+    EXPECT_TRUE(solver.EliminationStep());
+    EXPECT_TRUE(solver.Solved());
+    EXPECT_EQ(Listing(list), u"[a]=2\n[y]=-[a]+3 *\n[x]=[a]+1 *\n");
 }
 
 TEST(SolverDriver, SingleStepListingsAndProtocol)
@@ -379,4 +409,28 @@ TEST(SolverDriver, StopRequestEndsAStep)
     EXPECT_LT(solver.m_afterStop, 30);
     for (const CpxObj& entry : list)
         EXPECT_TRUE(entry.m_label.Length() > 0 || &entry == &*list.begin()); // no side was emptied
+}
+
+TEST(SolverSolve, InversionsWriteTheirRule)
+{
+    struct Case {
+        const char16_t* left;
+        const char16_t* protocol;
+    };
+    const Case cases[] = {
+        {u"SIN([x])", u"Solve by using arcus function (B = func(A) -> A = func^-1(B))\r\n"},
+        {u"2^[x]", u"Solve for exponent using ln (ln(Base^Exp) -> Exp*ln(Base))\r\n"},
+        {u"[x]^3", u"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)\r\n"},
+    };
+    for (const Case& c : cases) {
+        RVPStr protocol;
+        SolverObj solver(nullptr, RVPStr(u"[x]"), RVPStr(), RVPStr(), SolverObj::kShowRules, DefaultNumListFormat,
+                         nullptr, &protocol);
+        RVPStr left(c.left);
+        RVPStr right(u"[a]");
+        RVPStr label(u"[x]");
+        solver.SolveForLabel(left, right, label, false, false, false);
+        EXPECT_EQ(label, u"[x]") << Narrow(c.left);
+        EXPECT_EQ(Text(protocol), c.protocol) << Narrow(c.left);
+    }
 }
