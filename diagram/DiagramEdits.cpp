@@ -87,6 +87,19 @@ int DeleteLabelsOf(LabelArrObj& labels, int selected)
     return removed;
 }
 
+LabelObj NewLabelAt(const GraphManagerObj& graphs, const PlotRec& plot, int selected, unsigned index)
+{
+    LabelObj label;
+    label.m_Flags = kNewLabelFlags | (selected == 1 ? uint32_t(LabelObj::kSecondPlot) : 0u);
+    const GraphDataObj& graph = graphs.CurrentGraph();
+    if (graphs.HasGraphs() && index < graph.Points()) {
+        label.m_XPos = graph.XData()[index];
+        double x = label.m_XPos; // the locus conversion replaces it; the label keeps the graph's X
+        label.m_YPos = ConvertYValue(plot, graph.YData()[index], x);
+    }
+    return label;
+}
+
 std::u16string GraphFileName(const std::u16string& path)
 {
     const size_t slash = path.rfind(u'/');

@@ -58,6 +58,16 @@ void SwitchSecondDiagramOff(DiagDataObj& diagram);
 /// the others stay. Returns how many went.
 int DeleteLabelsOf(LabelArrObj& labels, int selected);
 
+/// Flags of a label the add-label command makes: arrow, frame, text and
+/// both values shown.
+constexpr uint32_t kNewLabelFlags =
+    LabelObj::kArrow | LabelObj::kFrame | LabelObj::kShowText | LabelObj::kShowX | LabelObj::kShowY;
+/// A new label of the selected diagram with an empty text and no offsets,
+/// anchored at point index of the current graph (its own X value, its Y
+/// value as the plot shows it), or at (0, 0) without graphs or beyond the
+/// graph's points.
+LabelObj NewLabelAt(const GraphManagerObj& graphs, const PlotRec& plot, int selected, unsigned index);
+
 /// path with ".grd" appended when its file name part (after the last '/')
 /// has no dot; a dot in a folder name does not count.
 std::u16string GraphFileName(const std::u16string& path);

@@ -2,6 +2,7 @@
 #include "diagram/LabelPainter.h"
 
 #include "base/RVPStr.h"
+#include "diagram/AxisMapping.h"
 #include "diagram/ClipSegment.h"
 #include "diagram/PixelMath.h"
 #include "diagram/SkalObj.h"
@@ -66,7 +67,13 @@ const SkalObj& LabelPainter::DiagramOf(const LabelObj& label) const
 DiagramPoint LabelPainter::Position(const LabelObj& label, bool withOffsets) const
 {
     const SkalObj& d = DiagramOf(label);
-    DiagramPoint p{d.XToPixel(label.m_XPos), d.YToPixel(label.m_YPos)};
+    // On the main axes: the plot's cursors follow whichever graph was drawn
+    // last, and a label must not move with them.
+    DiagramPoint p{d.m_left, d.m_bottom};
+    if (const PlotRec* plot = d.Plot()) {
+        p.x = AxisMapping::XToPixel(SkalObj::View(plot->m_XAxes[0]), d.m_left, d.m_right, label.m_XPos);
+        p.y = AxisMapping::YToPixel(SkalObj::View(plot->m_YAxes[0]), d.m_top, d.m_bottom, label.m_YPos);
+    }
     if (withOffsets) {
         p.x += TruncClamped(label.m_XOffs * static_cast<double>(Width(d)) * 0.001, -kPixelLimit, kPixelLimit);
         p.y += TruncClamped(label.m_YOffs * static_cast<double>(Height(d)) * 0.001, -kPixelLimit, kPixelLimit);

@@ -24,7 +24,8 @@ public:
     /// The diagram object a label belongs to.
     const SkalObj& DiagramOf(const LabelObj& label) const;
     /// The box's top-left corner, or with withOffsets clear the labelled
-    /// point, in drawing coordinates.
+    /// point, in drawing coordinates; the point is in the units of the
+    /// diagram's X axis 0 and Y axis 0.
     DiagramPoint Position(const LabelObj& label, bool withOffsets) const;
     /// Measures the label's lines (text lines, "X = ", "Y = " as its flags
     /// say), draws them at (x, y) with draw, and stores the box size in it.

@@ -267,6 +267,17 @@ public:
     /// kept inside the parent and at least 20 pixels wide and high.
     bool TakeDiagramImage(const void* data, size_t size);
 
+    /// The labels on the laid-out diagrams: measured (draw clear, before
+    /// drawing) or drawn with frames and arrows.
+    void PaintLabels(class DiagramSurface& surface, bool draw);
+    /// Number (from 1) of the label under (x, y), 0 when none.
+    int HitTestLabel(int x, int y);
+    /// Shifts a label's offsets so its box lies inside its plot area;
+    /// whether it moved.
+    bool KeepLabelInside(LabelObj& label);
+    /// Moves the selected diagram's position crosshair (a KVDiagObj move
+    /// code) and shows the readout.
+    void MoveMarkerCommand(int code);
     /// Makes label n (from 1) the current label; false for 0.
     bool SelectLabel(int n);
     /// Narrows (factor above 1) or widens the selected diagram's ranges,
@@ -296,6 +307,8 @@ public:
 protected:
     void OnDeleteLabel(wxCommandEvent& event);
     void OnDeleteAllLabels(wxCommandEvent& event);
+    void OnShowLabels(wxCommandEvent& event);
+    void OnMark(wxCommandEvent& event);
     void OnChooseLabel(wxCommandEvent& event);
     void OnDeleteGraph(wxCommandEvent& event);
     void OnCopyGraph(wxCommandEvent& event);
@@ -310,6 +323,8 @@ protected:
 private:
     /// Binds the command handlers above and installs the graph drop target.
     void BindCommands();
+    /// The label geometry over the two diagram objects.
+    class LabelPainter MakeLabelPainter();
     // ---- end of the commands block -----------------------------------------
 
     wxDECLARE_DYNAMIC_CLASS(TKVGraphControl);

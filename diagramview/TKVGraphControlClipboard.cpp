@@ -13,9 +13,7 @@
 #include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
-#include <wx/dcmemory.h>
 #include <wx/intl.h>
-#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -26,7 +24,6 @@ namespace {
 
 const wxString kCaption = "Kalvora";
 constexpr int kResultOk = 5100;
-constexpr int kResultCancel = 5101;
 /// The smallest window a pasted image may ask for.
 constexpr int kMinWindowSize = 20;
 
@@ -157,13 +154,11 @@ bool TKVGraphControl::TakeDiagramImage(const void* data, size_t size)
 
 void TKVGraphControl::AddDiagramPicture(wxDataObjectComposite& composite)
 {
-    const wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    const Picture picture = MakePicture();
+    Picture picture = MakePicture();
     if (picture.m_Metafile)
         composite.Add(new KVMetafileDataObject(picture.m_Metafile), true);
-    composite.Add(new wxBitmapDataObject(picture.m_Bitmap));
+    if (picture.m_Bitmap.IsOk())
+        composite.Add(new wxBitmapDataObject(picture.m_Bitmap));
 }
 
 void TKVGraphControl::OnCopyGraph(wxCommandEvent&)
@@ -214,8 +209,6 @@ void TKVGraphControl::CopyChoice()
     }
     wxTheClipboard->SetData(composite); // the clipboard owns it
     KVClipboardWatch::Get().Touch();
-    if (choice == kWithGraphs)
-        Redraw();
 }
 
 void TKVGraphControl::PasteIntoDiagram()

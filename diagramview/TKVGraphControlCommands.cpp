@@ -7,19 +7,24 @@
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/DiagramEdits.h"
+#include "diagram/LabelPainter.h"
 #include "diagramview/KVGraphDropTarget.h"
 #include "diagramview/TKVGraphControl.h"
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
 const wxString kCaption = "Kalvora";
+/// The mouse mode in which the current label follows the pointer.
+constexpr int kMoveLabelMode = 13;
 
 wxWindow* TopWindow()
 {
@@ -42,6 +47,8 @@ void TKVGraphControl::BindCommands()
     static const Entry entries[] = {
         {"CMD_DELLABEL", &TKVGraphControl::OnDeleteLabel},
         {"CMD_DELALLLABELS", &TKVGraphControl::OnDeleteAllLabels},
+        {"CMD_SHOWLABELS", &TKVGraphControl::OnShowLabels},
+        {"CMD_MARK", &TKVGraphControl::OnMark},
         {"ICM_SELECTLABEL", &TKVGraphControl::OnChooseLabel},
         {"CMD_DELETEGRAPH", &TKVGraphControl::OnDeleteGraph},
         {"CMD_GRAPHCOPY", &TKVGraphControl::OnCopyGraph},
@@ -53,9 +60,80 @@ void TKVGraphControl::BindCommands()
     };
     for (const Entry& entry : entries)
         Bind(wxEVT_MENU, entry.handler, this, wxXmlResource::GetXRCID(entry.name));
+    const std::pair<const char*, int> markerMoves[] = {
+        {"CMD_LEFT", KVDiagObj::kFirstPoint}, {"CMD_RIGHT", KVDiagObj::kLastPoint},   {"CMD_MIN", KVDiagObj::kMinimum},
+        {"CMD_MAX", KVDiagObj::kMaximum},     {"CMD_PEAK", KVDiagObj::kNextExtremum},
+    };
+    for (const auto& [name, code] : markerMoves)
+        Bind(
+            wxEVT_MENU, [this, code = code](wxCommandEvent&) { MoveMarkerCommand(code); },
+            wxXmlResource::GetXRCID(name));
     Bind(wxEVT_MENU, &TKVGraphControl::OnCopy, this, wxID_COPY);
     Bind(wxEVT_MENU, &TKVGraphControl::OnPaste, this, wxID_PASTE);
     SetDropTarget(new KVGraphDropTarget(this)); // the window owns it
+}
+
+LabelPainter TKVGraphControl::MakeLabelPainter()
+{
+    const SkalObj* diagrams[2] = {&Diagram(0), &Diagram(1)};
+    const int mode = AppSettings::Get().m_numberFormat == 0 ? 3 : 1;
+    return LabelPainter(diagrams, m_SelectedDiagram, m_Evaluator, mode);
+}
+
+void TKVGraphControl::PaintLabels(DiagramSurface& surface, bool draw)
+{
+    const LabelPainter painter = MakeLabelPainter();
+    if (!draw) {
+        painter.MeasureAll(surface, m_DiagData.m_Labels);
+        return;
+    }
+    // The label being moved with the mouse stands out on grey.
+    const LabelObj* moving = m_DragMode == kMoveLabelMode ? m_CurrentLabel : nullptr;
+    painter.DrawAll(surface, m_DiagData.m_Labels, m_DiagData.HasSecondPlot(), moving, m_DiagData.m_Colour);
+}
+
+int TKVGraphControl::HitTestLabel(int x, int y)
+{
+    return MakeLabelPainter().HitTest(m_DiagData.m_Labels, m_DiagData.HasSecondPlot(), x, y);
+}
+
+bool TKVGraphControl::KeepLabelInside(LabelObj& label)
+{
+    return MakeLabelPainter().KeepInside(label);
+}
+
+void TKVGraphControl::OnShowLabels(wxCommandEvent&)
+{
+    PushUndo(DiagUndoItem::kSettings);
+    bool moved = false;
+    for (LabelObj& label : m_DiagData.m_Labels)
+        moved = KeepLabelInside(label) || moved;
+    if (moved) {
+        NotifyModified();
+        Redraw();
+    }
+}
+
+void TKVGraphControl::MoveMarkerCommand(int code)
+{
+    {
+        wxClientDC dc(this);
+        ScaleMetrics(dc, 0, 0, false);
+    }
+    if (Diagram(m_SelectedDiagram).MoveMarker(code, 0))
+        Refresh(false);
+    ShowMarkerReadout();
+}
+
+void TKVGraphControl::OnMark(wxCommandEvent& event)
+{
+    {
+        wxClientDC dc(this);
+        ScaleMetrics(dc, 0, 0, false);
+    }
+    Diagram(m_SelectedDiagram).SetHelperMarker(event.IsChecked());
+    Refresh(false);
+    ShowMarkerReadout();
 }
 
 bool TKVGraphControl::SelectLabel(int n)

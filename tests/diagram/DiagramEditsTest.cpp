@@ -163,3 +163,29 @@ TEST(DiagramEdits, EveryLineEndBecomesCrLf)
 {
     EXPECT_EQ(WithCrLf(u"1 2\n3 4\r5 6\r\n\n7"), u"1 2\r\n3 4\r\n5 6\r\n\r\n7");
 }
+
+TEST(DiagramEdits, NewLabelsAnchorAtTheCrosshairPoint)
+{
+    DiagDataObj d;
+    PlotRec locus = d.m_Plot1;
+    locus.m_Conversion = PlotRec::kLocus;
+    // Without graphs: at (0, 0), flags of the selected diagram.
+    LabelObj none = NewLabelAt(d.m_Graphs, d.m_Plot0, 1, 0);
+    EXPECT_EQ(none.m_Flags, kNewLabelFlags | LabelObj::kSecondPlot);
+    EXPECT_EQ(none.m_XPos, 0);
+    EXPECT_EQ(none.m_YPos, 0);
+
+    GraphDataObj g;
+    g.SetCount(2);
+    g.XData()[1] = 2;
+    g.YData()[1] = Cpx(3, 4);
+    d.m_Graphs.AddGraph(g, false);
+    d.m_Graphs.FetchCurrentGraph();
+    LabelObj on = NewLabelAt(d.m_Graphs, locus, 0, 1);
+    EXPECT_EQ(on.m_Flags, 0x76u);
+    EXPECT_EQ(on.m_XPos, 2); // the graph's own X, not the locus's Re z
+    EXPECT_EQ(on.m_YPos, 4);
+    EXPECT_TRUE(on.m_Label.View().empty());
+    LabelObj beyond = NewLabelAt(d.m_Graphs, d.m_Plot0, 0, 2);
+    EXPECT_EQ(beyond.m_XPos, 0);
+}

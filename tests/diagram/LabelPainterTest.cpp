@@ -81,6 +81,9 @@ TEST_F(LabelFixture, BoxFrameAndArrowPointAtTheAnchor)
     painter.DrawAll(m_Surface, m_Labels, false, nullptr, 0xFFFFFF);
 
     const DiagramPoint anchor = painter.Position(label, false);
+    m_Plot0.m_XCursor = m_Plot0.m_YCursor = 2; // left by the last graph drawn
+    EXPECT_EQ(painter.Position(label, false), anchor);
+    EXPECT_EQ(anchor, (DiagramPoint{200, 150})); // the middle of 0..10 on 100..300 and 50..250
     const DiagramPoint box = painter.Position(label, true);
     EXPECT_EQ(box.x, anchor.x + 40); // 200 per mille of 200 pixels
     EXPECT_EQ(box.y, anchor.y - 50);

@@ -11,12 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -437,4 +441,85 @@ TEST_F(GraphCommands, DiagramWithGraphsCarriesPictureSettingsAndEveryGraph)
     wxClipboardLocker lock;
     EXPECT_TRUE(wxTheClipboard->IsSupported(KVClipboardFormats::Diagram()));
     EXPECT_FALSE(wxTheClipboard->IsSupported(KVClipboardFormats::Graph()));
+}
+
+namespace {
+
+// Lays the window out and paints it, as a paint event would.
+wxImage Painted(TKVGraphControl* window)
+{
+    wxBitmap bitmap(window->GetClientSize(), 24);
+    {
+        wxMemoryDC dc(bitmap);
+        window->PaintTo(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+} // namespace
+
+TEST_F(GraphCommands, MarkerCommandsMoveTheCrosshairAndTheReadout)
+{
+    wxStatusBar* bar = m_Frame->CreateStatusBar(3);
+    wxTheApp->SetTopWindow(m_Frame);
+    DiagDataObj stored;
+    stored.m_Graphs.AddGraph(Graph(u"f", {{0, 2}, {1, 5}, {2, -1}, {3, 4}, {4, 3}}), false);
+    TKVGraphControl* window = Window(stored);
+    Painted(window);
+    KVDiagObj& diagram = window->Diagram(0);
+    const std::pair<const char*, unsigned> steps[] = {
+        {"CMD_MAX", 1}, {"CMD_RIGHT", 4}, {"CMD_MIN", 2}, {"CMD_LEFT", 0}, {"CMD_PEAK", 1}, {"CMD_PEAK", 2},
+    };
+    for (const auto& [command, index] : steps) {
+        Command(window, command);
+        EXPECT_EQ(diagram.MarkerIndex(), index) << command;
+        EXPECT_FALSE(diagram.PositionReadout().View().empty()) << command;
+        EXPECT_EQ(bar->GetStatusText(2), ToWxString(diagram.PositionReadout())) << command;
+    }
+    Command(window, "CMD_MARK", true);
+    EXPECT_FALSE(diagram.DifferenceReadout().View().empty());
+    Command(window, "CMD_MARK", false);
+    EXPECT_TRUE(diagram.DifferenceReadout().View().empty());
+    wxTheApp->SetTopWindow(nullptr);
+}
+
+TEST_F(GraphCommands, LabelsAreDrawnFramedAndShowLabelsBringsThemBack)
+{
+    DiagDataObj stored = WithGraph();
+    stored.m_AutoMode = 0;
+    for (AchsenRec* axis : {&stored.m_Plot0.m_XAxes[0], &stored.m_Plot0.m_YAxes[0]}) {
+        axis->m_Min = 0;
+        axis->m_Max = 10;
+    }
+    stored.m_Labels.Add();
+    LabelObj& label = stored.m_Labels.Current();
+    label.m_Label = u"peak";
+    label.m_Flags = LabelObj::kShowText | LabelObj::kFrame;
+    label.m_XPos = 5;
+    label.m_YPos = 5;
+    stored.m_Labels.Add();
+    stored.m_Labels.Current() = label;
+    stored.m_Labels.Current().m_XOffs = 5000; // far right of the plot
+    TKVGraphControl* window = Window(stored);
+    const wxImage picture = Painted(window);
+    KVDiagObj& diagram = window->Diagram(0);
+    window->m_DiagData.m_Plot0.m_XCursor = window->m_DiagData.m_Plot0.m_YCursor = 0;
+    const int x = diagram.XToPixel(5);
+    const int y = diagram.YToPixel(5);
+    // The frame's top-left corner is dark; inside, the background.
+    EXPECT_EQ(window->HitTestLabel(x + 2, y + 2), 1);
+    EXPECT_LT(picture.GetRed(x, y) + picture.GetGreen(x, y) + picture.GetBlue(x, y), 100);
+    EXPECT_EQ(picture.GetRed(x + 1, y + 1), 255);
+
+    m_Modified = 0;
+    Command(window, "CMD_SHOWLABELS");
+    EXPECT_EQ(m_Modified, 1);
+    const LabelObj& moved = *std::next(window->m_DiagData.m_Labels.begin());
+    EXPECT_LT(moved.m_XOffs, 5000);
+    EXPECT_LE(diagram.XToPixel(5) + moved.m_XOffs * (diagram.m_right - diagram.m_left) / 1000 + moved.m_LabelWidth,
+              diagram.m_right);
+    // Everything inside already: no notice, one more undo step.
+    Command(window, "CMD_SHOWLABELS");
+    EXPECT_EQ(m_Modified, 1);
+    EXPECT_EQ(window->GetUndoChain().Position(), 2);
 }
