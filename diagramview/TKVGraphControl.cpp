@@ -82,6 +82,7 @@ bool TKVGraphControl::Create(wxWindow* parent, wxWindowID id, const DiagDataObj&
     if (!TKVTabControl::Create(parent, id, pos, size, style | wxWANTS_CHARS, name))
         return false;
     m_Evaluator.m_Format = format;
+    BindInputHandlers();
     SetupGraphControl(stored);
     return true;
 }
@@ -302,6 +303,7 @@ void TKVGraphControl::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     Draw(dc, false, GetClientSize());
+    DrawInputDecorations(dc);
     if (m_Selected)
         DrawHandles(dc);
 }

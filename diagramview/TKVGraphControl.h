@@ -3,6 +3,9 @@
 
 #include "base/NumListFormat.h"
 #include "diagram/DiagUndoArr.h"
+#include "diagram/DiagramPainter.h"
+#include "diagram/GraphControlRules.h"
+#include "diagram/GraphMouse.h"
 #include "diagram/TKVGraphControlData.h"
 #include "embed/TKVTabControl.h"
 #include "eval/ParserBaseObj.h"
@@ -10,8 +13,10 @@
 #include <wx/cursor.h>
 
 #include <cstdint>
+#include <memory>
 
 class wxDC;
+class KVDiagObj;
 class LabelObj;
 
 /// The diagram window: a child of the formula editor showing one diagram, or
@@ -131,6 +136,69 @@ private:
     bool m_DeleteRequested = false;
     LabelObj* m_CurrentLabel = nullptr;
     uint8_t m_SelectedDiagram = 0;
+
+    // ---- Mouse, keys, macro replay and update rules ----------------------
+    // (TKVGraphControlInput.cpp, TKVGraphControlReplay.cpp)
+public:
+    /// The gesture under way (GraphMouseMode; 0-7 resize, 8 none or move).
+    int GetMouseMode() const { return m_DragMode; }
+    /// What the update rules of the window's items look at.
+    GraphControlState RuleState() const;
+    /// The rubber band of a zoom, legend or label move, empty when none.
+    const wxRect& GetRubberBand() const { return m_RubberBand; }
+    /// Draws the rubber band over the painted picture.
+    void DrawInputDecorations(wxDC& dc);
+    /// Makes label n (from 1) the current label; 0 or a number beyond the
+    /// labels clears it. True when a label is current afterwards.
+    bool MakeLabelCurrent(int n);
+    /// Finds a diagram at the point (or the wanted one) and selects it, or
+    /// moves the selected diagram's crosshair there; 0 when none qualifies,
+    /// else the diagram's index + 1.
+    int SelectDiagramAt(const wxPoint& point, bool select, int wanted = -1);
+    /// The geometry the mouse is tested against: the diagrams and the
+    /// legend as last laid out for the window's client size.
+    DiagramPainter& InputGeometry();
+
+protected:
+    void OnInputLeftDown(wxMouseEvent& event);
+    void OnInputMotion(wxMouseEvent& event);
+    void OnInputLeftUp(wxMouseEvent& event);
+    void OnInputDoubleClick(wxMouseEvent& event);
+    void OnInputSetCursor(wxSetCursorEvent& event);
+    void OnInputKeyDown(wxKeyEvent& event);
+    void OnInputCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnMoveLegend(wxCommandEvent& event);
+    void OnMoveLabel(wxCommandEvent& event);
+    void OnUpdateRule(wxUpdateUIEvent& event);
+    void OnReplaySettings(wxCommandEvent& event);
+    void OnReplayGraph(wxCommandEvent& event);
+    void OnReplaySelectGraph(wxCommandEvent& event);
+    void OnReplaySelectLabel(wxCommandEvent& event);
+    void OnReplaySelectDiagram(wxCommandEvent& event);
+
+private:
+    /// Connects the handlers above; Create calls it once.
+    void BindInputHandlers();
+    GraphHit HitAt(const wxPoint& point);
+    KVDiagObj& SelectedDiagramObj();
+    void StartMove(int mode);
+    void FinishGesture(const wxPoint& point);
+    void EndCapture();
+    void TrackLegendMove(const wxPoint& point, bool finish, bool apply);
+    void TrackLabelMove(const wxPoint& point, bool finish, bool apply);
+    void ZoomTo(const wxPoint& release);
+    void SelectGraphAtLegend(const wxPoint& point);
+    void SelectGraphNumber(int n, bool record);
+    void ShowCoordinates(const wxPoint& point);
+    void SetRubberBand(const wxRect& band);
+    /// Stops playback with "Error reading macro!".
+    void RefuseMacroStep();
+
+    std::unique_ptr<DiagramPainter> m_InputPainter;
+    wxSize m_InputLayoutSize;
+    bool m_InputLayoutStale = true;
+    wxRect m_RubberBand;
+    // ---- end of mouse, keys, macro replay and update rules ---------------
 
     wxDECLARE_DYNAMIC_CLASS(TKVGraphControl);
     wxDECLARE_EVENT_TABLE();
