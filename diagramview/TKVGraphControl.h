@@ -191,6 +191,8 @@ private:
     void SelectGraphNumber(int n, bool record);
     void ShowCoordinates(const wxPoint& point);
     void SetRubberBand(const wxRect& band);
+    /// Shows box moved with the pointer once it passed the drag threshold.
+    void FollowWithBand(const wxRect& box, const wxPoint& p);
     /// Stops playback with "Error reading macro!".
     void RefuseMacroStep();
 

@@ -423,6 +423,24 @@ void TKVGraphControl::ZoomTo(const wxPoint& release)
     }
 }
 
+// The step a change is recorded in, or null while no macro is recorded.
+static KVXmlNode* RecordStep(const char* command, int windowId)
+{
+    KVMacroSink& recorder = KVMacroSink::Get();
+    if (!recorder.IsRecording())
+        return nullptr;
+    recorder.RecordCommand(command, windowId);
+    return MyMacroRecorder::CurrentCommand();
+}
+
+void TKVGraphControl::FollowWithBand(const wxRect& box, const wxPoint& p)
+{
+    if (!m_Moved && GripGeometry::DragStarted(m_DownPoint.x, m_DownPoint.y, p.x, p.y))
+        m_Moved = true;
+    if (m_Moved)
+        SetRubberBand(wxRect(box.GetPosition() + (p - m_DownPoint), box.GetSize()));
+}
+
 void TKVGraphControl::TrackLegendMove(const wxPoint& p, bool finish, bool apply)
 {
     if (finish)
@@ -431,10 +449,7 @@ void TKVGraphControl::TrackLegendMove(const wxPoint& p, bool finish, bool apply)
     const wxRect box(legend.m_left, legend.m_top, legend.m_right - legend.m_left + 1,
                      legend.m_bottom - legend.m_top + 1);
     if (!finish) {
-        if (!m_Moved && GripGeometry::DragStarted(m_DownPoint.x, m_DownPoint.y, p.x, p.y))
-            m_Moved = true;
-        if (m_Moved)
-            SetRubberBand(wxRect(box.GetPosition() + (p - m_DownPoint), box.GetSize()));
+        FollowWithBand(box, p);
         return;
     }
     const wxPoint d = m_LastPoint - m_DownPoint;
@@ -444,12 +459,8 @@ void TKVGraphControl::TrackLegendMove(const wxPoint& p, bool finish, bool apply)
     const DiagDataObj reference = m_DiagData;
     const wxSize client = GetClientSize();
     GraphMouse::MoveLegend(m_DiagData, d.x, d.y, client.x, client.y);
-    KVMacroSink& recorder = KVMacroSink::Get();
-    if (recorder.IsRecording()) {
-        recorder.RecordCommand("CMD_MODIFYLEGEND", GetId());
-        if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
-            WriteLegendSettingsXml(m_DiagData, step, &reference);
-    }
+    if (KVXmlNode* step = RecordStep("CMD_MODIFYLEGEND", GetId()))
+        WriteLegendSettingsXml(m_DiagData, step, &reference);
     m_InputLayoutStale = true;
     Redraw();
     NotifyModified();
@@ -466,10 +477,7 @@ void TKVGraphControl::TrackLabelMove(const wxPoint& p, bool finish, bool apply)
     const DiagramPoint corner = LabelGeometry::Position(label, diagram, true);
     const wxRect box(corner.x, corner.y, label.m_LabelWidth + 1, label.m_LabelHeight + 1);
     if (!finish) {
-        if (!m_Moved && GripGeometry::DragStarted(m_DownPoint.x, m_DownPoint.y, p.x, p.y))
-            m_Moved = true;
-        if (m_Moved)
-            SetRubberBand(wxRect(box.GetPosition() + (p - m_DownPoint), box.GetSize()));
+        FollowWithBand(box, p);
         return;
     }
     const wxPoint d = m_LastPoint - m_DownPoint;
@@ -478,12 +486,8 @@ void TKVGraphControl::TrackLabelMove(const wxPoint& p, bool finish, bool apply)
         return;
     LabelArrObj reference = m_DiagData.m_Labels;
     GraphMouse::MoveLabel(label, d.x, d.y, diagram.m_right - diagram.m_left, diagram.m_bottom - diagram.m_top);
-    KVMacroSink& recorder = KVMacroSink::Get();
-    if (recorder.IsRecording()) {
-        recorder.RecordCommand("CMD_MODIFYLABEL", GetId());
-        if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
-            WriteLabelsXml(m_DiagData.m_Labels, step, &reference);
-    }
+    if (KVXmlNode* step = RecordStep("CMD_MODIFYLABEL", GetId()))
+        WriteLabelsXml(m_DiagData.m_Labels, step, &reference);
     m_InputLayoutStale = true;
     Redraw();
     NotifyModified();
