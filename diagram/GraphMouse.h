@@ -28,7 +28,7 @@ struct GraphHit {
     bool InPlotArea = false; ///< in the plot area of a diagram that is on
 };
 
-/// The cursors of a diagram window.
+/// The cursors of a diagram window (the window maps them in this order).
 enum class GraphCursor { Move, Arrow, SizeVertical, SizeHorizontal, SizeNwSe, SizeNeSw, Hand, Magnifier, Cross };
 
 namespace GraphMouse {

@@ -91,6 +91,7 @@ bool TKVGraphControl::Create(wxWindow* parent, wxWindowID id, const DiagDataObj&
     m_Evaluator.m_Format = format;
     for (int d = 0; d < 2; ++d)
         Diagram(d).SetReadoutFormat(static_cast<int>(AppSettings::Get().m_numberFormat));
+    BindInputHandlers();
     SetupGraphControl(stored);
     BindCommands();
     return true;

@@ -5,6 +5,8 @@
 #include "base/RVPStr.h"
 #include "diagram/DiagUndoArr.h"
 #include "diagram/DiagramPainter.h"
+#include "diagram/GraphControlRules.h"
+#include "diagram/GraphMouse.h"
 #include "diagram/TKVGraphControlData.h"
 #include "embed/TKVTabControl.h"
 #include "eval/ParserBaseObj.h"
@@ -17,6 +19,7 @@
 
 class wxDC;
 class KVEnhMetaFile;
+class KVDiagObj;
 class LabelObj;
 class WxDiagramSurface;
 
@@ -326,6 +329,64 @@ private:
     /// The label geometry over the two diagram objects.
     class LabelPainter MakeLabelPainter();
     // ---- end of the commands block -----------------------------------------
+
+    // ---- Mouse, keys, macro replay and update rules ----------------------
+    // (TKVGraphControlInput.cpp, TKVGraphControlReplay.cpp)
+public:
+    /// The gesture under way (GraphMouseMode; 0-7 resize, 8 none or move).
+    int GetMouseMode() const { return m_DragMode; }
+    /// What the update rules of the window's items look at.
+    GraphControlState RuleState() const;
+    /// The rubber band of a zoom, legend or label move, empty when none.
+    const wxRect& GetRubberBand() const { return m_RubberBand; }
+    /// Draws the rubber band over the painted picture.
+    void DrawInputDecorations(wxDC& dc);
+    /// Makes label n (from 1) the current label; 0 or a number beyond the
+    /// labels clears it. True when a label is current afterwards.
+    bool MakeLabelCurrent(int n);
+    /// The geometry the mouse is tested against: the diagrams and the
+    /// legend as last laid out for the window's client size.
+    DiagramPainter& InputGeometry();
+
+protected:
+    void OnInputLeftDown(wxMouseEvent& event);
+    void OnInputMotion(wxMouseEvent& event);
+    void OnInputLeftUp(wxMouseEvent& event);
+    void OnInputDoubleClick(wxMouseEvent& event);
+    void OnInputSetCursor(wxSetCursorEvent& event);
+    void OnInputKeyDown(wxKeyEvent& event);
+    void OnInputCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnMoveLegend(wxCommandEvent& event);
+    void OnMoveLabel(wxCommandEvent& event);
+    void OnUpdateRule(wxUpdateUIEvent& event);
+    void OnReplaySettings(wxCommandEvent& event);
+    void OnReplayGraph(wxCommandEvent& event);
+    void OnReplaySelectGraph(wxCommandEvent& event);
+    void OnReplaySelectLabel(wxCommandEvent& event);
+    void OnReplaySelectDiagram(wxCommandEvent& event);
+
+private:
+    /// Connects the handlers above; Create calls it once.
+    void BindInputHandlers();
+    GraphHit HitAt(const wxPoint& point);
+    KVDiagObj& SelectedDiagramObj();
+    void StartMove(int mode);
+    void FinishGesture(const wxPoint& point);
+    void EndCapture();
+    void TrackLegendMove(const wxPoint& point, bool finish, bool apply);
+    void TrackLabelMove(const wxPoint& point, bool finish, bool apply);
+    void ZoomTo(const wxPoint& release);
+    void SelectGraphAtLegend(const wxPoint& point);
+    void SelectGraphNumber(int n, bool record);
+    void ShowCoordinates(const wxPoint& point);
+    void SetRubberBand(const wxRect& band);
+    /// Shows box moved with the pointer once it passed the drag threshold.
+    void FollowWithBand(const wxRect& box, const wxPoint& p);
+    /// Stops playback with "Error reading macro!".
+    void RefuseMacroStep();
+
+    wxRect m_RubberBand;
+    // ---- end of mouse, keys, macro replay and update rules ---------------
 
     wxDECLARE_DYNAMIC_CLASS(TKVGraphControl);
     wxDECLARE_EVENT_TABLE();

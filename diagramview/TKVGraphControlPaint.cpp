@@ -197,6 +197,7 @@ void TKVGraphControl::Draw(wxDC& dc, bool printing, const wxSize& size)
         ReselectActiveGraph(m_DiagData.m_AkGraph);
     WxDiagramSurface surface(dc);
     DrawDecorations(surface, false);
+    DrawInputDecorations(dc);
     if (m_Selected) {
         DrawDiagramSelection(dc);
         dc.SetUserScale(1.0, 1.0);

@@ -1,0 +1,509 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/services/KVMacroSink.h"
+#include "app/services/MyMacroRecorder.h"
+#include "base/KVXmlNode.h"
+#include "diagram/GraphMouse.h"
+#include "diagram/LabelGeometry.h"
+#include "diagramview/TKVGraphControl.h"
+#include "tests/support/RecordingMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace Mode = GraphMouseMode;
+
+GraphDataObj Line(const char16_t* name, double slope)
+{
+    GraphDataObj g;
+    g.SetName(name);
+    g.SetCount(11);
+    for (uint32_t i = 0; i <= 10; ++i) {
+        g.XData()[i] = i;
+        g.YData()[i] = Cpx(slope * i);
+    }
+    g.m_Options = GraphDataObj::kOptDiagram1;
+    return g;
+}
+
+// Two graphs over fixed ranges X 0..10, Y 0..10, a title and one label.
+DiagDataObj Stored()
+{
+    DiagDataObj d;
+    d.m_AutoMode = 0;
+    d.m_Plot0.m_XAxes[0].m_Min = 0;
+    d.m_Plot0.m_XAxes[0].m_Max = 10;
+    d.m_Plot0.m_YAxes[0].m_Min = 0;
+    d.m_Plot0.m_YAxes[0].m_Max = 10;
+    d.m_Plot0.m_Title = u"Response";
+    d.m_Plot0.m_Mode |= 1; // the title is the caption
+    d.m_Graphs.AddGraph(Line(u"f", 1), false);
+    d.m_Graphs.AddGraph(Line(u"g", 0.5), false);
+    d.m_Labels.Add();
+    LabelObj& label = d.m_Labels.Current();
+    label.m_Label = u"Peak";
+    label.m_Flags = LabelObj::kShowText | LabelObj::kFrame;
+    label.m_XPos = 5;
+    label.m_YPos = 5;
+    return d;
+}
+
+class GraphControlInput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_Frame = new wxFrame(nullptr, wxID_ANY, "diagram", wxPoint(0, 0), wxSize(700, 520));
+        m_Frame->CreateStatusBar(3);
+        wxTheApp->SetTopWindow(m_Frame);
+        m_Host = new wxWindow(m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(680, 460));
+        for (const char* name : {"ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED"})
+            m_Host->Bind(
+                wxEVT_MENU, [this, name](wxCommandEvent&) { m_Notices.push_back(name); },
+                wxXmlResource::GetXRCID(name));
+        m_Frame->Show();
+        MyMacroRecorder::ResetForTesting();
+        MyMacroRecorder::InstallAsMacroSink();
+    }
+    void TearDown() override
+    {
+        KVMacroSink::SetProvider(nullptr);
+        MyMacroRecorder::ResetForTesting();
+        wxTheApp->SetTopWindow(nullptr);
+        m_Frame->Destroy();
+        wxYield();
+    }
+
+    TKVGraphControl* Make(const DiagDataObj& stored = Stored(), int id = 2001)
+    {
+        auto* window = new TKVGraphControl;
+        window->Create(m_Host, id, stored, DefaultNumListFormat, wxPoint(10, 10), wxSize(566, 400));
+        wxYield();
+        return window;
+    }
+
+    static void Mouse(TKVGraphControl* w, wxEventType type, wxPoint p)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(p);
+        event.m_leftDown = type == wxEVT_LEFT_DOWN || type == wxEVT_MOTION;
+        event.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(event);
+    }
+    /// Press, move in steps to the end point, release.
+    static void Drag(TKVGraphControl* w, wxPoint from, wxPoint to)
+    {
+        Mouse(w, wxEVT_LEFT_DOWN, from);
+        for (int i = 1; i <= 4; ++i)
+            Mouse(w, wxEVT_MOTION, from + wxPoint((to.x - from.x) * i / 4, (to.y - from.y) * i / 4));
+        Mouse(w, wxEVT_LEFT_UP, to);
+    }
+    /// A first click selects the window (focus and handles).
+    static void Select(TKVGraphControl* w)
+    {
+        const wxSize size = w->GetClientSize();
+        Mouse(w, wxEVT_LEFT_DOWN, wxPoint(size.x - 3, size.y / 2 + 40));
+        Mouse(w, wxEVT_LEFT_UP, wxPoint(size.x - 3, size.y / 2 + 40));
+        w->SetFocus();
+        wxYield();
+    }
+    static void Key(TKVGraphControl* w, int code, bool control = false)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetControlDown(control);
+        event.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(event);
+    }
+    static void Menu(TKVGraphControl* w, const char* name)
+    {
+        wxCommandEvent event(wxEVT_MENU, wxXmlResource::GetXRCID(name));
+        event.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(event);
+    }
+    /// The first client point for which test holds, scanning the window.
+    static wxPoint Find(TKVGraphControl* w, const std::function<bool(int, int)>& test)
+    {
+        const wxSize size = w->GetClientSize();
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                if (test(x, y))
+                    return {x, y};
+        ADD_FAILURE() << "no such point";
+        return {0, 0};
+    }
+    static wxPoint LegendEntry(TKVGraphControl* w, int number)
+    {
+        FunkMenueObj& legend = w->InputGeometry().Legend();
+        return Find(w, [&](int x, int y) { return legend.HitTest(x, y) == number; }) + wxPoint(2, 2);
+    }
+    static wxPoint LabelCentre(TKVGraphControl* w)
+    {
+        LabelObj& label = w->m_DiagData.m_Labels.Current();
+        const DiagramPoint p = LabelGeometry::Position(label, w->InputGeometry().Diagram(0), true);
+        return {p.x + label.m_LabelWidth / 2, p.y + label.m_LabelHeight / 2};
+    }
+    static void Play(TKVGraphControl* target)
+    {
+        MyMacroRecorder* recorder = MyMacroRecorder::Get();
+        for (KVXmlNode* step = MyMacroRecorder::CurrentCommand(); step; step = recorder->NextCommand()) {
+            wxCommandEvent event(wxEVT_MENU, MyMacroRecorder::CommandIdOf(step));
+            event.SetClientData(step);
+            event.SetEventObject(target);
+            int checked = 0;
+            MyMacroRecorder::GetIntProperty(step->GetProperties(), "checked", checked);
+            event.SetInt(checked);
+            target->GetEventHandler()->ProcessEvent(event);
+            if (!recorder->IsPlaying())
+                return;
+        }
+        recorder->FinishMacro();
+    }
+    static bool LoadMacro(const char* steps)
+    {
+        const std::string text =
+            std::string("<?xml version=\"1.0\"?>\n<Kalvora_Macro version=\"1.0\">") + steps + "</Kalvora_Macro>\n";
+        const wxString path = wxFileName::CreateTempFileName("kvmacro");
+        wxFile(path, wxFile::write).Write(text.data(), text.size());
+        const bool loaded = MyMacroRecorder::Get()->LoadMacro(path);
+        wxRemoveFile(path);
+        return loaded;
+    }
+
+    void PressZoomTool()
+    {
+        wxToolBar* bar = m_Frame->CreateToolBar();
+        bar->AddCheckTool(XRCID("CMD_ZOOMIN"), "Zoom", wxBitmap(16, 16));
+        bar->Realize();
+        bar->ToggleTool(XRCID("CMD_ZOOMIN"), true);
+    }
+    static bool Enabled(TKVGraphControl* w, int id, bool* checked = nullptr)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(event);
+        if (checked)
+            *checked = event.GetSetChecked() && event.GetChecked();
+        return event.GetSetEnabled() && event.GetEnabled();
+    }
+
+    wxFrame* m_Frame = nullptr;
+    wxWindow* m_Host = nullptr;
+    std::vector<std::string> m_Notices;
+};
+
+} // namespace
+
+// ---- Zoom ----------------------------------------------------------------------------
+
+TEST_F(GraphControlInput, ZoomRectangleGivesTheSameRangesInEitherDirection)
+{
+    PressZoomTool();
+    AchsenRec zoomed[2][2];
+    for (int direction = 0; direction < 2; ++direction) {
+        TKVGraphControl* w = Make();
+        Select(w);
+        w->m_DiagData.m_AutoMode = DiagDataBaseObj::kAutoX | DiagDataBaseObj::kAutoY;
+        KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+        const wxPoint a(diagram.m_left + (diagram.m_right - diagram.m_left) / 4, diagram.m_top + 20);
+        const wxPoint b(diagram.m_left + (diagram.m_right - diagram.m_left) / 2, diagram.m_bottom - 20);
+        diagram.Plot()->m_XCursor = 0;
+        diagram.Plot()->m_YCursor = 0;
+        const double xa = diagram.PixelToX(a.x), xb = diagram.PixelToX(b.x);
+        const double ya = diagram.PixelToY(a.y), yb = diagram.PixelToY(b.y);
+        m_Notices.clear();
+        Mouse(w, wxEVT_LEFT_DOWN, direction == 0 ? a : b);
+        EXPECT_EQ(w->GetMouseMode(), Mode::kZoom);
+        Mouse(w, wxEVT_MOTION, (a + b) / 2);
+        EXPECT_FALSE(w->GetRubberBand().IsEmpty());
+        Mouse(w, wxEVT_MOTION, direction == 0 ? b : a);
+        Mouse(w, wxEVT_LEFT_UP, direction == 0 ? b : a);
+        EXPECT_TRUE(w->GetRubberBand().IsEmpty());
+        EXPECT_EQ(w->GetMouseMode(), Mode::kBody);
+        const PlotRec& plot = w->m_DiagData.m_Plot0;
+        EXPECT_NEAR(plot.m_XAxes[0].m_Min, xa, 1e-9);
+        EXPECT_NEAR(plot.m_XAxes[0].m_Max, xb, 1e-9);
+        EXPECT_NEAR(plot.m_YAxes[0].m_Min, yb, 1e-9);
+        EXPECT_NEAR(plot.m_YAxes[0].m_Max, ya, 1e-9);
+        EXPECT_EQ(w->m_DiagData.m_AutoMode & (DiagDataBaseObj::kAutoX | DiagDataBaseObj::kAutoY), 0u);
+        EXPECT_EQ(m_Notices, (std::vector<std::string>{"ICM_SETMODIFIED", "ICM_SETDIAGMODIFIED"}));
+        zoomed[direction][0] = plot.m_XAxes[0];
+        zoomed[direction][1] = plot.m_YAxes[0];
+        EXPECT_TRUE(w->GetUndoChain().CanUndo());
+        w->Destroy();
+    }
+    EXPECT_DOUBLE_EQ(zoomed[0][0].m_Min, zoomed[1][0].m_Min);
+    EXPECT_DOUBLE_EQ(zoomed[0][1].m_Max, zoomed[1][1].m_Max);
+}
+
+TEST_F(GraphControlInput, LostCaptureEndsAZoomWithoutChangingTheRanges)
+{
+    PressZoomTool();
+    TKVGraphControl* w = Make();
+    Select(w);
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    const wxPoint a(diagram.m_left + 30, diagram.m_top + 30);
+    Mouse(w, wxEVT_LEFT_DOWN, a);
+    Mouse(w, wxEVT_MOTION, a + wxPoint(60, 60));
+    ASSERT_FALSE(w->GetRubberBand().IsEmpty());
+    wxMouseCaptureLostEvent lost(w->GetId());
+    w->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_TRUE(w->GetRubberBand().IsEmpty());
+    EXPECT_EQ(w->GetMouseMode(), Mode::kBody);
+    Mouse(w, wxEVT_LEFT_UP, a + wxPoint(60, 60));
+    EXPECT_EQ(w->m_DiagData.m_Plot0.m_XAxes[0].m_Max, 10);
+}
+
+// ---- Legend and labels ---------------------------------------------------------------
+
+TEST_F(GraphControlInput, LegendDragsLeftButNeverRightOfItsDefaultPlace)
+{
+    TKVGraphControl* w = Make();
+    Select(w);
+    FunkMenueObj& legend = w->InputGeometry().Legend();
+    const wxPoint free = Find(w, [&](int x, int y) { return legend.HitTest(x, y) == -2; });
+    Mouse(w, wxEVT_LEFT_DOWN, free);
+    EXPECT_EQ(w->GetMouseMode(), Mode::kMoveLegend);
+    Mouse(w, wxEVT_MOTION, free + wxPoint(-30, 0));
+    Mouse(w, wxEVT_MOTION, free + wxPoint(-60, 20));
+    Mouse(w, wxEVT_LEFT_UP, free + wxPoint(-60, 20));
+    const int width = w->GetClientSize().x, height = w->GetClientSize().y;
+    EXPECT_EQ(w->m_DiagData.m_LegX, -60 * 10000 / width);
+    EXPECT_EQ(w->m_DiagData.m_LegY, 7070 * 20 / height);
+
+    const wxPoint moved = Find(w, [&](int x, int y) { return w->InputGeometry().Legend().HitTest(x, y) == -2; });
+    Drag(w, moved, moved + wxPoint(200, 0));
+    EXPECT_EQ(w->m_DiagData.m_LegX, 0);
+}
+
+TEST_F(GraphControlInput, LabelDragsWithTheMouseAndEscRevertsAKeyboardMove)
+{
+    TKVGraphControl* w = Make();
+    Select(w);
+    const wxPoint centre = LabelCentre(w);
+    Drag(w, centre, centre + wxPoint(40, -24));
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    const LabelObj& label = w->m_DiagData.m_Labels.Current();
+    EXPECT_EQ(label.m_XOffs, static_cast<int>(40.0 / (diagram.m_right - diagram.m_left) * 1000));
+    EXPECT_EQ(label.m_YOffs, static_cast<int>(-24.0 / (diagram.m_bottom - diagram.m_top) * 1000));
+    EXPECT_EQ(w->GetCurrentLabel(), &label);
+
+    const int x = label.m_XOffs, y = label.m_YOffs;
+    const int undoSteps = w->GetUndoChain().Count();
+    Menu(w, "CMD_MOVELABEL");
+    bool checked = false;
+    EXPECT_TRUE(Enabled(w, XRCID("CMD_MOVELABEL"), &checked));
+    EXPECT_TRUE(checked);
+    for (int i = 0; i < 4; ++i)
+        Key(w, WXK_RIGHT);
+    EXPECT_FALSE(w->GetRubberBand().IsEmpty());
+    Key(w, WXK_ESCAPE);
+    EXPECT_EQ(label.m_XOffs, x);
+    EXPECT_EQ(label.m_YOffs, y);
+    EXPECT_EQ(w->GetMouseMode(), Mode::kBody);
+    EXPECT_EQ(w->GetUndoChain().Count(), undoSteps + 1);
+    EXPECT_TRUE(w->GetRubberBand().IsEmpty());
+
+    Menu(w, "CMD_MOVELABEL");
+    Key(w, WXK_DOWN);
+    Key(w, WXK_DOWN);
+    Key(w, WXK_RETURN);
+    EXPECT_EQ(label.m_XOffs, x);
+    EXPECT_EQ(label.m_YOffs, y + static_cast<int>(10.0 / (diagram.m_bottom - diagram.m_top) * 1000));
+}
+
+TEST_F(GraphControlInput, ClickOnALegendEntrySelectsItsGraph)
+{
+    TKVGraphControl* w = Make();
+    Select(w);
+    MyMacroRecorder::Get()->StartRecording();
+    const wxPoint g = LegendEntry(w, 2);
+    Mouse(w, wxEVT_LEFT_DOWN, g);
+    EXPECT_EQ(w->GetMouseMode(), Mode::kDragGraph);
+    Mouse(w, wxEVT_LEFT_UP, g);
+    EXPECT_EQ(std::u16string(w->GetCurrentGraphName()), u"g");
+    EXPECT_EQ(w->m_DiagData.m_AkGraph, 2);
+    const KVXmlNode* step = MyMacroRecorder::Get()->GetRoot()->GetChildren();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetName(), u"CMD_SELECTGRAPH");
+    int index = 0;
+    EXPECT_TRUE(MyMacroRecorder::GetIntProperty(step->GetProperties(), "index", index));
+    EXPECT_EQ(index, 2);
+
+    Key(w, WXK_UP);
+    EXPECT_EQ(std::u16string(w->GetCurrentGraphName()), u"f");
+    Key(w, WXK_UP); // the first graph stays
+    EXPECT_EQ(std::u16string(w->GetCurrentGraphName()), u"f");
+}
+
+TEST_F(GraphControlInput, DoubleClickAsksForThePropertiesOfWhatLiesUnderIt)
+{
+    TKVGraphControl* w = Make();
+    Select(w);
+    std::vector<std::string> asked;
+    for (const char* name : {"ICM_GRAPHOPTIONS", "ICM_LABELOPTIONS", "ICM_DIAGRAMOPTIONS"})
+        w->Bind(
+            wxEVT_MENU,
+            [&asked, name](wxCommandEvent& e) {
+                asked.push_back(name + std::string(" ") + std::to_string(e.GetInt()));
+            },
+            XRCID(name));
+    auto doubleClick = [&](wxPoint p) {
+        Mouse(w, wxEVT_LEFT_DOWN, p);
+        Mouse(w, wxEVT_LEFT_UP, p);
+        Mouse(w, wxEVT_LEFT_DCLICK, p);
+        Mouse(w, wxEVT_LEFT_UP, p);
+    };
+    doubleClick(LegendEntry(w, 1));
+    doubleClick(LabelCentre(w));
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    doubleClick(wxPoint(diagram.m_left + 5, diagram.m_bottom - 5));
+    doubleClick(Find(w, [&](int x, int y) { return GraphMouse::InTitleBox(w->InputGeometry().Diagram(0), x, y); }));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"ICM_GRAPHOPTIONS 0", "ICM_LABELOPTIONS 0", "ICM_DIAGRAMOPTIONS 0",
+                                        "ICM_DIAGRAMOPTIONS 1"}));
+    EXPECT_EQ(w->GetMouseMode(), Mode::kBody);
+}
+
+TEST_F(GraphControlInput, PointerOverAPlotShowsItsCoordinates)
+{
+    TKVGraphControl* w = Make();
+    Select(w);
+    ASSERT_EQ(wxWindow::FindFocus(), w);
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    const wxPoint centre((diagram.m_left + diagram.m_right) / 2, (diagram.m_top + diagram.m_bottom) / 2);
+    diagram.Plot()->m_XCursor = diagram.Plot()->m_YCursor = 0;
+    const double x = diagram.PixelToX(centre.x), y = diagram.PixelToY(centre.y);
+    Mouse(w, wxEVT_MOTION, centre);
+    const wxString text = m_Frame->GetStatusBar()->GetStatusText(1);
+    const int comma = text.Find(", Y:");
+    ASSERT_TRUE(text.StartsWith(" X:") && comma != wxNOT_FOUND) << text;
+    double shownX = 0, shownY = 0;
+    ASSERT_TRUE(text.Mid(3, comma - 3).Strip(wxString::both).ToCDouble(&shownX)) << text;
+    ASSERT_TRUE(text.Mid(comma + 4).Strip(wxString::both).ToCDouble(&shownY)) << text;
+    EXPECT_NEAR(shownX, x, 1e-4);
+    EXPECT_NEAR(shownY, y, 1e-4);
+    Mouse(w, wxEVT_MOTION, wxPoint(2, 2));
+    EXPECT_EQ(m_Frame->GetStatusBar()->GetStatusText(1), "");
+}
+
+// ---- Update rules --------------------------------------------------------------------
+
+TEST_F(GraphControlInput, MenuStatesFollowFocusAndWindowState)
+{
+    TKVGraphControl* w = Make();
+    m_Frame->SetFocus();
+    wxYield();
+    EXPECT_TRUE(Enabled(w, wxID_COPY));
+    EXPECT_FALSE(Enabled(w, XRCID("CMD_PEAK")));
+    Select(w);
+    EXPECT_FALSE(Enabled(w, wxID_CUT));
+    EXPECT_TRUE(Enabled(w, XRCID("CMD_PEAK")));
+    bool checked = true;
+    EXPECT_TRUE(Enabled(w, XRCID("CMD_AUTOX"), &checked));
+    EXPECT_FALSE(checked);
+    EXPECT_TRUE(Enabled(w, XRCID("ICM_SELECTLABEL")));
+    Menu(w, "ICM_MOVELEGEND");
+    EXPECT_TRUE(Enabled(w, XRCID("ICM_MOVELEGEND"), &checked));
+    EXPECT_TRUE(checked);
+    Menu(w, "ICM_MOVELEGEND");
+    Enabled(w, XRCID("ICM_MOVELEGEND"), &checked);
+    EXPECT_FALSE(checked);
+    EXPECT_EQ(w->GetMouseMode(), Mode::kBody);
+}
+
+// ---- Macro playback ------------------------------------------------------------------
+
+TEST_F(GraphControlInput, RecordedGesturesReplayIntoAFreshWindow)
+{
+    PressZoomTool();
+    TKVGraphControl* recorded = Make(Stored(), 2001);
+    Select(recorded);
+    MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    recorder->StartRecording();
+    KVDiagObj& diagram = recorded->InputGeometry().Diagram(0);
+    Drag(recorded, wxPoint(diagram.m_left + 20, diagram.m_top + 20),
+         wxPoint(diagram.m_right - 40, diagram.m_bottom - 30));
+    const wxPoint legend =
+        Find(recorded, [&](int x, int y) { return recorded->InputGeometry().Legend().HitTest(x, y) == -2; });
+    Drag(recorded, legend, legend + wxPoint(-50, 30));
+    const wxPoint label = LabelCentre(recorded);
+    Drag(recorded, label, label + wxPoint(30, 30));
+    const wxPoint g = LegendEntry(recorded, 2);
+    Mouse(recorded, wxEVT_LEFT_DOWN, g);
+    Mouse(recorded, wxEVT_LEFT_UP, g);
+    const wxString path = wxFileName::CreateTempFileName("kvmacro");
+    ASSERT_TRUE(recorder->FinishMacro(path));
+
+    TKVGraphControl* fresh = Make(Stored(), 2002);
+    ASSERT_TRUE(MyMacroRecorder::Get()->LoadMacro(path));
+    wxRemoveFile(path);
+    Play(fresh);
+    const DiagDataObj& a = recorded->m_DiagData;
+    const DiagDataObj& b = fresh->m_DiagData;
+    EXPECT_NEAR(b.m_Plot0.m_XAxes[0].m_Min, a.m_Plot0.m_XAxes[0].m_Min, 1e-5 * a.m_Plot0.m_XAxes[0].m_Max);
+    EXPECT_NEAR(b.m_Plot0.m_YAxes[0].m_Max, a.m_Plot0.m_YAxes[0].m_Max, 1e-5 * a.m_Plot0.m_YAxes[0].m_Max);
+    EXPECT_EQ(b.m_AutoMode, a.m_AutoMode);
+    EXPECT_EQ(b.m_LegX, a.m_LegX);
+    EXPECT_NE(b.m_LegX, 0);
+    EXPECT_EQ(b.m_LegY, a.m_LegY);
+    fresh->m_DiagData.m_Labels.Goto(0);
+    recorded->m_DiagData.m_Labels.Goto(0);
+    EXPECT_EQ(b.m_Labels.Current().m_XOffs, a.m_Labels.Current().m_XOffs);
+    EXPECT_NE(b.m_Labels.Current().m_YOffs, 0);
+    EXPECT_EQ(b.m_AkGraph, 2);
+    EXPECT_EQ(std::u16string(fresh->GetCurrentGraphName()), u"g");
+}
+
+TEST_F(GraphControlInput, ReplayedGraphsKeepNamesUniqueAndSettingsAreChecked)
+{
+    DiagDataObj stored = Stored();
+    stored.m_Points = 500;
+    TKVGraphControl* w = Make(stored);
+    RecordingMessages messages;
+    ASSERT_TRUE(LoadMacro("<CMD_ADDGRAPH window=\"2001\"><Name>f</Name></CMD_ADDGRAPH>"
+                          "<CMD_ADDGRAPH window=\"2001\"><Name>f</Name></CMD_ADDGRAPH>"
+                          "<CMD_MODIFYDIAGRAM window=\"2001\"><Points>0</Points></CMD_MODIFYDIAGRAM>"
+                          "<CMD_MODIFYGRAPH window=\"2001\" allgraphs=\"1\"><Symbol>3</Symbol></CMD_MODIFYGRAPH>"));
+    Play(w);
+    EXPECT_EQ(w->m_DiagData.m_Graphs.GraphCount(), 4);
+    EXPECT_NE(w->FindGraph(u"f (2)"), nullptr);
+    EXPECT_NE(w->FindGraph(u"f (3)"), nullptr);
+    EXPECT_EQ(w->m_DiagData.m_Points, 200u);
+    EXPECT_EQ(w->FindGraph(u"g")->m_Symbol, 3);
+    EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
+}
+
+TEST_F(GraphControlInput, StepsNamingWhatDoesNotExistStopThePlayback)
+{
+    const char* steps[] = {
+        "<CMD_SELECTGRAPH window=\"2001\" index=\"3\"/><CMD_SELECTLABEL window=\"2001\" index=\"1\"/>",
+        "<CMD_SELECTLABEL window=\"2001\" index=\"2\"/><CMD_SELECTGRAPH window=\"2001\" index=\"2\"/>",
+        "<CMD_SELECTDIAGRAM window=\"2001\" index=\"1\"/><CMD_SELECTGRAPH window=\"2001\" index=\"2\"/>",
+        "<CMD_SELECTGRAPH window=\"2001\"/><CMD_SELECTGRAPH window=\"2001\" index=\"2\"/>",
+    };
+    for (const char* macro : steps) {
+        TKVGraphControl* w = Make();
+        RecordingMessages messages;
+        ASSERT_TRUE(LoadMacro(macro));
+        Play(w);
+        ASSERT_EQ(messages.m_Shown.size(), 1u) << macro;
+        EXPECT_EQ(messages.m_Shown[0].m_Text, "Error reading macro!");
+        EXPECT_FALSE(MyMacroRecorder::Get()->IsPlaying());
+        // Nothing after the refused step ran.
+        EXPECT_EQ(w->m_DiagData.m_AkGraph, 0) << macro;
+        EXPECT_EQ(w->m_DiagData.m_Labels.Count(), 1);
+        w->Destroy();
+    }
+}
