@@ -103,13 +103,11 @@ bool TKVGraphControl::LayoutAndDraw(wxDC& dc, bool layout, bool printing, bool f
             m_Painter.Layout(m_DiagData, surface, size.x, size.y, drawable);
             if (!drawable)
                 throw InvalidDiagram();
-            PaintLabels(surface, false);
             m_ScaleCorrection = printing ? 0 : m_Painter.EqualScaleCorrection(m_DiagData);
             Labels(*this, static_cast<int>(AppSettings::Get().m_numberFormat)).MeasureAll(surface, m_DiagData.m_Labels);
             m_CalcFailed = false;
         } else if (!m_CalcFailed) {
             m_Painter.DrawPicture(m_DiagData, surface);
-            PaintLabels(surface, true);
         }
     } catch (const std::exception&) {
         // The geometry found so far stays; the legend is still drawn.

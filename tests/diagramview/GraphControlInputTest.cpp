@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <wx/app.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -232,10 +234,12 @@ TEST_F(GraphControlInput, ZoomRectangleGivesTheSameRangesInEitherDirection)
         EXPECT_TRUE(w->GetRubberBand().IsEmpty());
         EXPECT_EQ(w->GetMouseMode(), Mode::kBody);
         const PlotRec& plot = w->m_DiagData.m_Plot0;
-        EXPECT_NEAR(plot.m_XAxes[0].m_Min, xa, 1e-9);
-        EXPECT_NEAR(plot.m_XAxes[0].m_Max, xb, 1e-9);
-        EXPECT_NEAR(plot.m_YAxes[0].m_Min, yb, 1e-9);
-        EXPECT_NEAR(plot.m_YAxes[0].m_Max, ya, 1e-9);
+        // The recalculation after the zoom rounds the limits to the axes'
+        // six significant digits.
+        EXPECT_NEAR(plot.m_XAxes[0].m_Min, xa, 1e-5 * std::abs(xa));
+        EXPECT_NEAR(plot.m_XAxes[0].m_Max, xb, 1e-5 * std::abs(xb));
+        EXPECT_NEAR(plot.m_YAxes[0].m_Min, yb, 1e-5 * std::abs(yb));
+        EXPECT_NEAR(plot.m_YAxes[0].m_Max, ya, 1e-5 * std::abs(ya));
         EXPECT_EQ(w->m_DiagData.m_AutoMode & (DiagDataBaseObj::kAutoX | DiagDataBaseObj::kAutoY), 0u);
         EXPECT_EQ(m_Notices, (std::vector<std::string>{"ICM_SETMODIFIED", "ICM_SETDIAGMODIFIED"}));
         zoomed[direction][0] = plot.m_XAxes[0];
