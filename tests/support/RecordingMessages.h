@@ -47,6 +47,24 @@ public:
         return answer;
     }
 
+    /// Text questions: recorded, answered with the next of m_TextAnswers (a
+    /// text, or Cancel when none is left).
+    bool AskText(const wxString& message, const wxString& caption, wxString& answer, wxWindow*) override
+    {
+        m_TextQuestions.push_back({message, caption, answer});
+        if (m_TextAnswers.empty())
+            return false;
+        answer = m_TextAnswers.front();
+        m_TextAnswers.pop_front();
+        return true;
+    }
+
+    struct TextQuestion {
+        wxString m_Message;
+        wxString m_Caption;
+        wxString m_Default;
+    };
+
     struct Choice {
         wxString m_Message;
         wxString m_Caption;
@@ -57,6 +75,8 @@ public:
     std::vector<Shown> m_Shown;
     std::vector<Choice> m_Choices;
     std::deque<int> m_ChoiceAnswers;
+    std::vector<TextQuestion> m_TextQuestions;
+    std::deque<wxString> m_TextAnswers;
 
 private:
     std::deque<int> m_Answers;
