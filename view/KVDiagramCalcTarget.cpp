@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/KVDiagramCalcTarget.h"
 
-#include "app/services/KVMessages.h"
 #include "diagramview/TKVGraphControl.h"
-
-#include <wx/intl.h>
 
 DiagDataObj& KVDiagramCalcTarget::CalcData()
 {
@@ -13,13 +10,5 @@ DiagDataObj& KVDiagramCalcTarget::CalcData()
 
 int KVDiagramCalcTarget::CheckFunctionName(RVPStr& name, wxWindow* parent, bool noQuestion)
 {
-    while (name.Length() == 0 || m_Diagram.FindGraph(name.Buffer())) {
-        if (noQuestion)
-            return 5101;
-        wxString answer = ToWxString(name);
-        if (!KVMessages::Get().AskText(_("Function name already used !"), "Kalvora", answer, parent))
-            return 5101;
-        name = FromWxString(answer);
-    }
-    return 5100;
+    return m_Diagram.CheckFunctionName(name, parent, noQuestion);
 }

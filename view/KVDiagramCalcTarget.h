@@ -15,9 +15,7 @@ public:
     }
 
     DiagDataObj& CalcData() override;
-    /// While name is empty or a graph of the diagram has it, asks "Function
-    /// name already used !" with the name to change (5101 when the user
-    /// gives up, or at once with noQuestion); 5100 with a free name.
+    /// The diagram window's own check of a new graph's name.
     int CheckFunctionName(RVPStr& name, wxWindow* parent, bool noQuestion) override;
 
 private:

@@ -67,7 +67,8 @@ void TKVView::OnNewGraph(wxCommandEvent&)
     ResolveSubmodules(functions, true);
     if (functions.HasCurrent() && functions.Current().m_label.Length() == 0) {
         wxString answer;
-        if (KVMessages::Get().AskText(_("Enter name of function"), _("Function without name"), answer, m_MainEditor) &&
+        if (KVMessages::Get().EnterText(_("Enter name of function"), _("Function without name"), answer,
+                                        m_MainEditor) &&
             !answer.empty()) {
             const int start = m_MainEditor->LineStart(functions.Index() - 1);
             m_MainEditor->SetSelection(start, start, true);

@@ -30,6 +30,12 @@ void TKVView::OnHoverValue(wxCommandEvent& event)
     evaluator.Evaluate(&result, 0.0, Cpx(), &error, 0.0, true, nullptr);
     evaluator.SetFunctionList(doc->m_FunctionList.get());
 
+    // The user stopped typing: bring the automatic graphs up to date, before
+    // the value window opens (the progress dialog disables every window
+    // while it runs).
+    if (editor == m_MainEditor && m_MainEditor->IsModified())
+        UpdateAllGraphs(false);
+
     if (error.m_code == 0) {
         const int mode = AppSettings::Get().m_numberFormat != 0 ? kNumEngineering : kNumShort;
         wxString text = _("Function value (x = 0) : ");
@@ -44,8 +50,4 @@ void TKVView::OnHoverValue(wxCommandEvent& event)
         }
         editor->ShowValueWindow(text);
     }
-
-    // The user stopped typing: bring the automatic graphs up to date.
-    if (editor == m_MainEditor && m_MainEditor->IsModified())
-        UpdateAllGraphs(false);
 }

@@ -29,12 +29,12 @@ int KVMessages::Choose(const wxString& message, const wxString& caption, const w
     return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
 }
 
-bool KVMessages::AskText(const wxString& message, const wxString& caption, wxString& answer, wxWindow* parent)
+bool KVMessages::EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow* parent)
 {
-    wxTextEntryDialog dialog(parent, message, caption, answer, wxTextEntryDialogStyle | wxCENTRE);
+    wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL | wxCENTRE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
-    answer = dialog.GetValue();
+    text = dialog.GetValue();
     return true;
 }
 

@@ -47,19 +47,19 @@ public:
         return answer;
     }
 
-    /// Text questions: recorded, answered with the next of m_TextAnswers (a
-    /// text, or Cancel when none is left).
-    bool AskText(const wxString& message, const wxString& caption, wxString& answer, wxWindow*) override
+    /// Text entries: recorded with their default text, answered with the
+    /// next of m_TextAnswers; Cancel once they run out.
+    bool EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow*) override
     {
-        m_TextQuestions.push_back({message, caption, answer});
+        m_TextEntries.push_back({message, caption, text});
         if (m_TextAnswers.empty())
             return false;
-        answer = m_TextAnswers.front();
+        text = m_TextAnswers.front();
         m_TextAnswers.pop_front();
         return true;
     }
 
-    struct TextQuestion {
+    struct TextEntry {
         wxString m_Message;
         wxString m_Caption;
         wxString m_Default;
@@ -75,7 +75,7 @@ public:
     std::vector<Shown> m_Shown;
     std::vector<Choice> m_Choices;
     std::deque<int> m_ChoiceAnswers;
-    std::vector<TextQuestion> m_TextQuestions;
+    std::vector<TextEntry> m_TextEntries;
     std::deque<wxString> m_TextAnswers;
 
 private:

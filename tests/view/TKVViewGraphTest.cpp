@@ -128,9 +128,9 @@ TEST_F(ViewGraphTest, NewGraphNamesAnUnnamedLineAndCalculatesIt)
         RecordingMessages messages;
         messages.m_TextAnswers = {answer};
         Command("CMD_NEWGRAPH");
-        ASSERT_EQ(messages.m_TextQuestions.size(), 1u) << answer;
-        EXPECT_EQ(messages.m_TextQuestions[0].m_Message, "Enter name of function");
-        EXPECT_EQ(messages.m_TextQuestions[0].m_Caption, "Function without name");
+        ASSERT_EQ(messages.m_TextEntries.size(), 1u) << answer;
+        EXPECT_EQ(messages.m_TextEntries[0].m_Message, "Enter name of function");
+        EXPECT_EQ(messages.m_TextEntries[0].m_Caption, "Function without name");
         EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
         EXPECT_EQ(Line(1), u"[g] = x^2") << answer;
         const GraphDataObj* g = Graph(u"g");
@@ -296,6 +296,7 @@ TEST_F(ViewGraphTest, HoverRecalculatesOnlyTheGraphsOfChangedLines)
     // Marks the calculated values, so that a recalculation shows.
     const auto mark = [&](const char16_t* name) { m_Diagram->FindGraph(name)->YData()[0].m_re = 1234; };
     const auto hover = [&] {
+        m_Edit->CloseValueWindow(); // the mouse moved on since the last one
         wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
         request.SetEventObject(m_Edit);
         request.SetInt(1);
