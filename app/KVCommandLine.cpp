@@ -41,7 +41,7 @@ KVCommandLine::Registration KVCommandLine::GetRegistration() const
 
 wxString KVCommandLine::GetDocumentPath() const
 {
-    if (m_Args.empty() || m_Args[0] == "/t")
+    if (m_Args.empty() || WantsSingleValue())
         return wxString();
     wxString path = m_Args[0];
     if (!path.Contains("."))

@@ -24,6 +24,10 @@ public:
     /// ".rud" appended when it holds no "." at all; empty for a new document.
     wxString GetDocumentPath() const;
 
+    /// "/t" as first argument: the new document's view gets the single-value
+    /// command ("CMD_EINZWERT") queued.
+    bool WantsSingleValue() const { return !m_Args.empty() && m_Args[0] == "/t"; }
+
     /// The absolute path of the running program (not argv[0] as typed, which
     /// may be relative or found on PATH); argv0 made absolute as a fallback.
     static wxString RunningProgramPath(const wxString& argv0);

@@ -15,6 +15,7 @@
 #include "resources/EmbeddedResources.h"
 
 #include <wx/dcmemory.h>
+#include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -134,15 +135,19 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
 
 void MyApp::OpenFirstDocument(const wxArrayString& args)
 {
-    const wxString path = KVCommandLine(args).GetDocumentPath();
+    const KVCommandLine commandLine(args);
+    const wxString path = commandLine.GetDocumentPath();
     if (!path.empty()) {
         // Silently: the document's reader reports file errors itself; a path
         // no template accepts opens nothing.
         if (m_docManager->FindTemplateForPath(path))
             m_docManager->CreateDocument(path, wxDOC_SILENT);
-    } else {
-        m_docManager->CreateDocument(wxString(), wxDOC_NEW);
+        return;
     }
+    wxDocument* doc = m_docManager->CreateDocument(wxString(), wxDOC_NEW);
+    wxView* view = doc ? doc->GetFirstView() : nullptr;
+    if (view && commandLine.WantsSingleValue())
+        view->QueueEvent(new wxCommandEvent(wxEVT_MENU, XRCID("CMD_EINZWERT")));
 }
 
 void MyApp::ChooseLanguage()

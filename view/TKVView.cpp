@@ -2,12 +2,20 @@
 #include "view/TKVView.h"
 
 #include "app/services/AppSettings.h"
+#include "document/KVSubmoduleCache.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEdit.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewTemplate.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(TKVView, wxView);
+
+TKVView::TKVView()
+{
+    BindFunctionCommands();
+}
+
+TKVView::~TKVView() = default;
 
 bool TKVView::OnCreate(wxDocument* doc, long flags)
 {

@@ -6,7 +6,9 @@
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
+#include <wx/utils.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -161,4 +163,77 @@ TEST_F(CalcView, ErrorsAndRefusedSettings)
     ASSERT_EQ(messages.m_Shown.size(), 1u);
     EXPECT_EQ(messages.m_Shown[0].m_Text, "Invalid values entered, operation cancelled.");
     EXPECT_FALSE(diagram.m_Data.m_Graphs.HasGraphs());
+}
+
+namespace {
+
+// The document's evaluator, with a user who presses the dialog's Abort
+// button while the k-th point is evaluated; each evaluation may take a while.
+class AbortingEvaluator : public ParserBaseObj<double> {
+public:
+    bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                  std::vector<bool>* used) override
+    {
+        if (++m_Calls == m_AbortAt && m_Dialog) {
+            wxWindow* abort = m_Dialog->FindWindow(wxID_CANCEL);
+            EXPECT_NE(abort, nullptr);
+            if (abort) {
+                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                click.SetEventObject(abort);
+                abort->GetEventHandler()->ProcessEvent(click);
+            }
+        }
+        if (m_Delay.count() > 0)
+            wxMilliSleep(static_cast<unsigned long>(m_Delay.count()));
+        return ParserBaseObj<double>::Evaluate(result, x, y, error, helper, keepText, used);
+    }
+    int m_Calls = 0;
+    int m_AbortAt = 0;
+    std::chrono::milliseconds m_Delay{0};
+    wxWindow* m_Dialog = nullptr;
+};
+
+} // namespace
+
+TEST(CalcAbort, AbortKeepsThePointsComputedSoFar)
+{
+    struct Case {
+        int m_AbortAt;
+        std::chrono::milliseconds m_Delay;
+        int m_MaxCalls; // the dialog must have answered by then (the first two points are computed twice)
+    };
+    // Fast points: the answer comes with the next tenth. Slow points: well
+    // before the first tenth, since the dialog also looks at its events by
+    // the clock.
+    for (const Case& c : {Case{50, std::chrono::milliseconds(0), 103}, Case{3, std::chrono::milliseconds(5), 60}}) {
+        FunctionArrObj functions;
+        functions.Add();
+        functions.Current().m_label.Assign(u"[f]");
+        functions.Current().m_expression.Assign(u"X*3");
+        AbortingEvaluator evaluator;
+        evaluator.SetFunctionList(&functions);
+        FakeDiagram diagram;
+        diagram.m_Data.m_Points = 1000;
+        diagram.m_Data.m_Plot0.m_XAxes[0].m_Max = 999;
+        BerechnenData request;
+        request.m_Diagram = &diagram;
+        request.m_FunctionName = u"f";
+        evaluator.m_AbortAt = c.m_AbortAt;
+        evaluator.m_Delay = c.m_Delay;
+
+        TKVBerechnenDlg dialog(nullptr, TKVBerechnenDlg::kDialogId, "Calculate 'f'", evaluator);
+        evaluator.m_Dialog = &dialog;
+        dialog.SetCalculation(&request);
+        EXPECT_EQ(dialog.Calculate(), 5101);
+        dialog.Hide();
+        EXPECT_GE(evaluator.m_Calls, c.m_AbortAt);
+        EXPECT_LE(evaluator.m_Calls, c.m_MaxCalls);
+        EXPECT_EQ(request.m_Error.m_code, 0);
+        // The points until the Abort are in the diagram, once.
+        ASSERT_EQ(diagram.m_Data.m_Graphs.GraphCount(), 1);
+        const GraphDataObj& g = diagram.m_Data.m_Graphs.Graphs().Current();
+        EXPECT_GE(static_cast<int>(g.Points()), c.m_AbortAt);
+        EXPECT_LE(static_cast<int>(g.Points()), c.m_MaxCalls);
+        EXPECT_DOUBLE_EQ(g.YData()[g.Points() - 1].m_re, 3.0 * g.XData()[g.Points() - 1]);
+    }
 }

@@ -1,0 +1,296 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// TKVView: the graph calculation commands and the report of evaluation errors.
+#include "view/TKVView.h"
+
+#include "app/services/AppSettings.h"
+#include "app/services/KVMessages.h"
+#include "diagram/DiagDataObj.h"
+#include "diagram/DiagUndoArr.h"
+#include "diagram/HiRec.h"
+#include "diagram/TKVFunktionCalc.h"
+#include "diagramview/TKVBerechnenDlg.h"
+#include "diagramview/TKVGraphControl.h"
+#include "document/KVFunctionCollector.h"
+#include "document/TKVDocument.h"
+#include "editor/TKVEdit.h"
+#include "typeset/FormatStrObj.h"
+#include "view/KVDiagramCalcTarget.h"
+
+#include <wx/app.h>
+#include <wx/intl.h>
+#include <wx/weakref.h>
+#include <wx/xrc/xmlres.h>
+
+namespace {
+
+constexpr int kOk = 5100;
+constexpr int kCancel = 5101;
+constexpr uint32_t kGraphUndo = DiagUndoItem::kDiagram;
+
+wxWindow* MainFrame()
+{
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+/// The graph name of a parameter text "('name')", or false for any other.
+bool QuotedGraphName(const RVPStr& params, RVPStr& name)
+{
+    const std::u16string_view text = params.View();
+    if (text.size() < 5 || text[1] != u'\'' || text[text.size() - 2] != u'\'')
+        return false;
+    const std::u16string_view inner = text.substr(2, text.size() - 4);
+    name.Assign(inner.data(), static_cast<uint32_t>(inner.size()));
+    return true;
+}
+
+} // namespace
+
+void TKVView::BindFunctionCommands()
+{
+    Bind(wxEVT_MENU, &TKVView::OnNewGraph, this, XRCID("CMD_NEWGRAPH"));
+    Bind(wxEVT_MENU, &TKVView::OnUpdateGraph, this, XRCID("CMD_UPDATEGRAPH"));
+    Bind(wxEVT_MENU, &TKVView::OnUpdateAllGraphs, this, XRCID("CMD_UPDATEALLGRAPHS"));
+    Bind(wxEVT_MENU, &TKVView::OnHoverValue, this, XRCID("ICM_WERTBERECHNEN"));
+}
+
+void TKVView::OnNewGraph(wxCommandEvent&)
+{
+    TKVDocument* doc = GetKVDocument();
+    if (!doc || !m_MainEditor)
+        return;
+    if (wxWindow::FindFocus() != m_MainEditor) {
+        KVMessageBox(_("Can only calculate graphs in function window !"), _("Error"), wxOK | wxICON_EXCLAMATION,
+                     MainFrame());
+        return;
+    }
+    FunctionArrObj& functions = *doc->m_FunctionList;
+    ResolveSubmodules(functions, true);
+    if (functions.HasCurrent() && functions.Current().m_label.Length() == 0) {
+        wxString answer;
+        if (KVMessages::Get().EnterText(_("Enter name of function"), _("Function without name"), answer,
+                                        m_MainEditor) &&
+            !answer.empty()) {
+            const int start = m_MainEditor->LineStart(functions.Index() - 1);
+            m_MainEditor->SetSelection(start, start, true);
+            wxString text = answer.StartsWith("[") ? answer : "[" + answer + "]";
+            text += " = ";
+            m_MainEditor->InsertText(FromWxString(text), true, true, true);
+            ResolveSubmodules(functions, true);
+        }
+    }
+    CalculateGraph(0, false);
+}
+
+void TKVView::OnUpdateGraph(wxCommandEvent&)
+{
+    TKVDocument* doc = GetKVDocument();
+    TKVGraphControl* diagram = ActiveDiagram();
+    if (!doc || !m_MainEditor || !diagram)
+        return;
+    FunctionArrObj& functions = *doc->m_FunctionList;
+    ResolveSubmodules(functions, true);
+    const char16_t* graph = diagram->GetCurrentGraphName();
+    if (wxWindow::FindFocus() == diagram && graph) {
+        const int index = doc->GetEvaluator().FindFunctionIndex(graph);
+        if (index <= 0) {
+            KVMessageBox(_("Graph specified as function parameter not found in current diagram !"), "Kalvora",
+                         wxOK | wxICON_EXCLAMATION, MainFrame());
+            return;
+        }
+        const int start = m_MainEditor->LineStart(index - 1);
+        m_MainEditor->SetSelection(start, start, true);
+        functions.Goto(index);
+    }
+    CalculateGraph(1, false);
+}
+
+void TKVView::OnUpdateAllGraphs(wxCommandEvent&)
+{
+    UpdateAllGraphs(true);
+    if (m_MainEditor)
+        m_MainEditor->SetFocus();
+}
+
+bool TKVView::CalculateGraph(int mode, bool batch, TKVGraphControl* diagram)
+{
+    if (!diagram)
+        diagram = ActiveDiagram();
+    TKVDocument* doc = GetKVDocument();
+    if (!diagram || !doc || !m_MainEditor)
+        return false;
+    FunctionArrObj& functions = *doc->m_FunctionList;
+    if (!functions.HasCurrent())
+        return false;
+    std::vector<bool> used(static_cast<size_t>(functions.Count()), false);
+    KVDiagramCalcTarget target(*diagram);
+    BerechnenData request;
+    request.m_ReplaceGraph = static_cast<uint8_t>(mode);
+    request.m_View = this;
+    request.m_Diagram = &target;
+    request.m_FunctionName = CurrentFunctionName();
+    request.m_UsedEntries = batch ? nullptr : &used;
+
+    const RVPStr& params = functions.Current().m_paramText;
+    if (params.Length() > 0) {
+        RVPStr name;
+        const bool quoted = QuotedGraphName(params, name);
+        const GraphDataObj* source = quoted ? diagram->FindGraph(name.Buffer()) : nullptr;
+        if (!source) {
+            const ParserObj::FehlerRec error(quoted ? kEvalGraphNotFound : kEvalSyntax, 0, functions.Index(), false,
+                                             0.0);
+            ReportParserError(error, true);
+            return false;
+        }
+        request.m_SourceGraph = source;
+    }
+
+    // The dialog takes the focus while it runs; the user goes on where they were.
+    const wxWeakRef<wxWindow> focused = wxWindow::FindFocus();
+    if (!m_ProgressDialog) {
+        const wxString title = wxString::Format("%s '%s'", _("Calculate"), ToWxString(request.m_FunctionName));
+        m_ProgressDialog = new TKVBerechnenDlg(MainFrame(), TKVBerechnenDlg::kDialogId, title, doc->GetEvaluator());
+    }
+    if (!batch)
+        diagram->PushUndo(kGraphUndo);
+    m_ProgressDialog->SetCalculation(&request);
+    const int result = m_ProgressDialog->Calculate();
+    m_ProgressDialog->Hide();
+    // Deleted at once rather than at idle time: the other windows are
+    // disabled while it exists.
+    delete m_ProgressDialog;
+    m_ProgressDialog = nullptr;
+    if (focused)
+        focused->SetFocus();
+
+    if (request.m_Error.m_code != 0)
+        ReportParserError(request.m_Error, true);
+    if (!batch) {
+        diagram->Recalculate();
+        doc->Modify(true);
+        m_MainEditor->Lines().SetChangedFlags(false, used);
+    }
+    return result == kOk && request.m_Error.m_code == 0;
+}
+
+void TKVView::UpdateAllGraphs(bool forced)
+{
+    TKVDocument* doc = GetKVDocument();
+    if (!doc || !m_MainEditor)
+        return;
+    FunctionArrObj& functions = *doc->m_FunctionList;
+    const int cursor = functions.Index();
+    TKVGraphControl* active = ActiveDiagram();
+    if (forced && !active)
+        return;
+    ResolveSubmodules(functions, true);
+    ParserObj& evaluator = doc->GetEvaluator();
+    const size_t count = static_cast<size_t>(functions.Count());
+    std::vector<bool> accumulated(count, false);
+    bool anything = false;
+
+    std::vector<TKVGraphControl*> diagrams;
+    if (forced)
+        diagrams.push_back(active);
+    else
+        for (TKVGraphControl* diagram : DiagramWindows())
+            if (diagram->m_DiagData.m_AutoUpdate)
+                diagrams.push_back(diagram);
+
+    for (TKVGraphControl* diagram : diagrams) {
+        DiagDataObj& data = diagram->m_DiagData;
+        std::vector<bool> processed(count, false);
+        std::vector<bool> used(count, false);
+        bool goOn = true;
+        bool recalculated = false;
+        for (int i = 1; i < static_cast<int>(count) && goOn; ++i) {
+            functions.Goto(i);
+            if (functions.Current().m_label.Length() == 0 || processed[static_cast<size_t>(i)])
+                continue;
+            // The last definition of the label is the one that counts.
+            int b = evaluator.FindFunctionIndex(functions.Current().m_label.Buffer());
+            if (b < i)
+                b = i;
+            functions.Goto(b);
+            const RVPStr name = CurrentFunctionName();
+            RVPStr graphName = name;
+            HiRec hi = data.m_Hi;
+            AppendHiCaption(hi, graphName, GetFirstHiValue(hi), data.m_Graphs);
+            AppendSumCaption(hi, graphName, data.m_Graphs);
+            if (graphName.Length() > 0 && diagram->FindGraph(graphName.Buffer())) {
+                // One evaluation at the first point tells whether a changed
+                // line takes part.
+                ParserObj::FehlerRec error;
+                TKVFunktionCalcData probe(&error);
+                probe.m_Target = &data;
+                probe.m_Probe = 1;
+                probe.m_UsedEntries = &used;
+                {
+                    TKVFunktionCalc check(evaluator, probe);
+                    if (!check.IsRefused())
+                        check.Step();
+                    else
+                        probe.m_Probe = 0;
+                }
+                if (probe.m_Probe || forced) {
+                    if (!recalculated)
+                        diagram->PushUndo(kGraphUndo);
+                    functions.Goto(b);
+                    goOn = CalculateGraph(1, true, diagram);
+                    recalculated = true;
+                    anything = true;
+                }
+            }
+            processed[static_cast<size_t>(b)] = true;
+            for (int k = i; k < b; ++k) {
+                functions.Goto(k);
+                if (CurrentFunctionName() == name)
+                    processed[static_cast<size_t>(k)] = true;
+            }
+        }
+        for (size_t k = 0; k < count; ++k)
+            if (used[k])
+                accumulated[k] = true;
+        if (recalculated)
+            diagram->Recalculate();
+    }
+    if (anything) {
+        m_MainEditor->Lines().SetChangedFlags(false, accumulated);
+        doc->Modify(true);
+    }
+    functions.Goto(cursor);
+    delete m_ProgressDialog;
+    m_ProgressDialog = nullptr;
+}
+
+void TKVView::ReportParserError(const ParserObj::FehlerRec& error, bool offer, TKVEdit* editor)
+{
+    if (!editor)
+        editor = m_MainEditor;
+    TKVDocument* doc = GetKVDocument();
+    if (!doc || !editor)
+        return;
+    wxString text = wxGetTranslation(ToWxString(ParserObj::ErrorText(error)));
+    if (error.m_hasLastX) {
+        RVPStr value;
+        doc->GetEvaluator().FormatNumber(value, error.m_lastX, static_cast<int>(AppSettings::Get().m_numberFormat), 6);
+        text += wxString::Format(_("\nLast X value was %s."), ToWxString(value));
+    }
+    // Only an entry that is a line of the editor has a position to show;
+    // the entries of submodules come after the editor's.
+    FunctionArrObj& functions = *doc->m_FunctionList;
+    const int lines = editor == m_MainEditor ? m_EditorEntries : editor->Model().LineCount();
+    if (offer && error.m_function > 0 && error.m_function <= lines && error.m_function < functions.Count()) {
+        text += _("\n\nShow error position ?");
+        if (KVMessageBox(text, "Kalvora", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE, MainFrame()) != wxYES)
+            return;
+        functions.Goto(error.m_function);
+        const int line = error.m_function - 1;
+        FormatStrObj lineText;
+        editor->GetLineText(line, lineText);
+        const int caret = editor->LineStart(line) + KVFunctionCollector::ExpressionColumn(lineText, error.m_position);
+        editor->SetSelection(caret, caret, true);
+        editor->SetFocus();
+        return;
+    }
+    KVMessageBox(text, "Kalvora", wxOK | wxICON_EXCLAMATION | wxCENTRE, MainFrame());
+}
