@@ -17,8 +17,6 @@ constexpr std::array<int, 256> MakeDecodeTable()
     return table;
 }
 
-constexpr std::array<int, 256> kDecodeTable = MakeDecodeTable();
-
 // Joins two 6-bit values into one byte. An invalid character (-1) has all
 // bits set; unsigned shifts keep that without shifting a negative number.
 char JoinBits(int high, int highShift, int low, int lowShift)
@@ -29,11 +27,13 @@ char JoinBits(int high, int highShift, int low, int lowShift)
 
 } // namespace
 
+const std::array<int, 256> Base64Decoder::kValues = MakeDecodeTable();
+
 void Base64Decoder::Feed(const char* text, std::size_t length, std::string& out)
 {
     for (std::size_t i = 0; i < length && !m_ended; ++i) {
         const char c = text[i];
-        const int value = kDecodeTable[static_cast<unsigned char>(c)];
+        const int value = kValues[static_cast<unsigned char>(c)];
         switch (m_count) {
         case 0:
             m_values[0] = value;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -18,7 +19,12 @@ public:
     /// the decoding; later text is ignored.
     bool HasEnded() const { return m_ended; }
 
+    /// A character's value in the alphabet, -1 for every other byte ("=" too).
+    static int ValueOf(unsigned char c) { return kValues[c]; }
+
 private:
+    static const std::array<int, 256> kValues;
+
     int m_values[3] = {0, 0, 0}; // the quartet's characters seen so far
     int m_count = 0; // how many of them (0 to 3)
     bool m_ended = false;

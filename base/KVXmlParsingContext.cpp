@@ -8,6 +8,7 @@
 #include <wx/strconv.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <istream>
 #include <iterator>
 #include <new>
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr std::streamsize kBlockSize = 65535;
-// Chunks grow to about a parse block; the parser reports a section in many
+// Chunks hold about a parse block; the parser reports a section in many
 // small pieces (every line end is one), and a list node per piece would
 // cost more than the bytes.
 constexpr size_t kChunkSize = 65535;
@@ -229,10 +230,15 @@ void XMLCALL KVXmlParsingContext::OnXmlCharacterData(void* data, const XML_Char*
             return;
         }
         // CDATA bytes stay as the parser gives them, never converted.
+        // A piece that would not fit starts a chunk of its own, reserved
+        // once, so a chunk never grows by copying.
         KVXmlChunkList& chunks = *c.m_cdata;
-        if (chunks.Count() == 0 || std::prev(chunks.end())->size() >= kChunkSize)
+        const size_t size = static_cast<size_t>(length);
+        if (chunks.Count() == 0 || std::prev(chunks.end())->size() + size > kChunkSize) {
             chunks.Add();
-        std::prev(chunks.end())->append(text, static_cast<size_t>(length));
+            std::prev(chunks.end())->reserve(std::max(kChunkSize, size));
+        }
+        std::prev(chunks.end())->append(text, size);
     });
 }
 

@@ -2,8 +2,9 @@
 // Saving and opening a document with ten diagrams of 100,000 points each,
 // beside the time expat alone needs to parse the same file. peak_MB is the
 // most heap the operation held beyond what it started with; raw_MB the
-// graph values themselves (24 bytes a point). Aims: open within twice the
-// bare parse, peak under three times the raw data.
+// graph values themselves (24 bytes a point); x_expat the processor time of
+// an open over that of a bare parse of the same file. Aims: open within
+// twice the bare parse, peak under three times the raw data.
 #include "document/KVDaten.h"
 #include "document/KVDocumentFile.h"
 
@@ -20,6 +21,7 @@
 #include <new>
 #include <string>
 
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +74,7 @@ const std::string& BenchFile()
             data.m_DiagramList->Current().m_Graphs.AddGraph(graph, false);
         }
         SaveDocumentFile(data, name, nullptr);
+        std::atexit([] { std::remove(BenchFile().c_str()); });
         return name;
     }();
     return path;
@@ -89,6 +92,28 @@ public:
 private:
     size_t m_Start;
 };
+
+bool ParseWithExpatOnly(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    static char block[65535];
+    bool ok = true;
+    while (ok && in) {
+        in.read(block, sizeof block);
+        ok = XML_Parse(parser, block, static_cast<int>(in.gcount()), in.eof()) == XML_STATUS_OK;
+    }
+    XML_ParserFree(parser);
+    return ok;
+}
+
+// Processor seconds of this process: steady under a loaded machine.
+double CpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
 
 void BM_SaveDocument(benchmark::State& state)
 {
@@ -109,15 +134,26 @@ BENCHMARK(BM_SaveDocument)->Unit(benchmark::kMillisecond);
 
 void BM_OpenDocument(benchmark::State& state)
 {
+    BenchFile(); // written before the timing starts
     double peak = 0;
+    double openSeconds = 0;
+    double expatSeconds = 0;
     for (auto _ : state) {
         PeakScope scope;
+        const double start = CpuSeconds();
         {
             KVDaten data;
             benchmark::DoNotOptimize(LoadDocumentFile(data, BenchFile()));
             peak = std::max(peak, scope.PeakMB());
         }
+        openSeconds += CpuSeconds() - start;
+        state.PauseTiming();
+        const double expatStart = CpuSeconds();
+        benchmark::DoNotOptimize(ParseWithExpatOnly(BenchFile()));
+        expatSeconds += CpuSeconds() - expatStart;
+        state.ResumeTiming();
     }
+    state.counters["x_expat"] = expatSeconds > 0 ? openSeconds / expatSeconds : 0;
     state.counters["peak_MB"] = peak;
     state.counters["raw_MB"] = kRawMB;
 }
@@ -125,18 +161,9 @@ BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
 
 void BM_ExpatParseOnly(benchmark::State& state)
 {
-    for (auto _ : state) {
-        std::ifstream in(BenchFile(), std::ios::binary);
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        char block[65535];
-        bool ok = true;
-        while (ok && in) {
-            in.read(block, sizeof block);
-            ok = XML_Parse(parser, block, static_cast<int>(in.gcount()), in.eof()) == XML_STATUS_OK;
-        }
-        XML_ParserFree(parser);
-        benchmark::DoNotOptimize(ok);
-    }
+    BenchFile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseWithExpatOnly(BenchFile()));
 }
 BENCHMARK(BM_ExpatParseOnly)->Unit(benchmark::kMillisecond);
 

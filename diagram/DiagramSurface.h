@@ -93,6 +93,10 @@ public:
     virtual void DrawSpline(const DiagramPoint* points, std::size_t count) = 0;
     /// Rectangle with the current pen and brush.
     virtual void DrawRectangle(int x, int y, int width, int height) = 0;
+    /// A closed polygon through count points, outlined with the current pen
+    /// and filled with the current brush (odd-even rule). Surfaces without
+    /// filling draw the outline.
+    virtual void DrawPolygon(const DiagramPoint* points, std::size_t count) { DrawLines(points, count); }
 
     /// The system's window background colour (the inside of graph symbols).
     virtual DiagramColour WindowColour() const = 0;

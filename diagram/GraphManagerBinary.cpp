@@ -51,7 +51,7 @@ bool GraphManagerObj::IsBinaryGraphBlock() const
     return id[0] != 0 && (std::memcmp(id, "\x06KVV1.3", 7) == 0 || std::memcmp(id, "\x06KVV1.2", 7) == 0);
 }
 
-bool GraphManagerObj::ReadBinaryGraph(std::istream& stream)
+bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoader& loadLinked)
 {
     if (!m_Graphs.HasCurrent())
         return false;
@@ -86,6 +86,13 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream)
             g.YData()[i] = Cpx(LittleEndian::GetDouble(y), LittleEndian::GetDouble(y + 8));
         }
         g.SetName(ReadCountedText(stream).Buffer());
+    } else if (loadLinked) {
+        g.SetFileName(ReadCountedText(stream).Buffer());
+        const bool loaded = loadLinked(g);
+        const RVPStr name = ReadCountedText(stream);
+        if (loaded)
+            g.SetName(name.Buffer());
+        linked = true;
     } else {
         const RVPStr file = ReadCountedText(stream);
         g.SetFileName(file.Buffer());
@@ -124,7 +131,7 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream)
     return true;
 }
 
-bool GraphManagerObj::ReadBinaryGraphs(std::istream* stream)
+bool GraphManagerObj::ReadBinaryGraphs(std::istream* stream, const LinkedGraphLoader& loadLinked)
 {
     m_Graphs.Clear();
     if (!stream || !*stream)
@@ -132,7 +139,7 @@ bool GraphManagerObj::ReadBinaryGraphs(std::istream* stream)
     bool read = true;
     while (read && stream->peek() != std::char_traits<char>::eof()) {
         m_Graphs.Add();
-        read = ReadBinaryGraph(*stream);
+        read = ReadBinaryGraph(*stream, loadLinked);
         if (!read) {
             m_Graphs.DeleteCurrent();
             m_Graphs.First();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <vector>
 
@@ -136,16 +137,22 @@ public:
     /// The format id of the graph at the cursor begins with the length byte
     /// 6 and "KVV1.2" or "KVV1.3".
     bool IsBinaryGraphBlock() const;
+    /// Reads the values of a linked graph (its FileName set) from its file,
+    /// or gives it a placeholder and returns false. The caller resolves the
+    /// name (a document resolves it against its own folder).
+    using LinkedGraphLoader = std::function<bool(GraphDataObj& graph)>;
+
     /// Reads one block into the graph at the cursor. A block whose id does
     /// not match gives its bytes back to the stream and false. A block
-    /// without values names a graph text file, read as a linked graph (a
+    /// without values names a graph text file, read as a linked graph by
+    /// loadLinked when given, else by ImportText on the name as it stands (a
     /// placeholder "WERTE-DATEI NICHT GEFUNDEN" of two points when that
-    /// fails).
-    bool ReadBinaryGraph(std::istream& stream);
+    /// fails). With loadLinked the graph keeps its link either way.
+    bool ReadBinaryGraph(std::istream& stream, const LinkedGraphLoader& loadLinked = {});
     /// Replaces the list by the graphs of the blocks that follow; the stream
     /// ends at the first byte that is no block. False only for a missing or
     /// failed stream.
-    bool ReadBinaryGraphs(std::istream* stream);
+    bool ReadBinaryGraphs(std::istream* stream, const LinkedGraphLoader& loadLinked = {});
 
     GraphDataObj& CurrentGraph() { return m_CurrentGraph; }
     const GraphDataObj& CurrentGraph() const { return m_CurrentGraph; }

@@ -42,6 +42,9 @@ public:
     /// evaluator serves as number format of the readouts (and for post-processing).
     explicit KVDiagObj(ParserObj* evaluator = nullptr, int readoutFormat = 0);
 
+    /// The number-format mode of the readouts (that of ZahlFormatObj::FormatNumber).
+    void SetReadoutFormat(int mode) { m_readoutFormat = mode; }
+
     /// Applies the zoom to the diagram and both markers and derives line
     /// width (20 × zoom, at least 1) and symbol size (70 × zoom, at least 1).
     void SetDiagramZoom(double zoom);

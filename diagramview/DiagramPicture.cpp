@@ -20,6 +20,7 @@ void DiagramPicture::Render(DiagDataObj& data, int width, int height, double zoo
     m_painter.Paint(data, surface, width, height, zoom, false, false);
     dc.SelectObject(wxNullBitmap);
     m_background = data.m_Colour;
+    m_legendText = data.m_FontLegend.m_colour;
     m_secondPlot = data.HasSecondPlot();
     ++m_renders;
 }
@@ -29,7 +30,7 @@ void DiagramPicture::Paint(wxDC& dc)
     if (m_bitmap.IsOk())
         dc.DrawBitmap(m_bitmap, 0, 0);
     WxDiagramSurface surface(dc);
-    m_painter.DrawLegend(surface, m_background, false);
+    m_painter.DrawLegend(surface, m_legendText, m_background, false);
     m_painter.Diagram(0).DrawDecorations(surface);
     if (m_secondPlot)
         m_painter.Diagram(1).DrawDecorations(surface);

@@ -31,6 +31,7 @@ private:
     DiagramPainter m_painter;
     wxBitmap m_bitmap;
     DiagramColour m_background = 0xFFFFFF;
+    DiagramColour m_legendText = 0;
     bool m_secondPlot = false;
     int m_renders = 0;
 };

@@ -4,12 +4,16 @@
 #include "app/services/AppSettings.h"
 #include "app/services/KVMacroSink.h"
 #include "app/services/KVMessages.h"
+#include "app/services/MenuFactory.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
+#include "diagram/AxisRanges.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/intl.h>
 #include <wx/settings.h>
+#include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
 #include <exception>
@@ -72,7 +76,10 @@ wxBEGIN_EVENT_TABLE(TKVGraphControl, TKVTabControl)
     EVT_UPDATE_UI(wxID_UNDO, TKVGraphControl::OnUpdateUndo)
 wxEND_EVENT_TABLE()
 
-TKVGraphControl::TKVGraphControl() = default;
+TKVGraphControl::TKVGraphControl()
+    : m_Painter(&m_Evaluator)
+{
+}
 
 TKVGraphControl::~TKVGraphControl() = default;
 
@@ -82,7 +89,10 @@ bool TKVGraphControl::Create(wxWindow* parent, wxWindowID id, const DiagDataObj&
     if (!TKVTabControl::Create(parent, id, pos, size, style | wxWANTS_CHARS, name))
         return false;
     m_Evaluator.m_Format = format;
+    for (int d = 0; d < 2; ++d)
+        Diagram(d).SetReadoutFormat(static_cast<int>(AppSettings::Get().m_numberFormat));
     SetupGraphControl(stored);
+    BindCommands();
     return true;
 }
 
@@ -107,7 +117,12 @@ void TKVGraphControl::SetupGraphControl(const DiagDataObj& stored)
     m_DragMode = GripHandleBody;
     m_CrossCursor = wxCursor(wxCURSOR_CROSS);
     m_HandCursor = wxCursor(wxCURSOR_HAND);
+    m_PictureValid = false;
+    m_CalcFailed = false;
+    m_CalcErrorShown = false;
+    m_ScaleFitDone = false;
     wxClientDC dc(this);
+    ScaleMetrics(dc, 0, 0, false);
     LayoutPass(dc, false, false);
 }
 
@@ -142,46 +157,13 @@ void TKVGraphControl::DrawFrame(wxDC& dc, bool fill, bool printing)
     dc.SetPen(pen);
 }
 
-void TKVGraphControl::LayoutPass(wxDC& dc, bool printing, bool fixedPageWidth)
-{
-    LayoutAndDraw(dc, true, printing, fixedPageWidth);
-    m_LayoutValid = true;
-}
-
-void TKVGraphControl::LayoutAndDraw(wxDC& dc, bool layout, bool printing, bool fixedPageWidth)
-{
-    (void)dc;
-    (void)layout;
-    (void)printing;
-    (void)fixedPageWidth;
-}
-
-void TKVGraphControl::Draw(wxDC& dc, bool printing, const wxSize& size)
-{
-    (void)size;
-    if (!IsShown())
-        return;
-    const bool active = m_Active;
-    if (printing)
-        m_Active = false;
-    DrawFrame(dc, true, printing);
-    m_Active = active;
-    if (!m_LayoutValid || printing)
-        LayoutPass(dc, printing, false);
-    LayoutAndDraw(dc, false, printing, false);
-    if (printing) {
-        wxClientDC screen(this);
-        LayoutPass(screen, false, false);
-    }
-}
-
 void TKVGraphControl::SetActive(bool active)
 {
     if (m_Active == active)
         return;
     m_Active = active;
-    wxClientDC dc(this);
-    DrawFrame(dc, false, false);
+    // The frame colour is drawn over the cached picture by the next paint.
+    Refresh(false);
 }
 
 const char16_t* TKVGraphControl::GetCurrentGraphName() const
@@ -196,6 +178,21 @@ GraphDataObj* TKVGraphControl::FindGraph(const char16_t* name)
     return m_DiagData.m_Graphs.FindGraph(name);
 }
 
+bool TKVGraphControl::SelectGraphRecorded(int n)
+{
+    const bool result = Diagram(m_SelectedDiagram).SelectGraph(n, m_DiagData.m_FontLegend.m_colour);
+    if (n != -1 && n != m_DiagData.m_AkGraph) {
+        KVMacroSink& recorder = KVMacroSink::Get();
+        if (recorder.IsRecording()) {
+            recorder.RecordCommand("CMD_SELECTGRAPH", GetId());
+            if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
+                step->AddProperty(u"index", FromWxString(wxString::Format("%d", n)).Buffer());
+        }
+    }
+    Refresh(false);
+    return result;
+}
+
 void TKVGraphControl::SelectDiagram(int index, bool record)
 {
     if (index != m_SelectedDiagram && record) {
@@ -207,6 +204,32 @@ void TKVGraphControl::SelectDiagram(int index, bool record)
         }
     }
     m_SelectedDiagram = static_cast<uint8_t>(index == 1 ? 1 : 0);
+}
+
+int TKVGraphControl::SelectDiagramAt(const wxPoint& point, bool select, int wanted)
+{
+    int found = -1;
+    for (int d = 0; d < (m_DiagData.HasSecondPlot() ? 2 : 1) && found < 0; ++d) {
+        const int(&r)[4] = Diagram(d).OuterRect();
+        const bool inside = r[0] <= point.x && point.x <= r[1] && r[2] <= point.y && point.y <= r[3];
+        if ((!select && d == m_SelectedDiagram) || (wanted >= 0 ? wanted == d : inside))
+            found = d;
+    }
+    if (found < 0)
+        return 0;
+    if (select) {
+        const bool changed = found != m_SelectedDiagram;
+        SelectDiagram(found, true);
+        if (changed)
+            ShowMarkerReadout();
+        Refresh(false); // the selection frame moves
+    } else if (m_DiagData.m_Graphs.HasGraphs() &&
+               !IsZoomInToolChecked(wxDynamicCast(wxWindow::FindWindowByName("diagToolBar"), wxToolBar))) {
+        if (Diagram(m_SelectedDiagram).MoveMarker(KVDiagObj::kAtPixel, point.x))
+            Refresh(false);
+        ShowMarkerReadout();
+    }
+    return found + 1;
 }
 
 void TKVGraphControl::PushUndo(uint32_t kind)
@@ -226,8 +249,17 @@ void TKVGraphControl::StepUndo(bool redo)
 bool TKVGraphControl::Recalculate()
 {
     RequestFunctions();
+    GraphManagerObj& graphs = m_DiagData.m_Graphs;
+    const int current = graphs.HasGraphs() ? graphs.Graphs().Index() + 1 : 0;
+    bool ok = ComputeAutoRanges(m_DiagData.m_Plot0, m_DiagData.m_AutoMode, m_Evaluator, graphs);
+    if (m_DiagData.HasSecondPlot())
+        ok = ComputeAutoRanges(m_DiagData.m_Plot1, m_DiagData.m_AutoMode, m_Evaluator, graphs) && ok;
+    if (current > 0)
+        graphs.SelectGraph(current);
+    if (!ok && graphs.HasGraphs())
+        KVMessageBox(_("Automatic adjustment of value range failed !"), kCaption, wxOK | wxICON_WARNING, TopWindow());
     Redraw();
-    return true;
+    return ok;
 }
 
 void TKVGraphControl::DeleteGraphs(bool all)
@@ -246,7 +278,7 @@ void TKVGraphControl::DeleteGraphs(bool all)
         if (all)
             graphs.ClearGraphs();
         else
-            graphs.DeleteCurrentGraph();
+            Diagram(m_SelectedDiagram).DeleteCurrentGraph();
         graphs.SelectFirstGraph();
     }
     if (m_DiagData.m_AutoMode != 0)
@@ -255,12 +287,6 @@ void TKVGraphControl::DeleteGraphs(bool all)
         Redraw();
     m_DiagData.m_AkGraph = 0;
     NotifyModified();
-}
-
-void TKVGraphControl::Redraw()
-{
-    m_LayoutValid = false;
-    Refresh(true);
 }
 
 void TKVGraphControl::SendNotice(const char* name)
@@ -298,27 +324,18 @@ bool TKVGraphControl::HasFocusHere() const
     return wxWindow::FindFocus() == this;
 }
 
-void TKVGraphControl::OnPaint(wxPaintEvent&)
-{
-    wxPaintDC dc(this);
-    Draw(dc, false, GetClientSize());
-    if (m_Selected)
-        DrawHandles(dc);
-}
-
-void TKVGraphControl::OnSize(wxSizeEvent& event)
-{
-    m_LayoutValid = false;
-    Refresh(true);
-    event.Skip();
-}
-
 void TKVGraphControl::OnSetFocus(wxFocusEvent& event)
 {
-    // The notice goes out whenever the focus arrives and the decorations are
-    // not shown yet, whatever order the toolkit sends focus events in.
-    if (!m_Selected) {
-        Raise();
+    // The notice goes out whenever the focus arrives at a window that is not
+    // the active diagram, whatever order the toolkit sends the focus events
+    // of the two windows in, and whether or not the decorations are shown.
+    if (!m_Selected || !m_Active) {
+        if (!m_Selected)
+            Raise();
+        ReselectActiveGraph(m_DiagData.m_AkGraph);
+        KVDiagObj& diagram = Diagram(m_SelectedDiagram);
+        if (diagram.PositionMarker().IsVisible() || diagram.DifferenceMarker().IsVisible())
+            ShowMarkerReadout();
         NotifyActiveDiagram();
         m_Selected = true;
         Refresh(false);
@@ -330,6 +347,11 @@ void TKVGraphControl::OnKillFocus(wxFocusEvent& event)
 {
     if (m_Selected) {
         m_Selected = false;
+        KVDiagObj& diagram = Diagram(m_SelectedDiagram);
+        diagram.UpdateMarkerText(false);
+        ShowMarkerReadout();
+        Diagram(0).PositionMarker().Erase();
+        Diagram(1).PositionMarker().Erase();
         Refresh(false);
     }
     event.Skip();

@@ -2,17 +2,23 @@
 #pragma once
 
 #include "base/NumListFormat.h"
+#include "base/RVPStr.h"
 #include "diagram/DiagUndoArr.h"
+#include "diagram/DiagramPainter.h"
 #include "diagram/TKVGraphControlData.h"
 #include "embed/TKVTabControl.h"
 #include "eval/ParserBaseObj.h"
 
+#include <wx/bitmap.h>
 #include <wx/cursor.h>
 
 #include <cstdint>
+#include <memory>
 
 class wxDC;
+class KVEnhMetaFile;
 class LabelObj;
+class WxDiagramSurface;
 
 /// The diagram window: a child of the formula editor showing one diagram, or
 /// two stacked, with their graphs and legend. It owns a private copy of its
@@ -21,6 +27,14 @@ class LabelObj;
 /// chain. It reports to the view with menu notices sent synchronously to its
 /// parent: "ICM_SETAKDIAG", "ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED" and
 /// "ICM_GETFUNKTIONS".
+///
+/// Painting: a layout pass finds the geometry of the legend and diagrams;
+/// the frame background, axes and graphs are then rendered once into a
+/// cached picture. Every paint puts that picture on the screen and draws the
+/// decorations over it as state: the frame colour, the legend with its
+/// highlighted graph, the crosshairs, the labels, the frame around the
+/// selected diagram and the grab handles. Showing or hiding a decoration
+/// repaints from the picture, so doing it twice gives the same pixels.
 class TKVGraphControl : public TKVTabControl, public TKVGraphControlData {
 public:
     /// Logical page of printers, bitmaps and metafiles: 5000 wide, 3535 high
@@ -41,9 +55,37 @@ public:
 
     /// Width / height: 1.414 for one diagram, 5000 / 7070 for two.
     double GetAspectRatio() override;
-    /// The paint sequence: frame, layout when needed, the diagrams; size is
-    /// the device size when printing (to device), else ignored.
+    /// The paint sequence. On the screen (printing false): the cached
+    /// picture, laid out and rendered again when the layout is not valid,
+    /// then the decorations. With printing: the whole diagram drawn into dc,
+    /// whose device area of size (device units) takes the logical page; the
+    /// window is laid out for the screen again afterwards.
     void Draw(wxDC& dc, bool printing, const wxSize& size) override;
+    /// What the paint handler does, into dc: the content and the handles,
+    /// then (through the event loop) the once-per-change error box and
+    /// equal-scale resize.
+    void PaintTo(wxDC& dc);
+    /// A diagram page of the document printout: the diagram in 85 % of the
+    /// width × height device area, 10 % in from its top-left corner, every
+    /// help line of logarithmic axes, and under it a readout line for each
+    /// crosshair that is shown ("Diag 1 Pos :", "Diag 1 Del :", "Diag 2 ...").
+    void PrintDiagram(wxDC& dc, int width, int height);
+
+    /// The picture of the whole window for other programs, drawn as on a
+    /// page of the client's proportions: an enhanced metafile and a bitmap of
+    /// the same drawing (the bitmap is what goes out as PNG).
+    struct Picture {
+        std::shared_ptr<const KVEnhMetaFile> m_Metafile;
+        wxBitmap m_Bitmap;
+    };
+    Picture MakePicture();
+    /// The picture drawing itself, into any context of the client's size.
+    void DrawPicture(wxDC& dc);
+
+    /// The zoom of the drawing objects: on the screen (width or height 0)
+    /// from the client height, else 0.5 with dc's user scale multiplied so
+    /// that the logical page fills width × height.
+    void ScaleMetrics(wxDC& dc, int width, int height, bool fixedPageWidth);
 
     /// The client size, or with page the logical page (fixed width 5000, or
     /// as wide as the client's proportions give).
@@ -56,6 +98,15 @@ public:
     void SetActive(bool active);
     bool IsActive() const { return m_Active; }
 
+    /// Selects graph n (from 1; −1 the next one) in the selected diagram and
+    /// highlights it in the legend; while macros are recorded and n is
+    /// neither −1 nor AkGraph, records "CMD_SELECTGRAPH" with "index". Leaves
+    /// AkGraph alone.
+    bool SelectGraphRecorded(int n);
+    /// Makes graph n current again (the first one for n ≤ 0), the
+    /// crosshairs following it.
+    void ReselectActiveGraph(int n);
+
     /// The current graph's name, null without graphs.
     const char16_t* GetCurrentGraphName() const;
     /// The graph of that name, or null.
@@ -65,6 +116,14 @@ public:
     /// change, records "CMD_SELECTDIAGRAM" with "index".
     void SelectDiagram(int index, bool record);
     int GetSelectedDiagram() const { return m_SelectedDiagram; }
+    /// Finds the diagram whose rectangle holds point (client pixels), or
+    /// with wanted ≥ 0 the diagram of that index (no point test); without
+    /// select the selected diagram always qualifies. With select the found
+    /// diagram becomes the selected one (recorded); without, the selected
+    /// diagram's position crosshair moves to the point's x unless the
+    /// zoom tool is pressed. Returns the found index + 1, 0 for none. Only
+    /// diagrams that are on are found.
+    int SelectDiagramAt(const wxPoint& point, bool select, int wanted = -1);
     LabelObj* GetCurrentLabel() const { return m_CurrentLabel; }
 
     /// Saves the parts of the window's state named by kind as an undo step
@@ -85,6 +144,25 @@ public:
     /// Clears the layout and repaints the whole window.
     void Redraw();
     bool IsLayoutValid() const { return m_LayoutValid; }
+
+    /// Shows or hides the shown crosshairs of both diagrams (state; the
+    /// next paint draws them).
+    void ShowMarkers(bool show);
+    /// The selected diagram's readout in field 2 of the main frame's status
+    /// bar: the difference readout while it and the position crosshair are
+    /// shown, else the position readout; empty without a position readout.
+    void ShowMarkerReadout();
+    /// The dotted frame 4 pixels around the selected diagram's plot area.
+    void DrawDiagramSelection(wxDC& dc);
+
+    /// The drawing objects, laid out for the screen after every paint.
+    DiagramPainter& Painter() { return m_Painter; }
+    KVDiagObj& Diagram(int index) { return m_Painter.Diagram(index); }
+    FunkMenueObj& Legend() { return m_Painter.Legend(); }
+    /// The cached picture of frame background, axes and graphs, and how
+    /// many times it has been rendered.
+    const wxBitmap& CachedPicture() const { return m_Picture; }
+    int PictureRenders() const { return m_PictureRenders; }
 
     void NotifyActiveDiagram();
     void NotifyDiagramModified();
@@ -115,13 +193,36 @@ protected:
 private:
     void SetupGraphControl(const DiagDataObj& stored);
     void LayoutPass(wxDC& dc, bool printing, bool fixedPageWidth);
-    /// Lays out (layout) or draws the diagrams on the drawing size.
-    void LayoutAndDraw(wxDC& dc, bool layout, bool printing, bool fixedPageWidth);
+    /// Lays out (layout) or draws the diagrams on the drawing size; false
+    /// after a failed calculation (an axis that cannot be drawn, an error
+    /// thrown), with the frame and legend still drawn.
+    bool LayoutAndDraw(wxDC& dc, bool layout, bool printing, bool fixedPageWidth);
+    /// Draws the axes and graphs (picture), or the legend and crosshairs
+    /// (decorations), with the geometry of the last layout.
+    void DrawDecorations(WxDiagramSurface& surface, bool printing);
+    /// The screen layout again after output into another context.
+    void RestoreScreenLayout();
+    void RenderPicture();
+    /// After a paint: the once-per-change error box and equal-scale resize.
+    void AfterPaint();
+    void FitEqualScale();
+    DiagramColour LegendBackground() const;
     void SendNotice(const char* name);
     void ToggleAutoBit(uint32_t bit, bool checked);
     bool HasFocusHere() const;
 
     ParserBaseObj<double> m_Evaluator;
+    DiagramPainter m_Painter;
+    wxBitmap m_Picture;
+    int m_PictureRenders = 0;
+    bool m_PictureValid = false;
+    bool m_CalcFailed = false; ///< the last layout or drawing pass failed
+    bool m_CalcErrorShown = false; ///< reported since the last change
+    bool m_ErrorQueued = false;
+    bool m_ScaleFitDone = false; ///< equal-scale resize made since the last change
+    bool m_ScaleFitQueued = false;
+    bool m_ResizingForScale = false;
+    int m_ScaleCorrection = 0;
     wxCursor m_CrossCursor;
     wxCursor m_HandCursor;
     DiagUndoArr m_Undo;
@@ -131,6 +232,80 @@ private:
     bool m_DeleteRequested = false;
     LabelObj* m_CurrentLabel = nullptr;
     uint8_t m_SelectedDiagram = 0;
+
+    // ---- Commands on graphs, labels, ranges and the clipboard --------------
+    // (TKVGraphControlClipboard.cpp, TKVGraphControlCommands.cpp)
+public:
+    /// Adds to composite the current graph as plain text (the preferred
+    /// format), then in the graph format.
+    void CopyCurrentGraph(class wxDataObjectComposite& composite);
+    /// A new graph-format object holding one block of the current graph.
+    class wxCustomDataObject* MakeGraphDataObject();
+    /// Adds the window's picture: a metafile (preferred) and a bitmap.
+    void AddDiagramPicture(class wxDataObjectComposite& composite);
+    /// Adds the diagram format: the settings without labels and graphs, with
+    /// the window's position in its parent.
+    void AddDiagramFormat(class wxDataObjectComposite& composite);
+    /// Adds the graphs of graph-format data under their names. A taken or
+    /// empty name stops the insertion, after asking for another one unless
+    /// quiet; a block that fails its checks stops it with "Invalid entry !"
+    /// unless quiet. Returns whether the last block was added.
+    bool InsertGraphs(const void* data, size_t size, bool quiet);
+    /// The copy command: asks what to copy when there are graphs.
+    void CopyChoice();
+    /// The paste command: diagram settings, then graphs or a value table.
+    void PasteIntoDiagram();
+    /// Whether the clipboard holds something the paste command takes.
+    bool CanPaste() const;
+    /// Takes the settings of a pasted diagram image (exactly its size),
+    /// validated; moves the window 20 pixels beside the image's position,
+    /// kept inside the parent and at least 20 pixels wide and high.
+    bool TakeDiagramImage(const void* data, size_t size);
+
+    /// Makes label n (from 1) the current label; false for 0.
+    bool SelectLabel(int n);
+    /// Narrows (factor above 1) or widens the selected diagram's ranges,
+    /// one undo step.
+    void ScaleRanges(double factor);
+    /// Applies confirmed Fourier settings (hi and the dialog's result
+    /// bits); false after "Invalid values entered, operation cancelled.".
+    bool ApplyFourierSettings(const struct HiRec& hi, uint32_t result);
+    /// Reads graph files as settings says, after the load dialog; ok is the
+    /// dialog's outcome.
+    void LoadGraphFile(const struct GraphladenData& settings, bool ok);
+    /// Writes the current graph as settings says, after the save dialog;
+    /// false (after the error message) when the file could not be written.
+    bool SaveGraphFile(const struct GraphspeichernData& settings);
+    /// The current graph's points as editable text (blank-separated, in the
+    /// program's number notation) and the value dialog's title; false, after
+    /// the message for a graph linked to a text file, when there is nothing
+    /// to edit.
+    bool ValueTableText(RVPStr& text, wxString& title);
+    /// Takes an edited value table (after OK) into the current graph, one
+    /// undo step; false, with the graph, undo chain and document untouched,
+    /// after "Invalid entry !" when the text gives no graph.
+    bool TakeValueTable(const RVPStr& text);
+    /// Switches the second diagram off (one undo step).
+    void SwitchSecondDiagramOff();
+
+protected:
+    void OnDeleteLabel(wxCommandEvent& event);
+    void OnDeleteAllLabels(wxCommandEvent& event);
+    void OnChooseLabel(wxCommandEvent& event);
+    void OnDeleteGraph(wxCommandEvent& event);
+    void OnCopyGraph(wxCommandEvent& event);
+    void OnCopy(wxCommandEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnIncrease(wxCommandEvent& event);
+    void OnDecrease(wxCommandEvent& event);
+    void OnLegendOnTop(wxCommandEvent& event);
+    void OnSecondDiagram(wxCommandEvent& event);
+    void OnDeleteDiagram(wxCommandEvent& event);
+
+private:
+    /// Binds the command handlers above and installs the graph drop target.
+    void BindCommands();
+    // ---- end of the commands block -----------------------------------------
 
     wxDECLARE_DYNAMIC_CLASS(TKVGraphControl);
     wxDECLARE_EVENT_TABLE();

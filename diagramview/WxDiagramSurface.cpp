@@ -134,6 +134,14 @@ void WxDiagramSurface::DrawRectangle(int x, int y, int width, int height)
     m_dc.DrawRectangle(x, y, width, height);
 }
 
+void WxDiagramSurface::DrawPolygon(const DiagramPoint* points, std::size_t count)
+{
+    if (count < 3)
+        return;
+    const std::vector<wxPoint>& converted = ToPoints(points, count);
+    m_dc.DrawPolygon(static_cast<int>(converted.size()), converted.data(), 0, 0, wxODDEVEN_RULE);
+}
+
 DiagramColour WxDiagramSurface::WindowColour() const
 {
     const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);

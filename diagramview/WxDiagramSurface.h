@@ -36,6 +36,7 @@ public:
     void DrawLines(const DiagramPoint* points, std::size_t count) override;
     void DrawSpline(const DiagramPoint* points, std::size_t count) override;
     void DrawRectangle(int x, int y, int width, int height) override;
+    void DrawPolygon(const DiagramPoint* points, std::size_t count) override;
 
     DiagramColour WindowColour() const override;
 

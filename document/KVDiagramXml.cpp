@@ -4,8 +4,10 @@
 #include "base/KVXmlText.h"
 #include "base/KVXmlValues.h"
 #include "diagram/DiagDataObj.h"
+#include "document/KVBase64Section.h"
 #include "document/KVDocumentPaths.h"
 #include "document/KVElementNumbers.h"
+#include "document/KVGraphTextImporter.h"
 #include "document/KVValueElements.h"
 
 #include <wx/translation.h>
@@ -202,18 +204,31 @@ void WriteDiagramXml(DiagDataObj& diagram, KVXmlNode* parent, const DiagDataObj*
 
 namespace {
 
-// Decodes one value array; false when the element carries no section.
+// Decodes one value array; false when the element carries no section. The
+// point count follows the bytes present; base64 decodes straight into the
+// graph's values.
 bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataObj& graph, bool yValues)
 {
+    uint32_t points = 0;
+    auto place = [&](size_t bytes) {
+        points = static_cast<uint32_t>(std::min<size_t>(bytes / pointSize, kMaxGraphPoints));
+        graph.SetCount(points);
+        return yValues ? static_cast<void*>(graph.YData()) : static_cast<void*>(graph.XData());
+    };
     std::string bytes;
-    if (!(hex ? TakeHexValue(element, bytes) : TakeBase64Value(element, bytes)))
+    if (!hex) {
+        KVBase64Section section(element);
+        if (!section.Present())
+            return false;
+        void* values = place(section.CleanSize());
+        if (section.DecodeTo(static_cast<char*>(values), static_cast<size_t>(points) * pointSize))
+            return true;
+        bytes = section.Decode();
+    } else if (!TakeHexValue(element, bytes)) {
         return false;
-    const uint32_t points = static_cast<uint32_t>(std::min<size_t>(bytes.size() / pointSize, kMaxGraphPoints));
-    graph.SetCount(points);
-    if (yValues)
-        std::memcpy(static_cast<void*>(graph.YData()), bytes.data(), static_cast<size_t>(points) * pointSize);
-    else
-        std::memcpy(graph.XData(), bytes.data(), static_cast<size_t>(points) * pointSize);
+    }
+    void* values = place(bytes.size());
+    std::memcpy(values, bytes.data(), static_cast<size_t>(points) * pointSize);
     return true;
 }
 
@@ -323,20 +338,20 @@ void ReadLabel(LabelObj& label, const KVXmlNode& element)
     }
 }
 
-void ReloadLinkedGraph(GraphDataObj& graph, const std::string& documentFolder)
+} // namespace
+
+bool ReloadLinkedGraph(GraphDataObj& graph, const std::string& documentFolder)
 {
     const std::string path = ResolveLinkedPath(RVPStr(graph.FileName()), documentFolder);
-    KVGraphFileImporter* importer = KVGraphFileImporter::Get();
-    if (!path.empty() && importer && importer->Import(path, graph))
-        return;
+    if (!path.empty() && KVGraphFileImporter::Get()->Import(path, graph))
+        return true;
     // The link stays, so the next save writes it again.
     graph.SetCount(2);
     std::fill(graph.XData(), graph.XData() + 2, 0.0);
     std::fill(graph.YData(), graph.YData() + 2, Cpx());
     graph.SetName(FromWxString(wxGetTranslation(MissingGraphFileName())).Buffer());
+    return false;
 }
-
-} // namespace
 
 const char* MissingGraphFileName()
 {
@@ -350,7 +365,7 @@ void KVGraphFileImporter::Install(KVGraphFileImporter* importer)
 
 KVGraphFileImporter* KVGraphFileImporter::Get()
 {
-    return g_Importer;
+    return g_Importer ? g_Importer : &KVGraphTextImporter::Default();
 }
 
 void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element)

@@ -49,10 +49,16 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element);
 
 /// Text of a linked graph whose file cannot be read (translated).
 const char* MissingGraphFileName();
+/// Reads the values of a graph whose FileName is set from that file, looked
+/// for from documentFolder, through the installed importer. When it cannot,
+/// the graph gets two zero points and the missing-file name, and keeps its
+/// link so a save writes it again; false then.
+bool ReloadLinkedGraph(GraphDataObj& graph, const std::string& documentFolder);
 
 /// KVGraphFileImporter: reloads a linked graph from its text file into the
-/// graph, keeping the graph's settings and its link. Installed by the layer
-/// that reads graph text files; without one a linked graph reads as missing.
+/// graph, keeping the graph's settings and its link. Get() gives the
+/// installed importer, or KVGraphTextImporter (graph text files) while none
+/// is installed; Install(nullptr) returns to that.
 class KVGraphFileImporter {
 public:
     virtual ~KVGraphFileImporter() = default;

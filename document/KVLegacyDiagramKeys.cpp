@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram keys of the older text format.
 #include "document/KVDaten.h"
+#include "document/KVDiagramXml.h"
 #include "document/KVLegacySections.h"
 #include "document/KVValueElements.h"
 
@@ -109,7 +110,11 @@ void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlan
         CopyFixedText(d.Plot(plotFrom1).m_Title, t.Buffer());
     else if (key == u"Num_Digits_#" && (n == 0 || n == 1))
         d.Plot(static_cast<int>(n)).m_NumDigits = v;
-    else if (key == u"Ak_Graph")
+    else if (key == u"Graph-Daten") {
+        // Binary blocks follow the line; reading goes on after the last one.
+        const std::string& folder = m_Data.m_DocumentFolder;
+        d.m_Graphs.ReadBinaryGraphs(&m_In, [&folder](GraphDataObj& graph) { return ReloadLinkedGraph(graph, folder); });
+    } else if (key == u"Ak_Graph")
         d.m_AkGraph = v;
     else if (key == u"Post_Proc")
         d.m_PostProc = v;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/KVValueElements.h"
 
+#include "document/KVBase64Section.h"
+
 #include "base/Base64.h"
-#include "base/Base64Decoder.h"
 #include "base/EvalCode.h"
 #include "base/KVXmlValues.h"
 #include "base/ZahlFormatObj.h"
 
-#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -217,52 +217,12 @@ std::unique_ptr<KVXmlChunkList> TakeChunks(const KVXmlNode& element)
 
 } // namespace
 
-// Decodes whole quartets of the alphabet in bulk, which is all a written
-// file holds before its padding, and hands the rest from the first other
-// character on to the base's decoder, so the bytes are those it gives.
-static void DecodeBase64Fast(const std::string& text, std::string& out)
-{
-    static const auto table = [] {
-        std::array<int8_t, 256> t{};
-        t.fill(-1);
-        constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (int i = 0; i < 64; ++i)
-            t[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
-        return t;
-    }();
-    out.resize(text.size() / 4 * 3 + 3);
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    size_t i = 0, o = 0;
-    for (; i + 4 <= text.size(); i += 4) {
-        const int a = table[in[i]], b = table[in[i + 1]], c = table[in[i + 2]], d = table[in[i + 3]];
-        if ((a | b | c | d) < 0)
-            break;
-        const unsigned bits = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
-        out[o++] = static_cast<char>(bits >> 16);
-        out[o++] = static_cast<char>(bits >> 8);
-        out[o++] = static_cast<char>(bits);
-    }
-    out.resize(o);
-    Base64Decoder rest;
-    rest.Feed(text.data() + i, text.size() - i, out);
-}
-
 bool TakeBase64Value(const KVXmlNode& element, std::string& out)
 {
-    std::unique_ptr<KVXmlChunkList> chunks = TakeChunks(element);
-    if (!chunks)
+    KVBase64Section section(element);
+    if (!section.Present())
         return false;
-    std::string text;
-    if (chunks->Count() == 1) {
-        text.swap(*chunks->begin());
-    } else {
-        text.reserve(CDataSize(*chunks) / 3 * 4 + 4);
-        JoinCData(*chunks, text);
-    }
-    chunks.reset();
-    std::string bytes;
-    DecodeBase64Fast(text, bytes);
-    out.swap(bytes);
+    out = section.Decode();
     return true;
 }
 

@@ -297,7 +297,7 @@ bool KVEditModel::GetSelectedText(FormatStrObj& text, bool cut, bool undo)
     return TakeSelection(text, cut, undo, true);
 }
 
-bool KVEditModel::TakeSelection(FormatStrObj& text, bool cut, bool undo, bool record)
+bool KVEditModel::TakeSelection(FormatStrObj& text, bool cut, bool undo, bool record, FormatStrObj* removed)
 {
     text.Clear();
     m_selection.PaintState = 0;
@@ -306,12 +306,15 @@ bool KVEditModel::TakeSelection(FormatStrObj& text, bool cut, bool undo, bool re
         return false;
     const TextPos from = ClampPosition(m_selection.From);
     const TextPos to = ClampPosition(m_selection.To);
-    text = TakeRange(from, to, cut);
+    FormatStrObj removedUnits;
+    text = TakeRange(from, to, cut, false, &removedUnits);
+    if (removed)
+        *removed = removedUnits;
     if (!cut)
         return true;
     m_selection.Assign(from, from, record);
     if (undo)
-        RecordUndo(from, from, from, text);
+        RecordUndo(from, from, from, removedUnits, true);
     LayoutRange(from.Line, from.Line);
     if (m_observer)
         m_observer->MoveEmbeddedWindows();

@@ -210,7 +210,7 @@ public:
     /// Empties the undo store (one placeholder).
     void ClearUndo() { m_undo.Clear(); }
 
-    void RecordUndo(TextPos start, TextPos end, TextPos caret, const RVPStr& text);
+    void RecordUndo(TextPos start, TextPos end, TextPos caret, const RVPStr& text, bool textBeforeCodes = false);
     void RecordTyping(TextPos from, TextPos to, char16_t replaced);
     void RecordDeletion(TextPos newPos, TextPos oldPos, char16_t character);
     void RecordDeletionText(TextPos newPos, TextPos oldPos, const RVPStr& text);
@@ -270,13 +270,20 @@ public:
 private:
     /// Inserts text (line breaks "\r\n", style codes) at a valid position,
     /// with none of InsertText's page-break rule, recording or layout;
-    /// returns the position after it.
-    TextPos InsertAt(TextPos at, std::u16string_view text);
+    /// returns the position after it. Text without line breaks goes behind
+    /// the style codes standing at the position, or in front of them with
+    /// beforeCodes.
+    TextPos InsertAt(TextPos at, std::u16string_view text, bool beforeCodes = false);
     /// The text of the range from..to (from < to, both valid), removed when
-    /// remove is true. Lays out nothing.
-    FormatStrObj TakeRange(TextPos from, TextPos to, bool remove);
-    /// GetSelectedText with the selection's assignment recorded or not.
-    bool TakeSelection(FormatStrObj& text, bool cut, bool undo, bool record);
+    /// remove is true. Lays out nothing. Within one line the copy leaves out
+    /// the style codes standing at from; the removal takes them with it,
+    /// unless keepCodesAtStart. removed, when given, receives exactly the
+    /// units removed, so that putting them back restores the line.
+    FormatStrObj TakeRange(TextPos from, TextPos to, bool remove, bool keepCodesAtStart = false,
+                           FormatStrObj* removed = nullptr);
+    /// GetSelectedText with the selection's assignment recorded or not;
+    /// removed as for TakeRange.
+    bool TakeSelection(FormatStrObj& text, bool cut, bool undo, bool record, FormatStrObj* removed = nullptr);
     /// A new empty line after index (appended after the last); current.
     BruchType& InsertLineAfter(int index);
     void RemoveLines(int first, int count);

@@ -14,19 +14,22 @@ using namespace EditModelText;
 // removes of a page-break code lands in the removed text, where an undo
 // finds it again.
 
-FormatStrObj KVEditModel::TakeRange(TextPos from, TextPos to, bool remove)
+FormatStrObj KVEditModel::TakeRange(TextPos from, TextPos to, bool remove, bool keepCodesAtStart, FormatStrObj* removed)
 {
     FormatStrObj out;
     if (from.Line == to.Line) {
         FormatStrObj& text = Line(from.Line).SourceText;
         const int count = to.Column - from.Column;
-        const int removeAt = StyleCodes::RawIndex(text, from.Column);
+        const int removeAt = keepCodesAtStart ? StyleCodes::RawIndexPastCodes(text, from.Column)
+                                              : StyleCodes::RawIndex(text, from.Column);
         const int removeLength = StyleCodes::RawSpan(text, removeAt, count);
         // Style codes directly before the first unit are removed, not
         // copied, except a page-break code: it must come back on undo.
         const int copyAt =
             (from.Column == 0 && IsPageBreakText(text)) ? removeAt : StyleCodes::RawIndexPastCodes(text, from.Column);
         out = Make(Part(text, copyAt, static_cast<size_t>(StyleCodes::RawSpan(text, copyAt, count))));
+        if (removed)
+            *removed = Make(Part(text, removeAt, static_cast<size_t>(removeLength)));
         if (remove)
             text.Delete(static_cast<uint32_t>(removeAt), static_cast<uint32_t>(removeLength));
         return out;
@@ -56,6 +59,11 @@ FormatStrObj KVEditModel::TakeRange(TextPos from, TextPos to, bool remove)
         Append(out, std::u16string_view(kPageBreakCode, 2));
         removeHead = 2;
     }
+    // Over several lines the copy is what brings the lines back: the codes
+    // standing at to stay in the line, and an insertion of several lines
+    // drops the codes at its end point in favour of the text's own.
+    if (removed)
+        *removed = out;
     if (!remove)
         return out;
     last.Delete(0, static_cast<uint32_t>(removeHead));
@@ -68,7 +76,7 @@ FormatStrObj KVEditModel::TakeRange(TextPos from, TextPos to, bool remove)
     return out;
 }
 
-TextPos KVEditModel::InsertAt(TextPos at, std::u16string_view text)
+TextPos KVEditModel::InsertAt(TextPos at, std::u16string_view text, bool beforeCodes)
 {
     int line = at.Line;
     int column = at.Column;
@@ -96,7 +104,8 @@ TextPos KVEditModel::InsertAt(TextPos at, std::u16string_view text)
     }
     if (!text.empty()) {
         FormatStrObj& target = Line(line).SourceText;
-        const int raw = StyleCodes::RawIndexPastCodes(target, column);
+        const bool front = beforeCodes && line == at.Line;
+        const int raw = front ? StyleCodes::RawIndex(target, column) : StyleCodes::RawIndexPastCodes(target, column);
         target.InsertUnits(static_cast<uint32_t>(raw), text.data(), static_cast<uint32_t>(text.size()));
         column += StyleCodes::VisibleLength(Make(text));
     }
@@ -108,8 +117,9 @@ void KVEditModel::InsertText(const RVPStr& text, bool scroll, bool undo, bool re
     const bool recordSteps = record && undo && HasRecorder();
     if (recordSteps && !m_selection.IsEmpty())
         m_observer->RecordCommand("CMD_EDITDELETE");
+    FormatStrObj copied;
     FormatStrObj replaced;
-    TakeSelection(replaced, true, false, record);
+    TakeSelection(copied, true, false, record, &replaced);
     const TextPos start = ClampPosition(m_selection.Caret());
     if (recordSteps)
         m_observer->RecordText(text.View(), start);
@@ -143,7 +153,7 @@ void KVEditModel::InsertText(const RVPStr& text, bool scroll, bool undo, bool re
         undoEnd = end;
     }
     if (undo)
-        RecordUndo(start, undoEnd, start, undoText);
+        RecordUndo(start, undoEnd, start, undoText, true);
     m_selection.Assign(end, end, record);
     LayoutRange(startLine, end.Line);
     MarkModified();

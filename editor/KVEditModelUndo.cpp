@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <utility>
 
-void KVEditModel::RecordUndo(TextPos start, TextPos end, TextPos caret, const RVPStr& text)
+void KVEditModel::RecordUndo(TextPos start, TextPos end, TextPos caret, const RVPStr& text, bool textBeforeCodes)
 {
-    m_undo.Record(start, end, caret, text);
+    m_undo.Record(start, end, caret, text, textBeforeCodes);
 }
 
 void KVEditModel::RecordTyping(TextPos from, TextPos to, char16_t replaced)
@@ -36,15 +36,17 @@ void KVEditModel::ApplyUndoItem(UndoItem& item)
     const int firstLine = std::min(start.Line, ClampPosition(item.Caret).Line);
     FormatStrObj removed;
     if (start != end)
-        removed = TakeRange(start, end, true);
+        TakeRange(start, end, true, !item.RangeBeforeCodes, &removed);
     const TextPos caret = ClampPosition(item.Caret);
-    const TextPos after = InsertAt(caret, item.Text.View());
+    const TextPos after = InsertAt(caret, item.Text.View(), item.TextBeforeCodes);
     // The item becomes its own inverse, so the next step in the other
-    // direction applies it again.
+    // direction applies it again: what went in is taken out from the same
+    // side of the style codes, what came out goes back to its side.
     item.Start = caret;
     item.End = after;
     item.Caret = start;
     item.Text = removed;
+    std::swap(item.RangeBeforeCodes, item.TextBeforeCodes);
     LayoutRange(std::min(firstLine, caret.Line), after.Line);
     MarkModified();
     if (m_observer)

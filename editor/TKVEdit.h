@@ -183,6 +183,8 @@ public:
     void OnFontUnderline(wxCommandEvent& event);
     /// Asks for a font height and applies it to the selection.
     void OnFontHeightDialog(wxCommandEvent& event);
+    /// Macro step "CMD_FONTHEIGHT": the size its "points" name.
+    void OnFontHeightStep(wxCommandEvent& event);
 
     // ---- Display ----------------------------------------------------------
 

@@ -2,13 +2,17 @@
 // TKVEdit: character styles of comment lines and the font commands.
 #include "editor/TKVEdit.h"
 
+#include "app/services/KVMacroSink.h"
 #include "app/services/KVMessages.h"
+#include "base/KVXmlNode.h"
+#include "editor/EditorMacroStep.h"
 #include "typeset/StyleCodes.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <string>
 
 void TKVEdit::ApplyStyleToSelection(char16_t styleChar, int size)
 {
@@ -60,4 +64,24 @@ void TKVEdit::OnFontHeightDialog(wxCommandEvent&)
     long points = 0;
     choices[static_cast<size_t>(chosen)].ToLong(&points);
     ApplyStyleToSelection(StyleCodes::kSizeBit, static_cast<int>(points));
+    // The dialog is not played back: the macro gets the size itself.
+    KVMacroSink& sink = KVMacroSink::Get();
+    if (m_mode == 1 || !sink.IsRecording())
+        return;
+    sink.RecordCommand("CMD_FONTHEIGHT", GetId());
+    if (KVXmlNode* step = sink.CurrentStep()) {
+        const std::string digits = std::to_string(points);
+        step->AddProperty(u"points", std::u16string(digits.begin(), digits.end()).c_str());
+    }
+}
+
+void TKVEdit::OnFontHeightStep(wxCommandEvent& event)
+{
+    int points = 0;
+    const EditorMacroStep::Result result =
+        EditorMacroStep::ReadFontHeight(static_cast<const KVXmlNode*>(event.GetClientData()), points);
+    if (result == EditorMacroStep::Result::Invalid)
+        RefuseMacroStep();
+    if (result == EditorMacroStep::Result::Apply)
+        ApplyStyleToSelection(StyleCodes::kSizeBit, points);
 }

@@ -22,7 +22,7 @@ void UndoData::DropRedoItems()
     m_items.Goto(position);
 }
 
-void UndoData::Record(TextPos start, TextPos end, TextPos caret, const RVPStr& text)
+void UndoData::Record(TextPos start, TextPos end, TextPos caret, const RVPStr& text, bool textBeforeCodes)
 {
     DropRedoItems();
     m_items.Add();
@@ -31,6 +31,7 @@ void UndoData::Record(TextPos start, TextPos end, TextPos caret, const RVPStr& t
     item.End = end;
     item.Caret = caret;
     item.Text = text;
+    item.TextBeforeCodes = textBeforeCodes;
 }
 
 void UndoData::RecordTyping(TextPos from, TextPos to, char16_t replaced)

@@ -9,11 +9,20 @@
 /// replaced by Text, inserted at Caret after the range was removed. Start
 /// equals End for an item that only inserts. Text may hold line breaks
 /// "\r\n" and style codes (size units of 0 included: it is kept by length).
+///
+/// A column can have style codes standing at it. Within one line, the two
+/// flags say on which side of them the item works: RangeBeforeCodes, the
+/// removed range takes the codes at Start with it (a cut does); TextBeforeCodes,
+/// Text goes in front of the codes at Caret (text that was cut with its
+/// leading codes goes back in front of the codes that followed it). Typed
+/// text stands behind the codes, so both are false for it.
 struct UndoItem {
     FormatStrObj Text;
     TextPos Start;
     TextPos End;
     TextPos Caret;
+    bool RangeBeforeCodes = false;
+    bool TextBeforeCodes = false;
 };
 
 /// UndoArr: the list of undo items; element 0 is a placeholder never applied.
@@ -46,7 +55,7 @@ public:
     const UndoItem& Current() const { return m_items.Current(); }
 
     /// Drops the redo items and appends a new current item.
-    void Record(TextPos start, TextPos end, TextPos caret, const RVPStr& text);
+    void Record(TextPos start, TextPos end, TextPos caret, const RVPStr& text, bool textBeforeCodes = false);
 
     /// One typed character or line break, from the caret before to the caret
     /// after; replaced is the character overwritten (0: none). Merges into

@@ -25,6 +25,7 @@ struct CompiledNode {
         RowTwo, ///< CPX, CDV, MAX, MIN of a and b: computed at m_pos, math error raised at m_pos2
         If, ///< IF(a, b, c): condition checked at m_pos; c < 0: the third branch fails with 102 at m_op
         Label, ///< a reference to entry m_row (0: none), arguments m_args; see ParserBaseObj::RunLabel
+        Restart, ///< a branch not covered: the entry is read from its text
     };
     Kind m_kind = Constant;
     int m_op = 0;
@@ -46,6 +47,46 @@ struct CompiledNode {
     int m_factorDepth = 0;
 };
 
+/// One instruction of the flat program a CompiledEntry runs: operands are
+/// taken from and results put on a value stack, in the order the reading
+/// evaluator computes them. Positions are as in CompiledNode.
+struct ProgramOp {
+    enum Code : uint8_t {
+        Constant, ///< push m_value
+        Variable, ///< push row m_sub (X, F, T, W, Y, HI); sets flag 4
+        Negate, ///< -a
+        ZeroPlus, ///< 0 + a (a negative zero becomes a positive one)
+        ZeroMinus, ///< 0 - a
+        Add, ///< a + b
+        Subtract, ///< a - b
+        Multiply, ///< a * b
+        AddConstant, ///< a + m_value
+        SubtractConstant, ///< a - m_value
+        MultiplyConstant, ///< a * m_value
+        ConstantMultiply, ///< m_value * a
+        Divide, ///< a / b; 103 at m_a when b is 0
+        Compare, ///< a compared with b (m_sub: a Comparison), 1 or 0
+        Power, ///< a ^ b; a math error is raised at m_a
+        PowerConstant, ///< a ^ m_value; a math error is raised at m_a
+        Parallel, ///< a | b; 101 at m_a when a + b is 0
+        Call, ///< row m_sub of a through the math library (m_function) when a is real, else as Row
+        Row, ///< table row m_sub of a (m_c: 1 with an argument): computed at m_a, math error raised at m_b
+        RowTwo, ///< CPX, CDV, MAX, MIN of a and b: computed at m_a, math error raised at m_b
+        If, ///< pops the condition, checked at m_a; not positive: jump to m_b, or 102 at m_c when m_b < 0
+        Jump, ///< continue at m_a
+        RaiseAt, ///< raise a recorded math error at m_a
+        Label, ///< reference to entry node m_a of the tree (CompiledNode::Label), m_c arguments on the stack
+        Restart, ///< text still to be rewritten: the whole entry is read again from its text
+    };
+    Code m_code = Constant;
+    uint8_t m_sub = 0;
+    int m_a = 0;
+    int m_b = 0;
+    int m_c = 0;
+    double m_value = 0.0;
+    double (*m_function)(double) = nullptr;
+};
+
 /// The compiled form of one entry's text, for one keep-text mode: built from
 /// the text as it stands, valid while the text, the length of the list and
 /// the state of the literal table stay as they were. An entry whose text
@@ -57,12 +98,21 @@ struct CompiledEntry {
     /// Runs of it under way; a running form is never rebuilt (it stays
     /// right: its text holds nothing left to rewrite).
     int m_running = 0;
+    /// The evaluation (ParserObj's count of them) and the count of texts
+    /// rewritten at the last check that the form still fits its text: while
+    /// both stand no text can have changed.
+    uint64_t m_checkedEvaluation = 0;
+    uint64_t m_checkedRewrites = 0;
     bool m_usable = false;
     std::u16string m_text;
     int m_listCount = 0;
     bool m_literalsFull = false;
     std::vector<CompiledNode> m_nodes;
     int m_root = -1;
+    /// The nodes from m_root on as one flat program, and the most values
+    /// it holds on its stack at once.
+    std::vector<ProgramOp> m_program;
+    int m_stackSize = 0;
     /// Where reading the whole text ends, and the open brackets then.
     int m_endPos = 0;
     int m_endBracket = 0;
@@ -70,4 +120,6 @@ struct CompiledEntry {
     /// from 0 at the start of the text.
     int m_maxDepth = 0;
     int m_maxFactorDepth = 0;
+    /// Some branch restarts the reading.
+    bool m_restarts = false;
 };

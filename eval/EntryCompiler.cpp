@@ -3,11 +3,13 @@
 
 #include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
+#include "eval/LibraryFunctions.h"
 #include "eval/OperandReader.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -17,11 +19,12 @@ constexpr int kMaxFactorDepth = ParserBaseObj<double>::kMaxFactorDepth;
 
 } // namespace
 
-EntryCompiler::EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText)
+EntryCompiler::EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText, bool complex)
     : m_parser(parser)
     , m_entry(entry)
     , m_index(index)
     , m_keepText(keepText)
+    , m_complex(complex)
 {
 }
 
@@ -40,10 +43,227 @@ bool EntryCompiler::Compile(CompiledEntry& out)
         out.m_nodes.clear();
         return false;
     }
+    // A restart reads the entry again from the start: only where nothing
+    // run before it can have had an effect that shows twice (a call of
+    // another entry, a D's history).
+    if (out.m_restarts) {
+        for (const CompiledNode& node : out.m_nodes) {
+            if (node.m_kind == CompiledNode::Label || (node.m_kind == CompiledNode::Row && node.m_row == kRowD)) {
+                out.m_nodes.clear();
+                return false;
+            }
+        }
+    }
     out.m_endPos = m_pos;
     out.m_endBracket = m_bracket;
+    m_stack = 0;
+    Emit(out.m_root);
     out.m_usable = true;
     return true;
+}
+
+namespace {
+
+using namespace libraryfunctions;
+
+// The library function row computes of a real argument; nullptr when the row
+// computes otherwise. Rows whose complex value of a real argument is no
+// library call of it (LN, LOG, SQRT: complex logarithm and root) only serve
+// the real evaluator.
+using LibraryFunction = double (*)(double);
+LibraryFunction LibraryFunctionOf(int row, bool complex)
+{
+    switch (row) {
+    case kRowSIN:
+        return Sin;
+    case kRowCOS:
+        return Cos;
+    case kRowTAN:
+        return Tan;
+    case kRowEXP:
+    case kRowCEX:
+        return Exp;
+    case kRowASIN:
+        return Asin;
+    case kRowACOS:
+        return Acos;
+    case kRowATAN:
+        return Atan;
+    case kRowSINH:
+        return Sinh;
+    case kRowCOSH:
+        return Cosh;
+    case kRowTANH:
+        return Tanh;
+    case kRowLN:
+        return complex ? nullptr : Log;
+    case kRowLOG:
+        return complex ? nullptr : Log10;
+    case kRowSQT:
+    case kRowSQRT:
+        return complex ? nullptr : Sqrt;
+    default:
+        return nullptr;
+    }
+}
+
+ProgramOp Op(ProgramOp::Code code, int a = 0, int b = 0, int c = 0)
+{
+    ProgramOp op;
+    op.m_code = code;
+    op.m_a = a;
+    op.m_b = b;
+    op.m_c = c;
+    return op;
+}
+
+} // namespace
+
+int EntryCompiler::EmitOp(const ProgramOp& op, int pushed, int popped)
+{
+    std::vector<ProgramOp>& program = m_out->m_program;
+    program.push_back(op);
+    m_stack += pushed - popped;
+    m_out->m_stackSize = std::max(m_out->m_stackSize, m_stack);
+    return static_cast<int>(program.size()) - 1;
+}
+
+void EntryCompiler::Emit(int index)
+{
+    // A copy: emitting never adds nodes, but keeps the code clear of that.
+    const CompiledNode n = m_out->m_nodes[static_cast<size_t>(index)];
+    switch (n.m_kind) {
+    case CompiledNode::Constant: {
+        ProgramOp op = Op(ProgramOp::Constant);
+        op.m_value = n.m_value;
+        EmitOp(op, 1, 0);
+        return;
+    }
+    case CompiledNode::Variable: {
+        ProgramOp op = Op(ProgramOp::Variable);
+        op.m_sub = static_cast<uint8_t>(n.m_row);
+        EmitOp(op, 1, 0);
+        return;
+    }
+    case CompiledNode::Negate:
+        Emit(n.m_a);
+        EmitOp(Op(ProgramOp::Negate), 1, 1);
+        return;
+    case CompiledNode::Sum:
+        Emit(n.m_a);
+        EmitOp(Op(n.m_op == u'-' ? ProgramOp::ZeroMinus : ProgramOp::ZeroPlus), 1, 1);
+        return;
+    case CompiledNode::Add:
+    case CompiledNode::Multiply: {
+        // A constant operand is taken from the op itself (in its place:
+        // the operands keep their order).
+        const bool add = n.m_kind == CompiledNode::Add;
+        const CompiledNode& left = m_out->m_nodes[static_cast<size_t>(n.m_a)];
+        const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(n.m_b)];
+        ProgramOp op;
+        if (right.m_kind == CompiledNode::Constant) {
+            Emit(n.m_a);
+            op = Op(add ? (n.m_op == u'-' ? ProgramOp::SubtractConstant : ProgramOp::AddConstant)
+                        : ProgramOp::MultiplyConstant);
+            op.m_value = right.m_value;
+            EmitOp(op, 1, 1);
+        } else if (!add && left.m_kind == CompiledNode::Constant) {
+            Emit(n.m_b);
+            op = Op(ProgramOp::ConstantMultiply);
+            op.m_value = left.m_value;
+            EmitOp(op, 1, 1);
+        } else {
+            Emit(n.m_a);
+            Emit(n.m_b);
+            EmitOp(Op(add ? (n.m_op == u'-' ? ProgramOp::Subtract : ProgramOp::Add) : ProgramOp::Multiply), 1, 2);
+        }
+        return;
+    }
+    case CompiledNode::Divide:
+        Emit(n.m_a);
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Divide, n.m_pos), 1, 2);
+        return;
+    case CompiledNode::Compare: {
+        Emit(n.m_a);
+        Emit(n.m_b);
+        ProgramOp op = Op(ProgramOp::Compare);
+        op.m_sub = static_cast<uint8_t>(n.m_op);
+        EmitOp(op, 1, 2);
+        return;
+    }
+    case CompiledNode::Power: {
+        Emit(n.m_a);
+        const CompiledNode& exponent = m_out->m_nodes[static_cast<size_t>(n.m_b)];
+        if (exponent.m_kind == CompiledNode::Constant) {
+            ProgramOp op = Op(ProgramOp::PowerConstant, n.m_pos);
+            op.m_value = exponent.m_value;
+            EmitOp(op, 1, 1);
+            return;
+        }
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Power, n.m_pos), 1, 2);
+        return;
+    }
+    case CompiledNode::Parallel:
+        Emit(n.m_a);
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Parallel, n.m_pos), 1, 2);
+        return;
+    case CompiledNode::Row: {
+        if (n.m_a < 0 && (n.m_row == kRowE || n.m_row == kRowPI)) {
+            ProgramOp op = Op(ProgramOp::Constant);
+            op.m_value = n.m_row == kRowE ? 2.718281828459045 : 3.141592653589793;
+            EmitOp(op, 1, 0);
+            return;
+        }
+        if (n.m_a >= 0)
+            Emit(n.m_a);
+        const LibraryFunction function = n.m_a >= 0 ? LibraryFunctionOf(n.m_row, m_complex) : nullptr;
+        ProgramOp op = Op(function ? ProgramOp::Call : ProgramOp::Row, n.m_pos, n.m_pos2, n.m_a >= 0 ? 1 : 0);
+        op.m_sub = static_cast<uint8_t>(n.m_row);
+        op.m_function = function;
+        EmitOp(op, 1, n.m_a >= 0 ? 1 : 0);
+        return;
+    }
+    case CompiledNode::RowTwo: {
+        Emit(n.m_a);
+        Emit(n.m_b);
+        ProgramOp op = Op(ProgramOp::RowTwo, n.m_pos, n.m_pos2);
+        op.m_sub = static_cast<uint8_t>(n.m_row);
+        EmitOp(op, 1, 2);
+        return;
+    }
+    case CompiledNode::If: {
+        Emit(n.m_a);
+        const int branch = EmitOp(Op(ProgramOp::If, n.m_pos, -1, n.m_op), 0, 1);
+        const int before = m_stack;
+        Emit(n.m_b);
+        if (n.m_c >= 0) {
+            const int jump = EmitOp(Op(ProgramOp::Jump), 0, 0);
+            m_out->m_program[static_cast<size_t>(branch)].m_b = static_cast<int>(m_out->m_program.size());
+            m_stack = before;
+            Emit(n.m_c);
+            m_out->m_program[static_cast<size_t>(jump)].m_a = static_cast<int>(m_out->m_program.size());
+        }
+        EmitOp(Op(ProgramOp::RaiseAt, n.m_pos2), 0, 0);
+        return;
+    }
+    case CompiledNode::Restart:
+        EmitOp(Op(ProgramOp::Restart), 1, 0);
+        return;
+    case CompiledNode::Label: {
+        // The arguments are computed before the reference is followed; a
+        // reference to the entry itself fails before its arguments are read.
+        const bool withArguments = n.m_hasArgs && n.m_row != m_index;
+        if (withArguments)
+            for (int argument : n.m_args)
+                Emit(argument);
+        const int count = withArguments ? static_cast<int>(n.m_args.size()) : 0;
+        EmitOp(Op(ProgramOp::Label, index, 0, count), 1, count);
+        return;
+    }
+    }
 }
 
 int EntryCompiler::Add(const CompiledNode& node)
@@ -327,19 +547,37 @@ int EntryCompiler::IfCall(int condition)
     m_pos += m_parser.ListSeparatorLength();
     const int branchStart = m_pos;
     const int inside = m_bracket;
+    const int depth = m_depth;
+    const int factorDepth = m_factorDepth;
+
+    // A branch the form cannot cover (text still to be rewritten, a syntax
+    // error, ...) becomes a restart: taking it reads the entry from its
+    // text. The other branch then says where reading goes on.
+    const auto restart = [&] {
+        m_depth = depth;
+        m_factorDepth = factorDepth;
+        m_out->m_restarts = true;
+        return Add(Node(CompiledNode::Restart));
+    };
 
     // The second argument, taken when the condition is positive; then the
     // third is stepped over as the evaluator steps over it.
-    node.m_b = Expression();
-    if (m_bracket >= inside) {
-        if (AtSeparator())
-            m_pos += m_parser.ListSeparatorLength();
-        GrammarSkipper skipper(m_parser);
-        const GrammarSkipper::End end = skipper.SkipToClose(m_text, m_pos);
-        if (end == GrammarSkipper::End::TooDeep)
-            Give();
-        if (end == GrammarSkipper::End::Closed)
-            --m_bracket;
+    bool thenCovered = true;
+    try {
+        node.m_b = Expression();
+        if (m_bracket >= inside) {
+            if (AtSeparator())
+                m_pos += m_parser.ListSeparatorLength();
+            GrammarSkipper skipper(m_parser);
+            const GrammarSkipper::End end = skipper.SkipToClose(m_text, m_pos);
+            if (end == GrammarSkipper::End::TooDeep)
+                Give();
+            if (end == GrammarSkipper::End::Closed)
+                --m_bracket;
+        }
+    } catch (const NotCovered&) {
+        thenCovered = false;
+        node.m_b = restart();
     }
     const int thenPos = m_pos;
     const int thenBracket = m_bracket;
@@ -352,19 +590,30 @@ int EntryCompiler::IfCall(int condition)
     if (end == GrammarSkipper::End::TooDeep)
         Give();
     if (end != GrammarSkipper::End::Separator) {
+        if (!thenCovered)
+            Give();
         node.m_c = -1; // no third argument: 102 where the skip ended
         node.m_op = m_pos;
     } else {
         m_pos += m_parser.ListSeparatorLength();
-        node.m_c = Expression();
+        bool elseCovered = true;
+        try {
+            node.m_c = Expression();
+        } catch (const NotCovered&) {
+            if (!thenCovered)
+                Give();
+            elseCovered = false;
+            node.m_c = restart();
+        }
         // Both ways must go on at the same place for one form to serve.
-        if (m_pos != thenPos || m_bracket != thenBracket)
+        if (thenCovered && elseCovered && (m_pos != thenPos || m_bracket != thenBracket))
             Give();
+        if (!thenCovered)
+            return Add(node); // reading goes on where the third argument ends
     }
     m_pos = thenPos;
     m_bracket = thenBracket;
-    const int index = Add(node);
-    return index;
+    return Add(node);
 }
 
 int EntryCompiler::Label()
@@ -414,6 +663,5 @@ int EntryCompiler::Label()
     node.m_pos2 = m_pos;
     node.m_depth = m_depth;
     node.m_factorDepth = m_factorDepth;
-    (void)m_index;
     return Add(node);
 }

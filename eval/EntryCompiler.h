@@ -13,7 +13,8 @@ class ParserObj;
 /// then reads it itself, so every failure shows as it always did.
 class EntryCompiler {
 public:
-    EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText);
+    /// complex: the program is for the complex evaluator.
+    EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText, bool complex);
     /// Fills out (which is cleared first); true when it is usable.
     bool Compile(CompiledEntry& out);
 
@@ -28,6 +29,9 @@ private:
     int IfCall(int condition);
     int Label();
     void Blanks();
+    // The flat program (CompiledEntry::m_program) of node and its operands.
+    void Emit(int node);
+    int EmitOp(const ProgramOp& op, int pushed, int popped);
     bool AtSeparator() const;
     char16_t At(int offset = 0) const { return m_text[m_pos + offset]; }
     [[noreturn]] static void Give() { throw NotCovered(); }
@@ -36,10 +40,12 @@ private:
     const CpxObj& m_entry;
     int m_index;
     bool m_keepText;
+    bool m_complex;
     const char16_t* m_text = u"";
     CompiledEntry* m_out = nullptr;
     int m_pos = 0;
     int m_bracket = 0;
     int m_depth = 0;
     int m_factorDepth = 0;
+    int m_stack = 0; // values on the program's stack at the op being emitted
 };

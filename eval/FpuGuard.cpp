@@ -3,53 +3,10 @@
 
 #include <cmath>
 
-namespace {
-thread_local MathError t_mathError = MathError::None;
-}
-
-FpuGuardState InstallFpuGuard()
-{
-    FpuGuardState state;
-#ifdef KV_FPU_MXCSR
-    // Every exception masked (non-stop): nothing traps whatever the caller
-    // had enabled. The flags need no clearing here: every library call
-    // whose flags are read clears them first (BeginMathCall).
-    state.mxcsr = _mm_getcsr();
-    if ((state.mxcsr & 0x1F80u) != 0x1F80u)
-        _mm_setcsr(state.mxcsr | 0x1F80u);
-#else
-    // feholdexcept saves the environment, clears the flags and selects
-    // non-stop mode, so nothing traps whatever the caller had enabled.
-    std::feholdexcept(&state.env);
-#endif
-    t_mathError = MathError::None;
-    return state;
-}
-
-void RestoreFpuGuard(const FpuGuardState& previous)
-{
-#ifdef KV_FPU_MXCSR
-    if (_mm_getcsr() != previous.mxcsr)
-        _mm_setcsr(previous.mxcsr);
-#else
-    std::fesetenv(&previous.env);
-#endif
-}
-
-MathError RecordedMathError()
-{
-    return t_mathError;
-}
-
-void ClearMathError()
-{
-    t_mathError = MathError::None;
-}
-
 void RecordMathError(MathError error)
 {
-    if (t_mathError == MathError::None && error != MathError::Underflow)
-        t_mathError = error;
+    if (fpudetail::t_mathError == MathError::None && error != MathError::Underflow)
+        fpudetail::t_mathError = error;
 }
 
 void NoteRaisedFlags(int raised)

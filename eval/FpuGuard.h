@@ -35,15 +35,48 @@ struct FpuGuardState {
 #endif
 };
 
+namespace fpudetail {
+/// The math-error record of the calling thread (the solver evaluates on
+/// worker threads, so this is never process-wide).
+inline thread_local MathError t_mathError = MathError::None;
+} // namespace fpudetail
+
 /// Enters a guarded computation: saves the floating-point environment and
 /// makes sure no exception traps (there is no signal handler; faults are
 /// found by testing flags around library calls, BeginMathCall and
 /// NoteMathFlags, and by explicit divisor checks). Clears this thread's
-/// math-error record.
-FpuGuardState InstallFpuGuard();
+/// math-error record. Inline: every evaluation enters one.
+inline FpuGuardState InstallFpuGuard()
+{
+    FpuGuardState state;
+#ifdef KV_FPU_MXCSR
+    // Every exception masked (non-stop): nothing traps whatever the caller
+    // had enabled. The flags need no clearing here: every library call
+    // whose flags are read clears them first (BeginMathCall).
+    state.mxcsr = _mm_getcsr();
+    if ((state.mxcsr & 0x1F80u) != 0x1F80u)
+        _mm_setcsr(state.mxcsr | 0x1F80u);
+#else
+    // feholdexcept saves the environment, clears the flags and selects
+    // non-stop mode, so nothing traps whatever the caller had enabled.
+    std::feholdexcept(&state.env);
+#endif
+    fpudetail::t_mathError = MathError::None;
+    return state;
+}
+
 /// Leaves a guarded computation: puts back the environment saved by
 /// InstallFpuGuard (flags raised inside the guard do not leak out).
-void RestoreFpuGuard(const FpuGuardState& previous);
+inline void RestoreFpuGuard(const FpuGuardState& previous)
+{
+#ifdef KV_FPU_MXCSR
+    // Written without reading it first: reading waits for every computation
+    // under way, writing does not.
+    _mm_setcsr(previous.mxcsr);
+#else
+    std::fesetenv(&previous.env);
+#endif
+}
 
 /// Scoped form of InstallFpuGuard/RestoreFpuGuard.
 class FpuGuard {
@@ -60,10 +93,15 @@ private:
     FpuGuardState m_state;
 };
 
-/// The math-error record of the calling thread (the solver evaluates on worker
-/// threads, so this is never process-wide).
-MathError RecordedMathError();
-void ClearMathError();
+/// The math-error record of the calling thread.
+inline MathError RecordedMathError()
+{
+    return fpudetail::t_mathError;
+}
+inline void ClearMathError()
+{
+    fpudetail::t_mathError = MathError::None;
+}
 /// Records an error unless one is recorded already (the first cause wins).
 void RecordMathError(MathError error);
 
@@ -79,7 +117,11 @@ void NoteRaisedFlags(int raised);
 #ifdef KV_FPU_MXCSR
 inline void BeginMathCall()
 {
-    _mm_setcsr(_mm_getcsr() & ~0x3Fu);
+    // Writing the register costs far more than reading it: only done when
+    // a flag NoteMathFlags reads is up (the flags it ignores may stay).
+    const unsigned int csr = _mm_getcsr();
+    if (csr & 0x0Du)
+        _mm_setcsr(csr & ~0x3Fu);
 }
 inline void NoteMathFlags()
 {
@@ -89,10 +131,19 @@ inline void NoteMathFlags()
         NoteRaisedFlags(((raised & 0x01u) ? FE_INVALID : 0) | ((raised & 0x04u) ? FE_DIVBYZERO : 0) |
                         ((raised & 0x08u) ? FE_OVERFLOW : 0));
 }
+/// Whether a flag NoteMathFlags turns into a record is up.
+inline bool MathFlagsRaised()
+{
+    return (_mm_getcsr() & 0x0Du) != 0;
+}
 #else
 inline void BeginMathCall()
 {
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+inline bool MathFlagsRaised()
+{
+    return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
 }
 inline void NoteMathFlags()
 {
@@ -101,6 +152,23 @@ inline void NoteMathFlags()
         NoteRaisedFlags(raised);
 }
 #endif
+
+/// call() (a library computation without side effects) with its domain,
+/// pole and overflow errors recorded, as BeginMathCall, call, NoteMathFlags
+/// record them. Flags are only read after the call: while none is up the
+/// call raised none; otherwise (a flag may stay up from earlier
+/// arithmetic) it is made again between BeginMathCall and NoteMathFlags.
+template <typename Call>
+inline double GuardedMathCall(Call call)
+{
+    const double r = call();
+    if (!MathFlagsRaised())
+        return r;
+    BeginMathCall();
+    const double again = call();
+    NoteMathFlags();
+    return again;
+}
 
 /// A double that may be converted to an int without undefined behaviour:
 /// finite and inside [lo, hi].

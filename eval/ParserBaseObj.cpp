@@ -6,6 +6,7 @@
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/OperandReader.h"
+#include "eval/RoundedPower.h"
 #include "eval/TextScanners.h"
 
 #include <cfloat>
@@ -40,6 +41,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         return false;
     }
     const int index = m_functions->Index();
+    ++m_evaluations;
     m_helper = helper;
     m_x = x;
     if constexpr (kComplex) {
@@ -69,7 +71,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     {
         FpuGuard guard;
         try {
-            CompiledEntry* compiled = m_compile ? CompiledFor(index, evaluated, keepText) : nullptr;
+            CompiledEntry* compiled = m_compile ? CompiledFor(index, evaluated, keepText, kComplex) : nullptr;
             if (compiled && FitsLevels(*compiled, 0, 0))
                 m_result = RunEntry(*compiled, 0, 0);
             else
@@ -557,10 +559,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
 {
     if constexpr (kComplex) {
         if (a.imag() == 0.0 && b.imag() == 0.0) {
-            BeginMathCall();
-            const double r = std::pow(a.real(), b.real());
-            NoteMathFlags();
-            return Value(r, 0.0);
+            double power;
+            if ((b.real() == 2.0 && RoundedSquare(a.real(), power)) ||
+                (b.real() == 3.0 && RoundedCube(a.real(), power)))
+                return Value(power, 0.0);
+            const double re = a.real();
+            const double exponent = b.real();
+            return Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }), 0.0);
         }
         if (IsZeroValue(a)) {
             // 0^b is 0 only when b has a positive real part; otherwise it has
@@ -579,10 +584,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
                 RecordMathError(MathError::Overflow);
             return r;
         }
-        BeginMathCall();
-        const double r = std::pow(a, b);
-        NoteMathFlags();
-        return r;
+        double cube;
+        if (b == 3.0 && RoundedCube(a, cube))
+            return cube; // in the normal range: no flag to note
+        return GuardedMathCall([a, b] { return std::pow(a, b); });
     }
 }
 

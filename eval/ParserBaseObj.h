@@ -198,8 +198,14 @@ private:
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
-    Value Run(const CompiledEntry& compiled, int node);
-    Value RunLabel(const CompiledEntry& compiled, const CompiledNode& node);
+    Value Run(const CompiledEntry& compiled);
+    /// Follows the reference of a Label node; arguments: the values of its
+    /// arguments when it has them.
+    Value RunLabel(const CompiledEntry& compiled, const CompiledNode& node, const Value* arguments);
+    /// Thrown by a program that meets text still to be rewritten; its entry
+    /// is then read from the text.
+    struct RestartReading { };
+    std::vector<Cpx> m_argumentValues; // of the call being made, kept to spare allocations
     void RaiseMathErrorAt(int position);
     int m_runDepth = 0; // levels open where the running compiled entry began
     int m_runFactorDepth = 0;

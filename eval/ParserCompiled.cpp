@@ -7,6 +7,7 @@
 #include "eval/ParserBaseObj.h"
 
 #include <numbers>
+#include <vector>
 
 template <typename T>
 bool ParserBaseObj<T>::FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const
@@ -34,7 +35,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj& entry, 
     m_factorDepth = factorDepth;
     m_entry = &entry;
     Value v;
-    CompiledEntry* compiled = m_compile ? CompiledFor(index, entry, m_keepText) : nullptr;
+    CompiledEntry* compiled = m_compile ? CompiledFor(index, entry, m_keepText, kComplex) : nullptr;
     if (compiled && FitsLevels(*compiled, depth, factorDepth)) {
         v = RunEntry(*compiled, depth, factorDepth);
     } else {
@@ -53,12 +54,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj& entry, 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compiled, int depth, int factorDepth)
 {
-    const ScopedCount running(compiled.m_running); // never rebuilt while it runs
     const int runDepth = m_runDepth;
     const int runFactorDepth = m_runFactorDepth;
     m_runDepth = depth;
     m_runFactorDepth = factorDepth;
-    const Value v = Run(compiled, compiled.m_root);
+    Value v;
+    try {
+        const ScopedCount running(compiled.m_running); // never rebuilt while it runs
+        v = Run(compiled);
+    } catch (const RestartReading&) {
+        // Nothing the program did before shows: the text is read instead.
+        m_runDepth = runDepth;
+        m_runFactorDepth = runFactorDepth;
+        m_depth = depth;
+        m_factorDepth = factorDepth;
+        m_pos = 0;
+        m_bracket = 0;
+        return ParseExpression();
+    }
     m_runDepth = runDepth;
     m_runFactorDepth = runFactorDepth;
     m_pos = compiled.m_endPos;
@@ -67,118 +80,180 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& compiled, int index)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& compiled)
 {
-    const CompiledNode& n = compiled.m_nodes[static_cast<size_t>(index)];
-    switch (n.m_kind) {
-    case CompiledNode::Constant:
-        return Value(n.m_value);
-    case CompiledNode::Variable:
-        MarkCurrentDependsOnVariables();
-        switch (n.m_row) {
-        case kRowW:
-            return Value(2.0 * std::numbers::pi * m_x);
-        case kRowY:
-            return m_y;
-        case kRowHI:
-            return Value(m_helper);
-        default:
-            return Value(m_x);
+    // Programs of ordinary lines fit the local stack; deeply nested texts
+    // get one sized to them.
+    constexpr int kLocalStack = 24;
+    Value local[kLocalStack];
+    std::vector<Value> large;
+    Value* stack = local;
+    if (compiled.m_stackSize > kLocalStack) {
+        large.resize(static_cast<size_t>(compiled.m_stackSize));
+        stack = large.data();
+    }
+    Value* top = stack - 1; // the last value pushed
+    const ProgramOp* const program = compiled.m_program.data();
+    const ProgramOp* const end = program + compiled.m_program.size();
+    for (const ProgramOp* op = program; op != end; ++op) {
+        switch (op->m_code) {
+        case ProgramOp::Constant:
+            *++top = Value(op->m_value);
+            break;
+        case ProgramOp::Variable:
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            switch (op->m_sub) {
+            case kRowW:
+                *++top = Value(2.0 * std::numbers::pi * m_x);
+                break;
+            case kRowY:
+                *++top = m_y;
+                break;
+            case kRowHI:
+                *++top = Value(m_helper);
+                break;
+            default:
+                *++top = Value(m_x);
+                break;
+            }
+            break;
+        case ProgramOp::Negate:
+            *top = -*top;
+            break;
+        case ProgramOp::ZeroPlus:
+            *top = Value{} + *top;
+            break;
+        case ProgramOp::ZeroMinus:
+            *top = Value{} - *top;
+            break;
+        case ProgramOp::Add:
+            --top;
+            top[0] = top[0] + top[1];
+            break;
+        case ProgramOp::Subtract:
+            --top;
+            top[0] = top[0] - top[1];
+            break;
+        case ProgramOp::Multiply:
+            --top;
+            top[0] = top[0] * top[1];
+            break;
+        case ProgramOp::AddConstant:
+            *top = *top + Value(op->m_value);
+            break;
+        case ProgramOp::SubtractConstant:
+            *top = *top - Value(op->m_value);
+            break;
+        case ProgramOp::MultiplyConstant:
+            *top = *top * Value(op->m_value);
+            break;
+        case ProgramOp::ConstantMultiply:
+            *top = Value(op->m_value) * *top;
+            break;
+        case ProgramOp::Divide:
+            --top;
+            if (evaldetail::IsZeroValue(top[1])) {
+                m_pos = op->m_a;
+                Fail(kEvalDivisionByZero);
+            }
+            top[0] = top[0] / top[1];
+            break;
+        case ProgramOp::Compare:
+            --top;
+            top[0] = Compare(top[0], top[1], static_cast<Comparison>(op->m_sub)) ? Value(1.0) : Value(0.0);
+            break;
+        case ProgramOp::Power:
+            --top;
+            top[0] = Pow(top[0], top[1]);
+            RaiseMathErrorAt(op->m_a);
+            break;
+        case ProgramOp::PowerConstant:
+            *top = Pow(*top, Value(op->m_value));
+            RaiseMathErrorAt(op->m_a);
+            break;
+        case ProgramOp::Parallel: {
+            --top;
+            const Value sum = top[0] + top[1];
+            if (evaldetail::IsZeroValue(sum)) {
+                m_pos = op->m_a;
+                Fail(kEvalOverflow);
+            }
+            top[0] = top[0] * top[1] / sum;
+            break;
         }
-    case CompiledNode::Negate:
-        return -Run(compiled, n.m_a);
-    case CompiledNode::Sum: {
-        const Value a = Run(compiled, n.m_a);
-        return n.m_op == u'-' ? Value{} - a : Value{} + a;
-    }
-    case CompiledNode::Add: {
-        const Value a = Run(compiled, n.m_a);
-        const Value b = Run(compiled, n.m_b);
-        return n.m_op == u'-' ? a - b : a + b;
-    }
-    case CompiledNode::Multiply: {
-        const Value a = Run(compiled, n.m_a);
-        return a * Run(compiled, n.m_b);
-    }
-    case CompiledNode::Divide: {
-        const Value a = Run(compiled, n.m_a);
-        const Value b = Run(compiled, n.m_b);
-        if (evaldetail::IsZeroValue(b)) {
-            m_pos = n.m_pos;
-            Fail(kEvalDivisionByZero);
+        case ProgramOp::Call: {
+            double re;
+            double im;
+            SplitParts(*top, re, im);
+            if (im == 0.0) {
+                const auto function = op->m_function;
+                *top = Value(GuardedMathCall([function, re] { return function(re); }));
+            } else {
+                m_pos = op->m_a;
+                *top = Compute(op->m_sub, *top, 0);
+            }
+            RaiseMathErrorAt(op->m_b);
+            break;
         }
-        return a / b;
-    }
-    case CompiledNode::Compare: {
-        const Value a = Run(compiled, n.m_a);
-        const Value b = Run(compiled, n.m_b);
-        return Compare(a, b, static_cast<Comparison>(n.m_op)) ? Value(1.0) : Value(0.0);
-    }
-    case CompiledNode::Power: {
-        const Value a = Run(compiled, n.m_a);
-        const Value b = Run(compiled, n.m_b);
-        const Value r = Pow(a, b);
-        RaiseMathErrorAt(n.m_pos);
-        return r;
-    }
-    case CompiledNode::Parallel: {
-        const Value a = Run(compiled, n.m_a);
-        const Value b = Run(compiled, n.m_b);
-        const Value sum = a + b;
-        if (evaldetail::IsZeroValue(sum)) {
-            m_pos = n.m_pos;
-            Fail(kEvalOverflow);
-        }
-        return a * b / sum;
-    }
-    case CompiledNode::Row: {
-        const Value a = n.m_a >= 0 ? Run(compiled, n.m_a) : Value{};
-        m_pos = n.m_pos;
-        const Value r = Compute(n.m_row, a, 0);
-        RaiseMathErrorAt(n.m_pos2);
-        return r;
-    }
-    case CompiledNode::RowTwo: {
-        const Value a = Run(compiled, n.m_a);
-        const Value b = Run(compiled, n.m_b);
-        m_pos = n.m_pos;
-        const Value r = CombineTwo(n.m_row, a, b);
-        RaiseMathErrorAt(n.m_pos2);
-        return r;
-    }
-    case CompiledNode::If: {
-        const Value a = Run(compiled, n.m_a);
-        double re;
-        double im;
-        SplitParts(a, re, im);
-        if (im != 0.0) {
-            m_pos = n.m_pos;
-            Fail(kEvalValueInvalid);
-        }
-        Value r;
-        if (re > 0.0) {
-            r = Run(compiled, n.m_b);
-        } else {
-            if (n.m_c < 0) {
-                m_pos = n.m_op;
+        case ProgramOp::Row:
+            m_pos = op->m_a;
+            if (op->m_c) {
+                *top = Compute(op->m_sub, *top, 0);
+            } else {
+                const Value r = Compute(op->m_sub, Value{}, 0);
+                *++top = r;
+            }
+            RaiseMathErrorAt(op->m_b);
+            break;
+        case ProgramOp::RowTwo:
+            --top;
+            m_pos = op->m_a;
+            top[0] = CombineTwo(op->m_sub, top[0], top[1]);
+            RaiseMathErrorAt(op->m_b);
+            break;
+        case ProgramOp::If: {
+            double re;
+            double im;
+            SplitParts(*top--, re, im);
+            if (im != 0.0) {
+                m_pos = op->m_a;
                 Fail(kEvalValueInvalid);
             }
-            r = Run(compiled, n.m_c);
+            if (!(re > 0.0)) {
+                if (op->m_b < 0) {
+                    m_pos = op->m_c;
+                    Fail(kEvalValueInvalid);
+                }
+                op = program + op->m_b - 1;
+            }
+            break;
         }
-        RaiseMathErrorAt(n.m_pos2);
-        return r;
+        case ProgramOp::Jump:
+            op = program + op->m_a - 1;
+            break;
+        case ProgramOp::RaiseAt:
+            RaiseMathErrorAt(op->m_a);
+            break;
+        case ProgramOp::Label: {
+            top -= op->m_c;
+            const Value v = RunLabel(compiled, compiled.m_nodes[static_cast<size_t>(op->m_a)], top + 1);
+            *++top = v;
+            break;
+        }
+        case ProgramOp::Restart:
+            throw RestartReading();
+        }
     }
-    case CompiledNode::Label:
-        return RunLabel(compiled, n);
-    }
-    Fail(kEvalUnknownFunction);
+    return *top;
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry& compiled, const CompiledNode& n)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry& compiled, const CompiledNode& n,
+                                                            const Value* arguments)
 {
     const int calling = CursorIndex();
-    CpxObj& caller = m_functions->Current();
+    CpxObj& caller = *m_entry;
     m_pos = n.m_pos;
     if (!n.m_name.empty() && caller.m_params && !caller.m_params->m_texts.empty()) {
         const std::vector<RVPStr>& names = caller.m_params->m_texts;
@@ -194,17 +269,17 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
         Fail(kEvalUnknownLabel);
     if (n.m_row == calling)
         FailAt(kEvalRecursion, 0, calling);
-    std::unique_ptr<ParamsObj> arguments;
     if (n.m_hasArgs) {
-        arguments = std::make_unique<ParamsObj>();
-        for (int arg : n.m_args)
-            arguments->m_values.push_back(ToCpx(Run(compiled, arg)));
+        m_argumentValues.clear();
+        for (size_t i = 0; i < n.m_args.size(); ++i)
+            m_argumentValues.push_back(ToCpx(arguments[i]));
     }
     m_pos = n.m_pos2;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
-    if (arguments && GiveArguments(target, std::move(arguments)))
+    if (n.m_hasArgs && GiveArguments(target, m_argumentValues.data(), m_argumentValues.size()))
         FailAt(kEvalArgumentCount, n.m_pos2, calling);
+    (void)compiled;
     Value v;
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
@@ -223,8 +298,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     template void ParserBaseObj<T>::RaiseMathErrorAt(int);                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&, int);                                 \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&);
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&);                                      \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
+                                                                const Value*);
 
 KV_INSTANTIATE(double)
 KV_INSTANTIATE(Cpx)

@@ -6,11 +6,14 @@
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
+#include "eval/LibraryFunctions.h"
 #include "eval/TextScanners.h"
 
 #include <climits>
 #include <cmath>
+#include <complex>
 #include <numbers>
+#include <type_traits>
 
 namespace {
 
@@ -20,64 +23,10 @@ constexpr double kPi = std::numbers::pi;
 // factor level turns the record into an evaluation code.
 double Checked(double (*f)(double), double a)
 {
-    BeginMathCall();
-    const double r = f(a);
-    NoteMathFlags();
-    return r;
+    return GuardedMathCall([f, a] { return f(a); });
 }
 
-double Sin(double a)
-{
-    return std::sin(a);
-}
-double Cos(double a)
-{
-    return std::cos(a);
-}
-double Tan(double a)
-{
-    return std::tan(a);
-}
-double Exp(double a)
-{
-    return std::exp(a);
-}
-double Log(double a)
-{
-    return std::log(a);
-}
-double Log10(double a)
-{
-    return std::log10(a);
-}
-double Sqrt(double a)
-{
-    return std::sqrt(a);
-}
-double Asin(double a)
-{
-    return std::asin(a);
-}
-double Acos(double a)
-{
-    return std::acos(a);
-}
-double Atan(double a)
-{
-    return std::atan(a);
-}
-double Sinh(double a)
-{
-    return std::sinh(a);
-}
-double Cosh(double a)
-{
-    return std::cosh(a);
-}
-double Tanh(double a)
-{
-    return std::tanh(a);
-}
+using namespace libraryfunctions;
 
 using evaldetail::IsZeroValue;
 
@@ -280,226 +229,353 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row,
     return value;
 }
 
-template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a, int)
+namespace {
+
+// What one family of rows gives for a row: its value, the evaluation code
+// the evaluator fails with, or nothing when the row is another family's.
+template <typename V>
+struct RowOutcome {
+    enum class Kind { Other, Value, Failure };
+    Kind kind = Kind::Other;
+    V value{};
+    int code = 0;
+
+    static RowOutcome Of(V v) { return {Kind::Value, v, 0}; }
+    static RowOutcome Fails(int code) { return {Kind::Failure, V{}, code}; }
+};
+
+using CpxValue = std::complex<double>;
+using CpxOutcome = RowOutcome<CpxValue>;
+
+// ---- Complex rows whose value differs in kind from the real one ----
+
+// LN, LOG, SIN, COS, TAN, EXP, CEX, SQT, SQRT, SQR, SINH, COSH, TANH: a real
+// argument goes through the checked library call, as over the reals.
+CpxOutcome ComplexElementary(int row, CpxValue a)
 {
-    double re;
-    double im;
-    SplitParts(a, re, im);
+    const double re = a.real();
+    const double im = a.imag();
     const bool real = im == 0.0;
-    if constexpr (kComplex) {
-        // Rows whose complex value differs in kind from the real one.
-        switch (row) {
-        case kRowLN:
-            return IsZeroValue(a) ? Value(-HUGE_VAL, 0.0) : std::log(a);
-        case kRowLOG:
-            return IsZeroValue(a) ? Value(-HUGE_VAL, 0.0) : std::log(a) * 0.4342944819032518;
-        case kRowSIN:
-            return real ? Value(Checked(Sin, re)) : std::sin(a);
-        case kRowCOS:
-            return real ? Value(Checked(Cos, re)) : std::cos(a);
-        case kRowTAN:
-            return real ? Value(Checked(Tan, re)) : std::tan(a);
-        case kRowEXP:
-        case kRowCEX:
-            return real ? Value(Checked(Exp, re)) : std::exp(a);
-        case kRowSQT:
-        case kRowSQRT:
-            return std::sqrt(a);
-        case kRowSQR:
-            return Value(re * re - im * im, 2.0 * re * im);
-        case kRowSINH:
-            return real ? Value(Checked(Sinh, re)) : std::sinh(a);
-        case kRowCOSH:
-            return real ? Value(Checked(Cosh, re)) : std::cosh(a);
-        case kRowTANH:
-            return real ? Value(Checked(Tanh, re)) : std::tanh(a);
-        case kRowCTI:
-            if (m_x == 0.0)
-                Fail(kEvalOverflow);
-            return Value(-std::atan2(im, re) / (2.0 * kPi * m_x));
-        case kRowCAN:
-        case kRowANG:
-            return Value(std::atan2(im, re) * 180.0 / kPi);
-        case kRowARG:
-            return Value(std::atan2(im, re));
-        case kRowINT:
-            return Value(std::trunc(re), std::trunc(im));
-        case kRowRAD:
-            return a * (kPi / 180.0);
-        case kRowDEG:
-            return a * (180.0 / kPi);
-        case kRowPOLDEG:
-        case kRowPOLRAD: {
-            // atan2 puts the angle in a's quadrant: -J gives -90 degrees; zero
-            // lies on the imaginary axis and keeps the 90 degrees of that axis.
-            const double angle = (re == 0.0 && im == 0.0) ? kPi / 2.0 : std::atan2(im, re);
-            return Value(std::hypot(re, im), row == kRowPOLDEG ? angle * 180.0 / kPi : angle);
-        }
-        case kRowKRTDEG:
-            return Value(re * std::cos(im * kPi / 180.0), re * std::sin(im * kPi / 180.0));
-        case kRowKRTRAD:
-            return Value(re * std::cos(im), re * std::sin(im));
-        case kRowASIN:
-            if (real)
-                return Value(Checked(Asin, re));
-            if (re == 0.0)
-                return Value(0.0, std::log(im + std::sqrt(im * im + 1.0)));
-            Fail(kEvalValueInvalid);
-        case kRowACOS:
-            if (real)
-                return Value(Checked(Acos, re));
-            if (re == 0.0)
-                return Value(kPi / 2.0, -std::log(im + std::sqrt(im * im + 1.0)));
-            Fail(kEvalValueInvalid);
-        case kRowATAN:
-            if (real)
-                return Value(Checked(Atan, re));
-            if (re == 0.0 && im > -1.0 && im < 1.0)
-                return Value(0.0, 0.5 * std::log((1.0 + im) / (1.0 - im)));
-            Fail(kEvalValueInvalid);
-        case kRowARSINH:
-            if (real)
-                break;
-            if (re == 0.0 && im > -1.0 && im < 1.0)
-                return Value(0.0, std::atan(im / std::sqrt(1.0 - im * im)));
-            if (re == 0.0 && (im == 1.0 || im == -1.0))
-                return Value(0.0, im * kPi / 2.0);
-            Fail(kEvalValueInvalid);
-        case kRowARCOSH:
-            if (real)
-                break;
-            Fail(kEvalValueInvalid);
-        case kRowARTANH:
-            if (real)
-                break;
-            if (re == 0.0)
-                return Value(0.0, std::atan(im));
-            Fail(kEvalValueInvalid);
-        case kRowXCF:
-        case kRowXLF: {
-            if (!AtListSeparator(Text(), m_pos))
-                Fail(kEvalValueInvalid);
-            const Value b = ReadNextArgument(true);
-            if (!real)
-                Fail(kEvalValueInvalid);
-            if (row == kRowXLF)
-                return Value(0.0, 2.0 * kPi * re * b.real());
-            if (re == 0.0 || b.real() == 0.0)
-                Fail(kEvalDivisionByZero);
-            return Value(0.0, -1.0 / (2.0 * kPi * b.real() * re));
-        }
-        default:
-            break;
-        }
-        if (!real && (row == kRowFAC || row == kRowSGN || row == kRowODD))
-            Fail(kEvalValueInvalid);
-    }
     switch (row) {
     case kRowLN:
-        return Value(Checked(Log, re));
+        return CpxOutcome::Of(IsZeroValue(a) ? CpxValue(-HUGE_VAL, 0.0) : std::log(a));
     case kRowLOG:
-        return Value(Checked(Log10, re));
+        return CpxOutcome::Of(IsZeroValue(a) ? CpxValue(-HUGE_VAL, 0.0) : std::log(a) * 0.4342944819032518);
     case kRowSIN:
-        return Value(Checked(Sin, re));
+        return CpxOutcome::Of(real ? CpxValue(Checked(Sin, re)) : std::sin(a));
     case kRowCOS:
-        return Value(Checked(Cos, re));
+        return CpxOutcome::Of(real ? CpxValue(Checked(Cos, re)) : std::cos(a));
     case kRowTAN:
-        return Value(Checked(Tan, re));
+        return CpxOutcome::Of(real ? CpxValue(Checked(Tan, re)) : std::tan(a));
     case kRowEXP:
     case kRowCEX:
-        return Value(Checked(Exp, re));
+        return CpxOutcome::Of(real ? CpxValue(Checked(Exp, re)) : std::exp(a));
     case kRowSQT:
     case kRowSQRT:
-        return Value(Checked(Sqrt, re));
+        return CpxOutcome::Of(std::sqrt(a));
     case kRowSQR:
-        return a * a;
+        return CpxOutcome::Of(CpxValue(re * re - im * im, 2.0 * re * im));
+    case kRowSINH:
+        return CpxOutcome::Of(real ? CpxValue(Checked(Sinh, re)) : std::sinh(a));
+    case kRowCOSH:
+        return CpxOutcome::Of(real ? CpxValue(Checked(Cosh, re)) : std::cosh(a));
+    case kRowTANH:
+        return CpxOutcome::Of(real ? CpxValue(Checked(Tanh, re)) : std::tanh(a));
+    default:
+        return {};
+    }
+}
+
+// Angles, parts and polar forms: CTI (at the frequency x), CAN, ANG, ARG,
+// INT, RAD, DEG, POLDEG, POLRAD, KRTDEG, KRTRAD.
+CpxOutcome ComplexAngle(int row, CpxValue a, double x)
+{
+    const double re = a.real();
+    const double im = a.imag();
+    switch (row) {
+    case kRowCTI:
+        if (x == 0.0)
+            return CpxOutcome::Fails(kEvalOverflow);
+        return CpxOutcome::Of(CpxValue(-std::atan2(im, re) / (2.0 * kPi * x)));
+    case kRowCAN:
+    case kRowANG:
+        return CpxOutcome::Of(CpxValue(std::atan2(im, re) * 180.0 / kPi));
+    case kRowARG:
+        return CpxOutcome::Of(CpxValue(std::atan2(im, re)));
+    case kRowINT:
+        return CpxOutcome::Of(CpxValue(std::trunc(re), std::trunc(im)));
+    case kRowRAD:
+        return CpxOutcome::Of(a * (kPi / 180.0));
+    case kRowDEG:
+        return CpxOutcome::Of(a * (180.0 / kPi));
+    case kRowPOLDEG:
+    case kRowPOLRAD: {
+        // atan2 puts the angle in a's quadrant: -J gives -90 degrees; zero
+        // lies on the imaginary axis and keeps the 90 degrees of that axis.
+        const double angle = (re == 0.0 && im == 0.0) ? kPi / 2.0 : std::atan2(im, re);
+        return CpxOutcome::Of(CpxValue(std::hypot(re, im), row == kRowPOLDEG ? angle * 180.0 / kPi : angle));
+    }
+    case kRowKRTDEG:
+        return CpxOutcome::Of(CpxValue(re * std::cos(im * kPi / 180.0), re * std::sin(im * kPi / 180.0)));
+    case kRowKRTRAD:
+        return CpxOutcome::Of(CpxValue(re * std::cos(im), re * std::sin(im)));
+    default:
+        return {};
+    }
+}
+
+// ASIN, ACOS, ATAN, ARSINH, ARCOSH, ARTANH: a real argument of the area
+// functions is left to the real rows; of the rest only purely imaginary
+// arguments have a value.
+CpxOutcome ComplexInverse(int row, CpxValue a)
+{
+    const double re = a.real();
+    const double im = a.imag();
+    const bool real = im == 0.0;
+    switch (row) {
+    case kRowASIN:
+        if (real)
+            return CpxOutcome::Of(CpxValue(Checked(Asin, re)));
+        if (re == 0.0)
+            return CpxOutcome::Of(CpxValue(0.0, std::log(im + std::sqrt(im * im + 1.0))));
+        return CpxOutcome::Fails(kEvalValueInvalid);
+    case kRowACOS:
+        if (real)
+            return CpxOutcome::Of(CpxValue(Checked(Acos, re)));
+        if (re == 0.0)
+            return CpxOutcome::Of(CpxValue(kPi / 2.0, -std::log(im + std::sqrt(im * im + 1.0))));
+        return CpxOutcome::Fails(kEvalValueInvalid);
+    case kRowATAN:
+        if (real)
+            return CpxOutcome::Of(CpxValue(Checked(Atan, re)));
+        if (re == 0.0 && im > -1.0 && im < 1.0)
+            return CpxOutcome::Of(CpxValue(0.0, 0.5 * std::log((1.0 + im) / (1.0 - im))));
+        return CpxOutcome::Fails(kEvalValueInvalid);
+    case kRowARSINH:
+        if (real)
+            return {};
+        if (re == 0.0 && im > -1.0 && im < 1.0)
+            return CpxOutcome::Of(CpxValue(0.0, std::atan(im / std::sqrt(1.0 - im * im))));
+        if (re == 0.0 && (im == 1.0 || im == -1.0))
+            return CpxOutcome::Of(CpxValue(0.0, im * kPi / 2.0));
+        return CpxOutcome::Fails(kEvalValueInvalid);
+    case kRowARCOSH:
+        if (real)
+            return {};
+        return CpxOutcome::Fails(kEvalValueInvalid);
+    case kRowARTANH:
+        if (real)
+            return {};
+        if (re == 0.0)
+            return CpxOutcome::Of(CpxValue(0.0, std::atan(im)));
+        return CpxOutcome::Fails(kEvalValueInvalid);
+    default:
+        return {};
+    }
+}
+
+// ---- Rows over the reals (the complex evaluator's real arguments too) ----
+
+// LN, LOG, SIN, COS, TAN, EXP, CEX, SQT, SQRT, SQR, ABS, CAB, SINH, COSH, TANH.
+template <typename V>
+RowOutcome<V> RealElementary(int row, V a, double re)
+{
+    using Out = RowOutcome<V>;
+    switch (row) {
+    case kRowLN:
+        return Out::Of(V(Checked(Log, re)));
+    case kRowLOG:
+        return Out::Of(V(Checked(Log10, re)));
+    case kRowSIN:
+        return Out::Of(V(Checked(Sin, re)));
+    case kRowCOS:
+        return Out::Of(V(Checked(Cos, re)));
+    case kRowTAN:
+        return Out::Of(V(Checked(Tan, re)));
+    case kRowEXP:
+    case kRowCEX:
+        return Out::Of(V(Checked(Exp, re)));
+    case kRowSQT:
+    case kRowSQRT:
+        return Out::Of(V(Checked(Sqrt, re)));
+    case kRowSQR:
+        return Out::Of(a * a);
     case kRowABS:
     case kRowCAB:
-        return Value(Magnitude(a));
+        return Out::Of(V(Magnitude(a)));
+    case kRowSINH:
+        return Out::Of(V(Checked(Sinh, re)));
+    case kRowCOSH:
+        return Out::Of(V(Checked(Cosh, re)));
+    case kRowTANH:
+        return Out::Of(V(Checked(Tanh, re)));
+    default:
+        return {};
+    }
+}
+
+// FAC, SGN, ODD, INT.
+template <typename V>
+RowOutcome<V> RealInteger(int row, double re)
+{
+    using Out = RowOutcome<V>;
+    switch (row) {
     case kRowFAC: {
         if (!IsInteger(re) || re < 0.0)
-            Fail(kEvalValueInvalid);
+            return Out::Fails(kEvalValueInvalid);
         // Stops as soon as the product leaves the double range (170! is the
         // last finite one), so a huge argument cannot loop for ages.
         double product = 1.0;
         for (double i = 2.0; i <= re; i += 1.0) {
             product *= i;
             if (std::isinf(product))
-                Fail(kEvalOverflow);
+                return Out::Fails(kEvalOverflow);
         }
-        return Value(product);
+        return Out::Of(V(product));
     }
     case kRowSGN:
-        return Value(re == 0.0 ? 0.0 : (re > 0.0 ? 1.0 : (re < 0.0 ? -1.0 : re)));
+        return Out::Of(V(re == 0.0 ? 0.0 : (re > 0.0 ? 1.0 : (re < 0.0 ? -1.0 : re))));
     case kRowODD:
         if (!IsInteger(re))
-            Fail(kEvalValueInvalid);
-        return Value(std::fmod(re, 2.0) == 0.0 ? 1.0 : -1.0);
+            return Out::Fails(kEvalValueInvalid);
+        return Out::Of(V(std::fmod(re, 2.0) == 0.0 ? 1.0 : -1.0));
     case kRowINT:
-        return Value(std::trunc(re));
-    case kRowVAL:
-        return ComputeVal(a);
+        return Out::Of(V(std::trunc(re)));
+    default:
+        return {};
+    }
+}
+
+// CTI (at the frequency x), CAN, ANG, ARG, RAD, DEG, POLDEG, POLRAD,
+// KRTDEG, KRTRAD: a real value has angle 0 and is its own polar form.
+template <typename V>
+RowOutcome<V> RealAngle(int row, V a, double re, double x)
+{
+    using Out = RowOutcome<V>;
+    switch (row) {
     case kRowCTI:
-        if (m_x == 0.0)
-            Fail(kEvalOverflow);
-        return Value(0.0);
+        if (x == 0.0)
+            return Out::Fails(kEvalOverflow);
+        return Out::Of(V(0.0));
     case kRowCAN:
     case kRowANG:
     case kRowARG:
-        return Value(0.0);
+        return Out::Of(V(0.0));
     case kRowRAD:
-        return a * (kPi / 180.0);
+        return Out::Of(a * (kPi / 180.0));
     case kRowDEG:
-        return a * (180.0 / kPi);
-    case kRowXCF:
-    case kRowXLF: {
-        if (!AtListSeparator(Text(), m_pos))
-            Fail(kEvalValueInvalid);
-        const Value b = ReadNextArgument(true);
-        const double freq = RealPart(b);
-        if (row == kRowXCF) {
-            if (re == 0.0 || freq == 0.0)
-                Fail(kEvalDivisionByZero);
-            Fail(kEvalOverflow); // the value is imaginary
-        }
-        if (2.0 * kPi * re * freq != 0.0)
-            Fail(kEvalOverflow);
-        return Value(0.0);
-    }
-    case kRowASIN:
-        return Value(Checked(Asin, re));
-    case kRowACOS:
-        return Value(Checked(Acos, re));
-    case kRowATAN:
-        return Value(Checked(Atan, re));
-    case kRowSINH:
-        return Value(Checked(Sinh, re));
-    case kRowCOSH:
-        return Value(Checked(Cosh, re));
-    case kRowTANH:
-        return Value(Checked(Tanh, re));
-    case kRowARSINH:
-        return Value(Checked(Log, re + Checked(Sqrt, re * re + 1.0)));
-    case kRowARCOSH:
-        if (!(re >= 1.0))
-            Fail(kEvalValueInvalid);
-        return Value(Checked(Log, re + Checked(Sqrt, re * re - 1.0)));
-    case kRowARTANH:
-        if (!(re > -1.0 && re < 1.0))
-            Fail(kEvalValueInvalid);
-        return Value(0.5 * Checked(Log, (1.0 + re) / (1.0 - re)));
+        return Out::Of(a * (180.0 / kPi));
     case kRowPOLDEG:
     case kRowPOLRAD:
         if (!(re > 0.0))
-            Fail(kEvalOverflow);
-        return a;
+            return Out::Fails(kEvalOverflow);
+        return Out::Of(a);
     case kRowKRTDEG:
     case kRowKRTRAD:
-        return a;
+        return Out::Of(a);
     default:
-        Fail(kEvalUnknownFunction);
+        return {};
     }
+}
+
+// ASIN, ACOS, ATAN, ARSINH, ARCOSH, ARTANH.
+template <typename V>
+RowOutcome<V> RealInverse(int row, double re)
+{
+    using Out = RowOutcome<V>;
+    switch (row) {
+    case kRowASIN:
+        return Out::Of(V(Checked(Asin, re)));
+    case kRowACOS:
+        return Out::Of(V(Checked(Acos, re)));
+    case kRowATAN:
+        return Out::Of(V(Checked(Atan, re)));
+    case kRowARSINH:
+        return Out::Of(V(Checked(Log, re + Checked(Sqrt, re * re + 1.0))));
+    case kRowARCOSH:
+        if (!(re >= 1.0))
+            return Out::Fails(kEvalValueInvalid);
+        return Out::Of(V(Checked(Log, re + Checked(Sqrt, re * re - 1.0))));
+    case kRowARTANH:
+        if (!(re > -1.0 && re < 1.0))
+            return Out::Fails(kEvalValueInvalid);
+        return Out::Of(V(0.5 * Checked(Log, (1.0 + re) / (1.0 - re))));
+    default:
+        return {};
+    }
+}
+
+// XCF and XLF of a capacity or inductance a at the frequency b. Only the
+// complex evaluator has their imaginary values; over the reals an inductance
+// of value 0 is all there is.
+template <typename V>
+RowOutcome<V> FrequencyReactance(int row, V a, V b)
+{
+    using Out = RowOutcome<V>;
+    if constexpr (std::is_same_v<V, CpxValue>) {
+        const double re = a.real();
+        if (a.imag() != 0.0)
+            return Out::Fails(kEvalValueInvalid);
+        if (row == kRowXLF)
+            return Out::Of(V(0.0, 2.0 * kPi * re * b.real()));
+        if (re == 0.0 || b.real() == 0.0)
+            return Out::Fails(kEvalDivisionByZero);
+        return Out::Of(V(0.0, -1.0 / (2.0 * kPi * b.real() * re)));
+    } else {
+        if (row == kRowXCF) {
+            if (a == 0.0 || b == 0.0)
+                return Out::Fails(kEvalDivisionByZero);
+            return Out::Fails(kEvalOverflow); // the value is imaginary
+        }
+        if (2.0 * kPi * a * b != 0.0)
+            return Out::Fails(kEvalOverflow);
+        return Out::Of(V(0.0));
+    }
+}
+
+} // namespace
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a, int)
+{
+    double re;
+    double im;
+    SplitParts(a, re, im);
+    // The first family that knows the row gives its value or its failure.
+    auto settle = [this](const RowOutcome<Value>& outcome) {
+        if (outcome.kind == RowOutcome<Value>::Kind::Failure)
+            Fail(outcome.code);
+        return outcome.kind == RowOutcome<Value>::Kind::Value;
+    };
+    if (row == kRowXCF || row == kRowXLF) {
+        if (!AtListSeparator(Text(), m_pos))
+            Fail(kEvalValueInvalid);
+        const Value b = ReadNextArgument(true);
+        const RowOutcome<Value> outcome = FrequencyReactance(row, a, b);
+        settle(outcome);
+        return outcome.value;
+    }
+    if (row == kRowVAL)
+        return ComputeVal(a);
+    if constexpr (kComplex) {
+        if (const RowOutcome<Value> outcome = ComplexElementary(row, a); settle(outcome))
+            return outcome.value;
+        if (const RowOutcome<Value> outcome = ComplexAngle(row, a, m_x); settle(outcome))
+            return outcome.value;
+        if (const RowOutcome<Value> outcome = ComplexInverse(row, a); settle(outcome))
+            return outcome.value;
+        if (im != 0.0 && (row == kRowFAC || row == kRowSGN || row == kRowODD))
+            Fail(kEvalValueInvalid);
+    }
+    if (const RowOutcome<Value> outcome = RealElementary(row, a, re); settle(outcome))
+        return outcome.value;
+    if (const RowOutcome<Value> outcome = RealInteger<Value>(row, re); settle(outcome))
+        return outcome.value;
+    if (const RowOutcome<Value> outcome = RealAngle(row, a, re, m_x); settle(outcome))
+        return outcome.value;
+    if (const RowOutcome<Value> outcome = RealInverse<Value>(row, re); settle(outcome))
+        return outcome.value;
+    Fail(kEvalUnknownFunction);
 }
 
 template <typename T>

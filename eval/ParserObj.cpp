@@ -6,6 +6,7 @@
 #include "eval/TextScanners.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 ParserObj::ParserObj() = default;
@@ -225,6 +226,7 @@ void ParserObj::FailAt(int code, int position, int function) const
 
 void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
 {
+    ++m_rewrites;
     RVPStr& text = m_entry->m_expression;
     const char16_t* buffer = Text();
     const uint32_t length = text.Length();
@@ -237,7 +239,7 @@ void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
     m_pos = start + 2;
 }
 
-CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepText)
+CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex)
 {
     if (!m_functions || index < 0)
         return nullptr;
@@ -245,20 +247,29 @@ CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepT
     if (m_compiled.size() <= slot)
         m_compiled.resize(slot + 2);
     CompiledEntry& compiled = m_compiled[slot];
-    if (compiled.m_running > 0)
+    if (compiled.m_running > 0 ||
+        (compiled.m_checkedEvaluation == m_evaluations && compiled.m_checkedRewrites == m_rewrites))
         return &compiled;
+    const std::u16string_view text = entry.m_expression.View();
     if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||
-        compiled.m_literalsFull != (m_literalCounter >= 255) || compiled.m_text != entry.m_expression.View()) {
-        EntryCompiler compiler(*this, entry, index, keepText);
+        compiled.m_literalsFull != (m_literalCounter >= 255) || compiled.m_text.size() != text.size() ||
+        std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
+        EntryCompiler compiler(*this, entry, index, keepText, complex);
         compiler.Compile(compiled);
     }
+    compiled.m_checkedEvaluation = m_evaluations;
+    compiled.m_checkedRewrites = m_rewrites;
     return &compiled;
 }
 
 bool ParserObj::GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments)
 {
+    return GiveArguments(target, arguments->m_values.data(), arguments->m_values.size());
+}
+
+bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
+{
     target.m_flags &= ~CpxObj::FlagValueCurrent;
-    const size_t count = arguments->m_values.size();
     const std::u16string_view text = target.m_paramText.View();
     if (!m_splitValid || m_splitText != text) {
         ParamsObj split;
@@ -267,15 +278,16 @@ bool ParserObj::GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> argumen
         m_splitText = std::u16string(text);
         m_splitValid = true;
     }
-    // The texts of the previous call are the same as a rule: taken over
-    // instead of built again.
-    std::vector<RVPStr>& names = arguments->m_texts;
-    if (target.m_params && target.m_params->m_texts.size() == m_splitNames.size() &&
-        std::equal(m_splitNames.begin(), m_splitNames.end(), target.m_params->m_texts.begin(),
-                   [](const RVPStr& a, const RVPStr& b) { return a.View() == b.View(); }))
-        names.swap(target.m_params->m_texts);
-    else
+    // The entry's argument list of the previous call is filled again, and
+    // its parameter texts are the same as a rule: kept instead of built again.
+    if (!target.m_params)
+        target.m_params = std::make_unique<ParamsObj>();
+    ParamsObj& params = *target.m_params;
+    params.m_values.assign(values, values + count);
+    std::vector<RVPStr>& names = params.m_texts;
+    if (names.size() != m_splitNames.size() ||
+        !std::equal(m_splitNames.begin(), m_splitNames.end(), names.begin(),
+                    [](const RVPStr& a, const RVPStr& b) { return a.View() == b.View(); }))
         names = m_splitNames;
-    target.m_params = std::move(arguments);
     return m_splitClosed && names.size() != count;
 }

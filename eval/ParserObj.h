@@ -130,6 +130,8 @@ protected:
     /// list's parameter texts. True when the parameter list is closed and
     /// holds another number of parameters than there are arguments (113).
     bool GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments);
+    /// The same with the argument values given.
+    bool GiveArguments(CpxObj& target, const Cpx* values, size_t count);
     /// Sets flag 4 of entry and notes it in m_variableEntries.
     void MarkDependsOnVariables(CpxObj& entry)
     {
@@ -152,9 +154,13 @@ protected:
 
     /// The compiled form of entry index for the current keep-text mode,
     /// built or rebuilt when its text, the list or the literal table moved
-    /// on. Null when nothing is bound.
-    CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText);
+    /// on. Null when nothing is bound. complex: for the complex evaluator.
+    CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex);
     bool m_compile = true;
+    /// Evaluations begun and texts rewritten (inside an evaluation only the
+    /// evaluator changes texts, and only by rewriting them).
+    uint64_t m_evaluations = 0;
+    uint64_t m_rewrites = 0;
     // Two per entry (texts rewritten, texts kept); a deque, so that growing
     // it keeps the forms being run where they are.
     std::deque<CompiledEntry> m_compiled;

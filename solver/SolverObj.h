@@ -171,6 +171,77 @@ public:
     /// The conditions the rewriting relied on, one "<> 0" line each.
     const RVPStr& Conditions() const { return m_conditions; }
 
+    // ---- Isolating a label ----
+
+    /// Rewrites the equation left = right (token strings) into label =
+    /// solution for the label token (kind and index: any operand whose index
+    /// is label's counts as the label). On failure label is emptied and the
+    /// sides stay; kSolverNoSquareResult when the label both multiplies and
+    /// divides. May append result equations (a second root, a helper
+    /// equation naming a constant coefficient).
+    void IsolateLabel(std::u16string& left, std::u16string& right, std::u16string& label, bool extractConstants);
+    /// solution := solution / coefficient; the coefficient is used up. A
+    /// constant coefficient 0 sets kSolverDivisionByZero.
+    void DivideByCoefficient(std::u16string& coefficient, std::u16string& solution, bool extractConstants);
+    /// For square * label^degree + rest = 0: rest becomes the root
+    /// (-rest / square)^(1/degree); for an even degree the negative root is
+    /// appended as a result equation.
+    bool RemoveExponent(std::u16string& rest, std::u16string_view label, std::u16string& square, int degree);
+    /// For square * label^2 - linear * label + rest = 0: rest / linear
+    /// becomes the first root; the second is appended as a result equation.
+    void SolveQuadratic(std::u16string& linear, std::u16string& rest, std::u16string_view label,
+                        std::u16string& square);
+    /// The helper label that names coefficient number counter of the
+    /// searched label [x]: "[@x-0]", "[@x-1]", ...
+    std::u16string HelperLabel(int counter) const;
+
+    // ---- Solving for a label and substitution ----
+
+    /// Solves left = right (formula texts, rewritten in place) for label. In
+    /// eliminate mode the first unknown label of the equation is chosen
+    /// (helper labels and known labels are skipped). On return label holds
+    /// the label solved for, empty when none could be isolated; the sides
+    /// then read label = solution. inner: the call on a sub-expression of an
+    /// outer one, which keeps the symbol table.
+    void SolveForLabel(RVPStr& left, RVPStr& right, RVPStr& label, bool eliminate, bool extractConstants, bool inner);
+    /// Solves left = right for label; on success the left side becomes
+    /// solution (label = T turns into solution = T) and true is returned.
+    bool SubstituteLabel(const RVPStr& label, const RVPStr& solution, RVPStr& left, RVPStr& right,
+                         bool extractConstants);
+
+    // ---- Common-factor search ----
+
+    /// Looks for a factor (a product, or a sum of products) that both sums
+    /// share; when found both become their quotients by it and
+    /// " Elim: factor <> 0" is recorded. Sums beyond 255 summands, searches
+    /// estimated at 100000 states or more, and factors other than a plain
+    /// operand leave the sums as they are.
+    void CommonFactorSearch(std::u16string& first, std::u16string& second);
+
+    // ---- The driver ----
+
+    /// Resets the run (error code, conditions, result marks, label sets,
+    /// helper counter), removes lines that hold no equation and builds the
+    /// known labels. Called once before the first EliminationStep.
+    void PrepareSolver();
+    /// Adds the labels of a list text (separated by the list separator,
+    /// "[a]b" counts as two) to set, each in square brackets.
+    void ParseLabelList(RVPStrSet& set, std::u16string_view text);
+    /// Clears the result mark of every entry, the placeholder included.
+    void ClearResultMarks();
+    /// One unit of an elimination run: solves the next equation that holds
+    /// an unknown label and substitutes the solution into the others, or,
+    /// once every equation was tried, solves for the searched label. False
+    /// once the run has finished.
+    bool EliminationStep();
+    /// The last step of a run: every equation solved for the searched label;
+    /// kSolverNotSolved when none could be.
+    void SolveForSearchedLabel();
+    /// Applies "operator operand" to both sides of every equation ('*', '/',
+    /// '+', '-'), or solves every equation for the operand ('='). True when
+    /// no error is set.
+    bool ApplyToBothSides(std::u16string_view operand, char16_t op);
+
     /// Normalises the power operand of text from start to end (base, '^',
     /// exponent): base and exponent in normal form, numeric powers folded
     /// (only when the base's normal form is one number and the result is a
@@ -187,6 +258,21 @@ private:
     void FoldNumbers(std::vector<std::u16string>& factors, size_t i, size_t& j);
     bool CombinePowers(std::vector<std::u16string>& factors, size_t i, size_t& j);
     std::vector<std::u16string> Factors(std::u16string_view summand);
+
+    /// Appends a result equation label = expression behind all others; the
+    /// list's cursor stays where it was.
+    void AppendResultEquation(std::u16string_view label, std::u16string_view expression);
+    /// Inverts the outermost operation of sub = other (a power, an exponent
+    /// or a function with an inverse) so that the part holding label stands
+    /// alone; false when there is nothing to invert.
+    bool InvertSubExpression(RVPStr& sub, RVPStr& other, const RVPStr& label);
+    /// Formula text in normal form (read, SimplifyExpression, written).
+    std::u16string NormalText(std::u16string_view text, bool bracket);
+    /// Label + "=" + expression + "\r\n" for every entry that holds an
+    /// equation.
+    void AppendListing(RVPStr& out);
+    /// The searched label as a label text: in square brackets.
+    RVPStr BracketedSearchedLabel() const;
 
     RVPStr m_searchedLabel;
     RVPStr m_keepList;

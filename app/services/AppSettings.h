@@ -102,6 +102,13 @@ public:
     int m_zoom = 100; // percent, set by the zoom box
     wxString m_dataDir; // folder of the help project and the licence page
 
+    /// The separators of the application's current number format, as
+    /// "Winseparators" chooses them.
+    void GetCurrentSeparators(wxString& decimal, wxString& list) const
+    {
+        CurrentSeparators(m_winSeparators != 0, decimal, list);
+    }
+
 protected:
     /// The separators of the application's current number format: the user's
     /// locale when winSeparators is set, else the built-in "." and ",".

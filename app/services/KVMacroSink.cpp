@@ -9,6 +9,7 @@ public:
     void RecordEvent(const wxEvent&, int) override { }
     void RecordCommand(const char*, int) override { }
     void AddPositionProperties(int, int, int, int) override { }
+    KVXmlNode* CurrentStep() override { return nullptr; }
     void RecordText(std::u16string_view, int, int, int) override { }
     void RecordChar(char16_t, int, int, int) override { }
 };

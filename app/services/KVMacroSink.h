@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+class KVXmlNode;
+
 /// Where windows below the application (embedded controls, editors, diagrams)
 /// record what the user does into a macro. The application installs the
 /// provider of the current recorder at start-up; until then, and in tests
@@ -25,6 +27,10 @@ public:
 
     /// Adds "startx", "starty", "endx", "endy" to the current step.
     virtual void AddPositionProperties(int startX, int startY, int endX, int endY) = 0;
+
+    /// The step the last RecordCommand appended, for the attributes and
+    /// children its command writes itself; null when nothing is recorded.
+    virtual KVXmlNode* CurrentStep() = 0;
 
     /// Inserted text starting at column, line (split at line breaks).
     virtual void RecordText(std::u16string_view text, int windowId, int column, int line) = 0;

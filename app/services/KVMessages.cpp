@@ -3,6 +3,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/msgdlg.h>
+#include <wx/textdlg.h>
 
 namespace {
 
@@ -26,6 +27,15 @@ int KVMessages::Choose(const wxString& message, const wxString& caption, const w
     if (initial >= 0 && initial < static_cast<int>(choices.size()))
         dialog.SetSelection(initial);
     return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
+}
+
+bool KVMessages::EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow* parent)
+{
+    wxTextEntryDialog dialog(parent, message, caption, text, wxOK | wxCANCEL | wxCENTRE);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    text = dialog.GetValue();
+    return true;
 }
 
 KVMessages& KVMessages::Get()

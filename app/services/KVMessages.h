@@ -24,6 +24,12 @@ public:
     virtual int Choose(const wxString& message, const wxString& caption, const wxArrayString& choices, int initial,
                        wxWindow* parent);
 
+    /// A line of text asked for with message and caption over parent (OK and
+    /// Cancel, centred), text given as the default. True on OK with text
+    /// replaced by the entry; false on Cancel, text untouched. The toolkit's
+    /// dialog unless overridden.
+    virtual bool EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow* parent);
+
     /// The installed messages, or the toolkit's message boxes.
     static KVMessages& Get();
     /// Makes messages the ones Get() returns (not owned); null restores the

@@ -93,6 +93,7 @@ public:
 
     /// Adds "startx", "starty", "endx", "endy" to the current element.
     void AddPositionProperties(int startX, int startY, int endX, int endY) override;
+    KVXmlNode* CurrentStep() override { return m_Recording && !m_Playing ? m_Current : nullptr; }
 
     /// Records inserted text, split at every line break (CR, LF or CR LF) into
     /// "CMD_EDITINSERT" steps with "CMD_EDITRETURN" between them. column and line

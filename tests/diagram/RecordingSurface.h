@@ -11,7 +11,7 @@
 /// with fixed metrics: every character is kCharWidth wide (or the width set
 /// in m_widths) and kHeight high, so layouts come out in exact numbers.
 ///   "line 1,2 3,4"  "lines 3: 1,2 3,4 5,6"  "spline 3: ..."  "rect 1,2 30x40"
-///   "text A 1,2"    "vtext A 1,2"
+///   "text A 1,2"    "vtext A 1,2"  "polygon 4: 1,2 3,4 5,6 1,2"
 /// Pen changes are recorded as "pen" lines only when m_recordPens is set.
 class RecordingSurface : public DiagramSurface {
 public:
@@ -72,6 +72,10 @@ public:
     void DrawRectangle(int x, int y, int width, int height) override
     {
         m_calls.push_back("rect " + Point(x, y) + " " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    void DrawPolygon(const DiagramPoint* points, std::size_t count) override
+    {
+        m_calls.push_back("polygon " + List(points, count));
     }
     DiagramColour WindowColour() const override { return 0xFFFFFF; }
 

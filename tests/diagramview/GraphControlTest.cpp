@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "GraphControlHost.h"
 #include "app/services/MyMacroRecorder.h"
-#include "diagramview/TKVGraphControl.h"
 
 #include <gtest/gtest.h>
 
@@ -27,27 +27,8 @@ GraphDataObj Graph(const char16_t* name, std::vector<std::pair<double, double>> 
     return g;
 }
 
-class GraphControlFixture : public testing::Test {
+class GraphControlFixture : public GraphControlHost {
 protected:
-    void SetUp() override
-    {
-        m_Frame = new wxFrame(nullptr, wxID_ANY, "diagram", wxPoint(0, 0), wxSize(640, 480));
-        m_Host = new wxWindow(m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(600, 400));
-        for (const char* name : {"ICM_SETAKDIAG", "ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED", "ICM_GETFUNKTIONS"})
-            m_Host->Bind(
-                wxEVT_MENU, [this, name](wxCommandEvent&) { m_Notices.push_back(name); },
-                wxXmlResource::GetXRCID(name));
-        m_Frame->Show();
-    }
-    void TearDown() override { m_Frame->Destroy(); }
-
-    TKVGraphControl* MakeWindow(const DiagDataObj& stored)
-    {
-        auto* window = new TKVGraphControl;
-        window->Create(m_Host, 2001, stored, DefaultNumListFormat, wxPoint(10, 10), wxSize(283, 200));
-        return window;
-    }
-
     static DiagDataObj StoredWithGraph()
     {
         DiagDataObj stored;
@@ -62,10 +43,6 @@ protected:
         event.SetInt(checked ? 1 : 0);
         window->GetEventHandler()->ProcessEvent(event);
     }
-
-    wxFrame* m_Frame = nullptr;
-    wxWindow* m_Host = nullptr;
-    std::vector<std::string> m_Notices;
 };
 
 } // namespace

@@ -3,11 +3,15 @@
 
 #include "base/KVXmlDocument.h"
 #include "document/KVDiagramXml.h"
+#include "document/KVDocumentFile.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -238,4 +242,32 @@ TEST(KVDiagramXmlTest, MissingLinkedGraphFileGetsThePlaceholder)
     EXPECT_EQ(std::u16string(graph.Name()), u"FILE NOT FOUND");
     EXPECT_EQ(graph.Points(), 2u);
     EXPECT_EQ(std::u16string(graph.FileName()), u"C:\\data\\gone.txt"); // written again on saving
+}
+
+TEST(KVDiagramXmlTest, LinkedGraphReadsItsValuesFromItsFile)
+{
+    TempDir dir;
+    dir.Write("data/g.txt", "0 1 0\r\n0.5 2 -3\r\n1 4 0\r\n");
+    dir.Write("doc.rud",
+              "<Kalvora_Document><Diagram1><Graph1><Points>2</Points><Name>measured</Name>"
+              "<FileName>data\\g.txt</FileName><Options>8205</Options><Color>255</Color>"
+              "</Graph1></Diagram1></Kalvora_Document>");
+    KVDaten data;
+    ASSERT_EQ(LoadDocumentFile(data, dir.File("doc.rud").utf8_string()), KVLoadResult::Loaded);
+    const GraphDataObj& graph = *data.m_DiagramList->Current().m_Graphs.Graphs().begin();
+    EXPECT_EQ(std::u16string(graph.Name()), u"measured");
+    ASSERT_EQ(graph.Points(), 3u);
+    EXPECT_EQ(graph.XData()[1], 0.5);
+    EXPECT_EQ(graph.YData()[1], Cpx(2, -3));
+    EXPECT_EQ(graph.YData()[2], Cpx(4, 0));
+    EXPECT_EQ(graph.m_Options, 8205);
+    EXPECT_EQ(graph.m_Color, 255u);
+
+    // Saving writes the link as the document named it, not the values.
+    const std::string saved = dir.File("saved.rud").utf8_string();
+    ASSERT_EQ(SaveDocumentFile(data, saved, nullptr), KVSafeFileWriter::Result::Written);
+    std::ifstream in(saved, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<FileName>data\\g.txt</FileName>"), std::string::npos);
+    EXPECT_EQ(text.find("ValuesBase64"), std::string::npos);
 }

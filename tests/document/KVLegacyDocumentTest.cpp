@@ -141,3 +141,40 @@ TEST(KVLegacyDocumentTest, FileWithoutVersionLineFails)
         EXPECT_FALSE(ReadLegacyText(data, text)) << text;
     }
 }
+
+TEST(KVLegacyDocumentTest, GraphBlocksLoadWithTheirLinkedFiles)
+{
+    KVDaten data;
+    ASSERT_EQ(LoadDocumentFile(data, FixturePath("legacy-graphs.kvd")), KVLoadResult::Loaded);
+    ASSERT_EQ(data.m_DiagramList->Count(), 1);
+    const DiagDataObj& diagram = data.m_DiagramList->Current();
+    EXPECT_EQ(diagram.m_Points, 77u);
+    EXPECT_EQ(diagram.m_AkGraph, 2); // the lines after the blocks are read
+    EXPECT_EQ(data.m_Zoom, 130);
+
+    const DatFeldObj& graphs = diagram.m_Graphs.Graphs();
+    ASSERT_EQ(graphs.Count(), 3);
+    auto graph = graphs.begin();
+    EXPECT_EQ(std::u16string(graph->Name()), u"values");
+    ASSERT_EQ(graph->Points(), 2u);
+    EXPECT_EQ(graph->XData()[1], 1.5);
+    EXPECT_EQ(graph->YData()[0], Cpx(1.25, -2.0));
+    EXPECT_EQ(graph->m_Color, 0x123456u);
+    EXPECT_EQ(graph->m_Options, 0x000E); // no diagram bit: shown in both
+
+    ++graph; // "graphs\linked.txt" beside the document
+    EXPECT_EQ(std::u16string(graph->Name()), u"from file");
+    EXPECT_EQ(std::u16string(graph->FileName()), u"graphs\\linked.txt");
+    ASSERT_EQ(graph->Points(), 3u);
+    EXPECT_EQ(graph->XData()[2], 3.0);
+    EXPECT_EQ(graph->YData()[1], Cpx(4.0, -1.0));
+    EXPECT_EQ(graph->YData()[2], Cpx(8.0, 0.5));
+    EXPECT_EQ(graph->m_Options, GraphDataObj::kOptLinked | 0x000D);
+    EXPECT_EQ(graph->m_Color, 0xFFu);
+
+    ++graph; // a missing file keeps its link for the next save
+    EXPECT_EQ(std::u16string(graph->Name()), u"FILE NOT FOUND");
+    EXPECT_EQ(std::u16string(graph->FileName()), u"missing.txt");
+    EXPECT_EQ(graph->Points(), 2u);
+    EXPECT_TRUE(graph->m_Options & GraphDataObj::kOptLinked);
+}

@@ -66,6 +66,15 @@ TEST(EditUndo, SequencesGiveTheirTextAndSelection)
         {u"<P>/x", u"at 0,1|ret|undo|redo", u"<P>//x", {0, 2}, {0, 3}},
         {u"a/<P>/b", u"select 0,2,1,3|cut|undo", u"a/<P>/b", {0, 2}, {1, 3}},
         {u"a/bc/<P>/d", u"select 1,2,0,3|cut|undo|redo", u"a/b/d", {1, 2}, {1, 2}},
+        // Style codes come back on the side of the column they stood on: a
+        // cut word with the code before it, typed text behind a code.
+        {u" a<1>word<0>rest", u"select 2,1,6,1|cut|undo", u" a<1>word<0>rest", {2, 1}, {6, 1}},
+        {u" a<1>word<0>rest", u"select 2,1,6,1|cut|undo|redo", u" a<0>rest", {2, 1}, {2, 1}},
+        {u" a<1>word<0>rest", u"select 2,1,6,1|cut|undo|redo|undo", u" a<1>word<0>rest", {2, 1}, {6, 1}},
+        {u" a<1>word<0>rest", u"select 2,1,6,1|insert X|undo", u" a<1>word<0>rest", {2, 1}, {6, 1}},
+        {u" a<1>word<0>rest", u"select 2,1,6,1|insert X|undo|redo", u" a<0>Xrest", {2, 1}, {3, 1}},
+        {u" a<1>word", u"at 2,1|type x|undo", u" a<1>word", {2, 1}, {2, 1}},
+        {u" a<1>word", u"at 2,1|type x|undo|redo", u" a<1>xword", {2, 1}, {3, 1}},
         // Nothing to undo or redo: nothing happens.
         {u"ab", u"undo|redo", u"ab", {0, 1}, {0, 1}},
     };

@@ -323,6 +323,34 @@ TEST_F(EditorCommands, RecordedTypingAndSelectionPlayBackIntoAnEmptyEditor)
     EXPECT_EQ(target->Model().Selection().Caret(), (TextPos{12, 1}));
 }
 
+TEST_F(EditorCommands, AChosenFontHeightIsRecordedWithItsSizeAndPlaysBack)
+{
+    TKVEdit* source = Make(4);
+    Load(*source, u" a note", {1, 1}, {5, 1});
+    MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    recorder->StartRecording();
+    RecordingMessages messages;
+    messages.m_ChoiceAnswers = {8}; // "20"
+    Menu(source, XRCID("ICM_FONTHEIGHT"));
+    const std::u16string styled(source->Model().ReadLine(1).SourceText.View());
+    ASSERT_NE(styled, u" a note");
+    KVXmlNode* step = recorder->GetCurrentElement();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(ToWxString(step->GetName()), "CMD_FONTHEIGHT");
+    int points = 0;
+    EXPECT_TRUE(MyMacroRecorder::GetIntProperty(step->GetProperties(), "points", points));
+    EXPECT_EQ(points, 20);
+    TempDir dir;
+    ASSERT_TRUE(recorder->FinishMacro(dir.File("macro.xml")));
+    source->Destroy();
+
+    TKVEdit* target = Make(4);
+    Load(*target, u" a note", {1, 1}, {5, 1});
+    ASSERT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
+    Play(*target);
+    EXPECT_EQ(std::u16string(target->Model().ReadLine(1).SourceText.View()), styled);
+}
+
 TEST_F(EditorCommands, PlaybackClampsPositionsAndAddsTheLinesAStepNames)
 {
     TempDir dir;

@@ -252,3 +252,43 @@ TYPED_TEST(CompiledForm, TypicalLinesAreCompiled)
         EXPECT_NEAR(EvalEntry(parser, list, 5, 2.0, keepText).value.m_re, -2.0, 1e-12);
     }
 }
+
+// A branch the compiled form cannot cover (its text not yet rewritten, a
+// syntax error) is only read when it is taken; the other branch runs
+// compiled meanwhile, and taking the uncovered one shows what reading shows.
+TYPED_TEST(CompiledForm, UncoveredBranchIsReadWhenTaken)
+{
+    struct Case {
+        const char16_t* text;
+        bool keepText;
+        double coveredX; // takes the covered branch
+        double coveredValue;
+        double uncoveredX;
+        int uncoveredCode; // 0: the value below
+        double uncoveredValue;
+    };
+    const Case cases[] = {
+        {u"IF(X<50, -X, SQRT(X))", false, 4.0, -4.0, 64.0, 0, 8.0},
+        {u"IF(X<50, -X, 2X)", true, 4.0, -4.0, 64.0, kEvalUnknownFunction, 0.0},
+        {u"IF(X>50, @, X*3)", true, 4.0, 12.0, 64.0, kEvalValueInvalid, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(U8(c.text));
+        TypeParam parser;
+        FunctionArrObj list;
+        FillList(list, {{u"[i]", u"", c.text}});
+        parser.SetFunctionList(&list);
+        for (int run = 0; run < 2; ++run) {
+            const Outcome covered = EvalEntry(parser, list, 1, c.coveredX, c.keepText);
+            EXPECT_EQ(covered.error.m_code, 0);
+            EXPECT_EQ(covered.value.m_re, c.coveredValue);
+        }
+        EXPECT_TRUE(parser.HasCompiledForm(1, c.keepText));
+        const Outcome uncovered = EvalEntry(parser, list, 1, c.uncoveredX, c.keepText);
+        EXPECT_EQ(uncovered.error.m_code, c.uncoveredCode);
+        if (c.uncoveredCode == 0) {
+            EXPECT_EQ(uncovered.value.m_re, c.uncoveredValue);
+        }
+        EXPECT_EQ(EvalEntry(parser, list, 1, c.coveredX, c.keepText).value.m_re, c.coveredValue);
+    }
+}

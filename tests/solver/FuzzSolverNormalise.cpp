@@ -5,20 +5,17 @@
 // terms they build).
 #include "eval/TextScanners.h"
 #include "solver/SolverObj.h"
+#include "tests/solver/FuzzSupport.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
-namespace {
+using solverfuzz::CheckCode;
+using solverfuzz::TextAfterOptions;
 
-void CheckCode(const SolverObj& solver)
-{
-    const int code = solver.ErrorCode();
-    if (code != kSolverOk && (code < kSolverMemory || code > kSolverNotInEquations))
-        std::abort();
-}
+namespace {
 
 void Normalise(const std::u16string& text, bool german)
 {
@@ -55,11 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1 || size > 200)
         return 0;
-    std::u16string text;
-    for (size_t i = 1; i < size; ++i) {
-        if (data[i] != 0)
-            text += static_cast<char16_t>(data[i]);
-    }
+    const std::u16string text = TextAfterOptions(data, size);
     Normalise(text, data[0] & 1);
     return 0;
 }

@@ -10,16 +10,9 @@
 using solvertest::Narrow;
 using solvertest::Read;
 using solvertest::Readable;
+using solvertest::Shown;
 
 namespace {
-
-// A leading "+" is no part of what the user sees: the normal form drops it.
-std::u16string Shown(std::u16string text)
-{
-    if (!text.empty() && text[0] == u'+')
-        text.erase(0, 1);
-    return text;
-}
 
 struct RuleCase {
     const char16_t* text;

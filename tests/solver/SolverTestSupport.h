@@ -35,6 +35,14 @@ inline std::u16string RoundTrip(SolverObj& solver, std::u16string_view text)
     return solver.TokensToText(Read(solver, text));
 }
 
+/// A leading "+" is no part of what the user sees: the normal form drops it.
+inline std::u16string Shown(std::u16string text)
+{
+    if (!text.empty() && text[0] == u'+')
+        text.erase(0, 1);
+    return text;
+}
+
 /// For messages: a UTF-16 text as bytes (the tests use ASCII).
 inline std::string Narrow(std::u16string_view text)
 {

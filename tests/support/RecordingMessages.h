@@ -47,6 +47,24 @@ public:
         return answer;
     }
 
+    /// Text entries: recorded with their default text, answered with the
+    /// next of m_TextAnswers; Cancel once they run out.
+    bool EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow*) override
+    {
+        m_TextEntries.push_back({message, caption, text});
+        if (m_TextAnswers.empty())
+            return false;
+        text = m_TextAnswers.front();
+        m_TextAnswers.pop_front();
+        return true;
+    }
+
+    struct TextEntry {
+        wxString m_Message;
+        wxString m_Caption;
+        wxString m_Default;
+    };
+
     struct Choice {
         wxString m_Message;
         wxString m_Caption;
@@ -57,6 +75,8 @@ public:
     std::vector<Shown> m_Shown;
     std::vector<Choice> m_Choices;
     std::deque<int> m_ChoiceAnswers;
+    std::vector<TextEntry> m_TextEntries;
+    std::deque<wxString> m_TextAnswers;
 
 private:
     std::deque<int> m_Answers;

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <wx/dnd.h>
+
+class TKVGraphControl;
+
+/// The drop target of a diagram window: accepts only the graph format
+/// "Kalvora Graph 1.1" and adds the dropped graphs under their own names. A
+/// drop whose graph name is taken, or whose data fails its checks, is
+/// refused ("cancel"); graphs added before the refusal stay.
+class KVGraphDropTarget : public wxDropTarget {
+public:
+    explicit KVGraphDropTarget(TKVGraphControl* window);
+
+    wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult suggested) override;
+
+private:
+    TKVGraphControl* m_Window;
+};

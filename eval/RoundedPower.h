@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace powerdetail {
+/// a * b = high + low exactly (no overflow or underflow in between): a fused
+/// multiply-add where the target has one, else the splitting of both
+/// factors into halves of 26 bits (where there is no fused operation the
+/// compiler cannot contract the products either).
+inline void ExactProduct(double a, double b, double& high, double& low)
+{
+    high = a * b;
+#ifdef __FMA__
+    low = std::fma(a, b, -high);
+#else
+    constexpr double kSplit = 134217729.0; // 2^27 + 1
+    const double ca = kSplit * a;
+    const double aHigh = ca - (ca - a);
+    const double aLow = a - aHigh;
+    const double cb = kSplit * b;
+    const double bHigh = cb - (cb - b);
+    const double bLow = b - bHigh;
+    low = ((aHigh * bHigh - high) + aHigh * bLow + aLow * bHigh) + aLow * bLow;
+#endif
+}
+
+/// Whether the exact value high + rest (rest small against high, high
+/// normal) lies within 0.45 units in the last place of high.
+inline bool NearDouble(double high, double rest)
+{
+    // The unit in the last place below |high| (half the one above at a
+    // power of two).
+    const uint64_t bits = std::bit_cast<uint64_t>(high) & 0x7FFFFFFFFFFFFFFFull;
+    double ulp = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
+    if ((bits & 0x000FFFFFFFFFFFFFull) == 0)
+        ulp *= 0.5;
+    return std::fabs(rest) < 0.45 * ulp;
+}
+} // namespace powerdetail
+
+/// The square of a where it is certain to be what pow(a, 2) gives (see
+/// RoundedCube): a * a is the nearest double to the exact square, and pow
+/// gives that one wherever the square lies within 0.45 units of it.
+inline bool RoundedSquare(double a, double& out)
+{
+    const double magnitude = std::fabs(a);
+    if (!(magnitude >= 0x1p-450 && magnitude <= 0x1p450))
+        return false;
+    double square;
+    double low;
+    powerdetail::ExactProduct(a, a, square, low);
+    if (!powerdetail::NearDouble(square, low))
+        return false;
+    out = square;
+    return true;
+}
+
+/// The cube of a without the library's pow, where it is certain to be what
+/// pow(a, 3) gives. The cube is formed exactly as a sum of doubles (with
+/// fused multiply-adds), then rounded; the library's pow is off by less
+/// than 0.54 units in the last place, so wherever the exact cube lies
+/// within 0.45 units of a double, both
+/// give the nearest double. False (out untouched) for the rest, for zero,
+/// for values so large or small that the cube leaves the normal range, and
+/// for infinities and NaN: then pow must compute it.
+inline bool RoundedCube(double a, double& out)
+{
+    const double magnitude = std::fabs(a);
+    if (!(magnitude >= 0x1p-300 && magnitude <= 0x1p300))
+        return false;
+    double square;
+    double squareLow; // a^2 = square + squareLow exactly
+    powerdetail::ExactProduct(a, a, square, squareLow);
+    double high;
+    double highLow; // square * a = high + highLow exactly
+    powerdetail::ExactProduct(square, a, high, highLow);
+    const double low = highLow + squareLow * a; // off by about 2^-104 of the cube
+    const double cube = high + low;
+    // What the rounding left over, against half a unit in the last place.
+    const double rest = (high - cube) + low;
+    if (!powerdetail::NearDouble(cube, rest))
+        return false;
+    out = cube;
+    return true;
+}

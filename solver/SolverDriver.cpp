@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The driver: a solve request run as preparation, elimination steps and the
+// final solve, or one operation applied to both sides of every equation.
+#include "solver/SolverObj.h"
+
+#include "eval/OperandReader.h"
+
+namespace {
+
+void Append(RVPStr& out, std::u16string_view text)
+{
+    out.Append(text.data(), static_cast<uint32_t>(text.size()));
+}
+
+// An entry holds an equation when its left side starts with a printable
+// character.
+bool HoldsEquation(const RVPStr& label)
+{
+    return label.Length() > 0 && label.At(0) > u' ';
+}
+
+} // namespace
+
+void SolverObj::AppendListing(RVPStr& out)
+{
+    if (!m_equations)
+        return;
+    bool first = true;
+    for (const CpxObj& entry : *m_equations) {
+        if (first) {
+            first = false; // the placeholder
+            continue;
+        }
+        if (!HoldsEquation(entry.m_label))
+            continue;
+        Append(out, entry.m_label.View());
+        Append(out, u"=");
+        Append(out, entry.m_expression.View());
+        Append(out, u"\r\n");
+    }
+}
+
+void SolverObj::ClearResultMarks()
+{
+    if (!m_equations)
+        return;
+    for (CpxObj& entry : *m_equations)
+        entry.m_flags &= ~kResultMark;
+}
+
+void SolverObj::ParseLabelList(RVPStrSet& set, std::u16string_view text)
+{
+    const RVPStr separatorText(m_format.ListSeparator());
+    const std::u16string_view separator = separatorText.View();
+    size_t pos = 0;
+    while (pos < text.size() && !Failed()) {
+        size_t end = separator.empty() ? text.size() : text.find(separator, pos);
+        if (end == std::u16string_view::npos)
+            end = text.size();
+        const size_t close = text.find(u']', pos);
+        if (close != std::u16string_view::npos && close + 1 < end)
+            end = close + 1;
+        std::u16string item(text.substr(pos, end - pos));
+        if (item.empty() || item[0] != u'[')
+            item = u"[" + item + u"]";
+        set.insert(RVPStr(item.c_str()));
+        pos = end;
+        if (!separator.empty() && text.substr(pos, separator.size()) == separator)
+            pos += separator.size();
+    }
+}
+
+void SolverObj::PrepareSolver()
+{
+    m_conditions = RVPStr();
+    ResetTraceClock();
+    ClearError();
+    m_solved = false;
+    m_finished = false;
+    m_stepResult = true;
+    m_knownLabels.clear();
+    m_keepTogetherLabels.clear();
+    m_currentIndex = 1;
+    if (m_equations) {
+        int i = 1;
+        while (i < m_equations->Count() && !Failed()) {
+            m_equations->Goto(i);
+            CpxObj& entry = m_equations->Current();
+            if (!HoldsEquation(entry.m_label)) {
+                m_equations->DeleteCurrent();
+                continue;
+            }
+            if (entry.m_paramText.Length() > 0) {
+                // A left side the line reader split into name and parameters.
+                entry.m_label.Append(entry.m_paramText.Buffer(), entry.m_paramText.Length());
+                entry.m_paramText = RVPStr();
+            }
+            ++i;
+        }
+    }
+    ClearResultMarks();
+    m_helperCounter = 0;
+    if (m_singleStep)
+        AppendListing(m_resultText);
+    m_searchedLabel = BracketedSearchedLabel();
+    if (m_searchedLabel.Length() > 0)
+        m_knownLabels.insert(m_searchedLabel);
+    ParseLabelList(m_knownLabels, m_keepList.View());
+    ParseLabelList(m_keepTogetherLabels, m_keepTogetherList.View());
+    m_currentIndex = 1;
+}
+
+bool SolverObj::EliminationStep()
+{
+    m_stepResult = false;
+    m_resultText = RVPStr();
+    const int count = m_equations ? m_equations->Count() : 0;
+    if (m_currentIndex >= count || m_finished || Failed()) {
+        if (m_finished)
+            return false;
+        if (!Failed())
+            SolveForSearchedLabel();
+        m_solved = !Failed();
+        m_finished = true;
+        m_stepResult = true;
+        return true;
+    }
+    if (m_trace)
+        *m_trace = RVPStr();
+
+    RVPStr x;
+    RVPStr left;
+    RVPStr right;
+    const auto isSearched = [this](const RVPStr& label) { return label.Length() > 0 && label == m_searchedLabel; };
+    do {
+        x = m_searchedLabel;
+        m_equations->Goto(m_currentIndex);
+        if (!CheckBrackets(*m_equations)) {
+            SetError(kSolverParenthesis);
+            break;
+        }
+        CpxObj& entry = m_equations->Current();
+        if (entry.m_expression.Length() == 0) {
+            x = RVPStr();
+        } else {
+            left = entry.m_label;
+            right = entry.m_expression;
+            if (!HoldsEquation(left))
+                x = RVPStr();
+            else
+                SolveForLabel(left, right, x, true, m_extractConstants, false);
+            if (x.Length() > 0)
+                m_equations->Current().m_flags |= kResultMark;
+        }
+        ++m_currentIndex;
+    } while (m_currentIndex < m_equations->Count() && x.Length() == 0 && !isSearched(left) && !Failed());
+
+    bool substituted = false;
+    if (!Failed()) {
+        const int solvedIndex = m_currentIndex - 1;
+        if (x.Length() > 0 && !isSearched(left)) {
+            for (int i = 1; i < m_equations->Count() && !Failed(); ++i) {
+                if (i == solvedIndex)
+                    continue;
+                m_equations->Goto(i);
+                RVPStr l2 = m_equations->Current().m_label;
+                RVPStr e2 = m_equations->Current().m_expression;
+                if (!HoldsEquation(l2))
+                    continue;
+                substituted = SubstituteLabel(left, right, l2, e2, m_extractConstants) || substituted;
+                if (Failed())
+                    break;
+                m_equations->Goto(i);
+                m_equations->Current().m_label = l2;
+                m_equations->Current().m_expression = e2;
+            }
+            m_knownLabels.insert(left);
+        } else if (isSearched(left)) {
+            m_equations->Goto(solvedIndex);
+            m_equations->Current().m_label = left;
+            m_equations->Current().m_expression = right;
+            m_currentIndex = m_equations->Count();
+        }
+        if (substituted && !isSearched(left)) {
+            // The solved equation now lives on in the others.
+            m_equations->Goto(solvedIndex);
+            m_equations->DeleteCurrent();
+            if (m_currentIndex > 0)
+                --m_currentIndex;
+        } else if (x.Length() > 0) {
+            m_equations->Goto(solvedIndex);
+            m_equations->Current().m_label = left;
+            m_equations->Current().m_expression = right;
+        }
+    }
+    SortLines(m_conditions);
+    if (m_protocol)
+        SortLines(*m_protocol);
+
+    if (!m_singleStep) {
+        if (x.Length() > 0) {
+            Append(m_resultText, left.View());
+            Append(m_resultText, u"\r\n");
+        }
+    } else if ((substituted && x.Length() > 0) || Failed()) {
+        Append(m_resultText, x.View());
+        Append(m_resultText, Failed() ? u" !\r\n" : u" :\r\n");
+        AppendListing(m_resultText);
+    }
+    m_stepResult = true;
+    return true;
+}
+
+void SolverObj::SolveForSearchedLabel()
+{
+    AddTraceTag(u" EUF");
+    bool found = false;
+    for (int i = 1; m_equations && i < m_equations->Count() && !Failed(); ++i) {
+        // The final solve may isolate any label, the eliminated ones too.
+        m_knownLabels.clear();
+        m_equations->Goto(i);
+        if (m_equations->Current().m_expression.Length() == 0)
+            continue;
+        RVPStr left = m_equations->Current().m_label;
+        RVPStr right = m_equations->Current().m_expression;
+        RVPStr x = m_searchedLabel;
+        SolveForLabel(left, right, x, false, m_extractConstants, false);
+        m_equations->Goto(i);
+        CpxObj& entry = m_equations->Current();
+        if (x.Length() > 0 && x == m_searchedLabel)
+            entry.m_flags |= kResultMark;
+        found = found || (left.Length() > 0 && left == m_searchedLabel);
+        if (left.Length() > 0 && left.At(0) == u'[') {
+            entry.m_label = left;
+            entry.m_expression = right;
+        }
+    }
+    SortLines(m_conditions);
+    if (m_protocol)
+        SortLines(*m_protocol);
+    if (!Failed() && !found)
+        SetError(kSolverNotSolved);
+    Append(m_resultText, u"-> ");
+    Append(m_resultText, m_searchedLabel.View());
+    Append(m_resultText, Failed() ? u" !\r\n" : u" :\r\n");
+    AppendListing(m_resultText);
+}
+
+bool SolverObj::ApplyToBothSides(std::u16string_view operand, char16_t op)
+{
+    PrepareSolver();
+    if (!m_equations)
+        return !Failed();
+    // Every equation is read below: an unbalanced one stops the operation
+    // before any is changed.
+    for (int i = 1; i < m_equations->Count() && !Failed(); ++i) {
+        m_equations->Goto(i);
+        if (!CheckBrackets(*m_equations))
+            SetError(kSolverParenthesis);
+    }
+    for (int i = 1; i < m_equations->Count() && !Failed(); ++i) {
+        m_equations->Goto(i);
+        RVPStr left = m_equations->Current().m_label;
+        RVPStr right = m_equations->Current().m_expression;
+        if (!HoldsEquation(left))
+            continue;
+        if (op == u'=') {
+            RVPStr x(std::u16string(operand).c_str());
+            SolveForLabel(left, right, x, false, false, false);
+        } else {
+            if (right.Length() == 0)
+                continue;
+            std::u16string l(left.View());
+            std::u16string r(right.View());
+            std::u16string o(operand);
+            TokeniseSides(l, r, true);
+            TextToTokens(o, false);
+            SimplifyProducts(l);
+            SimplifyProducts(r);
+            ClearFractions(l, r);
+            if (Failed())
+                return false;
+            for (std::u16string* side : {&l, &r}) {
+                if (op == u'*' || op == u'/')
+                    MultiplyBy(*side, op, o);
+                else
+                    AppendWithSign(*side, op, o);
+                SimplifyExpression(*side, true);
+                *side = TokensToText(*side);
+            }
+            left = RVPStr(l.c_str());
+            right = RVPStr(r.c_str());
+        }
+        if (Failed())
+            break;
+        m_equations->Goto(i);
+        m_equations->Current().m_label = left;
+        m_equations->Current().m_expression = right;
+    }
+    return !Failed();
+}

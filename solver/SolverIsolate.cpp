@@ -1,0 +1,335 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Isolating a label: label = solution from an equation of token strings.
+#include "solver/SolverObj.h"
+
+#include "eval/OperandReader.h"
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+void DropLeadingPlus(std::u16string& tokens)
+{
+    if (!tokens.empty() && tokens[0] == u'+')
+        tokens.erase(0, 1);
+}
+
+std::u16string Widen(const std::string& text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+bool IsNumberOne(std::u16string_view tokens)
+{
+    return (tokens.size() == 2 || (tokens.size() == 3 && IsSign(tokens[0]))) && tokens[tokens.size() - 2] == u'#' &&
+        tokens.back() == kIndexOne;
+}
+
+} // namespace
+
+std::u16string SolverObj::HelperLabel(int counter) const
+{
+    // [x] gives [@x-n]: "@" after the bracket, the closing bracket moves
+    // behind the counter.
+    std::u16string label(BracketedSearchedLabel().View());
+    if (label.empty())
+        label = u"[]";
+    label.insert(1, u"@");
+    label.pop_back();
+    return label + u"-" + Widen(std::to_string(counter)) + u"]";
+}
+
+RVPStr SolverObj::BracketedSearchedLabel() const
+{
+    if (m_searchedLabel.Length() == 0 || m_searchedLabel.At(0) == u'[')
+        return m_searchedLabel;
+    const std::u16string text = u"[" + std::u16string(m_searchedLabel.View()) + u"]";
+    return RVPStr(text.c_str());
+}
+
+void SolverObj::AppendResultEquation(std::u16string_view label, std::u16string_view expression)
+{
+    if (!m_equations || Failed())
+        return;
+    const int cursor = m_equations->Index();
+    m_equations->Add();
+    CpxObj& entry = m_equations->Current();
+    entry.m_flags |= kResultMark;
+    entry.m_label.Assign(label.data(), static_cast<uint32_t>(label.size()));
+    entry.m_expression.Assign(expression.data(), static_cast<uint32_t>(expression.size()));
+    m_equations->Goto(cursor);
+}
+
+void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u16string& label, bool extractConstants)
+{
+    AddTraceTag(u" ISO");
+    if (label.size() != 2)
+        return label.clear();
+    const char16_t labelIndex = label[1] & 0xFF;
+    const std::u16string labelText = SymbolOf(label);
+    std::u16string rest;
+    std::u16string coefficient;
+    std::u16string square;
+    int degree = 0;
+    bool labelDivides = false;
+    bool labelSeen = false;
+    // A term whose coefficient is the number 0 (0*x): dividing by it is no
+    // solution, whatever the rules make of the term.
+    bool zeroCoefficient = false;
+
+    for (const bool onLeft : {true, false}) {
+        const std::u16string& side = onLeft ? left : right;
+        size_t pos = 0;
+        std::u16string summand;
+        char16_t sign = 0;
+        while (pos < side.size() && !Failed()) {
+            NextSummand(side, summand, pos, sign);
+            const bool negative = sign == u'-';
+            std::u16string c(1, onLeft == negative ? u'-' : u'+');
+            int t = 0;
+            for (const std::u16string& f : Factors(summand)) {
+                int n = 0;
+                if (f.size() == 3 && f[1] == u'^') {
+                    // The square of the label: its text, "^" and a number 2.
+                    RVPStr power(SymbolOf(f.substr(1)).c_str());
+                    int p = 0;
+                    ReadOperand(m_format, power, p, false, false);
+                    const std::u16string_view text = power.View();
+                    if (p > 0 && static_cast<size_t>(p) < text.size() && text[static_cast<size_t>(p)] == u'^' &&
+                        text.substr(0, static_cast<size_t>(p)) == labelText) {
+                        const std::u16string exponent(text.substr(static_cast<size_t>(p) + 1));
+                        int at = 0;
+                        int error = 0;
+                        const double v = m_format.ScanNumber(exponent.c_str(), at, error);
+                        if (error == 0 && static_cast<size_t>(at) == exponent.size() && v > 0.0 && v <= 3.0 &&
+                            std::fmod(v, 2.0) == 0.0)
+                            n = static_cast<int>(v);
+                    }
+                }
+                if (n == 0 && f.size() == 3 && (f[2] & 0xFF) == labelIndex)
+                    n = 1;
+                if (n == 0) {
+                    c += f;
+                    continue;
+                }
+                t += n;
+                if (f[0] == u'/' && !labelSeen) {
+                    labelDivides = true;
+                } else if ((f[0] == u'/' && !labelDivides) || (f[0] == u'*' && labelDivides)) {
+                    SetError(kSolverNoSquareResult);
+                    return;
+                }
+                labelSeen = true;
+            }
+            if (c.size() == 1)
+                c += kNumberOne;
+            NormaliseSummand(c);
+            if (t == 0) {
+                rest += c;
+            } else if (t == 1) {
+                BruchRec value;
+                if (ReadConstantSummand(c, value) && value.m_Value == 0.0)
+                    zeroCoefficient = true;
+                c[0] = c[0] == u'-' ? u'+' : u'-';
+                coefficient += c;
+            } else {
+                if (degree != 0 && degree != t)
+                    return label.clear();
+                square += c;
+                degree = t;
+            }
+        }
+    }
+    if (Failed())
+        return;
+    if (zeroCoefficient) {
+        // 0*x = 5 or 0/x = 5: the label's terms add up to nothing.
+        std::u16string sum = coefficient;
+        SumConstants(sum);
+        if (sum.empty() && degree == 0 && !Failed()) {
+            SetError(kSolverDivisionByZero);
+            return;
+        }
+    }
+    if (labelDivides)
+        std::swap(rest, coefficient);
+    if ((rest.size() == 2 || rest.size() == 3) && IsNumberOne(rest)) {
+        const std::u16string divisor = FindDivisor(coefficient);
+        if (!divisor.empty())
+            MultiplySidesByDivisor(coefficient, rest, std::u16string_view(divisor).substr(1));
+    }
+    if (!rest.empty() && !coefficient.empty()) {
+        // A coefficient 1/s: rest * s stands over the coefficient one.
+        size_t pos = 0;
+        std::u16string s;
+        char16_t sign = 0;
+        NextSummand(coefficient, s, pos, sign);
+        if (pos >= coefficient.size() && s.size() > 2 && s[0] == u'#' && s[1] == kIndexOne && s[2] == u'/') {
+            MultiplyBy(rest, u'/', std::u16string_view(s).substr(2));
+            coefficient = sign ? std::u16string(1, sign) + kNumberOne : kNumberOne;
+        }
+    }
+    SimplifyProducts(coefficient);
+    SimplifyProducts(rest);
+    SumConstants(rest);
+    if (rest.empty())
+        rest = SymbolToken(u'#', u"0");
+    SumConstants(coefficient);
+    CombineLikeSummands(coefficient);
+    CombineLikeSummands(rest);
+    if (degree == 0) {
+        CancelCommonFactors(rest, coefficient);
+        if (m_shorting)
+            CommonFactorSearch(rest, coefficient);
+    }
+    // More negative than positive summands in the coefficient: the whole
+    // equation is negated, so that the divisor reads positive.
+    int balance = 0;
+    {
+        size_t pos = 0;
+        std::u16string s;
+        char16_t sign = 0;
+        while (pos < coefficient.size() && !Failed()) {
+            NextSummand(coefficient, s, pos, sign);
+            balance += sign == u'-' ? -1 : 1;
+        }
+    }
+    if (balance < 0) {
+        MultiplyBy(rest, u'*', u"-");
+        MultiplyBy(coefficient, u'*', u"-");
+        MultiplyBy(square, u'*', u"-");
+    }
+    FactorOut(rest);
+    FactorOut(coefficient);
+    if (Failed())
+        return;
+    if (degree > 0) {
+        // Only the searched label is solved from a square term.
+        if (labelDivides || std::u16string(TokensToText(label)) != BracketedSearchedLabel().View())
+            return label.clear();
+        if (coefficient.empty()) {
+            RemoveExponent(rest, label, square, degree);
+            coefficient = kNumberOne;
+        } else if (!square.empty() && degree == 2) {
+            SolveQuadratic(coefficient, rest, label, square);
+        } else {
+            return label.clear();
+        }
+    }
+    if (coefficient.empty() || Failed())
+        return label.clear();
+    DivideByCoefficient(coefficient, rest, extractConstants);
+    SimplifyProducts(rest);
+    if (Failed())
+        return;
+    left = label;
+    right = rest;
+}
+
+void SolverObj::DivideByCoefficient(std::u16string& coefficient, std::u16string& solution, bool extractConstants)
+{
+    std::u16string& c = coefficient;
+    std::u16string& e = solution;
+    DropLeadingPlus(c);
+    DropLeadingPlus(e);
+    BruchRec divisor;
+    BruchRec dividend;
+    if (ReadConstantSummand(c, divisor) && ReadConstantSummand(e, dividend)) {
+        if (divisor.m_Value == 0.0) {
+            SetError(kSolverDivisionByZero);
+            return;
+        }
+        BruchRec q;
+        q.m_Value = divisor.m_Denominator * dividend.m_Value * (divisor.m_Value < 0.0 ? -1.0 : 1.0);
+        q.m_Denominator = std::fabs(divisor.m_Value) * dividend.m_Denominator;
+        ReduceFraction(q);
+        if (!IsStorableConstant(q.m_Value) || !IsStorableConstant(q.m_Denominator) || q.m_Denominator == 0.0) {
+            SetError(kSolverConstantOverflow);
+            return;
+        }
+        e.clear();
+        ConstantToTokens(q.m_Value, q.m_Denominator, e);
+        c.clear();
+        return;
+    }
+    if (c.size() > 3) {
+        c = u"(" + c + u")";
+    } else if (!c.empty()) {
+        if (c[0] == u'-') {
+            MultiplyBy(e, u'*', u"-");
+            c.erase(0, 1);
+        }
+        if (IsNumberOne(c))
+            c.clear();
+    }
+    if (e.size() > 2 && !c.empty())
+        e = u"(" + e + u")";
+    if (e.empty()) {
+        e = SymbolToken(u'#', u"0");
+        return;
+    }
+    if (c.empty())
+        return;
+    if (extractConstants && m_equations && IsConstantExpression(c)) {
+        // A compound constant coefficient gets a name of its own.
+        const std::u16string helper = HelperLabel(m_helperCounter);
+        std::u16string coefficientText = TokensToText(c);
+        std::u16string solutionText = TokensToText(e) + u"\\" + helper;
+        AppendResultEquation(helper, coefficientText);
+        ++m_helperCounter;
+        TokeniseSides(coefficientText, solutionText, false);
+        c = coefficientText;
+        e = solutionText;
+        return;
+    }
+    e += u"/" + c;
+}
+
+bool SolverObj::RemoveExponent(std::u16string& rest, std::u16string_view label, std::u16string& square, int degree)
+{
+    AddProtocolLine(u"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)");
+    AddTraceTag(u" PER");
+    SimplifyExpression(rest, true);
+    MultiplyBy(square, u'*', u"-");
+    SimplifyExpression(square, true);
+    std::u16string q = rest + u"/" + square;
+    SimplifyExpression(q, true);
+    const std::u16string root = TokensToText(q) + u"^(1\\" + Widen(std::to_string(degree)) + u")";
+    rest = SymbolToken(u'^', root);
+    if (degree % 2 == 0 && !Failed()) {
+        const std::u16string labelText = TokensToText(label);
+        std::u16string negative = root;
+        TextToTokens(negative, false);
+        MultiplyBy(negative, u'*', u"-");
+        AppendResultEquation(labelText, std::u16string(TokensToText(negative)));
+    }
+    return true;
+}
+
+void SolverObj::SolveQuadratic(std::u16string& linear, std::u16string& rest, std::u16string_view label,
+                               std::u16string& square)
+{
+    AddProtocolLine(u"Solved square expression (A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))");
+    AddTraceTag(u" QER");
+    SimplifyExpression(linear, true);
+    SimplifyExpression(square, true);
+    SimplifyExpression(rest, true);
+    const std::u16string g = TokensToText(linear);
+    const std::u16string a = TokensToText(square);
+    const std::u16string c = TokensToText(rest);
+    const auto normal = [this](std::u16string text) {
+        TextToTokens(text, false);
+        SimplifyExpression(text, true);
+        return std::u16string(TokensToText(text));
+    };
+    const std::u16string f = normal(u"4*" + c + u"*" + a);
+    const std::u16string m = normal(a + u"*2");
+    const std::u16string w = u"sqrt(" + g + u"^2-" + f + u")";
+    const std::u16string p = normal(u"(" + g + u"+" + w + u")");
+    if (Failed())
+        return;
+    AppendResultEquation(std::u16string(TokensToText(label)), u"(" + g + u"-" + w + u")\\" + m);
+    rest = SymbolToken(u'^', p);
+    linear = SymbolToken(u'=', m);
+}

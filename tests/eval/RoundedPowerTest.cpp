@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "eval/RoundedPower.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+// Wherever the cube is formed without pow it must be pow's value to the
+// last bit (the evaluator's results must not move), over every magnitude.
+TEST(RoundedPower, GivesWhatPowGivesOrDeclines)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    std::uniform_int_distribution<int> exponent(-320, 320);
+    long served = 0;
+    const long count = 2000000;
+    for (long i = 0; i < count; ++i) {
+        double a = std::ldexp(mantissa(random), exponent(random));
+        if (i % 2)
+            a = -a;
+        if (i % 7 == 0)
+            a = std::nearbyint(a * 1000.0) / 1000.0; // short decimals, as typed
+        double cube = 12345.0;
+        if (RoundedCube(a, cube)) {
+            ++served;
+            const double expected = std::pow(a, 3.0);
+            ASSERT_EQ(std::bit_cast<uint64_t>(cube), std::bit_cast<uint64_t>(expected)) << a;
+        } else {
+            ASSERT_EQ(cube, 12345.0);
+        }
+        double square = 12345.0;
+        if (RoundedSquare(a, square)) {
+            ASSERT_EQ(std::bit_cast<uint64_t>(square), std::bit_cast<uint64_t>(std::pow(a, 2.0))) << a;
+        } else {
+            ASSERT_EQ(square, 12345.0);
+        }
+    }
+    EXPECT_GT(served, count / 2); // the fast way serves most values of the normal range
+
+    double out = 0.0;
+    ASSERT_TRUE(RoundedCube(-3.0, out));
+    EXPECT_EQ(out, -27.0);
+    ASSERT_TRUE(RoundedCube(0.1, out));
+    EXPECT_EQ(out, std::pow(0.1, 3.0));
+    ASSERT_TRUE(RoundedSquare(-3.0, out));
+    EXPECT_EQ(out, 9.0);
+    for (double a : {0.0, -0.0, 1e300, -1e-200, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()})
+        EXPECT_FALSE(RoundedCube(a, out) || RoundedSquare(a, out)) << a;
+}
