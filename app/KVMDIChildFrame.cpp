@@ -3,17 +3,11 @@
 
 #include "app/MyApp.h"
 #include "editor/TKVEditPlainView.h"
+#include "view/KVEventRouting.h"
 
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
-
-namespace {
-
-// The event some child frame is processing now (GUI thread only).
-wxEvent* s_CurrentEvent = nullptr;
-
-} // namespace
 
 wxBEGIN_EVENT_TABLE(KVMDIChildFrame, wxDocMDIChildFrame)
     EVT_SIZE(KVMDIChildFrame::OnSize)
@@ -36,13 +30,10 @@ KVMDIChildFrame::~KVMDIChildFrame()
 
 bool KVMDIChildFrame::TryBefore(wxEvent& event)
 {
-    if (s_CurrentEvent == &event)
+    if (KVEventRouting::IsRouting(event))
         return false; // on its way back up: the view has had it
-    wxEvent* const previous = s_CurrentEvent;
-    s_CurrentEvent = &event;
-    const bool handled = wxDocMDIChildFrame::TryBefore(event);
-    s_CurrentEvent = previous;
-    return handled;
+    const KVEventRouting::Scope routing(event);
+    return wxDocMDIChildFrame::TryBefore(event);
 }
 
 void KVMDIChildFrame::SetMainWindow(wxWindow* window)

@@ -6,8 +6,6 @@
 
 #include <wx/docmdi.h>
 
-#include <wx/docmdi.h>
-
 /// The child frame of one document: the one-line plain view of the current
 /// editor line along the top, the side panels in a column at the left below
 /// it (each as wide as the widest shown panel), and the main editor filling
@@ -15,10 +13,9 @@
 ///
 /// Events: the toolkit's document child frame already offers every event to
 /// the view first and passes unhandled command events on to the main frame.
-/// On top of that one program-wide reference marks the event a child frame is
-/// processing, so an event that comes back to a child frame while it is being
-/// processed (a window the view forwarded it to passes it up again) is not
-/// offered to the view a second time.
+/// On top of that an event that comes back to a child frame while it is being
+/// routed (a window the view forwarded it to passes it up again) is not
+/// offered to the view a second time (KVEventRouting).
 class KVMDIChildFrame : public wxDocMDIChildFrame, public KVViewFrame {
 public:
     KVMDIChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent, const wxString& title);

@@ -9,8 +9,10 @@
 #include "app/services/MenuFactory.h"
 #include "dialogs/TKVAboutDlg.h"
 #include "dialogs/TKVOptionenDlg.h"
+#include "view/KVEventRouting.h"
 
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -99,6 +101,26 @@ MyFrame::~MyFrame()
 void MyFrame::CreateWindowMenu()
 {
     AddWindowMenu(GetMenuBar());
+}
+
+bool MyFrame::TryBefore(wxEvent& event)
+{
+    if (KVEventRouting::IsRouting(event))
+        return wxMDIParentFrame::TryBefore(event);
+    return wxDocMDIParentFrame::TryBefore(event);
+}
+
+void MyFrame::OnInternalIdle()
+{
+#ifdef __WXGTK__
+    if (m_justInserted) {
+        const wxMDIChildFrame* child = GetActiveChild();
+        const wxMenuBar* bar = child ? child->GetMenuBar() : nullptr;
+        if (bar && bar->IsAttached())
+            m_justInserted = false; // the inserted frame is gone again
+    }
+#endif
+    wxDocMDIParentFrame::OnInternalIdle();
 }
 
 void MyFrame::OnSize(wxSizeEvent& event)

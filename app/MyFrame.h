@@ -24,6 +24,18 @@ public:
 
     wxAuiManager& GetAuiManager() { return m_Aui; }
 
+    /// The toolkit's idle work. After a document's frame was inserted the
+    /// toolkit attaches the active frame's menu bar at the next idle pass;
+    /// when that frame has closed already, the frame active again has its
+    /// bar attached, and attaching it a second time must not happen.
+    void OnInternalIdle() override;
+
+protected:
+    /// Menu and update events go to the active document first; an event that
+    /// its view is routing already (it climbs back up from the window the
+    /// view handed it to) is not offered to the view again (KVEventRouting).
+    bool TryBefore(wxEvent& event) override;
+
 private:
     void OnZoom(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);

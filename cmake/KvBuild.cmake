@@ -182,7 +182,9 @@ function(kv_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8;KV_TEST_LOCALE=C")
   if(T_GUI)
-    set_tests_properties(${name} PROPERTIES LABELS gui)
+    # Window tests share one display, where focus and the clipboard are
+    # global: they run one at a time.
+    set_tests_properties(${name} PROPERTIES LABELS gui RESOURCE_LOCK display)
   else()
     set_property(GLOBAL APPEND PROPERTY KV_NOGUI_TESTS ${name})
   endif()

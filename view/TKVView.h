@@ -1,55 +1,166 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FontRec.h"
 #include "base/RVPStr.h"
+#include "document/KVDocumentViewLink.h"
 #include "eval/ParserObj.h"
 
+#include <wx/cmndata.h>
 #include <wx/docview.h>
+#include <wx/gdicmn.h>
+#include <wx/weakref.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+class DiagDataArrObj;
 class FunctionArrObj;
+class GripControl;
+class KVDaten;
 class KVSubmoduleCache;
 class KVViewFrame;
+class RVPStr;
 class TKVBerechnenDlg;
-class TKVGraphControl;
-class TKVEdit;
 class TKVDocument;
+class TKVEdit;
+class TKVEditSearch;
+class TKVEquationsControl;
+class TKVGraphControl;
+class wxDC;
 
-/// TKVView: the view of one document. When the document manager makes it, it
-/// gets its frame from its document's template (KVViewTemplate); it gets
-/// every command of that frame first and closes the frame with the document. Its windows (main editor, embedded
-/// windows, side panels) are built from the document by BuildViewFromDocument.
-class TKVView : public wxView {
+/// TKVView: the view of one open document. It binds the document data to the
+/// windows that show it: the child frame, the main formula editor in it
+/// (window id 1000) and the windows embedded in that editor (diagrams,
+/// equations windows, pictures). It builds those windows from the document
+/// after an open and stores them back before a save (TKVViewStore.cpp).
+///
+/// Every event of the child frame reaches the view first. The view dispatches
+/// it through the document and its own table (recording a handled menu
+/// command for macros), then hands what is left to the window that has the
+/// focus: an equations window's editor, an embedded window, or else the main
+/// editor. The windows talk back through "ICM_" notices that climb the window
+/// chain to the view.
+///
+/// Embedded window ids are renumbered in child order whenever one is added or
+/// removed: equations windows 3001, 3002, ... (their editors 1001, 1002, ...),
+/// diagrams 2001, ..., pictures 4001, ...; macros name windows by these ids.
+class TKVView : public wxView, public KVDocumentViewLink {
 public:
+    static constexpr int kMainEditorId = 1000;
+
     TKVView();
     ~TKVView() override;
 
-    /// Fails (and the toolkit drops the view) when the document's template
+    // ---- Life cycle (TKVView.cpp) ----------------------------------------
+
+    /// Makes the frame (through the document's KVViewTemplate) and the main
+    /// editor in it. Fails (and the toolkit drops the view) when the template
     /// is no KVViewTemplate or makes no frame.
     bool OnCreate(wxDocument* doc, long flags) override;
-    void OnDraw(wxDC* dc) override;
+    /// Asks the document to close (it may ask to save); refused, the view
+    /// stays. With deleteWindow the frame and all its windows go.
     bool OnClose(bool deleteWindow) override;
+    /// Activating selects the document's zoom in the main frame's zoom box.
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+    void OnUpdate(wxView* sender, wxObject* hint) override;
+    /// The first printed page of the main editor.
+    void OnDraw(wxDC* dc) override;
 
-    /// Builds the view's windows from the document data; with addDefaultDiagram
-    /// a new diagram window is added as for a new document.
-    void BuildViewFromDocument(bool addDefaultDiagram);
+    // ---- The document's windows (TKVViewStore.cpp) --------------------------
 
+    /// Builds the main editor's text and settings, the embedded windows and
+    /// the side panels from the document data; with addDefaultDiagram a new
+    /// diagram is added as for a new document. Ends by queueing
+    /// "ICM_CLEARMODIFIED", so the document starts unmodified.
+    bool BuildViewFromDocument(bool addDefaultDiagram);
+    /// Writes the windows' state into data before a save; diagrams gets a
+    /// pointer to each diagram window's own record (not owned).
+    void StoreViewInDocument(KVDaten& data, DiagDataPtArrObj& diagrams) override;
+    bool IsEditorModified() const override;
+    /// Clears the modified flag and the undo chain of the main editor and of
+    /// every equations window's editor.
+    void ResetEditorsUndo() override;
+
+    /// Appends a default diagram record (plot modes and colour from the
+    /// settings) and its window; marks the document modified.
+    void NewDiagram();
+    /// The diagram window of list's current record, which becomes the active
+    /// diagram; with addScrollOffset the document's vertical scroll offset
+    /// is added to the stored position.
+    TKVGraphControl* CreateDiagramWindow(DiagDataArrObj& list, bool addScrollOffset);
+    /// An equations window at pos and size (pixels). Each optional part is
+    /// applied when given: text, font, the stored option bits, the selection
+    /// and the scroll state (horizontal pixels, first shown line from 0).
+    TKVEquationsControl* CreateEquationsWindow(const wxPoint& pos, const wxSize& size, const RVPStr* text,
+                                               const FontRec* font, const uint32_t* options,
+                                               const std::pair<int, int>* selection, const std::pair<int, int>* scroll);
+    /// Embeds the picture on the open clipboard (a metafile before a bitmap);
+    /// true when one was inserted. Renumbers the windows either way.
+    bool InsertClipboardPicture();
+    /// Inserts the function list's lines into the main editor at the caret.
+    void FillEditorFromFunctions();
+    /// Gives editor its page: paper size from dc (a printer context of the
+    /// print data when null), the margins and the orientation; fromDocument
+    /// takes the orientation from the document first.
+    void SetPageLayout(TKVEdit* editor, bool fromDocument, wxDC* dc);
+
+    // ---- Windows and numbering (TKVView.cpp) --------------------------------
+
+    /// Renumbers the embedded windows in child order; clears the main
+    /// editor's modified flag and undo chain.
+    void RenumberChildren();
+    /// Makes diagram (or none) the active diagram, marks it and gives it
+    /// the focus.
+    void SetActiveDiagram(TKVGraphControl* diagram);
+    int CountDiagrams() const;
+
+    /// The font of window (face, size, style bits, foreground colour).
+    static void ReadFontRecord(wxWindow* window, FontRec& font);
+    /// window gets the record's font ("modern" family); not its colour.
+    static void ApplyFontRecord(wxWindow* window, const FontRec& font);
+
+    /// Zoom as the zoom box asked: every editor of the document at the
+    /// application's zoom; the document is marked modified.
+    void ApplyZoom();
+
+    // ---- Accessors -------------------------------------------------------------
+
+    TKVDocument* GetKVDocument() const;
+    /// The frame the view lives in; null before OnCreate and after the frame
+    /// is gone.
+    KVViewFrame* GetChildFrame() const;
+    /// The document's main editor, owned by the frame; null once the frame
+    /// is gone.
+    TKVEditSearch* GetMainEditor() const;
+    KVDaten* GetDocumentData() const { return m_Data; }
+    /// The document's function list (a load replaces it: never kept).
+    FunctionArrObj* GetFunctionList() const;
+    TKVGraphControl* GetActiveDiagram() const;
+    /// The formula editor that last had the focus, or null.
+    TKVEdit* GetLastFocusedEditor() const;
+    const FontRec& GetFontRecord() const { return m_Font; }
+    wxPrintData& GetPrintData() { return *m_PrintData; }
+    wxPageSetupDialogData& GetPageSetupData() { return *m_PageSetupData; }
     /// How the last BuildViewFromDocument was asked: -1 never, else 0 or 1.
     int GetDefaultDiagramRequest() const { return m_DefaultDiagramRequest; }
 
-    TKVDocument* GetKVDocument() const;
-    /// The frame the view lives in; null before OnCreate and after the
-    /// frame is gone.
-    KVViewFrame* GetChildFrame() const;
-    /// The document's main editor (window id 1000), owned by the frame.
-    TKVEdit* GetMainEditor() const { return m_MainEditor; }
-    static constexpr int kMainEditorId = 1000;
+    /// The equations window that window is or lies in, or null.
+    static TKVEquationsControl* EquationsWindowOf(wxWindow* window);
+
+    // ---- Function collection and graph commands (TKVViewGraph*.cpp) ----------
+    // ---- end of function collection and graph commands ----------------------
+
+protected:
+    /// The routing: see the class comment.
+    bool TryBefore(wxEvent& event) override;
 
     // ---- Functions, graph calculation and hover values ------------------
     // (TKVViewFunctions.cpp, TKVViewGraph.cpp, TKVViewHover.cpp)
-
+public:
     /// Rebuilds list from the lines of editor (null: the main editor), all
     /// or the selected ones; the document's own list is bound to the
     /// document's evaluator. Always true.
@@ -80,6 +191,8 @@ public:
     /// "ICM_WERTBERECHNEN" from an editor's hover timer: the line's value at
     /// x = 0 beside the mouse, then the automatic graph update.
     void OnHoverValue(wxCommandEvent& event);
+    /// "ICM_GETFUNKTIONS": all main-editor lines into the document's list.
+    void OnGetFunctions(wxCommandEvent& event);
 
     /// The diagram windows among the main editor's children, in child order.
     std::vector<TKVGraphControl*> DiagramWindows() const;
@@ -98,8 +211,68 @@ private:
     // ---- end of functions, graph calculation and hover values -----------
 
 private:
+    bool RouteEvent(wxEvent& event);
+    bool RouteEventOnce(wxEvent& event);
+    /// The event RouteEvent is handing on, so that it is not routed again
+    /// when it climbs back through a frame that offers everything to us.
+    wxEvent* m_RoutedEvent = nullptr;
+    /// The window that gets the forwarded edit commands: the focused one
+    /// when it is the main editor, an embedded window or a formula editor.
+    wxWindow* EditCommandTarget() const;
+    bool IsMainEditorFocused() const;
+    bool IsFormulaEditorFocused() const;
+    wxWindow* FindFrameChild(int id) const;
+    void MarkModified();
+    /// Removes window from the main editor after a delete request.
+    void DeleteEmbeddedWindow(wxWindow* window);
+    /// Zoom state of a control created at the editor's current zoom.
+    void AdoptEditorZoom(GripControl* control) const;
+    /// Runs a side panel command as the panel list of a document asks.
+    bool RunPanelCommand(const char* command);
+    /// Applies font to editor; for the main editor it also becomes the
+    /// view's and the document's font record.
+    void TakeEditorFont(TKVEdit* editor, const FontRec& font);
+    /// The clipboard holds the diagram format: a new diagram from it.
+    bool PasteDiagram();
+    /// The main editor's lines into the document's function list, as a
+    /// diagram asks with "ICM_GETFUNKTIONS".
+    void CollectAllFunctions();
+
+    // Notices and commands (TKVView.cpp, TKVViewEmbed.cpp).
+    void OnSetModified(wxCommandEvent& event);
+    void OnClearModified(wxCommandEvent& event);
+    void OnRenumberChildren(wxCommandEvent& event);
+    void OnEditSetFocus(wxCommandEvent& event);
+    void OnSetActiveDiagram(wxCommandEvent& event);
+    void OnDiagramModified(wxCommandEvent& event);
+    void OnDeleteWindow(wxCommandEvent& event);
+    void OnZoom(wxCommandEvent& event);
+    void OnForwardEdit(wxCommandEvent& event);
+    void OnUpdateForwardEdit(wxUpdateUIEvent& event);
+    void OnPaste(wxCommandEvent& event);
+    void OnUpdatePaste(wxUpdateUIEvent& event);
+    void OnEditFontDialog(wxCommandEvent& event);
+    void OnReplayEditFont(wxCommandEvent& event);
+    void OnPageBreak(wxCommandEvent& event);
+    void OnNewDiagram(wxCommandEvent& event);
+    void OnNewEquations(wxCommandEvent& event);
+    void OnUpdateMainEditorFocused(wxUpdateUIEvent& event);
+    void OnUpdateFormulaEditorFocused(wxUpdateUIEvent& event);
+    void OnUpdateSave(wxUpdateUIEvent& event);
+    void OnUpdateDeleteDiagram(wxUpdateUIEvent& event);
+    void OnUpdatePanelShown(wxUpdateUIEvent& event);
+
     int m_DefaultDiagramRequest = -1;
-    TKVEdit* m_MainEditor = nullptr;
+    std::unique_ptr<wxPrintData> m_PrintData;
+    std::unique_ptr<wxPageSetupDialogData> m_PageSetupData;
+    FontRec m_Font;
+    KVDaten* m_Data = nullptr;
+    // The windows belong to the frame's window tree; the weak references
+    // empty themselves when a window is destroyed.
+    wxWeakRef<TKVEditSearch> m_MainEditor;
+    wxWeakRef<TKVGraphControl> m_ActiveDiagram;
+    wxWeakRef<TKVEdit> m_LastFocusedEditor;
 
     wxDECLARE_DYNAMIC_CLASS(TKVView);
+    wxDECLARE_EVENT_TABLE();
 };

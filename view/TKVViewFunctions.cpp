@@ -9,6 +9,7 @@
 #include "document/KVSubmoduleCache.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEdit.h"
+#include "editor/TKVEditSearch.h"
 #include "view/KVEditLines.h"
 
 #include <wx/app.h>
@@ -45,14 +46,14 @@ KVSubmoduleCache& TKVView::SubmoduleCache()
 bool TKVView::CollectFunctions(FunctionArrObj& list, bool allLines, TKVEdit* editor)
 {
     if (!editor)
-        editor = m_MainEditor;
+        editor = GetMainEditor();
     TKVDocument* doc = GetKVDocument();
     if (!editor)
         return true;
     KVEditLines lines(*editor);
     const bool collected = KVFunctionCollector::CollectFunctions(list, allLines, lines);
     if (doc && &list == doc->m_FunctionList.get()) {
-        if (editor == m_MainEditor)
+        if (editor == static_cast<TKVEdit*>(GetMainEditor()))
             m_EditorEntries = list.Count() - 1;
         doc->GetEvaluator().SetFunctionList(&list);
     }
@@ -62,7 +63,7 @@ bool TKVView::CollectFunctions(FunctionArrObj& list, bool allLines, TKVEdit* edi
 bool TKVView::ResolveSubmodules(FunctionArrObj& list, bool allLines, TKVEdit* editor)
 {
     if (!editor)
-        editor = m_MainEditor;
+        editor = GetMainEditor();
     TKVDocument* doc = GetKVDocument();
     if (!editor || !doc)
         return true;
@@ -76,7 +77,7 @@ bool TKVView::ResolveSubmodules(FunctionArrObj& list, bool allLines, TKVEdit* ed
     KVFunctionCollector collector(modules);
     const KVFunctionCollector::Result result = collector.ResolveSubmodules(list, allLines, lines, *doc, key, folder);
     if (&list == doc->m_FunctionList.get()) {
-        if (editor == m_MainEditor)
+        if (editor == static_cast<TKVEdit*>(GetMainEditor()))
             m_EditorEntries = result.m_EditorEntries;
         doc->GetEvaluator().SetFunctionList(&list);
     }
@@ -95,8 +96,8 @@ RVPStr TKVView::CurrentFunctionName() const
 std::vector<TKVGraphControl*> TKVView::DiagramWindows() const
 {
     std::vector<TKVGraphControl*> diagrams;
-    if (m_MainEditor)
-        for (wxWindow* child : m_MainEditor->GetChildren())
+    if (GetMainEditor())
+        for (wxWindow* child : GetMainEditor()->GetChildren())
             if (auto* diagram = wxDynamicCast(child, TKVGraphControl))
                 diagrams.push_back(diagram);
     return diagrams;

@@ -13,6 +13,7 @@
 #include "document/KVFunctionCollector.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEdit.h"
+#include "editor/TKVEditSearch.h"
 #include "typeset/FormatStrObj.h"
 #include "view/KVDiagramCalcTarget.h"
 
@@ -51,14 +52,23 @@ void TKVView::BindFunctionCommands()
     Bind(wxEVT_MENU, &TKVView::OnUpdateGraph, this, XRCID("CMD_UPDATEGRAPH"));
     Bind(wxEVT_MENU, &TKVView::OnUpdateAllGraphs, this, XRCID("CMD_UPDATEALLGRAPHS"));
     Bind(wxEVT_MENU, &TKVView::OnHoverValue, this, XRCID("ICM_WERTBERECHNEN"));
+    Bind(wxEVT_MENU, &TKVView::OnGetFunctions, this, XRCID("ICM_GETFUNKTIONS"));
+}
+
+void TKVView::OnGetFunctions(wxCommandEvent&)
+{
+    // A diagram about to recalculate, or the store step before a save: every
+    // line of the main editor into the document's list, no submodules.
+    if (TKVDocument* doc = GetKVDocument(); doc && doc->m_FunctionList)
+        CollectFunctions(*doc->m_FunctionList, true);
 }
 
 void TKVView::OnNewGraph(wxCommandEvent&)
 {
     TKVDocument* doc = GetKVDocument();
-    if (!doc || !m_MainEditor)
+    if (!doc || !GetMainEditor())
         return;
-    if (wxWindow::FindFocus() != m_MainEditor) {
+    if (wxWindow::FindFocus() != GetMainEditor()) {
         KVMessageBox(_("Can only calculate graphs in function window !"), _("Error"), wxOK | wxICON_EXCLAMATION,
                      MainFrame());
         return;
@@ -68,13 +78,13 @@ void TKVView::OnNewGraph(wxCommandEvent&)
     if (functions.HasCurrent() && functions.Current().m_label.Length() == 0) {
         wxString answer;
         if (KVMessages::Get().EnterText(_("Enter name of function"), _("Function without name"), answer,
-                                        m_MainEditor) &&
+                                        GetMainEditor()) &&
             !answer.empty()) {
-            const int start = m_MainEditor->LineStart(functions.Index() - 1);
-            m_MainEditor->SetSelection(start, start, true);
+            const int start = GetMainEditor()->LineStart(functions.Index() - 1);
+            GetMainEditor()->SetSelection(start, start, true);
             wxString text = answer.StartsWith("[") ? answer : "[" + answer + "]";
             text += " = ";
-            m_MainEditor->InsertText(FromWxString(text), true, true, true);
+            GetMainEditor()->InsertText(FromWxString(text), true, true, true);
             ResolveSubmodules(functions, true);
         }
     }
@@ -85,7 +95,7 @@ void TKVView::OnUpdateGraph(wxCommandEvent&)
 {
     TKVDocument* doc = GetKVDocument();
     TKVGraphControl* diagram = ActiveDiagram();
-    if (!doc || !m_MainEditor || !diagram)
+    if (!doc || !GetMainEditor() || !diagram)
         return;
     FunctionArrObj& functions = *doc->m_FunctionList;
     ResolveSubmodules(functions, true);
@@ -97,8 +107,8 @@ void TKVView::OnUpdateGraph(wxCommandEvent&)
                          wxOK | wxICON_EXCLAMATION, MainFrame());
             return;
         }
-        const int start = m_MainEditor->LineStart(index - 1);
-        m_MainEditor->SetSelection(start, start, true);
+        const int start = GetMainEditor()->LineStart(index - 1);
+        GetMainEditor()->SetSelection(start, start, true);
         functions.Goto(index);
     }
     CalculateGraph(1, false);
@@ -107,8 +117,8 @@ void TKVView::OnUpdateGraph(wxCommandEvent&)
 void TKVView::OnUpdateAllGraphs(wxCommandEvent&)
 {
     UpdateAllGraphs(true);
-    if (m_MainEditor)
-        m_MainEditor->SetFocus();
+    if (GetMainEditor())
+        GetMainEditor()->SetFocus();
 }
 
 bool TKVView::CalculateGraph(int mode, bool batch, TKVGraphControl* diagram)
@@ -116,7 +126,7 @@ bool TKVView::CalculateGraph(int mode, bool batch, TKVGraphControl* diagram)
     if (!diagram)
         diagram = ActiveDiagram();
     TKVDocument* doc = GetKVDocument();
-    if (!diagram || !doc || !m_MainEditor)
+    if (!diagram || !doc || !GetMainEditor())
         return false;
     FunctionArrObj& functions = *doc->m_FunctionList;
     if (!functions.HasCurrent())
@@ -167,7 +177,7 @@ bool TKVView::CalculateGraph(int mode, bool batch, TKVGraphControl* diagram)
     if (!batch) {
         diagram->Recalculate();
         doc->Modify(true);
-        m_MainEditor->Lines().SetChangedFlags(false, used);
+        GetMainEditor()->Lines().SetChangedFlags(false, used);
     }
     return result == kOk && request.m_Error.m_code == 0;
 }
@@ -175,7 +185,7 @@ bool TKVView::CalculateGraph(int mode, bool batch, TKVGraphControl* diagram)
 void TKVView::UpdateAllGraphs(bool forced)
 {
     TKVDocument* doc = GetKVDocument();
-    if (!doc || !m_MainEditor)
+    if (!doc || !GetMainEditor())
         return;
     FunctionArrObj& functions = *doc->m_FunctionList;
     const int cursor = functions.Index();
@@ -254,7 +264,7 @@ void TKVView::UpdateAllGraphs(bool forced)
             diagram->Recalculate();
     }
     if (anything) {
-        m_MainEditor->Lines().SetChangedFlags(false, accumulated);
+        GetMainEditor()->Lines().SetChangedFlags(false, accumulated);
         doc->Modify(true);
     }
     functions.Goto(cursor);
@@ -265,7 +275,7 @@ void TKVView::UpdateAllGraphs(bool forced)
 void TKVView::ReportParserError(const ParserObj::FehlerRec& error, bool offer, TKVEdit* editor)
 {
     if (!editor)
-        editor = m_MainEditor;
+        editor = GetMainEditor();
     TKVDocument* doc = GetKVDocument();
     if (!doc || !editor)
         return;
@@ -278,7 +288,7 @@ void TKVView::ReportParserError(const ParserObj::FehlerRec& error, bool offer, T
     // Only an entry that is a line of the editor has a position to show;
     // the entries of submodules come after the editor's.
     FunctionArrObj& functions = *doc->m_FunctionList;
-    const int lines = editor == m_MainEditor ? m_EditorEntries : editor->Model().LineCount();
+    const int lines = editor == static_cast<TKVEdit*>(GetMainEditor()) ? m_EditorEntries : editor->Model().LineCount();
     if (offer && error.m_function > 0 && error.m_function <= lines && error.m_function < functions.Count()) {
         text += _("\n\nShow error position ?");
         if (KVMessageBox(text, "Kalvora", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE, MainFrame()) != wxYES)

@@ -5,6 +5,7 @@
 #include "app/services/AppSettings.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEdit.h"
+#include "editor/TKVEditSearch.h"
 
 #include <wx/intl.h>
 
@@ -33,7 +34,7 @@ void TKVView::OnHoverValue(wxCommandEvent& event)
     // The user stopped typing: bring the automatic graphs up to date, before
     // the value window opens (the progress dialog disables every window
     // while it runs).
-    if (editor == m_MainEditor && m_MainEditor->IsModified())
+    if (editor == static_cast<TKVEdit*>(GetMainEditor()) && GetMainEditor()->IsModified())
         UpdateAllGraphs(false);
 
     if (error.m_code == 0) {

@@ -8,6 +8,7 @@
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
 #include "editor/TKVEditPlainView.h"
+#include "editor/TKVEditSearch.h"
 #include "platform/ConfigStore.h"
 #include "view/TKVView.h"
 

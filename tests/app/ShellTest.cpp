@@ -193,6 +193,9 @@ TEST_F(ShellTest, NewAndEmptyDocumentsGetTheDefaultDiagram)
     ASSERT_NE(empty, nullptr);
     EXPECT_TRUE(wxDynamicCast(empty, TKVDocument)->IsEmptyFile());
     EXPECT_EQ(ViewOf(empty)->GetDefaultDiagramRequest(), 1);
+    EXPECT_EQ(ViewOf(empty)->CountDiagrams(), 1);
+    Yield(); // the diagram's changes are cleared after the build
+    EXPECT_FALSE(empty->IsModified());
     fresh->DeleteAllViews();
     empty->DeleteAllViews();
     Yield();
@@ -338,6 +341,24 @@ TEST_F(ShellTest, ReopeningAnOpenDocumentOnlyBringsItsWindowToTheFront)
     EXPECT_EQ(app.GetMainFrame()->GetActiveChild(), ChildOf(empty));
     empty->DeleteAllViews();
     Yield();
+}
+
+TEST_F(ShellTest, ADocumentClosedBeforeTheNextIdlePassLeavesTheMenuBarsSound)
+{
+    // No idle pass between opening and closing: a toolkit assertion fails
+    // the test (see the test main).
+    wxDocument* saved = FindDoc(Path("saved.rud"));
+    ASSERT_NE(saved, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        wxDocument* fresh = Manager()->CreateDocument(wxString(), wxDOC_NEW);
+        ASSERT_NE(fresh, nullptr);
+        fresh->Modify(false); // its default diagram would ask to save
+        EXPECT_TRUE(Manager()->CloseDocument(fresh));
+        Yield();
+        wxTheApp->ProcessIdle();
+    }
+    EXPECT_EQ(Manager()->GetDocumentsVector().size(), 1u);
+    EXPECT_TRUE(ChildOf(saved)->GetMenuBar()->IsAttached());
 }
 
 // A message catalogue with one translation, as msgfmt writes it.

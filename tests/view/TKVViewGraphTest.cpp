@@ -6,6 +6,7 @@
 #include "document/KVDocumentFile.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEdit.h"
+#include "editor/TKVEditSearch.h"
 #include "editor/ToolWindow.h"
 #include "eval/ParserBaseObj.h"
 #include "view/KVViewFrame.h"

@@ -1,35 +1,70 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "view/TKVView.h"
+#include "app/services/AppSettings.h"
+#include "app/services/MyMacroRecorder.h"
+#include "base/KVXmlNode.h"
+#include "diagramview/TKVGraphControl.h"
 #include "document/TKVDocument.h"
+#include "editor/TKVChildEdit.h"
+#include "editor/TKVEditSearch.h"
+#include "editor/TKVEquationsControl.h"
+#include "embed/TKVBitmapControl.h"
+#include "platform/KVClipboardFormats.h"
+#include "view/KVEventRouting.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewTemplate.h"
+#include "view/KVViewUnits.h"
+
+#include "tests/support/EditorWindowSupport.h"
+#include "tests/support/RecordingMessages.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/clipbrd.h>
+#include <wx/dcmemory.h>
 #include <wx/docview.h>
 #include <wx/log.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
 
 #include <memory>
 
+using editortest::Yield;
+
 namespace {
 
-// A frame as a program would hand one to its views: it counts the layouts
-// the view asks for.
+// A frame as a program would hand one to its views: it offers its events to
+// the view first, but not one the view is routing already, and counts the
+// layouts the view asks for.
 class RecordingFrame : public wxDocChildFrame, public KVViewFrame {
 public:
     RecordingFrame(wxDocument* doc, wxView* view, bool& gone)
-        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document")
+        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document", wxDefaultPosition, wxSize(700, 500))
         , m_Gone(gone)
     {
     }
     ~RecordingFrame() override { m_Gone = true; }
 
     wxWindow* GetFrameWindow() override { return this; }
-    void SetMainWindow(wxWindow* window) override { m_Main = window; }
+    void SetMainWindow(wxWindow* window) override
+    {
+        m_Main = window;
+        m_Main->SetSize(GetClientSize());
+    }
     wxWindow* GetMainWindow() const override { return m_Main; }
     void LayoutChildWindows() override { ++m_Layouts; }
 
     int m_Layouts = 0;
+
+protected:
+    bool TryBefore(wxEvent& event) override
+    {
+        if (KVEventRouting::IsRouting(event))
+            return false;
+        const KVEventRouting::Scope routing(event);
+        return wxDocChildFrame::TryBefore(event);
+    }
 
 private:
     wxWindow* m_Main = nullptr;
@@ -38,15 +73,25 @@ private:
 
 class TKVViewTest : public testing::Test {
 protected:
+    void SetUp() override
+    {
+        m_Settings.m_options = 0;
+        m_Settings.m_diagFlags = 0;
+        AppSettings::Register(&m_Settings);
+    }
     void TearDown() override
     {
+        for (wxDocument* doc : m_Manager->GetDocumentsVector())
+            doc->Modify(false);
         m_Manager->CloseDocuments(true);
         wxTheApp->ProcessIdle(); // deletes the destroyed frames
+        AppSettings::Register(nullptr);
+        MyMacroRecorder::ResetForTesting();
     }
 
     // Adds the one template; its factory makes RecordingFrames, or none when
     // makeFrames is false.
-    void AddTemplate(bool makeFrames)
+    void AddTemplate(bool makeFrames = true)
     {
         new KVViewTemplate(m_Manager.get(), "Test File", "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
                            CLASSINFO(TKVView), wxTEMPLATE_VISIBLE,
@@ -55,10 +100,37 @@ protected:
                                if (!makeFrames)
                                    return nullptr;
                                m_LastFrame = new RecordingFrame(&doc, &view, m_FrameGone);
+                               m_LastFrame->Show();
                                return m_LastFrame;
                            });
     }
 
+    // A document opened from path (new when empty), its windows built as
+    // the document manager builds them, and the idle pass that follows.
+    TKVView* Open(const wxString& path = wxString())
+    {
+        if (m_Manager->GetTemplatesVector().empty())
+            AddTemplate();
+        wxDocument* doc = m_Manager->CreateDocument(path, path.empty() ? wxDOC_NEW : wxDOC_SILENT);
+        if (!doc)
+            return nullptr;
+        auto* view = wxDynamicCast(doc->GetFirstView(), TKVView);
+        view->BuildViewFromDocument(false);
+        Yield();
+        return view;
+    }
+
+    // Gives window the focus; false when the display would not.
+    static bool Focus(wxWindow* window)
+    {
+        wxWindow* top = wxGetTopLevelParent(window);
+        top->Raise();
+        window->SetFocus();
+        Yield();
+        return wxWindow::FindFocus() == window;
+    }
+
+    AppSettings m_Settings;
     std::unique_ptr<wxDocManager> m_Manager = std::make_unique<wxDocManager>(0, false);
     RecordingFrame* m_LastFrame = nullptr;
     int m_FactoryCalls = 0;
@@ -77,10 +149,16 @@ TEST_F(TKVViewTest, LivesInTheFrameItsTemplateMakes)
     EXPECT_EQ(view->GetFrame(), m_LastFrame);
     EXPECT_EQ(view->GetChildFrame(), static_cast<KVViewFrame*>(m_LastFrame));
     EXPECT_EQ(view->GetKVDocument(), doc);
+    ASSERT_NE(view->GetMainEditor(), nullptr);
+    EXPECT_EQ(m_LastFrame->GetMainWindow(), view->GetMainEditor());
+    EXPECT_EQ(view->GetMainEditor()->GetId(), 1000);
 
     view->BuildViewFromDocument(true);
     EXPECT_EQ(m_LastFrame->m_Layouts, 1);
     EXPECT_EQ(view->GetDefaultDiagramRequest(), 1);
+    EXPECT_EQ(view->CountDiagrams(), 1);
+    Yield();
+    EXPECT_FALSE(doc->IsModified()); // the build's own changes are cleared
 
     // Closing the document takes its frame with it.
     EXPECT_TRUE(m_Manager->CloseDocument(doc));
@@ -105,6 +183,434 @@ TEST_F(TKVViewTest, APlainTemplateGivesNoFrameAndNoView)
     wxLogNull quiet;
     EXPECT_EQ(m_Manager->CreateDocument(wxString(), wxDOC_NEW), nullptr);
     EXPECT_TRUE(m_Manager->GetDocumentsVector().empty());
+}
+
+TEST_F(TKVViewTest, EmbeddedWindowsAreNumberedInChildOrder)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    editor->InsertText(u"a = 1", false, true, false);
+    ASSERT_TRUE(editor->Model().CanUndo());
+
+    TKVEquationsControl* first =
+        view->CreateEquationsWindow(wxPoint(10, 10), wxSize(80, 60), nullptr, nullptr, nullptr, nullptr, nullptr);
+    view->NewDiagram();
+    TKVEquationsControl* second =
+        view->CreateEquationsWindow(wxPoint(10, 200), wxSize(80, 60), nullptr, nullptr, nullptr, nullptr, nullptr);
+    auto* picture = new TKVBitmapControl;
+    picture->Create(editor, 0, wxBitmap(20, 20), wxPoint(300, 10), wxSize(20, 20));
+    view->RenumberChildren();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    TKVGraphControl* diagram = view->GetActiveDiagram();
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(first->GetId(), 3001);
+    EXPECT_EQ(first->GetEditor()->GetId(), 1001);
+    EXPECT_EQ(diagram->GetId(), 2001);
+    EXPECT_EQ(second->GetId(), 3002);
+    EXPECT_EQ(second->GetEditor()->GetId(), 1002);
+    EXPECT_EQ(picture->GetId(), 4001);
+    // Adding windows ends the main editor's undo history.
+    EXPECT_FALSE(editor->Model().CanUndo());
+    EXPECT_FALSE(editor->IsModified());
+
+    // Deleting the first equations window renumbers the rest.
+    wxCommandEvent request(wxEVT_MENU, XRCID("ICM_DELWINDOW"));
+    request.SetEventObject(first);
+    view->ProcessEvent(request);
+    Yield();
+    EXPECT_EQ(second->GetId(), 3001);
+    EXPECT_EQ(second->GetEditor()->GetId(), 1001);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST_F(TKVViewTest, ADeleteRequestForAWindowThatIsGoneChangesNothing)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->NewDiagram();
+    TKVGraphControl* diagram = view->GetActiveDiagram();
+    ASSERT_NE(diagram, nullptr);
+    // Two quick Deletes: both requests are queued before the first is handled.
+    for (int i = 0; i < 2; ++i) {
+        auto* request = new wxCommandEvent(wxEVT_MENU, XRCID("ICM_DELWINDOW"));
+        request->SetEventObject(diagram);
+        view->GetMainEditor()->GetEventHandler()->QueueEvent(request);
+    }
+    Yield();
+    EXPECT_EQ(view->CountDiagrams(), 0);
+    EXPECT_EQ(view->GetActiveDiagram(), nullptr);
+
+    // An object that is no child of the main editor is left alone.
+    wxCommandEvent foreign(wxEVT_MENU, XRCID("ICM_DELWINDOW"));
+    foreign.SetEventObject(m_LastFrame);
+    view->ProcessEvent(foreign);
+    EXPECT_FALSE(m_FrameGone);
+}
+
+TEST_F(TKVViewTest, DeletingAsksFirstWhenTheSettingsSaySo)
+{
+    m_Settings.m_options = kOptConfirmDelete;
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    view->NewDiagram();
+    Yield();
+    view->GetDocument()->Modify(false);
+    RecordingMessages messages({wxNO, wxYES});
+    wxCommandEvent request(wxEVT_MENU, XRCID("ICM_DELWINDOW"));
+    request.SetEventObject(view->GetActiveDiagram());
+    view->ProcessEvent(request);
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text, "Delete active window ?\n\nThis command cannot be undone !");
+    EXPECT_EQ(messages.m_Shown[0].m_Caption, "Kalvora");
+    EXPECT_EQ(view->CountDiagrams(), 1); // No keeps it
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    view->ProcessEvent(request);
+    EXPECT_EQ(view->CountDiagrams(), 0);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST_F(TKVViewTest, CommandsTheViewLeavesGoToTheFocusedWindow)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    TKVEquationsControl* equations =
+        view->CreateEquationsWindow(wxPoint(10, 10), wxSize(120, 80), nullptr, nullptr, nullptr, nullptr, nullptr);
+    view->NewDiagram();
+    TKVGraphControl* diagram = view->GetActiveDiagram();
+    auto* panelField = new wxTextCtrl(m_LastFrame, wxID_ANY, "", wxPoint(0, 0), wxSize(50, 20));
+    Yield();
+
+    const int command = XRCID("CMD_TEST_ROUTED");
+    wxWindow* reached = nullptr;
+    for (wxWindow* w : {static_cast<wxWindow*>(editor), static_cast<wxWindow*>(equations->GetEditor()),
+                        static_cast<wxWindow*>(equations), static_cast<wxWindow*>(diagram)})
+        w->Bind(
+            wxEVT_MENU, [&reached, w](wxCommandEvent&) { reached = w; }, command);
+
+    struct Case {
+        wxWindow* focus;
+        wxWindow* target;
+    } cases[] = {
+        {equations->GetEditor(), equations->GetEditor()}, // the inner editor, not its frame
+        {diagram, diagram},
+        {panelField, editor}, // a side panel's field: the main editor
+        {editor, editor},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Focus(c.focus)) << c.focus->GetClassInfo()->GetClassName();
+        reached = nullptr;
+        wxCommandEvent event(wxEVT_MENU, command);
+        EXPECT_TRUE(m_LastFrame->GetEventHandler()->ProcessEvent(event));
+        EXPECT_EQ(reached, c.target) << c.focus->GetClassInfo()->GetClassName();
+    }
+
+    // An update the view does not handle goes to the active diagram first,
+    // wherever the focus is.
+    int diagramUpdates = 0;
+    diagram->Bind(
+        wxEVT_UPDATE_UI, [&diagramUpdates](wxUpdateUIEvent&) { ++diagramUpdates; }, command);
+    wxUpdateUIEvent update(command);
+    m_LastFrame->GetEventHandler()->ProcessEvent(update);
+    EXPECT_EQ(diagramUpdates, 1);
+}
+
+TEST_F(TKVViewTest, HandledCommandsAreRecordedWithTheFocusedWindow)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEquationsControl* equations =
+        view->CreateEquationsWindow(wxPoint(10, 10), wxSize(120, 80), nullptr, nullptr, nullptr, nullptr, nullptr);
+    MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    recorder->StartRecording();
+
+    const int newEquations = XRCID("CMD_NEWEQUATIONS");
+    ASSERT_TRUE(Focus(view->GetMainEditor()));
+    wxCommandEvent fromEditor(wxEVT_MENU, newEquations);
+    m_LastFrame->GetEventHandler()->ProcessEvent(fromEditor);
+    ASSERT_TRUE(Focus(equations->GetEditor()));
+    wxCommandEvent fromInner(wxEVT_MENU, newEquations);
+    m_LastFrame->GetEventHandler()->ProcessEvent(fromInner);
+
+    std::vector<std::pair<wxString, wxString>> steps; // name, "window"
+    for (KVXmlNode* step = recorder->GetRoot()->GetChildren(); step; step = step->GetNext()) {
+        const KVXmlProperty* window = MyMacroRecorder::LookupProperty(step->GetProperties(), "window");
+        steps.emplace_back(ToWxString(step->GetName()), window ? ToWxString(window->GetValue()) : wxString());
+    }
+    const std::vector<std::pair<wxString, wxString>> expected = {{"CMD_NEWEQUATIONS", "1000"},
+                                                                 {"CMD_NEWEQUATIONS", ""}};
+    EXPECT_EQ(steps, expected);
+    recorder->StopMacro();
+}
+
+TEST_F(TKVViewTest, ZoomReachesEveryEditorOfTheDocument)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEquationsControl* equations =
+        view->CreateEquationsWindow(wxPoint(10, 10), wxSize(120, 80), nullptr, nullptr, nullptr, nullptr, nullptr);
+    Yield();
+    view->GetDocument()->Modify(false);
+    m_Settings.m_zoom = 150;
+    wxCommandEvent zoom(wxEVT_MENU, XRCID("ICM_ZOOM"));
+    view->ProcessEvent(zoom);
+    EXPECT_FLOAT_EQ(view->GetMainEditor()->GetZoom(), 1.5f);
+    EXPECT_FLOAT_EQ(equations->GetEditor()->GetZoom(), 1.5f);
+    EXPECT_EQ(view->GetDocumentData()->m_Zoom, 150);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+}
+
+TEST(KVViewUnits, StoredNumbersBecomeUsablePixels)
+{
+    struct {
+        int64_t stored;
+        int dpi;
+        int position;
+        int size;
+    } cases[] = {
+        {96, 96, 96, 96},
+        {100, 120, 125, 125},
+        {-50, 96, -50, 0}, // a size is never negative
+        {int64_t(4000000000), 96, KVViewUnits::kMaxCoordinate, KVViewUnits::kMaxSize},
+        {-int64_t(2147483648), 96, -KVViewUnits::kMaxCoordinate, 0},
+        {96, 0, 96, 96}, // no resolution: taken as 96
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KVViewUnits::PositionToPixels(c.stored, c.dpi), c.position) << c.stored << " " << c.dpi;
+        EXPECT_EQ(KVViewUnits::SizeToPixels(c.stored, c.dpi), c.size) << c.stored << " " << c.dpi;
+    }
+    EXPECT_EQ(KVViewUnits::PixelsToStored(125, 120), 100);
+    EXPECT_EQ(KVViewUnits::ClampZoom(5), 10);
+    EXPECT_EQ(KVViewUnits::ClampZoom(100000), 1000);
+    EXPECT_EQ(KVViewUnits::ClampZoom(75), 75);
+}
+
+TEST_F(TKVViewTest, WindowsOfADocumentComeBackWhereTheyWere)
+{
+    TempDir dir;
+    const wxString path = dir.File("places.rud");
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    view->NewDiagram();
+    TKVGraphControl* diagram = view->GetActiveDiagram();
+    diagram->SetSize(40, 30, 300, 200);
+    const RVPStr equationsText(u"a = b\r\nb = 2");
+    view->CreateEquationsWindow(wxPoint(360, 50), wxSize(150, 90), &equationsText, nullptr, nullptr, nullptr, nullptr);
+    auto* picture = new TKVBitmapControl;
+    wxBitmap bitmap(24, 16);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+    }
+    picture->Create(editor, 0, bitmap, wxPoint(20, 260), wxSize(48, 32));
+    editor->SetDisplayFlag(false, TKVEdit::kFractionView, true);
+    m_Settings.m_zoom = 120;
+    view->ApplyZoom();
+    Yield();
+    const wxRect diagramRect = diagram->GetRect();
+    ASSERT_TRUE(wxDynamicCast(view->GetDocument(), TKVDocument)->SaveDocument(path));
+
+    TKVView* reopened = Open(path);
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, view);
+    TKVEditSearch* again = reopened->GetMainEditor();
+    EXPECT_FLOAT_EQ(again->GetZoom(), 1.2f);
+    EXPECT_FALSE(again->GetDisplayFlags() & TKVEdit::kFractionView);
+    int diagrams = 0, equations = 0, pictures = 0;
+    for (wxWindow* child : again->GetChildren()) {
+        if (auto* d = wxDynamicCast(child, TKVGraphControl)) {
+            ++diagrams;
+            EXPECT_EQ(d->GetRect(), diagramRect);
+        } else if (auto* e = wxDynamicCast(child, TKVEquationsControl)) {
+            ++equations;
+            RVPStr text;
+            e->GetText(text);
+            EXPECT_EQ(text.View(), equationsText.View());
+            EXPECT_EQ(e->GetId(), 3001);
+        } else if (auto* p = wxDynamicCast(child, GripBitmapControl)) {
+            ++pictures;
+            EXPECT_EQ(p->GetBitmap().GetSize(), wxSize(24, 16));
+            const wxImage image = p->GetBitmap().ConvertToImage();
+            EXPECT_EQ(image.GetRed(3, 3), 255);
+            EXPECT_EQ(image.GetGreen(3, 3), 0);
+        }
+    }
+    EXPECT_EQ(diagrams, 1);
+    EXPECT_EQ(equations, 1);
+    EXPECT_EQ(pictures, 1);
+    EXPECT_FALSE(reopened->GetDocument()->IsModified());
+}
+
+TEST_F(TKVViewTest, TheDocumentsLinesFillTheEditorWithTheCaretOnTheCurrentLine)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    KVDaten& data = *view->GetDocumentData();
+    FunctionArrObj& list = *data.m_FunctionList;
+    const char16_t* lines[][3] = {{u"[f]", u"(x)", u"x^2"}, {u"", u"", u"3+4"}, {u" comment", u"", u""}};
+    for (const auto& line : lines) {
+        list.Add();
+        list.Current().m_label = line[0];
+        list.Current().m_paramText = line[1];
+        list.Current().m_expression = line[2];
+    }
+    list.Goto(2);
+    data.m_SelStart = 1;
+    data.m_SelEnd = 0;
+    view->BuildViewFromDocument(false);
+    Yield();
+    TKVEditSearch* editor = view->GetMainEditor();
+    FormatStrObj text;
+    const std::u16string expected[] = {u"[f](x) = x^2", u"3+4", u" comment"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(editor->GetLineText(i, text));
+        EXPECT_EQ(std::u16string(text.View()), expected[i]);
+    }
+    int from = -1, to = -1;
+    editor->GetSelection(from, to);
+    EXPECT_EQ(from, editor->LineStart(1));
+    EXPECT_EQ(to, from);
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+}
+
+TEST_F(TKVViewTest, StoredGeometryOutOfRangeIsBroughtIntoRange)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    KVDaten& data = *view->GetDocumentData();
+    data.m_DiagramList->Add();
+    DiagDataObj& record = data.m_DiagramList->Current();
+    record.m_WinXPos = INT32_MAX;
+    record.m_WinYPos = INT32_MIN;
+    record.m_WinWidth = INT32_MAX;
+    record.m_WinHeight = -5;
+    data.m_Zoom = 50000;
+    view->BuildViewFromDocument(false);
+    Yield();
+    TKVGraphControl* diagram = view->GetActiveDiagram();
+    ASSERT_NE(diagram, nullptr);
+    const wxRect r = diagram->GetRect();
+    EXPECT_LE(r.x, KVViewUnits::kMaxCoordinate);
+    EXPECT_GE(r.y, -KVViewUnits::kMaxCoordinate);
+    EXPECT_LE(r.width, KVViewUnits::kMaxSize);
+    EXPECT_GE(r.height, 0);
+    EXPECT_FLOAT_EQ(view->GetMainEditor()->GetZoom(), 10.0f);
+}
+
+TEST_F(TKVViewTest, AFailedSaveKeepsTheModifiedMarkAndTheUndoChain)
+{
+    TempDir dir;
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* doc = wxDynamicCast(view->GetDocument(), TKVDocument);
+    TKVEditSearch* editor = view->GetMainEditor();
+    editor->InsertText(u"a = 1", false, true, false);
+    editor->SetModified(true);
+    ASSERT_TRUE(doc->IsModified());
+    {
+        RecordingMessages messages;
+        EXPECT_FALSE(doc->OnSaveDocument(dir.File("missing/folder/a.rud")));
+        EXPECT_EQ(messages.m_Shown.size(), 1u);
+    }
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(editor->Model().CanUndo());
+
+    EXPECT_TRUE(doc->OnSaveDocument(dir.File("a.rud")));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(editor->Model().CanUndo());
+}
+
+// Puts a red bitmap, and with text also plain text, on the clipboard.
+void PutOnClipboard(bool withText, bool ownText = false)
+{
+    wxBitmap bitmap(8, 6);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+    }
+    auto* data = new wxDataObjectComposite;
+    data->Add(new wxBitmapDataObject(bitmap), true);
+    if (withText)
+        data->Add(new wxTextDataObject("x + 1"));
+    if (ownText) {
+        auto* marker = new wxCustomDataObject(KVClipboardFormats::TextData());
+        marker->SetData(1, "x");
+        data->Add(marker);
+    }
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(data);
+    wxTheClipboard->Close();
+    Yield();
+}
+
+int CountPictures(TKVEdit* editor)
+{
+    int pictures = 0;
+    for (wxWindow* child : editor->GetChildren())
+        pictures += wxDynamicCast(child, GripBitmapControl) != nullptr;
+    return pictures;
+}
+
+TEST_F(TKVViewTest, PastingAPictureEmbedsItAndMarksTheDocument)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    ASSERT_TRUE(Focus(editor));
+    PutOnClipboard(false);
+    RecordingMessages messages;
+    wxCommandEvent paste(wxEVT_MENU, wxID_PASTE);
+    m_LastFrame->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_TRUE(messages.m_Choices.empty());
+    ASSERT_EQ(CountPictures(editor), 1);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+    for (wxWindow* child : editor->GetChildren())
+        if (auto* picture = wxDynamicCast(child, GripBitmapControl)) {
+            EXPECT_EQ(picture->GetId(), 4001);
+            EXPECT_EQ(picture->GetPosition(), wxPoint(10, 10));
+        }
+}
+
+TEST_F(TKVViewTest, PicturesAndTextOnTheClipboardAskWhichToInsert)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    ASSERT_TRUE(Focus(editor));
+    PutOnClipboard(true);
+    RecordingMessages messages;
+    messages.m_ChoiceAnswers = {-1, 1, 0};
+    const auto paste = [this] {
+        wxCommandEvent event(wxEVT_MENU, wxID_PASTE);
+        m_LastFrame->GetEventHandler()->ProcessEvent(event);
+    };
+    paste(); // Cancel inserts nothing
+    ASSERT_EQ(messages.m_Choices.size(), 1u);
+    EXPECT_EQ(messages.m_Choices[0].m_Message, "Select clipboard format to insert");
+    EXPECT_EQ(messages.m_Choices[0].m_Caption, "Insert data");
+    const wxArrayString offers = messages.m_Choices[0].m_Choices;
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[0], "Graphics");
+    EXPECT_EQ(offers[1], "Text");
+    EXPECT_EQ(editor->GetTextLength(), 0);
+    EXPECT_EQ(CountPictures(editor), 0);
+
+    paste(); // "Text"
+    EXPECT_EQ(std::u16string(editor->GetText().View()), u"x + 1");
+    EXPECT_EQ(CountPictures(editor), 0);
+    paste(); // "Graphics"
+    EXPECT_EQ(CountPictures(editor), 1);
+
+    // Text from the program's own editor is pasted without asking.
+    PutOnClipboard(true, true);
+    paste();
+    EXPECT_EQ(messages.m_Choices.size(), 3u);
+    EXPECT_EQ(CountPictures(editor), 1);
 }
 
 } // namespace
