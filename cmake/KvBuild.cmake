@@ -149,9 +149,6 @@ function(kv_add_test name)
   if(T_GUI AND NOT KV_GUI)
     return()
   endif()
-  if(KV_FUZZ)
-    return()
-  endif()
   # A source in two test binaries is compiled twice: put shared code in a
   # library or a header of tests/support instead.
   get_property(known GLOBAL PROPERTY KV_TEST_SOURCES)
