@@ -246,7 +246,10 @@ CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepT
     const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
     if (m_compiled.size() <= slot)
         m_compiled.resize(slot + 2);
-    CompiledEntry& compiled = m_compiled[slot];
+    std::unique_ptr<CompiledEntry>& held = m_compiled[slot];
+    if (!held)
+        held = std::make_unique<CompiledEntry>();
+    CompiledEntry& compiled = *held;
     if (compiled.m_running > 0 ||
         (compiled.m_checkedEvaluation == m_evaluations && compiled.m_checkedRewrites == m_rewrites))
         return &compiled;

@@ -12,7 +12,7 @@
 #include "eval/MarkerObj.h"
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 /// ParserObj ("Parser": evaluator). Base of the real and the complex evaluator
@@ -103,7 +103,7 @@ public:
     bool HasCompiledForm(int index, bool keepText) const
     {
         const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
-        return index >= 0 && slot < m_compiled.size() && m_compiled[slot].m_usable;
+        return index >= 0 && slot < m_compiled.size() && m_compiled[slot] && m_compiled[slot]->m_usable;
     }
 
     /// Whether text at pos begins with the list separator.
@@ -161,9 +161,10 @@ protected:
     /// evaluator changes texts, and only by rewriting them).
     uint64_t m_evaluations = 0;
     uint64_t m_rewrites = 0;
-    // Two per entry (texts rewritten, texts kept); a deque, so that growing
-    // it keeps the forms being run where they are.
-    std::deque<CompiledEntry> m_compiled;
+    // Two slots per entry (texts rewritten, texts kept), each made on first
+    // use; a form stays where it is while the list grows (a running form is
+    // referred to).
+    std::vector<std::unique_ptr<CompiledEntry>> m_compiled;
 
     /// The split of the last parameter text seen, so that a call does not
     /// split the same text again: text, parameter texts, closed.
