@@ -332,4 +332,20 @@ TEST_F(ViewGraphTest, HoverRecalculatesOnlyTheGraphsOfChangedLines)
     EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, 1234);
 }
 
+TEST_F(ViewGraphTest, AValueWindowOpenWhenTheProgressDialogStartsCloses)
+{
+    // The dialog disables every window; the editor losing the focus closes
+    // its value window from inside that walk over the window tree.
+    SetLines(u"[f] = x*2", 0);
+    m_Edit->ShowValueWindow("Function value (x = 0) : 0");
+    ASSERT_NE(m_Edit->GetValueWindow(), nullptr);
+    RecordingMessages messages;
+    Command("CMD_NEWGRAPH");
+    Settle();
+    EXPECT_TRUE(messages.m_Shown.empty());
+    const GraphDataObj* f = Graph(u"f");
+    ASSERT_NE(f, nullptr);
+    EXPECT_DOUBLE_EQ(f->YData()[0].m_re, -10.0);
+}
+
 } // namespace
