@@ -362,6 +362,64 @@ TEST_F(TKVViewTest, ZoomReachesEveryEditorOfTheDocument)
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+TEST_F(TKVViewTest, AReplayedFontChangeReachesTheEditorAndTheSavedDocument)
+{
+    TempDir dir;
+    const wxString path = dir.File("font.rud");
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    TKVEquationsControl* equations =
+        view->CreateEquationsWindow(wxPoint(300, 10), wxSize(120, 80), nullptr, nullptr, nullptr, nullptr, nullptr);
+    Yield();
+    view->GetDocument()->Modify(false);
+    const FontRec before = view->GetFontRecord();
+
+    // A recorded step "CMD_EDITFONT" with its font, replayed on a focused
+    // editor: the main editor's font is the document's, an equations
+    // window's is its own.
+    const auto replay = [&](wxWindow* target, int size, int style) {
+        if (!Focus(target))
+            return false;
+        FontRec font;
+        CopyFixedText(font.m_face, FromWxString(target->GetFont().GetFaceName()).Buffer());
+        font.m_size = size;
+        font.m_style = style;
+        KVXmlNode step(1, u"CMD_EDITFONT");
+        KVDaten::WriteFontElement(&step, font);
+        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_EDITFONT"));
+        command.SetClientData(&step);
+        view->ProcessEvent(command);
+        return true;
+    };
+    if (!replay(equations->GetEditor(), 9, FontRec::kItalic))
+        GTEST_SKIP() << "the display did not move the focus";
+    EXPECT_EQ(equations->GetEditor()->GetFont().GetPointSize(), 9);
+    EXPECT_EQ(equations->GetEditor()->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(view->GetFontRecord().m_size, before.m_size);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+
+    ASSERT_TRUE(replay(editor, 15, FontRec::kBold));
+    EXPECT_EQ(editor->GetFont().GetPointSize(), 15);
+    EXPECT_EQ(editor->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(view->GetFontRecord().m_size, 15);
+    EXPECT_EQ(view->GetDocumentData()->m_EditorFont.m_size, 15);
+    EXPECT_EQ(view->GetDocumentData()->m_EditorFont.m_style, FontRec::kBold);
+
+    ASSERT_TRUE(wxDynamicCast(view->GetDocument(), TKVDocument)->SaveDocument(path));
+    TKVView* reopened = Open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetMainEditor()->GetFont().GetPointSize(), 15);
+    EXPECT_EQ(reopened->GetMainEditor()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    TKVEquationsControl* again = nullptr;
+    for (wxWindow* child : reopened->GetMainEditor()->GetChildren())
+        if (auto* window = wxDynamicCast(child, TKVEquationsControl))
+            again = window;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetEditor()->GetFont().GetPointSize(), 9);
+    EXPECT_EQ(again->GetEditor()->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+}
+
 TEST(KVViewUnits, StoredNumbersBecomeUsablePixels)
 {
     struct {
