@@ -3,6 +3,8 @@
 #include "app/services/AppSettings.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
+#include "diagram/DiagDataObj.h"
+#include "diagram/DiagramImage.h"
 #include "diagramview/TKVGraphControl.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVChildEdit.h"
@@ -669,6 +671,42 @@ TEST_F(TKVViewTest, PicturesAndTextOnTheClipboardAskWhichToInsert)
     paste();
     EXPECT_EQ(messages.m_Choices.size(), 3u);
     EXPECT_EQ(CountPictures(editor), 1);
+}
+
+TEST_F(TKVViewTest, APastedDiagramBecomesANewActiveDiagramWithTheCopiedSettings)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    ASSERT_TRUE(Focus(editor));
+    DiagDataObj copied;
+    copied.m_Points = 33;
+    copied.m_Plot0.m_XAxes[0].m_Min = -2;
+    copied.m_Plot0.m_XAxes[0].m_Max = 7;
+    copied.m_WinXPos = 500; // the new diagram's place is that of any new one
+    const std::vector<uint8_t> image = DiagramImage::Write(copied);
+    auto* data = new wxCustomDataObject(KVClipboardFormats::Diagram());
+    data->SetData(image.size(), image.data());
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(data);
+    wxTheClipboard->Close();
+    Yield();
+    view->GetDocument()->Modify(false);
+
+    RecordingMessages messages;
+    wxCommandEvent paste(wxEVT_MENU, wxID_PASTE);
+    m_LastFrame->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_TRUE(messages.m_Choices.empty());
+    const std::vector<TKVGraphControl*> diagrams = view->DiagramWindows();
+    ASSERT_EQ(diagrams.size(), 1u);
+    TKVGraphControl* diagram = diagrams[0];
+    EXPECT_EQ(view->GetActiveDiagram(), diagram);
+    EXPECT_EQ(diagram->GetId(), 2001);
+    EXPECT_EQ(diagram->m_DiagData.m_Points, 33u);
+    EXPECT_DOUBLE_EQ(diagram->m_DiagData.m_Plot0.m_XAxes[0].m_Min, -2);
+    EXPECT_DOUBLE_EQ(diagram->m_DiagData.m_Plot0.m_XAxes[0].m_Max, 7);
+    EXPECT_EQ(diagram->m_DiagData.m_WinXPos, DiagDataObj().m_WinXPos);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
 } // namespace
