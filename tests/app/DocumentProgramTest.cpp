@@ -4,6 +4,7 @@
 // again, and comes back with the same lines, diagram, graph values and
 // window places. Runs under Xvfb.
 #include "app/KVMDIChildFrame.h"
+#include "app/KVZoomBox.h"
 #include "diagram/DiagDataObj.h"
 #include "diagramview/TKVGraphControl.h"
 #include "editor/TKVChildEdit.h"
@@ -102,6 +103,28 @@ TEST(DocumentProgram, SavedDocumentReopensAsItWasClosed)
     edit->SetSelection(caret, caret, false);
     Yield();
 
+    // The user picks 150% in the zoom box of the main toolbar.
+    KVZoomBox* zoomBox = wxGetApp().m_zoomBox;
+    ASSERT_NE(zoomBox, nullptr);
+    const int entry = zoomBox->FindString("150%");
+    ASSERT_NE(entry, wxNOT_FOUND);
+    zoomBox->SetSelection(entry);
+    wxCommandEvent pick(wxEVT_COMBOBOX, zoomBox->GetId());
+    pick.SetEventObject(zoomBox);
+    pick.SetInt(entry);
+    pick.SetString("150%");
+    zoomBox->GetEventHandler()->ProcessEvent(pick);
+    Yield();
+    EXPECT_FLOAT_EQ(edit->GetZoom(), 1.5f);
+    EXPECT_FLOAT_EQ(EquationsWindows(*view)[0]->GetEditor()->GetZoom(), 1.5f);
+    // Zoom moves the embedded windows with the text: their places are
+    // taken now.
+    const wxRect zoomedPlace = diagram->GetRect();
+    const wxRect zoomedEquationsPlace = equations->GetRect();
+    EXPECT_GT(zoomedPlace.GetWidth(), place.GetWidth());
+    EXPECT_GT(zoomedEquationsPlace.GetBottom(), equationsPlace.GetBottom());
+    zoomBox->SetSelection(zoomBox->FindString("100%"));
+
     // Save (under a name given before), then close the document.
     const wxString path = program.Dir().File("graph.rud");
     doc->SetFilename(path, true);
@@ -133,14 +156,17 @@ TEST(DocumentProgram, SavedDocumentReopensAsItWasClosed)
 
     const std::vector<TKVEquationsControl*> windows = EquationsWindows(*reopened);
     ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows[0]->GetRect(), equationsPlace);
+    EXPECT_EQ(windows[0]->GetRect(), zoomedEquationsPlace);
+    EXPECT_FLOAT_EQ(editor->GetZoom(), 1.5f);
+    EXPECT_FLOAT_EQ(windows[0]->GetEditor()->GetZoom(), 1.5f);
+    EXPECT_EQ(zoomBox->GetValue(), "150%"); // the box shows the document's zoom
     RVPStr equationsText;
     windows[0]->GetText(equationsText);
     EXPECT_EQ(std::u16string(equationsText.View()), u"y = 2*x");
 
     const std::vector<TKVGraphControl*> diagrams = reopened->DiagramWindows();
     ASSERT_EQ(diagrams.size(), 1u);
-    EXPECT_EQ(diagrams[0]->GetRect(), place);
+    EXPECT_EQ(diagrams[0]->GetRect(), zoomedPlace);
     EXPECT_EQ(diagrams[0]->m_DiagData.m_Graphs.GraphCount(), 1);
     const GraphDataObj* g = diagrams[0]->FindGraph(u"f");
     ASSERT_NE(g, nullptr);
