@@ -6,7 +6,9 @@
 #include "document/KVDocumentFile.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEdit.h"
+#include "editor/TKVChildEdit.h"
 #include "editor/TKVEditSearch.h"
+#include "editor/TKVEquationsControl.h"
 #include "editor/ToolWindow.h"
 #include "eval/ParserBaseObj.h"
 #include "view/KVViewFrame.h"
@@ -278,6 +280,36 @@ TEST_F(ViewGraphTest, HoverShowsTheLineValue)
     EXPECT_EQ(hover(3), "Function value (x = 0) : 10");
     EXPECT_EQ(hover(2), "(none)"); // errors are silent
     EXPECT_EQ(hover(9), "(none)");
+}
+
+TEST_F(ViewGraphTest, HoverOverAnEquationsWindowUsesItsOwnLines)
+{
+    SetLines(u"[a] = 100", 0);
+    const RVPStr text(u"[a] = 4\r\n[b] = [a]*3");
+    TKVEquationsControl* equations =
+        m_View->CreateEquationsWindow(wxPoint(400, 10), wxSize(200, 80), &text, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(equations, nullptr);
+    TKVEdit* inner = equations->GetEditor();
+    Settle();
+    wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+    request.SetEventObject(inner);
+    request.SetInt(2);
+    m_View->ProcessEvent(request);
+    ToolWindow* window = inner->GetValueWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetText(), "Function value (x = 0) : 12");
+    EXPECT_EQ(m_Edit->GetValueWindow(), nullptr);
+    // The editor that asked is the one the user works in.
+    EXPECT_EQ(m_View->GetLastFocusedEditor(), inner);
+
+    // A request from something that is no formula editor shows nothing and
+    // leaves no editor as the last focused one.
+    wxCommandEvent stray(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+    stray.SetEventObject(m_Diagram);
+    stray.SetInt(1);
+    m_View->ProcessEvent(stray);
+    EXPECT_EQ(m_View->GetLastFocusedEditor(), nullptr);
+    inner->CloseValueWindow();
 }
 
 TEST_F(ViewGraphTest, HoverRecalculatesOnlyTheGraphsOfChangedLines)
