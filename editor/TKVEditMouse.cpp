@@ -414,8 +414,17 @@ void TKVEdit::ShowValueWindow(const wxString& text)
 
 void TKVEdit::CloseValueWindow()
 {
-    if (m_valueWindow)
-        m_valueWindow->Destroy();
+    // Closing may be asked from inside the toolkit's walk over the window
+    // tree (a focus loss while a progress dialog disables every window):
+    // deleting the window there pulls it out of that walk. It is hidden now
+    // and deleted at the next idle time.
+    if (ToolWindow* window = m_valueWindow.get()) {
+        window->Hide();
+        if (wxTheApp)
+            wxTheApp->ScheduleForDestruction(window);
+        else
+            window->Destroy();
+    }
     m_valueWindow = nullptr;
     m_hoverTimer.Stop();
 }

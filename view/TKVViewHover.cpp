@@ -11,7 +11,10 @@
 
 void TKVView::OnHoverValue(wxCommandEvent& event)
 {
+    // The editor asking is the one the user works in; the solver and the
+    // panels go on from it.
     auto* editor = wxDynamicCast(event.GetEventObject(), TKVEdit);
+    m_LastFocusedEditor = editor;
     TKVDocument* doc = GetKVDocument();
     if (!editor || !doc)
         return;

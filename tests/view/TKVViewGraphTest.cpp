@@ -5,8 +5,10 @@
 #include "diagramview/TKVGraphControl.h"
 #include "document/KVDocumentFile.h"
 #include "document/TKVDocument.h"
+#include "editor/TKVChildEdit.h"
 #include "editor/TKVEdit.h"
 #include "editor/TKVEditSearch.h"
+#include "editor/TKVEquationsControl.h"
 #include "editor/ToolWindow.h"
 #include "eval/ParserBaseObj.h"
 #include "view/KVViewFrame.h"
@@ -280,6 +282,36 @@ TEST_F(ViewGraphTest, HoverShowsTheLineValue)
     EXPECT_EQ(hover(9), "(none)");
 }
 
+TEST_F(ViewGraphTest, HoverOverAnEquationsWindowUsesItsOwnLines)
+{
+    SetLines(u"[a] = 100", 0);
+    const RVPStr text(u"[a] = 4\r\n[b] = [a]*3");
+    TKVEquationsControl* equations =
+        m_View->CreateEquationsWindow(wxPoint(400, 10), wxSize(200, 80), &text, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(equations, nullptr);
+    TKVEdit* inner = equations->GetEditor();
+    Settle();
+    wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+    request.SetEventObject(inner);
+    request.SetInt(2);
+    m_View->ProcessEvent(request);
+    ToolWindow* window = inner->GetValueWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetText(), "Function value (x = 0) : 12");
+    EXPECT_EQ(m_Edit->GetValueWindow(), nullptr);
+    // The editor that asked is the one the user works in.
+    EXPECT_EQ(m_View->GetLastFocusedEditor(), inner);
+
+    // A request from something that is no formula editor shows nothing and
+    // leaves no editor as the last focused one.
+    wxCommandEvent stray(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+    stray.SetEventObject(m_Diagram);
+    stray.SetInt(1);
+    m_View->ProcessEvent(stray);
+    EXPECT_EQ(m_View->GetLastFocusedEditor(), nullptr);
+    inner->CloseValueWindow();
+}
+
 TEST_F(ViewGraphTest, HoverRecalculatesOnlyTheGraphsOfChangedLines)
 {
     SetLines(u"[f] = x*2\r\n[g] = x*3", 0);
@@ -330,6 +362,22 @@ TEST_F(ViewGraphTest, HoverRecalculatesOnlyTheGraphsOfChangedLines)
     m_Edit->SetModified(false);
     hover();
     EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, 1234);
+}
+
+TEST_F(ViewGraphTest, AValueWindowOpenWhenTheProgressDialogStartsCloses)
+{
+    // The dialog disables every window; the editor losing the focus closes
+    // its value window from inside that walk over the window tree.
+    SetLines(u"[f] = x*2", 0);
+    m_Edit->ShowValueWindow("Function value (x = 0) : 0");
+    ASSERT_NE(m_Edit->GetValueWindow(), nullptr);
+    RecordingMessages messages;
+    Command("CMD_NEWGRAPH");
+    Settle();
+    EXPECT_TRUE(messages.m_Shown.empty());
+    const GraphDataObj* f = Graph(u"f");
+    ASSERT_NE(f, nullptr);
+    EXPECT_DOUBLE_EQ(f->YData()[0].m_re, -10.0);
 }
 
 } // namespace

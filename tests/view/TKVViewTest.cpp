@@ -3,6 +3,8 @@
 #include "app/services/AppSettings.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
+#include "diagram/DiagDataObj.h"
+#include "diagram/DiagramImage.h"
 #include "diagramview/TKVGraphControl.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVChildEdit.h"
@@ -362,6 +364,64 @@ TEST_F(TKVViewTest, ZoomReachesEveryEditorOfTheDocument)
     EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
+TEST_F(TKVViewTest, AReplayedFontChangeReachesTheEditorAndTheSavedDocument)
+{
+    TempDir dir;
+    const wxString path = dir.File("font.rud");
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    TKVEquationsControl* equations =
+        view->CreateEquationsWindow(wxPoint(300, 10), wxSize(120, 80), nullptr, nullptr, nullptr, nullptr, nullptr);
+    Yield();
+    view->GetDocument()->Modify(false);
+    const FontRec before = view->GetFontRecord();
+
+    // A recorded step "CMD_EDITFONT" with its font, replayed on a focused
+    // editor: the main editor's font is the document's, an equations
+    // window's is its own.
+    const auto replay = [&](wxWindow* target, int size, int style) {
+        if (!Focus(target))
+            return false;
+        FontRec font;
+        CopyFixedText(font.m_face, FromWxString(target->GetFont().GetFaceName()).Buffer());
+        font.m_size = size;
+        font.m_style = style;
+        KVXmlNode step(1, u"CMD_EDITFONT");
+        KVDaten::WriteFontElement(&step, font);
+        wxCommandEvent command(wxEVT_MENU, XRCID("CMD_EDITFONT"));
+        command.SetClientData(&step);
+        view->ProcessEvent(command);
+        return true;
+    };
+    if (!replay(equations->GetEditor(), 9, FontRec::kItalic))
+        GTEST_SKIP() << "the display did not move the focus";
+    EXPECT_EQ(equations->GetEditor()->GetFont().GetPointSize(), 9);
+    EXPECT_EQ(equations->GetEditor()->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(view->GetFontRecord().m_size, before.m_size);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+
+    ASSERT_TRUE(replay(editor, 15, FontRec::kBold));
+    EXPECT_EQ(editor->GetFont().GetPointSize(), 15);
+    EXPECT_EQ(editor->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    EXPECT_EQ(view->GetFontRecord().m_size, 15);
+    EXPECT_EQ(view->GetDocumentData()->m_EditorFont.m_size, 15);
+    EXPECT_EQ(view->GetDocumentData()->m_EditorFont.m_style, FontRec::kBold);
+
+    ASSERT_TRUE(wxDynamicCast(view->GetDocument(), TKVDocument)->SaveDocument(path));
+    TKVView* reopened = Open(path);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->GetMainEditor()->GetFont().GetPointSize(), 15);
+    EXPECT_EQ(reopened->GetMainEditor()->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+    TKVEquationsControl* again = nullptr;
+    for (wxWindow* child : reopened->GetMainEditor()->GetChildren())
+        if (auto* window = wxDynamicCast(child, TKVEquationsControl))
+            again = window;
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetEditor()->GetFont().GetPointSize(), 9);
+    EXPECT_EQ(again->GetEditor()->GetFont().GetStyle(), wxFONTSTYLE_ITALIC);
+}
+
 TEST(KVViewUnits, StoredNumbersBecomeUsablePixels)
 {
     struct {
@@ -611,6 +671,42 @@ TEST_F(TKVViewTest, PicturesAndTextOnTheClipboardAskWhichToInsert)
     paste();
     EXPECT_EQ(messages.m_Choices.size(), 3u);
     EXPECT_EQ(CountPictures(editor), 1);
+}
+
+TEST_F(TKVViewTest, APastedDiagramBecomesANewActiveDiagramWithTheCopiedSettings)
+{
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    ASSERT_TRUE(Focus(editor));
+    DiagDataObj copied;
+    copied.m_Points = 33;
+    copied.m_Plot0.m_XAxes[0].m_Min = -2;
+    copied.m_Plot0.m_XAxes[0].m_Max = 7;
+    copied.m_WinXPos = 500; // the new diagram's place is that of any new one
+    const std::vector<uint8_t> image = DiagramImage::Write(copied);
+    auto* data = new wxCustomDataObject(KVClipboardFormats::Diagram());
+    data->SetData(image.size(), image.data());
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(data);
+    wxTheClipboard->Close();
+    Yield();
+    view->GetDocument()->Modify(false);
+
+    RecordingMessages messages;
+    wxCommandEvent paste(wxEVT_MENU, wxID_PASTE);
+    m_LastFrame->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_TRUE(messages.m_Choices.empty());
+    const std::vector<TKVGraphControl*> diagrams = view->DiagramWindows();
+    ASSERT_EQ(diagrams.size(), 1u);
+    TKVGraphControl* diagram = diagrams[0];
+    EXPECT_EQ(view->GetActiveDiagram(), diagram);
+    EXPECT_EQ(diagram->GetId(), 2001);
+    EXPECT_EQ(diagram->m_DiagData.m_Points, 33u);
+    EXPECT_DOUBLE_EQ(diagram->m_DiagData.m_Plot0.m_XAxes[0].m_Min, -2);
+    EXPECT_DOUBLE_EQ(diagram->m_DiagData.m_Plot0.m_XAxes[0].m_Max, 7);
+    EXPECT_EQ(diagram->m_DiagData.m_WinXPos, DiagDataObj().m_WinXPos);
+    EXPECT_TRUE(view->GetDocument()->IsModified());
 }
 
 } // namespace
