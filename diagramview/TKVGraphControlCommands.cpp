@@ -10,6 +10,7 @@
 #include "diagram/LabelPainter.h"
 #include "diagramview/KVGraphDropTarget.h"
 #include "diagramview/TKVGraphControl.h"
+#include "document/KVDiagramXml.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -17,6 +18,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -197,13 +199,9 @@ void TKVGraphControl::OnChooseLabel(wxCommandEvent&)
     const int chosen = KVMessages::Get().Choose(wxGetTranslation("Chose label:"), kCaption, texts, 0, TopWindow());
     if (chosen < 0 || !SelectLabel(chosen + 1))
         return;
-    wxMenu* menu = wxXmlResource::Get()->LoadMenu("menuLabel");
-    if (!menu)
-        return;
-    m_PopupMenu = true;
-    PopupMenu(menu, ScreenToClient(wxGetMousePosition()));
-    m_PopupMenu = false;
-    delete menu;
+    std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("menuLabel"));
+    if (menu)
+        ShowContextMenu(*menu, ScreenToClient(wxGetMousePosition()));
 }
 
 void TKVGraphControl::OnDeleteGraph(wxCommandEvent&)
@@ -255,10 +253,17 @@ bool TKVGraphControl::ApplyFourierSettings(const HiRec& hi, uint32_t result)
         return false;
     }
     PushUndo(DiagUndoItem::kSettingsAndFunctions);
+    const DiagDataObj reference = m_DiagData;
     const DiagramEdits::FourierOutcome outcome = DiagramEdits::ApplyFourier(m_DiagData, m_SelectedDiagram, hi, result);
     if (outcome == DiagramEdits::FourierOutcome::kScaled) {
         SyncPostProcessing();
         Recalculate();
+    }
+    KVMacroSink& recorder = KVMacroSink::Get();
+    if (recorder.IsRecording()) {
+        recorder.RecordCommand("CMD_MODIFYFOURIERSETTINGS", GetId());
+        if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
+            WriteDiagramSettingsXml(m_DiagData, step, &reference);
     }
     NotifyModified();
     return true;
@@ -374,8 +379,18 @@ void TKVGraphControl::OnSecondDiagram(wxCommandEvent& event)
         return;
     }
     SelectDiagram(1, true);
-    // The second diagram goes on only when its properties are confirmed;
-    // while it stays off, diagram 1 is the selected one again.
+    // The second diagram goes on only when its properties are confirmed
+    // (the properties command on its first page); a macro being played
+    // brings its settings in a step of its own. While it stays off, diagram
+    // 1 is the selected one again.
+    MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    if (!recorder || !recorder->IsPlaying()) {
+        wxCommandEvent properties(wxEVT_MENU, wxXmlResource::GetXRCID("ICM_DIAGRAMOPTIONS"));
+        properties.SetEventObject(this);
+        properties.SetInt(0);
+        properties.SetExtraLong(0);
+        GetEventHandler()->ProcessEvent(properties);
+    }
     if (!m_DiagData.HasSecondPlot())
         SelectDiagram(0, true);
 }
