@@ -594,8 +594,11 @@ void TKVGraphControl::OnInputKeyDown(wxKeyEvent& event)
             if (recorder.IsRecording())
                 recorder.RecordCommand("CMD_DELETEGRAPH", GetId());
         } else {
-            // Removes this window: queued, so that it goes after this handler.
-            GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, XRCID("ICM_DELDIAG")));
+            // Removes this window; the request is queued, so the window goes
+            // after this handler.
+            wxCommandEvent remove(wxEVT_MENU, XRCID("ICM_DELDIAG"));
+            remove.SetEventObject(this);
+            OnDeleteDiagram(remove);
         }
         return;
     case WXK_LEFT:

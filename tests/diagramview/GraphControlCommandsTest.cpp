@@ -364,9 +364,28 @@ TEST_F(GraphCommands, RefusedFourierValuesLeaveNoTrace)
 TEST_F(GraphCommands, SecondDiagramSwitch)
 {
     TKVGraphControl* window = Window(WithGraph());
+    // Switching it on opens the properties of diagram 2 on their first page;
+    // cancelled, diagram 2 stays off and diagram 1 is selected again.
+    std::vector<int> askedFor;
+    bool confirm = false;
+    window->Bind(
+        wxEVT_MENU,
+        [&](wxCommandEvent& e) {
+            askedFor.push_back(window->GetSelectedDiagram() * 100 + e.GetInt() * 10 + e.GetExtraLong());
+            if (confirm)
+                window->m_DiagData.m_Plot1.m_Conversion = PlotRec::kRealPart;
+        },
+        wxXmlResource::GetXRCID("ICM_DIAGRAMOPTIONS"));
     Command(window, "CMD_SECONDDIAGRAM", true);
+    EXPECT_EQ(askedFor, std::vector<int>{100});
     EXPECT_FALSE(window->m_DiagData.HasSecondPlot());
     EXPECT_EQ(window->GetSelectedDiagram(), 0);
+    confirm = true;
+    Command(window, "CMD_SECONDDIAGRAM", true);
+    EXPECT_TRUE(window->m_DiagData.HasSecondPlot());
+    EXPECT_EQ(window->GetSelectedDiagram(), 1);
+    window->m_DiagData.m_Plot1.m_Conversion = PlotRec::kPlotOff;
+    window->SelectDiagram(0, false);
 
     window->m_DiagData.m_Plot1.m_Conversion = PlotRec::kPhase;
     window->SelectDiagram(1, false);

@@ -835,3 +835,47 @@ TEST_F(GraphControlInput, ARecordedSessionReplaysIntoAFreshWindow)
     ASSERT_NE(b->GetCurrentLabel(), nullptr);
     EXPECT_EQ(b->GetCurrentLabel()->m_Label, u"Added");
 }
+
+// ---- Keys ----------------------------------------------------------------------------
+
+TEST_F(GraphControlInput, KeysMoveTheCrosshairAndDeleteTheGraphOrTheWindow)
+{
+    TKVGraphControl* w = Make();
+    int removals = 0;
+    m_Host->Bind(
+        wxEVT_MENU, [&](wxCommandEvent& e) { removals += e.GetEventObject() == w; }, XRCID("ICM_DELWINDOW"));
+    Select(w);
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    Menu(w, "CMD_LEFT");
+    struct {
+        int key;
+        unsigned index;
+    } const moves[] = {{WXK_RIGHT, 1}, {WXK_NUMPAD6, 11 - 1}, {WXK_LEFT, 9}, {WXK_NUMPAD4, 0}, {WXK_RIGHT, 1}};
+    for (const auto& [key, index] : moves) {
+        Key(w, key);
+        EXPECT_EQ(diagram.MarkerIndex(), index) << key;
+    }
+    EXPECT_EQ(m_Frame->GetStatusBar()->GetStatusText(2), ToWxString(diagram.PositionReadout()));
+
+    // Delete takes the current graph, one undo step, recorded as the command.
+    MyMacroRecorder::Get()->StartRecording();
+    Key(w, WXK_DELETE);
+    EXPECT_EQ(w->m_DiagData.m_Graphs.GraphCount(), 1);
+    EXPECT_EQ(w->GetUndoChain().Position(), 1);
+    const KVXmlNode* step = MyMacroRecorder::Get()->GetRoot()->GetChildren();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetName(), u"CMD_DELETEGRAPH");
+    // Ctrl+Delete asks the editor to remove the window, graphs or not, once
+    // the key has been handled.
+    Key(w, WXK_DELETE, true);
+    EXPECT_EQ(removals, 0);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(removals, 1);
+    EXPECT_EQ(w->m_DiagData.m_Graphs.GraphCount(), 1);
+    // Without graphs a plain Delete removes the window too.
+    Key(w, WXK_DELETE);
+    Key(w, WXK_DELETE);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(w->m_DiagData.m_Graphs.GraphCount(), 0);
+    EXPECT_EQ(removals, 2);
+}
