@@ -320,6 +320,7 @@ protected:
     void OnCopyGraph(wxCommandEvent& event);
     void OnCopy(wxCommandEvent& event);
     void OnPaste(wxCommandEvent& event);
+    void OnUpdatePaste(wxUpdateUIEvent& event);
     void OnIncrease(wxCommandEvent& event);
     void OnDecrease(wxCommandEvent& event);
     void OnLegendOnTop(wxCommandEvent& event);

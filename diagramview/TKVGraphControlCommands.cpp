@@ -72,6 +72,7 @@ void TKVGraphControl::BindCommands()
             wxXmlResource::GetXRCID(name));
     Bind(wxEVT_MENU, &TKVGraphControl::OnCopy, this, wxID_COPY);
     Bind(wxEVT_MENU, &TKVGraphControl::OnPaste, this, wxID_PASTE);
+    Bind(wxEVT_UPDATE_UI, &TKVGraphControl::OnUpdatePaste, this, wxID_PASTE);
     SetDropTarget(new KVGraphDropTarget(this)); // the window owns it
 }
 

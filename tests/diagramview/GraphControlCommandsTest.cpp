@@ -237,7 +237,19 @@ TEST_F(GraphCommands, TextPasteImportsAValueTableAndRefusesOtherText)
 {
     TKVGraphControl* window = Window(DiagDataObj());
     RecordingMessages messages;
+    auto pasteEnabled = [window] {
+        wxUpdateUIEvent event(wxID_PASTE);
+        window->GetEventHandler()->ProcessEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
+    };
+    {
+        wxClipboardLocker lock;
+        wxTheClipboard->Clear();
+        KVClipboardWatch::Get().Touch();
+    }
+    EXPECT_FALSE(pasteEnabled());
     PutText("1\t2\r\n2\t4\n3\t9\r");
+    EXPECT_TRUE(pasteEnabled());
     Command(window, wxID_PASTE);
     ASSERT_EQ(window->m_DiagData.m_Graphs.GraphCount(), 1);
     const GraphDataObj& graph = window->m_DiagData.m_Graphs.Graphs().Current();
