@@ -879,3 +879,39 @@ TEST_F(GraphControlInput, KeysMoveTheCrosshairAndDeleteTheGraphOrTheWindow)
     EXPECT_EQ(w->m_DiagData.m_Graphs.GraphCount(), 0);
     EXPECT_EQ(removals, 2);
 }
+
+TEST_F(GraphControlInput, TheLabelChoiceSelectsTheChosenLabelAndShowsItsMenu)
+{
+    LoadResources();
+    DiagDataObj stored = Stored();
+    for (const char16_t* text : {u"Second", u"Third"}) {
+        stored.m_Labels.Add();
+        stored.m_Labels.Current().m_Label = text;
+    }
+    TKVGraphControl* w = Make(stored);
+    std::vector<std::vector<int>> shown;
+    w->SetMenuRunner([&](wxMenu& menu, const wxPoint&, TKVGraphControl&) { shown.push_back(ItemIds(menu)); });
+    RecordingMessages messages;
+    messages.m_ChoiceAnswers = {2, -1};
+    MyMacroRecorder::Get()->StartRecording();
+    Menu(w, "ICM_SELECTLABEL");
+    ASSERT_EQ(messages.m_Choices.size(), 1u);
+    EXPECT_EQ(messages.m_Choices[0].m_Message, "Chose label:");
+    const wxArrayString& offered = messages.m_Choices[0].m_Choices;
+    EXPECT_EQ(std::vector<wxString>(offered.begin(), offered.end()),
+              (std::vector<wxString>{"Peak", "Second", "Third"}));
+    ASSERT_NE(w->GetCurrentLabel(), nullptr);
+    EXPECT_EQ(w->GetCurrentLabel()->m_Label, u"Third");
+    const KVXmlNode* step = MyMacroRecorder::Get()->GetRoot()->GetChildren();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetName(), u"CMD_SELECTLABEL");
+    int index = 0;
+    EXPECT_TRUE(MyMacroRecorder::GetIntProperty(step->GetProperties(), "index", index));
+    EXPECT_EQ(index, 3);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<int>{XRCID("ICM_LABELOPTIONS"), XRCID("CMD_DELLABEL"), XRCID("CMD_MOVELABEL")}));
+
+    Menu(w, "ICM_SELECTLABEL"); // cancelled: nothing changes, no menu
+    EXPECT_EQ(w->GetCurrentLabel()->m_Label, u"Third");
+    EXPECT_EQ(shown.size(), 1u);
+}
