@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/services/GraphladenData.h"
 #include "app/services/GraphspeichernData.h"
+#include "diagram/DiagramImage.h"
 #include "diagram/LittleEndian.h"
 #include "diagramview/TKVGraphControl.h"
 #include "platform/KVClipboardFormats.h"
@@ -553,4 +554,65 @@ TEST_F(GraphCommands, LabelsAreDrawnFramedAndShowLabelsBringsThemBack)
     Command(window, "CMD_SHOWLABELS");
     EXPECT_EQ(m_Modified, 1);
     EXPECT_EQ(window->GetUndoChain().Position(), 2);
+}
+
+TEST_F(GraphCommands, EveryChangingCommandIsUndoneInOneStep)
+{
+    RecordingMessages messages;
+    DiagDataObj stored = WithGraph();
+    stored.m_Graphs.AddGraph(Graph(u"g", {{0, 4}, {1, 1}, {2, 0}}), false);
+    stored.m_AutoMode = DiagDataBaseObj::kAutoX;
+    stored.m_LegX = -300;
+    stored.m_Plot0.m_XAxes[0].m_Min = 0;
+    stored.m_Plot0.m_XAxes[0].m_Max = 2;
+    stored.m_Plot0.m_YAxes[0].m_Min = -1;
+    stored.m_Plot0.m_YAxes[0].m_Max = 5;
+    for (uint32_t flags : {0x10u, 0x18u}) {
+        stored.m_Labels.Add();
+        stored.m_Labels.Current().m_Flags = flags;
+        stored.m_Labels.Current().m_XPos = 100; // far outside: "Show labels" moves it
+        stored.m_Labels.Current().m_LabelWidth = 20;
+        stored.m_Labels.Current().m_LabelHeight = 10;
+    }
+    struct State {
+        std::vector<uint8_t> settings;
+        int graphs;
+        int labels;
+        std::vector<int> xOffsets;
+    };
+    auto state = [](TKVGraphControl* w) {
+        State s{DiagramImage::Write(w->m_DiagData),
+                w->m_DiagData.m_Graphs.GraphCount(),
+                w->m_DiagData.m_Labels.Count(),
+                {}};
+        for (const LabelObj& label : w->m_DiagData.m_Labels)
+            s.xOffsets.push_back(label.m_XOffs);
+        return s;
+    };
+    const struct {
+        const char* command;
+        bool checked;
+    } commands[] = {
+        {"CMD_AUTOX", false},        {"CMD_AUTOY", true},        {"CMD_LEGENDONTOP", true},
+        {"CMD_LEGENDONTOP", false},  {"CMD_POSTPROC", true},     {"CMD_INCREASE", false},
+        {"CMD_DECREASE", false},     {"CMD_DELETEGRAPH", false}, {"CMD_DELETEALLGRAPHS", false},
+        {"CMD_DELALLLABELS", false}, {"CMD_SHOWLABELS", false},
+    };
+    for (const auto& [command, checked] : commands) {
+        TKVGraphControl* window = Window(stored);
+        const State before = state(window);
+        Command(window, command, checked);
+        const State after = state(window);
+        EXPECT_TRUE(after.settings != before.settings || after.graphs != before.graphs ||
+                    after.labels != before.labels || after.xOffsets != before.xOffsets)
+            << command << " changed nothing";
+        EXPECT_EQ(window->GetUndoChain().Position(), 1) << command;
+        window->StepUndo(false);
+        const State undone = state(window);
+        EXPECT_TRUE(undone.settings == before.settings) << command;
+        EXPECT_EQ(undone.graphs, before.graphs) << command;
+        EXPECT_EQ(undone.labels, before.labels) << command;
+        EXPECT_EQ(undone.xOffsets, before.xOffsets) << command;
+        window->Destroy();
+    }
 }
