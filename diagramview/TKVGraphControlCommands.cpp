@@ -379,11 +379,12 @@ void TKVGraphControl::OnSecondDiagram(wxCommandEvent& event)
         SwitchSecondDiagramOff();
         return;
     }
-    SelectDiagram(1, true);
-    // The second diagram goes on only when its properties are confirmed
-    // (the properties command on its first page); a macro being played
-    // brings its settings in a step of its own. While it stays off, diagram
-    // 1 is the selected one again.
+    // The properties work on diagram 2, which goes on only when they are
+    // confirmed; a macro being played brings its settings in a step of its
+    // own. The selection is recorded afterwards, once diagram 2 exists, so
+    // that playing it back finds the diagram it names.
+    const int before = m_SelectedDiagram;
+    SelectDiagram(1, false);
     MyMacroRecorder* recorder = MyMacroRecorder::Get();
     if (!recorder || !recorder->IsPlaying()) {
         wxCommandEvent properties(wxEVT_MENU, wxXmlResource::GetXRCID("ICM_DIAGRAMOPTIONS"));
@@ -392,8 +393,10 @@ void TKVGraphControl::OnSecondDiagram(wxCommandEvent& event)
         properties.SetExtraLong(0);
         GetEventHandler()->ProcessEvent(properties);
     }
-    if (!m_DiagData.HasSecondPlot())
-        SelectDiagram(0, true);
+    const int selected = m_DiagData.HasSecondPlot() ? 1 : 0;
+    m_SelectedDiagram = static_cast<uint8_t>(before);
+    SelectDiagram(selected, true);
+    Refresh(false);
 }
 
 void TKVGraphControl::OnDeleteDiagram(wxCommandEvent&)

@@ -915,3 +915,37 @@ TEST_F(GraphControlInput, TheLabelChoiceSelectsTheChosenLabelAndShowsItsMenu)
     EXPECT_EQ(w->GetCurrentLabel()->m_Label, u"Third");
     EXPECT_EQ(shown.size(), 1u);
 }
+
+TEST_F(GraphControlInput, SwitchingTheSecondDiagramOnReplaysWithItsSettings)
+{
+    RecordingMessages messages;
+    TKVGraphControl* a = Make(Stored(), 2001);
+    // The properties dialog confirmed: diagram 2 on, recorded as its step.
+    a->Bind(
+        wxEVT_MENU,
+        [a](wxCommandEvent&) {
+            EXPECT_EQ(a->GetSelectedDiagram(), 1);
+            const DiagDataObj reference = a->m_DiagData;
+            a->m_DiagData.m_Plot1.m_Conversion = PlotRec::kPhase;
+            WriteDiagramSettingsXml(a->m_DiagData, Step("CMD_MODIFYDIAGRAM"), &reference);
+        },
+        XRCID("ICM_DIAGRAMOPTIONS"));
+    MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    recorder->StartRecording();
+    wxCommandEvent on(wxEVT_MENU, XRCID("CMD_SECONDDIAGRAM"));
+    on.SetInt(1);
+    on.SetEventObject(a);
+    a->GetEventHandler()->ProcessEvent(on);
+    ASSERT_TRUE(a->m_DiagData.HasSecondPlot());
+    EXPECT_EQ(a->GetSelectedDiagram(), 1);
+    const wxString path = wxFileName::CreateTempFileName("kvmacro");
+    ASSERT_TRUE(recorder->FinishMacro(path));
+
+    TKVGraphControl* b = Make(Stored(), 2002);
+    ASSERT_TRUE(recorder->LoadMacro(path));
+    wxRemoveFile(path);
+    Play(b);
+    EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
+    EXPECT_EQ(b->m_DiagData.m_Plot1.m_Conversion, PlotRec::kPhase);
+    EXPECT_EQ(b->GetSelectedDiagram(), 1);
+}
