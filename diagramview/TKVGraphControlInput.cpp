@@ -691,9 +691,12 @@ wxMenu* TKVGraphControl::MakeGraphMenu()
 
 void TKVGraphControl::OnInputRightUp(wxMouseEvent& event)
 {
-    if (m_MouseDown)
+    if (m_MouseDown) {
+        // A gesture of the left button ends here, unapplied.
         EndCapture();
-    m_MouseDown = 0;
+        m_DragMode = Mode::kBody;
+        SetRubberBand(wxRect());
+    }
     const wxPoint p = event.GetPosition();
     const GraphHit hit = HitAt(p);
     if (hit.Legend > 0) {
