@@ -6,6 +6,7 @@
 #include "diagram/DiagDataBaseObj.h"
 #include "diagram/KVDiagObj.h"
 #include "diagram/LabelObj.h"
+#include "eval/FpuGuard.h"
 
 #include <cmath>
 
@@ -61,8 +62,10 @@ GraphCursor CursorFor(const GraphHit& hit, bool selected, bool popupMenu, int mo
     return GraphCursor::Move;
 }
 
-bool ZoomToRectangle(KVDiagObj& diagram, int pressX, int pressY, int releaseX, int releaseY)
+bool ZoomToRectangle(KVDiagObj& diagram, int pressX, int pressY, int releaseX, int releaseY, bool* faulted)
 {
+    if (faulted)
+        *faulted = false;
     PlotRec* plot = diagram.Plot();
     if (!plot)
         return false;
@@ -72,17 +75,38 @@ bool ZoomToRectangle(KVDiagObj& diagram, int pressX, int pressY, int releaseX, i
         xAxes[i] = plot->m_XAxes[i];
         yAxes[i] = plot->m_YAxes[i];
     }
-    plot->m_XCursor = 0;
-    xAxes[0].m_Min = diagram.PixelToX(releaseX);
-    xAxes[0].m_Max = diagram.PixelToX(pressX);
+    // A pair of limits counts only when both convert to finite numbers; the
+    // first fault ends the conversions, and what was converted before it
+    // stays.
+    bool fault = false;
+    auto convert = [&](AchsenRec& axis, double a, double b) {
+        if (fault)
+            return;
+        if (!std::isfinite(a) || !std::isfinite(b)) {
+            fault = true;
+            return;
+        }
+        axis.m_Min = a;
+        axis.m_Max = b;
+    };
+    {
+        const FpuGuard guard;
+        plot->m_XCursor = 0;
+        convert(xAxes[0], diagram.PixelToX(releaseX), diagram.PixelToX(pressX));
+        for (uint32_t i = 0; i < PlotRec::kAxes; ++i) {
+            if (!yAxes[i].IsShown())
+                continue;
+            plot->m_YCursor = i;
+            convert(yAxes[i], diagram.PixelToY(releaseY), diagram.PixelToY(pressY));
+        }
+    }
+    if (faulted)
+        *faulted = fault;
     OrderAxisLimits(xAxes[0]);
     bool valid = IsValidAxisRange(*plot, xAxes[0]);
     for (uint32_t i = 0; i < PlotRec::kAxes; ++i) {
         if (!yAxes[i].IsShown())
             continue;
-        plot->m_YCursor = i;
-        yAxes[i].m_Min = diagram.PixelToY(releaseY);
-        yAxes[i].m_Max = diagram.PixelToY(pressY);
         OrderAxisLimits(yAxes[i]);
         valid = valid && IsValidAxisRange(*plot, yAxes[i]);
     }

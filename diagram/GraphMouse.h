@@ -48,8 +48,11 @@ GraphCursor CursorFor(const GraphHit& hit, bool selected, bool popupMenu, int mo
 /// release point, drawn in any direction: X axis 0 and every shown Y axis
 /// take the values under the two points. Returns false with the plot
 /// unchanged when a range would not be valid (a rectangle without height,
-/// or narrower than the plot's digits show). Both cursors end at 0.
-bool ZoomToRectangle(KVDiagObj& diagram, int pressX, int pressY, int releaseX, int releaseY);
+/// or narrower than the plot's digits show). A conversion that gives no
+/// finite value sets faulted and ends the conversions: the axes converted
+/// before it are still zoomed when valid, the others keep their ranges.
+/// Both cursors end at 0.
+bool ZoomToRectangle(KVDiagObj& diagram, int pressX, int pressY, int releaseX, int releaseY, bool* faulted = nullptr);
 
 /// Moves the legend by (dx, dy) pixels of a client area of width × height:
 /// LegX in 1/10000 of the width, never right of the default place (0), LegY

@@ -14,6 +14,12 @@ wxDragResult KVGraphDropTarget::OnData(wxCoord, wxCoord, wxDragResult suggested)
 {
     if (!GetData())
         return wxDragNone;
-    const auto* data = static_cast<const wxCustomDataObject*>(GetDataObject());
-    return m_Window->InsertGraphs(data->GetData(), data->GetSize(), true) ? suggested : wxDragCancel;
+    return Deliver(*static_cast<const wxCustomDataObject*>(GetDataObject()), suggested);
+}
+
+wxDragResult KVGraphDropTarget::Deliver(const wxCustomDataObject& data, wxDragResult suggested)
+{
+    if (data.GetFormat() != KVClipboardFormats::Graph())
+        return wxDragNone;
+    return m_Window->InsertGraphs(data.GetData(), data.GetSize(), true) ? suggested : wxDragCancel;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <wx/dataobj.h>
 #include <wx/dnd.h>
 
 class TKVGraphControl;
@@ -14,6 +15,9 @@ public:
     explicit KVGraphDropTarget(TKVGraphControl* window);
 
     wxDragResult OnData(wxCoord x, wxCoord y, wxDragResult suggested) override;
+    /// What a drop of data does once it has arrived: suggested when every
+    /// graph was added, "cancel" on a refusal, "none" for another format.
+    wxDragResult Deliver(const wxCustomDataObject& data, wxDragResult suggested);
 
 private:
     TKVGraphControl* m_Window;

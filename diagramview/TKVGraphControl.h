@@ -13,11 +13,14 @@
 
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
+#include <wx/dnd.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class wxDC;
+class wxMenu;
 class KVEnhMetaFile;
 class KVDiagObj;
 class LabelObj;
@@ -317,6 +320,7 @@ protected:
     void OnCopyGraph(wxCommandEvent& event);
     void OnCopy(wxCommandEvent& event);
     void OnPaste(wxCommandEvent& event);
+    void OnUpdatePaste(wxUpdateUIEvent& event);
     void OnIncrease(wxCommandEvent& event);
     void OnDecrease(wxCommandEvent& event);
     void OnLegendOnTop(wxCommandEvent& event);
@@ -348,6 +352,18 @@ public:
     /// legend as last laid out for the window's client size.
     DiagramPainter& InputGeometry();
 
+    /// Runs the drag of a graph out of the legend; the toolkit's drop source
+    /// by default. Tests put in one that drops without a pointer.
+    using DragRunner = std::function<wxDragResult(wxDataObject& data, TKVGraphControl& source)>;
+    void SetDragRunner(DragRunner runner) { m_DragRunner = std::move(runner); }
+    /// Shows a context menu at a client point and sends the chosen command
+    /// to the window; the toolkit's popup menu by default. Tests put in one
+    /// that chooses without a pointer.
+    using MenuRunner = std::function<void(wxMenu& menu, const wxPoint& at, TKVGraphControl& window)>;
+    void SetMenuRunner(MenuRunner runner) { m_MenuRunner = std::move(runner); }
+    /// Whether a context menu of the window is open.
+    bool IsPopupMenuOpen() const { return m_PopupMenu; }
+
 protected:
     void OnInputLeftDown(wxMouseEvent& event);
     void OnInputMotion(wxMouseEvent& event);
@@ -356,6 +372,7 @@ protected:
     void OnInputSetCursor(wxSetCursorEvent& event);
     void OnInputKeyDown(wxKeyEvent& event);
     void OnInputCaptureLost(wxMouseCaptureLostEvent& event);
+    void OnInputRightUp(wxMouseEvent& event);
     void OnMoveLegend(wxCommandEvent& event);
     void OnMoveLabel(wxCommandEvent& event);
     void OnUpdateRule(wxUpdateUIEvent& event);
@@ -384,8 +401,17 @@ private:
     void FollowWithBand(const wxRect& box, const wxPoint& p);
     /// Stops playback with "Error reading macro!".
     void RefuseMacroStep();
+    /// Drags the current graph out in the graph format; the graph stays.
+    void DragGraphOut();
+    /// Shows menu at a client point with the popup-menu flag set.
+    void ShowContextMenu(wxMenu& menu, const wxPoint& at);
+    /// The graph menu: a copy of the diagram menu's submenu that holds
+    /// "CMD_DELETEGRAPH", null (after "Graph Menu not found !") without it.
+    wxMenu* MakeGraphMenu();
 
     wxRect m_RubberBand;
+    DragRunner m_DragRunner;
+    MenuRunner m_MenuRunner;
     // ---- end of mouse, keys, macro replay and update rules ---------------
 
     wxDECLARE_DYNAMIC_CLASS(TKVGraphControl);

@@ -269,3 +269,8 @@ void TKVGraphControl::OnPaste(wxCommandEvent&)
 {
     PasteIntoDiagram();
 }
+
+void TKVGraphControl::OnUpdatePaste(wxUpdateUIEvent& event)
+{
+    event.Enable(CanPaste());
+}

@@ -10,6 +10,7 @@
 #include "diagram/LabelPainter.h"
 #include "diagramview/KVGraphDropTarget.h"
 #include "diagramview/TKVGraphControl.h"
+#include "document/KVDiagramXml.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -17,6 +18,7 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -70,6 +72,7 @@ void TKVGraphControl::BindCommands()
             wxXmlResource::GetXRCID(name));
     Bind(wxEVT_MENU, &TKVGraphControl::OnCopy, this, wxID_COPY);
     Bind(wxEVT_MENU, &TKVGraphControl::OnPaste, this, wxID_PASTE);
+    Bind(wxEVT_UPDATE_UI, &TKVGraphControl::OnUpdatePaste, this, wxID_PASTE);
     SetDropTarget(new KVGraphDropTarget(this)); // the window owns it
 }
 
@@ -197,13 +200,9 @@ void TKVGraphControl::OnChooseLabel(wxCommandEvent&)
     const int chosen = KVMessages::Get().Choose(wxGetTranslation("Chose label:"), kCaption, texts, 0, TopWindow());
     if (chosen < 0 || !SelectLabel(chosen + 1))
         return;
-    wxMenu* menu = wxXmlResource::Get()->LoadMenu("menuLabel");
-    if (!menu)
-        return;
-    m_PopupMenu = true;
-    PopupMenu(menu, ScreenToClient(wxGetMousePosition()));
-    m_PopupMenu = false;
-    delete menu;
+    std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("menuLabel"));
+    if (menu)
+        ShowContextMenu(*menu, ScreenToClient(wxGetMousePosition()));
 }
 
 void TKVGraphControl::OnDeleteGraph(wxCommandEvent&)
@@ -255,10 +254,17 @@ bool TKVGraphControl::ApplyFourierSettings(const HiRec& hi, uint32_t result)
         return false;
     }
     PushUndo(DiagUndoItem::kSettingsAndFunctions);
+    const DiagDataObj reference = m_DiagData;
     const DiagramEdits::FourierOutcome outcome = DiagramEdits::ApplyFourier(m_DiagData, m_SelectedDiagram, hi, result);
     if (outcome == DiagramEdits::FourierOutcome::kScaled) {
         SyncPostProcessing();
         Recalculate();
+    }
+    KVMacroSink& recorder = KVMacroSink::Get();
+    if (recorder.IsRecording()) {
+        recorder.RecordCommand("CMD_MODIFYFOURIERSETTINGS", GetId());
+        if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
+            WriteDiagramSettingsXml(m_DiagData, step, &reference);
     }
     NotifyModified();
     return true;
@@ -373,11 +379,24 @@ void TKVGraphControl::OnSecondDiagram(wxCommandEvent& event)
         SwitchSecondDiagramOff();
         return;
     }
-    SelectDiagram(1, true);
-    // The second diagram goes on only when its properties are confirmed;
-    // while it stays off, diagram 1 is the selected one again.
-    if (!m_DiagData.HasSecondPlot())
-        SelectDiagram(0, true);
+    // The properties work on diagram 2, which goes on only when they are
+    // confirmed; a macro being played brings its settings in a step of its
+    // own. The selection is recorded afterwards, once diagram 2 exists, so
+    // that playing it back finds the diagram it names.
+    const int before = m_SelectedDiagram;
+    SelectDiagram(1, false);
+    MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    if (!recorder || !recorder->IsPlaying()) {
+        wxCommandEvent properties(wxEVT_MENU, wxXmlResource::GetXRCID("ICM_DIAGRAMOPTIONS"));
+        properties.SetEventObject(this);
+        properties.SetInt(0);
+        properties.SetExtraLong(0);
+        GetEventHandler()->ProcessEvent(properties);
+    }
+    const int selected = m_DiagData.HasSecondPlot() ? 1 : 0;
+    m_SelectedDiagram = static_cast<uint8_t>(before);
+    SelectDiagram(selected, true);
+    Refresh(false);
 }
 
 void TKVGraphControl::OnDeleteDiagram(wxCommandEvent&)

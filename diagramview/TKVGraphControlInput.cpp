@@ -6,6 +6,8 @@
 
 #include "app/services/AppSettings.h"
 #include "app/services/KVMacroSink.h"
+#include "app/services/KVMessages.h"
+#include "app/services/MenuFactory.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/LabelGeometry.h"
@@ -15,13 +17,17 @@
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/dnd.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -89,6 +95,7 @@ void TKVGraphControl::BindInputHandlers()
     Bind(wxEVT_SET_CURSOR, &TKVGraphControl::OnInputSetCursor, this);
     Bind(wxEVT_KEY_DOWN, &TKVGraphControl::OnInputKeyDown, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &TKVGraphControl::OnInputCaptureLost, this);
+    Bind(wxEVT_RIGHT_UP, &TKVGraphControl::OnInputRightUp, this);
     Bind(wxEVT_MENU, &TKVGraphControl::OnMoveLegend, this, XRCID("ICM_MOVELEGEND"));
     Bind(wxEVT_MENU, &TKVGraphControl::OnMoveLabel, this, XRCID("CMD_MOVELABEL"));
     for (const char* name :
@@ -286,10 +293,12 @@ void TKVGraphControl::OnInputMotion(wxMouseEvent& event)
             TrackLabelMove(p, false, true);
             break;
         case Mode::kDragGraph:
-            // The graph stays selected; dragging it to other windows needs
-            // the graph's clipboard format.
-            if (GripGeometry::DragStarted(m_DownPoint.x, m_DownPoint.y, p.x, p.y))
-                EndCapture();
+            if (GripGeometry::DragStarted(m_DownPoint.x, m_DownPoint.y, p.x, p.y)) {
+                // The mode stays until the next press; the last position is
+                // the press point still.
+                DragGraphOut();
+                return;
+            }
             break;
         case Mode::kZoom:
             if (!m_Moved && GripGeometry::DragStarted(m_DownPoint.x, m_DownPoint.y, p.x, p.y))
@@ -367,7 +376,13 @@ void TKVGraphControl::ZoomTo(const wxPoint& release)
     PushUndo(DiagUndoItem::kSettings);
     const DiagDataObj reference = m_DiagData;
     SetRubberBand(wxRect());
-    if (!GraphMouse::ZoomToRectangle(SelectedDiagramObj(), m_DownPoint.x, m_DownPoint.y, release.x, release.y))
+    bool faulted = false;
+    const bool zoomed =
+        GraphMouse::ZoomToRectangle(SelectedDiagramObj(), m_DownPoint.x, m_DownPoint.y, release.x, release.y, &faulted);
+    if (faulted)
+        KVMessageBox(_("Value range invalid !"), "Kalvora", wxOK | wxICON_EXCLAMATION,
+                     wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    if (!zoomed)
         return;
     m_DiagData.m_AutoMode &= ~(DiagDataBaseObj::kAutoX | DiagDataBaseObj::kAutoY);
     Recalculate();
@@ -579,8 +594,11 @@ void TKVGraphControl::OnInputKeyDown(wxKeyEvent& event)
             if (recorder.IsRecording())
                 recorder.RecordCommand("CMD_DELETEGRAPH", GetId());
         } else {
-            // Removes this window: queued, so that it goes after this handler.
-            GetEventHandler()->QueueEvent(new wxCommandEvent(wxEVT_MENU, XRCID("ICM_DELDIAG")));
+            // Removes this window; the request is queued, so the window goes
+            // after this handler.
+            wxCommandEvent remove(wxEVT_MENU, XRCID("ICM_DELDIAG"));
+            remove.SetEventObject(this);
+            OnDeleteDiagram(remove);
         }
         return;
     case WXK_LEFT:
@@ -622,4 +640,94 @@ void TKVGraphControl::OnInputKeyDown(wxKeyEvent& event)
     }
     SetStatusField(2, ToWx(SelectedDiagramObj().PositionReadout()));
     Refresh(false);
+}
+
+// ---- Graph drag and context menus ----------------------------------------------------
+
+void TKVGraphControl::DragGraphOut()
+{
+    EndCapture();
+    if (!m_DiagData.m_Graphs.HasGraphs())
+        return;
+    // The drop's result is not used: a dragged graph is always copied, the
+    // window keeps it.
+    std::unique_ptr<wxCustomDataObject> data(MakeGraphDataObject());
+    if (m_DragRunner) {
+        m_DragRunner(*data, *this);
+        return;
+    }
+    wxDropSource source(*data, this);
+    source.DoDragDrop(wxDrag_AllowMove);
+}
+
+void TKVGraphControl::ShowContextMenu(wxMenu& menu, const wxPoint& at)
+{
+    m_PopupMenu = true;
+    if (m_MenuRunner)
+        m_MenuRunner(menu, at, *this);
+    else
+        PopupMenu(&menu, at);
+    m_PopupMenu = false;
+}
+
+wxMenu* TKVGraphControl::MakeGraphMenu()
+{
+    std::unique_ptr<wxMenu> diagram(LoadDiagramMenu(false));
+    wxMenu* holder = nullptr;
+    if (!diagram || !diagram->FindItem(XRCID("CMD_DELETEGRAPH"), &holder) || !holder) {
+        KVMessageBox(_("Graph Menu not found !"), _("Message"), wxOK | wxCENTRE,
+                     wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        return nullptr;
+    }
+    auto* menu = new wxMenu;
+    for (const wxMenuItem* item : holder->GetMenuItems()) {
+        if (item->IsSeparator())
+            menu->AppendSeparator();
+        else
+            menu->Append(item->GetId(), item->GetItemLabel(), item->GetHelp(), item->GetKind());
+    }
+    return menu;
+}
+
+void TKVGraphControl::OnInputRightUp(wxMouseEvent& event)
+{
+    if (m_MouseDown) {
+        // A gesture of the left button ends here, unapplied.
+        EndCapture();
+        m_DragMode = Mode::kBody;
+        SetRubberBand(wxRect());
+    }
+    const wxPoint p = event.GetPosition();
+    const GraphHit hit = HitAt(p);
+    if (hit.Legend > 0) {
+        SelectGraphAtLegend(p);
+        std::unique_ptr<wxMenu> menu(MakeGraphMenu());
+        if (menu)
+            ShowContextMenu(*menu, p);
+    } else if (const int label = HitTestLabel(p.x, p.y); label > 0 && SelectLabel(label) && HasFocusHere()) {
+        Refresh(false);
+        std::unique_ptr<wxMenu> menu(wxXmlResource::Get()->LoadMenu("menuLabel"));
+        if (menu)
+            ShowContextMenu(*menu, p);
+    } else if (HasFocusHere()) {
+        SelectDiagramAt(p, true);
+        // The diagram's own settings and the markers are not offered here.
+        std::unique_ptr<wxMenu> menu(LoadDiagramMenu(true));
+        if (menu) {
+            for (const char* name : {"CMD_DIAGPROPMENU", "CMD_MARKMENU"})
+                if (wxMenuItem* item = menu->FindChildItem(XRCID(name)))
+                    menu->Destroy(item);
+            ShowContextMenu(*menu, p);
+        }
+    } else {
+        event.Skip();
+    }
+    // A command of the menu asked to delete the window: now that the menu
+    // has closed it may go.
+    if (m_DeleteRequested) {
+        m_DeleteRequested = false;
+        wxCommandEvent remove(wxEVT_MENU, XRCID("ICM_DELDIAG"));
+        remove.SetEventObject(this);
+        OnDeleteDiagram(remove);
+    }
 }

@@ -41,6 +41,16 @@ void TKVGraphControl::OnReplaySettings(wxCommandEvent& event)
         return;
     }
     PushUndo(DiagUndoItem::kSettings);
+    // The current label is kept by its place in the list: the step may
+    // bring the labels anew.
+    LabelArrObj& labels = m_DiagData.m_Labels;
+    int current = -1;
+    int index = 0;
+    for (const LabelObj& label : labels) {
+        if (&label == m_CurrentLabel)
+            current = index;
+        ++index;
+    }
     // Read into a copy and take over its settings only: graphs in the step
     // are not a settings change.
     DiagDataObj read = m_DiagData;
@@ -49,8 +59,11 @@ void TKVGraphControl::OnReplaySettings(wxCommandEvent& event)
     TKVGraphControlData::CopySettingsPart(read, m_DiagData);
     SyncPostProcessing();
     m_CurrentLabel = nullptr;
+    if (current >= 0 && current < labels.Count()) {
+        labels.Goto(current);
+        m_CurrentLabel = &labels.Current();
+    }
     Redraw();
-    LabelArrObj& labels = m_DiagData.m_Labels;
     if (event.GetId() == XRCID("CMD_ADDLABEL") && labels.Count() > 0) {
         DiagramPainter& geometry = InputGeometry();
         labels.Goto(labels.Count() - 1);

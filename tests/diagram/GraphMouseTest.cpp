@@ -235,6 +235,34 @@ TEST_F(PlotFixture, ZoomChangesOnlyShownYAxesAndRefusesAFlatRectangle)
     EXPECT_EQ(m_plot.m_YAxes[0].m_Max, before.m_YAxes[0].m_Max);
 }
 
+TEST_F(PlotFixture, AFaultingConversionKeepsWhatWasConvertedBeforeIt)
+{
+    m_plot.m_YAxes[1].m_Options |= AchsenRec::kShown;
+    m_plot.m_YAxes[1].m_Min = -5;
+    m_plot.m_YAxes[1].m_Max = 5;
+    Bind();
+    // Y axis 0 converts; the scale of Y axis 1 has broken down (a division
+    // by zero), so it and every axis after it keep their ranges.
+    m_plot.m_YAxes[1].m_Scale = 0;
+    bool faulted = false;
+    ASSERT_TRUE(GraphMouse::ZoomToRectangle(m_diagram, 100, 200, 500, 600, &faulted));
+    EXPECT_TRUE(faulted);
+    EXPECT_NEAR(m_plot.m_XAxes[0].m_Min, 1.0, 1e-9);
+    EXPECT_NEAR(m_plot.m_YAxes[0].m_Max, 75.0, 1e-9);
+    EXPECT_EQ(m_plot.m_YAxes[1].m_Min, -5);
+    EXPECT_EQ(m_plot.m_YAxes[1].m_Max, 5);
+
+    // A fault in the first X conversion leaves nothing to zoom with.
+    const PlotRec before = m_plot;
+    Bind();
+    m_plot.m_XAxes[0].m_Scale = 0;
+    GraphMouse::ZoomToRectangle(m_diagram, 100, 200, 500, 600, &faulted);
+    EXPECT_TRUE(faulted);
+    EXPECT_EQ(m_plot.m_XAxes[0].m_Min, before.m_XAxes[0].m_Min);
+    EXPECT_EQ(m_plot.m_XAxes[0].m_Max, before.m_XAxes[0].m_Max);
+    EXPECT_EQ(m_plot.m_YAxes[0].m_Max, before.m_YAxes[0].m_Max);
+}
+
 TEST(GraphMouse, LegendNeverMovesRightOfItsDefaultPlace)
 {
     DiagDataObj settings;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/services/GraphladenData.h"
 #include "app/services/GraphspeichernData.h"
+#include "diagram/DiagramImage.h"
 #include "diagram/LittleEndian.h"
 #include "diagramview/TKVGraphControl.h"
 #include "platform/KVClipboardFormats.h"
@@ -237,7 +238,19 @@ TEST_F(GraphCommands, TextPasteImportsAValueTableAndRefusesOtherText)
 {
     TKVGraphControl* window = Window(DiagDataObj());
     RecordingMessages messages;
+    auto pasteEnabled = [window] {
+        wxUpdateUIEvent event(wxID_PASTE);
+        window->GetEventHandler()->ProcessEvent(event);
+        return event.GetSetEnabled() && event.GetEnabled();
+    };
+    {
+        wxClipboardLocker lock;
+        wxTheClipboard->Clear();
+        KVClipboardWatch::Get().Touch();
+    }
+    EXPECT_FALSE(pasteEnabled());
     PutText("1\t2\r\n2\t4\n3\t9\r");
+    EXPECT_TRUE(pasteEnabled());
     Command(window, wxID_PASTE);
     ASSERT_EQ(window->m_DiagData.m_Graphs.GraphCount(), 1);
     const GraphDataObj& graph = window->m_DiagData.m_Graphs.Graphs().Current();
@@ -364,9 +377,28 @@ TEST_F(GraphCommands, RefusedFourierValuesLeaveNoTrace)
 TEST_F(GraphCommands, SecondDiagramSwitch)
 {
     TKVGraphControl* window = Window(WithGraph());
+    // Switching it on opens the properties of diagram 2 on their first page;
+    // cancelled, diagram 2 stays off and diagram 1 is selected again.
+    std::vector<int> askedFor;
+    bool confirm = false;
+    window->Bind(
+        wxEVT_MENU,
+        [&](wxCommandEvent& e) {
+            askedFor.push_back(window->GetSelectedDiagram() * 100 + e.GetInt() * 10 + e.GetExtraLong());
+            if (confirm)
+                window->m_DiagData.m_Plot1.m_Conversion = PlotRec::kRealPart;
+        },
+        wxXmlResource::GetXRCID("ICM_DIAGRAMOPTIONS"));
     Command(window, "CMD_SECONDDIAGRAM", true);
+    EXPECT_EQ(askedFor, std::vector<int>{100});
     EXPECT_FALSE(window->m_DiagData.HasSecondPlot());
     EXPECT_EQ(window->GetSelectedDiagram(), 0);
+    confirm = true;
+    Command(window, "CMD_SECONDDIAGRAM", true);
+    EXPECT_TRUE(window->m_DiagData.HasSecondPlot());
+    EXPECT_EQ(window->GetSelectedDiagram(), 1);
+    window->m_DiagData.m_Plot1.m_Conversion = PlotRec::kPlotOff;
+    window->SelectDiagram(0, false);
 
     window->m_DiagData.m_Plot1.m_Conversion = PlotRec::kPhase;
     window->SelectDiagram(1, false);
@@ -522,4 +554,65 @@ TEST_F(GraphCommands, LabelsAreDrawnFramedAndShowLabelsBringsThemBack)
     Command(window, "CMD_SHOWLABELS");
     EXPECT_EQ(m_Modified, 1);
     EXPECT_EQ(window->GetUndoChain().Position(), 2);
+}
+
+TEST_F(GraphCommands, EveryChangingCommandIsUndoneInOneStep)
+{
+    RecordingMessages messages;
+    DiagDataObj stored = WithGraph();
+    stored.m_Graphs.AddGraph(Graph(u"g", {{0, 4}, {1, 1}, {2, 0}}), false);
+    stored.m_AutoMode = DiagDataBaseObj::kAutoX;
+    stored.m_LegX = -300;
+    stored.m_Plot0.m_XAxes[0].m_Min = 0;
+    stored.m_Plot0.m_XAxes[0].m_Max = 2;
+    stored.m_Plot0.m_YAxes[0].m_Min = -1;
+    stored.m_Plot0.m_YAxes[0].m_Max = 5;
+    for (uint32_t flags : {0x10u, 0x18u}) {
+        stored.m_Labels.Add();
+        stored.m_Labels.Current().m_Flags = flags;
+        stored.m_Labels.Current().m_XPos = 100; // far outside: "Show labels" moves it
+        stored.m_Labels.Current().m_LabelWidth = 20;
+        stored.m_Labels.Current().m_LabelHeight = 10;
+    }
+    struct State {
+        std::vector<uint8_t> settings;
+        int graphs;
+        int labels;
+        std::vector<int> xOffsets;
+    };
+    auto state = [](TKVGraphControl* w) {
+        State s{DiagramImage::Write(w->m_DiagData),
+                w->m_DiagData.m_Graphs.GraphCount(),
+                w->m_DiagData.m_Labels.Count(),
+                {}};
+        for (const LabelObj& label : w->m_DiagData.m_Labels)
+            s.xOffsets.push_back(label.m_XOffs);
+        return s;
+    };
+    const struct {
+        const char* command;
+        bool checked;
+    } commands[] = {
+        {"CMD_AUTOX", false},        {"CMD_AUTOY", true},        {"CMD_LEGENDONTOP", true},
+        {"CMD_LEGENDONTOP", false},  {"CMD_POSTPROC", true},     {"CMD_INCREASE", false},
+        {"CMD_DECREASE", false},     {"CMD_DELETEGRAPH", false}, {"CMD_DELETEALLGRAPHS", false},
+        {"CMD_DELALLLABELS", false}, {"CMD_SHOWLABELS", false},
+    };
+    for (const auto& [command, checked] : commands) {
+        TKVGraphControl* window = Window(stored);
+        const State before = state(window);
+        Command(window, command, checked);
+        const State after = state(window);
+        EXPECT_TRUE(after.settings != before.settings || after.graphs != before.graphs ||
+                    after.labels != before.labels || after.xOffsets != before.xOffsets)
+            << command << " changed nothing";
+        EXPECT_EQ(window->GetUndoChain().Position(), 1) << command;
+        window->StepUndo(false);
+        const State undone = state(window);
+        EXPECT_TRUE(undone.settings == before.settings) << command;
+        EXPECT_EQ(undone.graphs, before.graphs) << command;
+        EXPECT_EQ(undone.labels, before.labels) << command;
+        EXPECT_EQ(undone.xOffsets, before.xOffsets) << command;
+        window->Destroy();
+    }
 }

@@ -4,7 +4,11 @@
 #include "base/KVXmlNode.h"
 #include "diagram/GraphMouse.h"
 #include "diagram/LabelGeometry.h"
+#include "diagramview/KVGraphDropTarget.h"
 #include "diagramview/TKVGraphControl.h"
+#include "document/KVDiagramXml.h"
+#include "platform/KVClipboardFormats.h"
+#include "resources/EmbeddedResources.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +19,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
@@ -120,11 +125,12 @@ protected:
         w->SetFocus();
         wxYield();
     }
-    static void Key(TKVGraphControl* w, int code, bool control = false)
+    static void Key(TKVGraphControl* w, int code, bool control = false, bool shift = false)
     {
         wxKeyEvent event(wxEVT_KEY_DOWN);
         event.m_keyCode = code;
         event.SetControlDown(control);
+        event.SetShiftDown(shift);
         event.SetEventObject(w);
         w->GetEventHandler()->ProcessEvent(event);
     }
@@ -147,8 +153,16 @@ protected:
     }
     static wxPoint LegendEntry(TKVGraphControl* w, int number)
     {
+        // The middle of the points the entry takes.
         FunkMenueObj& legend = w->InputGeometry().Legend();
-        return Find(w, [&](int x, int y) { return legend.HitTest(x, y) == number; }) + wxPoint(2, 2);
+        const wxSize size = w->GetClientSize();
+        wxRect hits;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                if (legend.HitTest(x, y) == number)
+                    hits = hits.IsEmpty() ? wxRect(x, y, 1, 1) : hits.Union(wxRect(x, y, 1, 1));
+        EXPECT_FALSE(hits.IsEmpty()) << "no legend entry " << number;
+        return {hits.x + hits.width / 2, hits.y + hits.height / 2};
     }
     static wxPoint LabelCentre(TKVGraphControl* w)
     {
@@ -510,4 +524,428 @@ TEST_F(GraphControlInput, StepsNamingWhatDoesNotExistStopThePlayback)
         EXPECT_EQ(w->m_DiagData.m_Labels.Count(), 1);
         w->Destroy();
     }
+}
+
+// ---- Graph drag and context menus ----------------------------------------------------
+
+namespace {
+
+// Drops what a drag carries on target's drop target, as a drop at a point
+// of it would; counts the drags.
+TKVGraphControl::DragRunner DropOn(TKVGraphControl* target, int& drags, wxDragResult& result)
+{
+    return [target, &drags, &result](wxDataObject& data, TKVGraphControl&) {
+        ++drags;
+        auto* drop = static_cast<KVGraphDropTarget*>(target->GetDropTarget());
+        result = drop->Deliver(static_cast<wxCustomDataObject&>(data), wxDragCopy);
+        return result;
+    };
+}
+
+std::vector<int> ItemIds(const wxMenu& menu)
+{
+    std::vector<int> ids;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        ids.push_back(item->IsSeparator() ? wxID_SEPARATOR : item->GetId());
+    return ids;
+}
+
+void LoadResources()
+{
+    static bool loaded = false;
+    if (!loaded) {
+        wxXmlResource::Get()->InitAllHandlers();
+        InitEmbeddedResources();
+        loaded = true;
+    }
+}
+
+} // namespace
+
+TEST_F(GraphControlInput, AGraphDraggedOutOfTheLegendIsAddedToAnotherDiagramOnly)
+{
+    KVClipboardFormats::Register();
+    TKVGraphControl* a = Make(Stored(), 2001);
+    DiagDataObj empty;
+    TKVGraphControl* b = Make(empty, 2002);
+    b->Move(300, 10);
+    Select(a);
+    int drags = 0;
+    wxDragResult result = wxDragNone;
+    a->SetDragRunner(DropOn(b, drags, result));
+    const wxPoint g = LegendEntry(a, 2);
+    Mouse(a, wxEVT_LEFT_DOWN, g);
+    Mouse(a, wxEVT_MOTION, g + wxPoint(10, 0)); // not beyond the threshold yet
+    EXPECT_EQ(drags, 0);
+    Mouse(a, wxEVT_MOTION, g + wxPoint(11, 0));
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(result, wxDragCopy);
+    EXPECT_FALSE(a->HasCapture());
+    EXPECT_EQ(a->GetMouseMode(), Mode::kDragGraph);
+    Mouse(a, wxEVT_MOTION, g + wxPoint(40, 0));
+    Mouse(a, wxEVT_LEFT_UP, g + wxPoint(40, 0));
+    EXPECT_EQ(drags, 1);
+    // The dragged graph is the one pressed on, with its values; the source keeps it.
+    ASSERT_EQ(b->m_DiagData.m_Graphs.GraphCount(), 1);
+    const GraphDataObj* dropped = b->FindGraph(u"g");
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_EQ(dropped->Points(), 11u);
+    EXPECT_EQ(dropped->YData()[10], Cpx(5));
+    EXPECT_EQ(a->m_DiagData.m_Graphs.GraphCount(), 2);
+
+    // Dropped on its own window the name is taken: refused, without a question.
+    RecordingMessages messages;
+    a->SetDragRunner(DropOn(a, drags, result));
+    Mouse(a, wxEVT_LEFT_DOWN, g);
+    Mouse(a, wxEVT_MOTION, g + wxPoint(0, 20));
+    EXPECT_EQ(drags, 2);
+    EXPECT_EQ(result, wxDragCancel);
+    EXPECT_EQ(a->m_DiagData.m_Graphs.GraphCount(), 2);
+    EXPECT_TRUE(messages.m_TextEntries.empty());
+    EXPECT_TRUE(messages.m_Shown.empty());
+}
+
+TEST_F(GraphControlInput, ContextMenusOfferTheCommandsOfWhatLiesUnderTheClick)
+{
+    LoadResources();
+    TKVGraphControl* w = Make();
+    std::vector<std::vector<int>> shown;
+    bool flagWhileOpen = false;
+    w->SetMenuRunner([&](wxMenu& menu, const wxPoint&, TKVGraphControl& window) {
+        shown.push_back(ItemIds(menu));
+        flagWhileOpen = window.IsPopupMenuOpen();
+    });
+    auto rightClick = [&](wxPoint p) {
+        Mouse(w, wxEVT_RIGHT_DOWN, p);
+        Mouse(w, wxEVT_RIGHT_UP, p);
+    };
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    const wxPoint plot(diagram.m_left + 10, diagram.m_bottom - 10);
+    rightClick(plot); // no focus: no menu
+    EXPECT_TRUE(shown.empty());
+
+    Select(w);
+    rightClick(LegendEntry(w, 2));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(flagWhileOpen);
+    EXPECT_FALSE(w->IsPopupMenuOpen());
+    EXPECT_EQ(std::u16string(w->GetCurrentGraphName()), u"g");
+    const int sep = wxID_SEPARATOR;
+    EXPECT_EQ(shown[0],
+              (std::vector<int>{XRCID("ICM_GRAPHOPTIONS"), XRCID("ICM_GRAPHVALUETABLE"), XRCID("ICM_GRAPHFROMVALUES"),
+                                XRCID("CMD_DELETEGRAPH"), XRCID("CMD_DELETEALLGRAPHS"), XRCID("CMD_GRAPHCOPY"), sep,
+                                XRCID("ICM_LOADGRAPH"), XRCID("ICM_SAVEGRAPH"), sep, XRCID("ICM_MOVELEGEND")}));
+
+    rightClick(LabelCentre(w));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], (std::vector<int>{XRCID("ICM_LABELOPTIONS"), XRCID("CMD_DELLABEL"), XRCID("CMD_MOVELABEL")}));
+    EXPECT_EQ(w->GetCurrentLabel(), &w->m_DiagData.m_Labels.Current());
+
+    rightClick(plot);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2],
+              (std::vector<int>{wxID_CUT, wxID_COPY, XRCID("CMD_COPYBRACKETS"), wxID_PASTE, sep, XRCID("ICM_DELDIAG"),
+                                XRCID("CMD_GRAPHMENU"), XRCID("CMD_LABELMENU"), sep, XRCID("ICM_DIAGRAMOPTIONS")}));
+}
+
+TEST_F(GraphControlInput, DeletingTheWindowFromItsContextMenuWaitsForTheMenuToClose)
+{
+    LoadResources();
+    TKVGraphControl* w = Make();
+    int requests = 0;
+    m_Host->Bind(
+        wxEVT_MENU, [&](wxCommandEvent& e) { requests += e.GetEventObject() == w; }, XRCID("ICM_DELWINDOW"));
+    int whileOpen = -1;
+    w->SetMenuRunner([&](wxMenu&, const wxPoint&, TKVGraphControl& window) {
+        Menu(&window, "ICM_DELDIAG"); // chosen in the menu
+        wxTheApp->ProcessPendingEvents();
+        whileOpen = requests;
+    });
+    Select(w);
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    Mouse(w, wxEVT_RIGHT_UP, wxPoint(diagram.m_left + 10, diagram.m_bottom - 10));
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(whileOpen, 0);
+    EXPECT_EQ(requests, 1);
+}
+
+TEST_F(GraphControlInput, AZoomWhoseConversionFaultsSaysSoAndKeepsTheRanges)
+{
+    PressZoomTool();
+    TKVGraphControl* w = Make();
+    Select(w);
+    RecordingMessages messages;
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    const wxPoint a(diagram.m_left + 30, diagram.m_top + 30);
+    Mouse(w, wxEVT_LEFT_DOWN, a);
+    Mouse(w, wxEVT_MOTION, a + wxPoint(60, 60));
+    // The X scale breaks down: every value under the pointer is a division by zero.
+    w->m_DiagData.m_Plot0.m_XAxes[0].m_Scale = 0;
+    Mouse(w, wxEVT_LEFT_UP, a + wxPoint(60, 60));
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text, "Value range invalid !");
+    EXPECT_EQ(messages.m_Shown[0].m_Caption, "Kalvora");
+    EXPECT_EQ(w->m_DiagData.m_Plot0.m_XAxes[0].m_Min, 0);
+    EXPECT_EQ(w->m_DiagData.m_Plot0.m_XAxes[0].m_Max, 10);
+    EXPECT_EQ(w->m_DiagData.m_Plot0.m_YAxes[0].m_Max, 10);
+}
+
+// ---- A whole session replayed --------------------------------------------------------
+
+namespace {
+
+// What the dialog commands record after OK: the step with the values that
+// differ from the state before the change.
+KVXmlNode* Step(const char* command)
+{
+    MyMacroRecorder::Get()->RecordCommand(command, 2001);
+    return MyMacroRecorder::CurrentCommand();
+}
+
+} // namespace
+
+TEST_F(GraphControlInput, ARecordedSessionReplaysIntoAFreshWindow)
+{
+    PressZoomTool();
+    RecordingMessages messages;
+    TKVGraphControl* a = Make(Stored(), 2001);
+    Select(a);
+    MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    recorder->StartRecording();
+    DiagDataObj& d = a->m_DiagData;
+
+    // Diagram properties: the second diagram goes on with its own ranges.
+    {
+        const DiagDataObj reference = d;
+        d.m_Plot1.m_Conversion = PlotRec::kRealPart;
+        d.m_Plot1.m_Title = u"Lower";
+        d.m_Plot1.m_XAxes[0].m_Min = 0;
+        d.m_Plot1.m_XAxes[0].m_Max = 10;
+        d.m_Plot1.m_YAxes[0].m_Min = 0;
+        d.m_Plot1.m_YAxes[0].m_Max = 10;
+        WriteDiagramSettingsXml(d, Step("CMD_MODIFYDIAGRAM"), &reference);
+        a->Redraw();
+    }
+    // Select the lower diagram and zoom into it.
+    Key(a, WXK_DOWN, false, true);
+    ASSERT_EQ(a->GetSelectedDiagram(), 1);
+    {
+        KVDiagObj& lower = a->InputGeometry().Diagram(1);
+        Drag(a, wxPoint(lower.m_left + 20, lower.m_top + 10), wxPoint(lower.m_right - 30, lower.m_bottom - 15));
+    }
+    ASSERT_NE(d.m_Plot1.m_XAxes[0].m_Max, 10);
+    // Add a label, modify the first one, select the new one.
+    {
+        LabelArrObj reference = d.m_Labels;
+        d.m_Labels.Add();
+        LabelObj& added = d.m_Labels.Current();
+        added.m_Label = u"Added";
+        added.m_Flags = 0x76;
+        added.m_XPos = 3;
+        added.m_YPos = 4;
+        WriteLabelsXml(d.m_Labels, Step("CMD_ADDLABEL"), &reference);
+    }
+    {
+        LabelArrObj reference = d.m_Labels;
+        d.m_Labels.Goto(0);
+        d.m_Labels.Current().m_Label = u"Changed";
+        d.m_Labels.Current().m_XOffs = 120;
+        WriteLabelsXml(d.m_Labels, Step("CMD_MODIFYLABEL"), &reference);
+    }
+    ASSERT_TRUE(a->SelectLabel(2));
+    // Modify the current graph with All: symbol and style go to every graph.
+    {
+        const DiagDataObj snapshot = d;
+        GraphDataObj reference;
+        d.m_Graphs.GetCurrentGraph(reference);
+        GraphDataObj graph = reference;
+        graph.m_Symbol = 4;
+        graph.m_Style = 3;
+        d.m_LegendFrame = !d.m_LegendFrame;
+        d.m_Graphs.StoreGraph(graph, true, true);
+        KVXmlNode* step = Step("CMD_MODIFYGRAPH");
+        step->AddProperty(u"allgraphs", u"1");
+        WriteGraphXml(graph, step, &reference);
+        WriteLegendSettingsXml(d, step, &snapshot);
+        a->Redraw();
+    }
+    // Select graph 2 in the legend, then the Fourier settings.
+    const wxPoint g = LegendEntry(a, 2);
+    Mouse(a, wxEVT_LEFT_DOWN, g);
+    EXPECT_EQ(a->GetMouseMode(), Mode::kDragGraph);
+    Mouse(a, wxEVT_LEFT_UP, g);
+    EXPECT_EQ(d.m_AkGraph, 2);
+    HiRec hi;
+    hi.m_Start = 50;
+    hi.m_End = 9;
+    hi.m_Step = 1;
+    ASSERT_TRUE(a->ApplyFourierSettings(hi, 0xF0));
+    const wxString path = wxFileName::CreateTempFileName("kvmacro");
+    ASSERT_TRUE(recorder->FinishMacro(path));
+
+    TKVGraphControl* b = Make(Stored(), 2002);
+    ASSERT_TRUE(recorder->LoadMacro(path));
+    wxRemoveFile(path);
+    Play(b);
+    EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
+    const DiagDataObj& e = b->m_DiagData;
+    // Settings.
+    EXPECT_EQ(e.m_Plot1.m_Conversion, d.m_Plot1.m_Conversion);
+    EXPECT_EQ(std::u16string(e.m_Plot1.m_Title.Text()), u"Lower");
+    const std::pair<const PlotRec*, const PlotRec*> plots[] = {{&d.m_Plot0, &e.m_Plot0}, {&d.m_Plot1, &e.m_Plot1}};
+    for (const auto& [want, got] : plots) {
+        for (const AchsenRec* axes : {want->m_XAxes, want->m_YAxes}) {
+            const AchsenRec* other = axes == want->m_XAxes ? got->m_XAxes : got->m_YAxes;
+            EXPECT_NEAR(other[0].m_Min, axes[0].m_Min, 1e-5 * std::abs(axes[0].m_Max - axes[0].m_Min));
+            EXPECT_NEAR(other[0].m_Max, axes[0].m_Max, 1e-5 * std::abs(axes[0].m_Max - axes[0].m_Min));
+            EXPECT_EQ(std::u16string(other[0].m_Unit.Text()), std::u16string(axes[0].m_Unit.Text()));
+        }
+    }
+    EXPECT_NEAR(e.m_Plot0.m_XAxes[0].m_Max, 0.015, 1e-12);
+    EXPECT_EQ(e.m_AutoMode, d.m_AutoMode);
+    EXPECT_EQ(e.m_PostProc, 1);
+    EXPECT_EQ(std::u16string(e.m_PostProcTerm.Text()), u"4\\pi*y");
+    // (the evaluator keeps the term in its parsed form)
+    EXPECT_EQ(b->m_FunctionList.Current().m_expression.View(), a->m_FunctionList.Current().m_expression.View());
+    EXPECT_EQ(e.m_Hi.m_Mode, HiRec::kFourierCounter);
+    EXPECT_EQ(e.m_Hi.m_Start, 50);
+    EXPECT_EQ(e.m_LegendFrame, d.m_LegendFrame);
+    // Labels.
+    ASSERT_EQ(e.m_Labels.Count(), 2);
+    b->m_DiagData.m_Labels.Goto(0);
+    d.m_Labels.Goto(0);
+    EXPECT_EQ(e.m_Labels.Current().m_Label, u"Changed");
+    EXPECT_EQ(e.m_Labels.Current().m_XOffs, 120);
+    b->m_DiagData.m_Labels.Goto(1);
+    d.m_Labels.Goto(1);
+    EXPECT_EQ(e.m_Labels.Current().m_Label, u"Added");
+    EXPECT_EQ(e.m_Labels.Current().m_XOffs, d.m_Labels.Current().m_XOffs);
+    EXPECT_EQ(e.m_Labels.Current().m_YOffs, d.m_Labels.Current().m_YOffs);
+    EXPECT_EQ(e.m_Labels.Current().m_Flags, 0x76);
+    // Graphs and selections.
+    ASSERT_EQ(e.m_Graphs.GraphCount(), 2);
+    for (const char16_t* name : {u"f", u"g"}) {
+        EXPECT_EQ(b->FindGraph(name)->m_Symbol, 4) << static_cast<char>(name[0]);
+        EXPECT_EQ(b->FindGraph(name)->m_Style, 3) << static_cast<char>(name[0]);
+        EXPECT_EQ(b->FindGraph(name)->Points(), 11u);
+    }
+    EXPECT_EQ(e.m_AkGraph, 2);
+    EXPECT_EQ(std::u16string(b->GetCurrentGraphName()), u"g");
+    EXPECT_EQ(b->GetSelectedDiagram(), 1);
+    ASSERT_NE(b->GetCurrentLabel(), nullptr);
+    EXPECT_EQ(b->GetCurrentLabel()->m_Label, u"Added");
+}
+
+// ---- Keys ----------------------------------------------------------------------------
+
+TEST_F(GraphControlInput, KeysMoveTheCrosshairAndDeleteTheGraphOrTheWindow)
+{
+    TKVGraphControl* w = Make();
+    int removals = 0;
+    m_Host->Bind(
+        wxEVT_MENU, [&](wxCommandEvent& e) { removals += e.GetEventObject() == w; }, XRCID("ICM_DELWINDOW"));
+    Select(w);
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    Menu(w, "CMD_LEFT");
+    struct {
+        int key;
+        unsigned index;
+    } const moves[] = {{WXK_RIGHT, 1}, {WXK_NUMPAD6, 11 - 1}, {WXK_LEFT, 9}, {WXK_NUMPAD4, 0}, {WXK_RIGHT, 1}};
+    for (const auto& [key, index] : moves) {
+        Key(w, key);
+        EXPECT_EQ(diagram.MarkerIndex(), index) << key;
+    }
+    EXPECT_EQ(m_Frame->GetStatusBar()->GetStatusText(2), ToWxString(diagram.PositionReadout()));
+
+    // Delete takes the current graph, one undo step, recorded as the command.
+    MyMacroRecorder::Get()->StartRecording();
+    Key(w, WXK_DELETE);
+    EXPECT_EQ(w->m_DiagData.m_Graphs.GraphCount(), 1);
+    EXPECT_EQ(w->GetUndoChain().Position(), 1);
+    const KVXmlNode* step = MyMacroRecorder::Get()->GetRoot()->GetChildren();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetName(), u"CMD_DELETEGRAPH");
+    // Ctrl+Delete asks the editor to remove the window, graphs or not, once
+    // the key has been handled.
+    Key(w, WXK_DELETE, true);
+    EXPECT_EQ(removals, 0);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(removals, 1);
+    EXPECT_EQ(w->m_DiagData.m_Graphs.GraphCount(), 1);
+    // Without graphs a plain Delete removes the window too.
+    Key(w, WXK_DELETE);
+    Key(w, WXK_DELETE);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(w->m_DiagData.m_Graphs.GraphCount(), 0);
+    EXPECT_EQ(removals, 2);
+}
+
+TEST_F(GraphControlInput, TheLabelChoiceSelectsTheChosenLabelAndShowsItsMenu)
+{
+    LoadResources();
+    DiagDataObj stored = Stored();
+    for (const char16_t* text : {u"Second", u"Third"}) {
+        stored.m_Labels.Add();
+        stored.m_Labels.Current().m_Label = text;
+    }
+    TKVGraphControl* w = Make(stored);
+    std::vector<std::vector<int>> shown;
+    w->SetMenuRunner([&](wxMenu& menu, const wxPoint&, TKVGraphControl&) { shown.push_back(ItemIds(menu)); });
+    RecordingMessages messages;
+    messages.m_ChoiceAnswers = {2, -1};
+    MyMacroRecorder::Get()->StartRecording();
+    Menu(w, "ICM_SELECTLABEL");
+    ASSERT_EQ(messages.m_Choices.size(), 1u);
+    EXPECT_EQ(messages.m_Choices[0].m_Message, "Chose label:");
+    const wxArrayString& offered = messages.m_Choices[0].m_Choices;
+    EXPECT_EQ(std::vector<wxString>(offered.begin(), offered.end()),
+              (std::vector<wxString>{"Peak", "Second", "Third"}));
+    ASSERT_NE(w->GetCurrentLabel(), nullptr);
+    EXPECT_EQ(w->GetCurrentLabel()->m_Label, u"Third");
+    const KVXmlNode* step = MyMacroRecorder::Get()->GetRoot()->GetChildren();
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->GetName(), u"CMD_SELECTLABEL");
+    int index = 0;
+    EXPECT_TRUE(MyMacroRecorder::GetIntProperty(step->GetProperties(), "index", index));
+    EXPECT_EQ(index, 3);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<int>{XRCID("ICM_LABELOPTIONS"), XRCID("CMD_DELLABEL"), XRCID("CMD_MOVELABEL")}));
+
+    Menu(w, "ICM_SELECTLABEL"); // cancelled: nothing changes, no menu
+    EXPECT_EQ(w->GetCurrentLabel()->m_Label, u"Third");
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(GraphControlInput, SwitchingTheSecondDiagramOnReplaysWithItsSettings)
+{
+    RecordingMessages messages;
+    TKVGraphControl* a = Make(Stored(), 2001);
+    // The properties dialog confirmed: diagram 2 on, recorded as its step.
+    a->Bind(
+        wxEVT_MENU,
+        [a](wxCommandEvent&) {
+            EXPECT_EQ(a->GetSelectedDiagram(), 1);
+            const DiagDataObj reference = a->m_DiagData;
+            a->m_DiagData.m_Plot1.m_Conversion = PlotRec::kPhase;
+            WriteDiagramSettingsXml(a->m_DiagData, Step("CMD_MODIFYDIAGRAM"), &reference);
+        },
+        XRCID("ICM_DIAGRAMOPTIONS"));
+    MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    recorder->StartRecording();
+    wxCommandEvent on(wxEVT_MENU, XRCID("CMD_SECONDDIAGRAM"));
+    on.SetInt(1);
+    on.SetEventObject(a);
+    a->GetEventHandler()->ProcessEvent(on);
+    ASSERT_TRUE(a->m_DiagData.HasSecondPlot());
+    EXPECT_EQ(a->GetSelectedDiagram(), 1);
+    const wxString path = wxFileName::CreateTempFileName("kvmacro");
+    ASSERT_TRUE(recorder->FinishMacro(path));
+
+    TKVGraphControl* b = Make(Stored(), 2002);
+    ASSERT_TRUE(recorder->LoadMacro(path));
+    wxRemoveFile(path);
+    Play(b);
+    EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
+    EXPECT_EQ(b->m_DiagData.m_Plot1.m_Conversion, PlotRec::kPhase);
+    EXPECT_EQ(b->GetSelectedDiagram(), 1);
 }
