@@ -99,9 +99,15 @@ void TKVView::Print()
         // The editor gets the paper of the printer chosen, before its pages
         // are counted.
         wxWeakRef<TKVEdit> target(editor);
+        // The orientation chosen in the print dialog shows in the context's
+        // proportions; the main editor keeps it as the document's.
         printout->SetPrinterPreparation([this, target](wxDC& dc) {
-            if (target)
-                SetPageLayout(target.get(), false, &dc);
+            if (!target)
+                return;
+            const wxSize size = dc.GetSize();
+            if (size.x > 0 && size.y > 0)
+                m_PrintData->SetOrientation(size.x > size.y ? wxLANDSCAPE : wxPORTRAIT);
+            SetPageLayout(target.get(), false, &dc);
         });
     }
     wxPrintDialogData dialogData(*m_PrintData);

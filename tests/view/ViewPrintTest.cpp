@@ -112,6 +112,8 @@ public:
         m_Windows.push_back(static_cast<KVPrintOut&>(printout).GetWindow());
         if (m_Cancel)
             return false;
+        if (m_Landscape)
+            data.GetPrintData().SetOrientation(wxLANDSCAPE);
         data.GetPrintData().SetFilename(m_File);
         data.GetPrintData().SetPrintMode(wxPRINT_MODE_FILE);
         // What the print dialog's "all pages" hands on.
@@ -125,6 +127,8 @@ public:
 
     wxString m_File;
     bool m_Cancel = false;
+    /// The user turns the paper in the print dialog.
+    bool m_Landscape = false;
     std::function<void(wxPageSetupDialogData&)> m_Change;
     std::vector<wxPrintOrientation> m_Orientations;
     std::vector<wxWindow*> m_Windows;
@@ -364,16 +368,29 @@ TEST_F(ViewPrint, PrintingAnEditorGivesItThePrintersPaper)
     AnsweringDialogs dialogs(file);
     m_View->GetPrintData().SetPaperId(wxPAPER_LETTER);
     Load(u"[f] = x^2");
-    ASSERT_TRUE(Focus(m_Edit) || wxWindow::FindFocus() == m_Edit);
+    if (!Focus(m_Edit))
+        GTEST_SKIP() << "the display did not move the focus";
     Command(m_View, "wxID_PRINT");
     // Letter paper: 8.5 x 11 inches.
-    const TKVEdit::PageSetup page = m_Edit->GetPageSetup();
+    TKVEdit::PageSetup page = m_Edit->GetPageSetup();
     EXPECT_NEAR(page.paperWidth, 216, 1);
     EXPECT_NEAR(page.paperHeight, 279, 1);
+    EXPECT_FALSE(page.landscape);
     const std::string ps = ReadFile(file);
     EXPECT_NE(ps.find("%%DocumentPaperSizes: Letter"), std::string::npos);
     EXPECT_NE(ps.find("%%Page: 1"), std::string::npos);
     EXPECT_EQ(ps.find("%%Page: 2"), std::string::npos);
+
+    // Turned in the print dialog: the document keeps landscape pages.
+    dialogs.m_Landscape = true;
+    ASSERT_TRUE(Focus(m_Edit));
+    Command(m_View, "wxID_PRINT");
+    page = m_Edit->GetPageSetup();
+    EXPECT_NEAR(page.paperWidth, 279, 1);
+    EXPECT_NEAR(page.paperHeight, 216, 1);
+    EXPECT_TRUE(page.landscape);
+    EXPECT_EQ(m_View->GetDocumentData()->m_PageLandscape, 1u);
+    EXPECT_EQ(m_View->GetPrintData().GetOrientation(), wxLANDSCAPE);
 }
 
 TEST_F(ViewPrint, PageSetupTakesTheDialogsMarginsAndOrientation)
