@@ -228,7 +228,7 @@ public:
 private:
     void BindPrintCommands();
     /// The window to print: the focused formula editor, diagram or embedded
-    /// window; null for a focus elsewhere.
+    /// window; the main editor for a focus elsewhere (a side panel, none).
     wxWindow* PrintCandidate() const;
     /// Landscape paper for the active diagram when it shows one plot,
     /// portrait for two; other windows leave the orientation alone.

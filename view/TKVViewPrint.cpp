@@ -40,15 +40,16 @@ wxWindow* TKVView::PrintCandidate() const
 {
     TKVEditSearch* editor = GetMainEditor();
     wxWindow* focus = wxWindow::FindFocus();
-    if (!editor || !focus)
+    if (!editor)
         return nullptr;
     if (TKVEquationsControl* equations = wxDynamicCast(focus, TKVEquationsControl))
         return wxDynamicCast(equations->GetEditor(), TKVEdit);
     if (wxDynamicCast(focus, TKVEdit))
         return focus;
-    if (focus->GetParent() == editor && wxDynamicCast(focus, GripControl))
+    if (focus && focus->GetParent() == editor && wxDynamicCast(focus, GripControl))
         return focus;
-    return nullptr;
+    // The focus in a side panel, or nowhere: the document's text.
+    return editor;
 }
 
 KVPrintOut* TKVView::MakePrintout()

@@ -18,6 +18,7 @@
 #include <wx/dcmemory.h>
 #include <wx/generic/printps.h>
 #include <wx/printdlg.h>
+#include <wx/textctrl.h>
 
 #include <fstream>
 #include <functional>
@@ -346,10 +347,13 @@ TEST_F(ViewPrint, TheFocusedWindowIsPrintedAnEquationsWindowByItsEditor)
         wxWindow* focus;
         wxWindow* printed;
     };
+    // A control of the frame outside the editor, as a side panel's.
+    auto* panelControl = new wxTextCtrl(m_View->GetFrame(), wxID_ANY, "", wxPoint(0, 0), wxSize(80, 24));
     const Case cases[] = {
         {m_Edit, m_Edit},
         {equations->GetEditor(), equations->GetEditor()},
         {equations, equations->GetEditor()},
+        {panelControl, m_Edit},
     };
     for (const Case& c : cases) {
         if (!Focus(c.focus))
