@@ -17,6 +17,7 @@
 #include <wx/prntbase.h>
 
 #include <string>
+#include <vector>
 
 using namespace viewtest;
 
@@ -287,4 +288,85 @@ TEST_F(ViewMacro, PlaybackEndsWhenItsViewCloses)
     EXPECT_EQ(next->CountDiagrams(), 0);
     Command(next, "ICM_RECORDMACRO");
     EXPECT_TRUE(MyMacroRecorder::Get()->IsRecording());
+}
+
+TEST_F(ViewMacro, AReplayedDeleteRemovesTheNamedWindowWithoutAsking)
+{
+    m_Settings.m_options = 0x40; // confirm deletions of embedded windows
+    TKVView* view = NewDocument();
+    ASSERT_NE(view, nullptr);
+    view->NewDiagram();
+    view->NewDiagram();
+    view->RenumberChildren();
+    ASSERT_EQ(view->CountDiagrams(), 2);
+    const std::vector<TKVGraphControl*> before = view->DiagramWindows();
+    ASSERT_EQ(before[1]->GetId(), 2002);
+    // The second diagram goes; a step naming no window deletes nothing.
+    WriteMacro("delete.xml", "", "<CMD_DELWINDOW window=\"2002\"/><CMD_DELWINDOW window=\"2099\"/>");
+    RecordingMessages messages;
+    Play(view, messages, m_Dir.File("delete.xml"));
+    ASSERT_TRUE(PlayToEnd());
+    Settle();
+    EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
+    const std::vector<TKVGraphControl*> after = view->DiagramWindows();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0], before[0]);
+}
+
+TEST_F(ViewMacro, EndingAPlaybackStartsAPendingRepetitionFirst)
+{
+    struct Case {
+        const char* root;
+        int ends; // end commands before the first step runs
+        int diagrams;
+    };
+    const Case cases[] = {
+        {"", 1, 0},
+        {"repeatcount=\"1\"", 1, 1},
+        {"repeatcount=\"1\"", 2, 0},
+    };
+    for (const Case& c : cases) {
+        TKVView* view = NewDocument();
+        ASSERT_NE(view, nullptr);
+        WriteMacro("end.xml", c.root, "<CMD_NEWDIAGRAM/>");
+        RecordingMessages messages;
+        Play(view, messages, m_Dir.File("end.xml"));
+        for (int i = 0; i < c.ends; ++i)
+            Command(view, "ICM_ENDMACRO");
+        ASSERT_TRUE(PlayToEnd());
+        EXPECT_EQ(view->CountDiagrams(), c.diagrams) << c.root << " " << c.ends;
+        // Ending a playback asks for no file.
+        EXPECT_EQ(messages.m_Files.size(), 1u);
+        view->GetDocument()->Modify(false);
+        m_Manager->CloseDocument(view->GetDocument(), true);
+        wxTheApp->ProcessIdle();
+    }
+}
+
+TEST_F(ViewMacro, MacroMenuStatesFollowTheRecorder)
+{
+    TKVView* view = NewDocument();
+    ASSERT_NE(view, nullptr);
+    auto enabled = [view](const char* name) {
+        wxUpdateUIEvent event(XRCID(name));
+        view->ProcessEvent(event);
+        return event.GetEnabled();
+    };
+    EXPECT_TRUE(enabled("ICM_RECORDMACRO"));
+    EXPECT_TRUE(enabled("ICM_PLAYMACRO"));
+    EXPECT_FALSE(enabled("ICM_ENDMACRO"));
+    Command(view, "ICM_RECORDMACRO");
+    EXPECT_FALSE(enabled("ICM_RECORDMACRO"));
+    EXPECT_FALSE(enabled("ICM_PLAYMACRO"));
+    EXPECT_TRUE(enabled("ICM_ENDMACRO"));
+    RecordingMessages messages;
+    Command(view, "ICM_ENDMACRO");
+    WriteMacro("one.xml", "", "<CMD_NEWDIAGRAM/>");
+    Play(view, messages, m_Dir.File("one.xml"));
+    EXPECT_FALSE(enabled("ICM_RECORDMACRO"));
+    EXPECT_FALSE(enabled("ICM_PLAYMACRO"));
+    EXPECT_TRUE(enabled("ICM_ENDMACRO"));
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_TRUE(enabled("ICM_RECORDMACRO"));
+    EXPECT_FALSE(enabled("ICM_ENDMACRO"));
 }
