@@ -12,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
+#include <wx/log.h>
 #include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
@@ -98,7 +99,10 @@ void TKVView::PlayMacro()
                                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, GetMainEditor());
     if (path.empty())
         return;
-    if (!MyMacroRecorder::Get()->LoadMacro(path)) {
+    wxString xmlError;
+    if (!MyMacroRecorder::Get()->LoadMacro(path, &xmlError)) {
+        if (!xmlError.empty())
+            wxLogVerbose("%s", xmlError); // as the document reader logs it
         ReportUnreadable(path);
         return;
     }
