@@ -20,6 +20,7 @@
 #include <wx/printdlg.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -219,6 +220,32 @@ TEST_F(ViewPrint, EveryPageCarriesTheHeaderInItsTopStrip)
     EXPECT_LE(std::abs(left.x - kHeader), 3);
     EXPECT_LE(std::abs((middle.x + middle.GetRight()) / 2 - kPaperW / 2), 4);
     EXPECT_LE(std::abs(right.GetRight() - (kPaperW - kHeader)), 3);
+}
+
+TEST_F(ViewPrint, EachPageNumbersItselfUnderTheSameTitleAndDate)
+{
+    Load(u"a = 1\r\nb = 2\r\nc = 3");
+    for (int line : {3, 2}) {
+        m_Edit->Model().Selection().Assign(TextPos{0, line}, TextPos{0, line}, false);
+        m_Edit->InsertPageBreak();
+    }
+    KVPrintOut printout(m_Edit, "doc");
+    const std::vector<wxImage> pages = RenderPages(printout);
+    ASSERT_EQ(pages.size(), 3u);
+    auto strip = [](const wxImage& page, int x, int width) {
+        return page.GetSubImage(wxRect(x, 0, width, kHeader + 30));
+    };
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+            std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData());
+    };
+    // "Page 1", "Page 2", "Page 3" differ; title and date do not.
+    for (int n : {1, 2}) {
+        EXPECT_FALSE(same(strip(pages[0], 0, kPaperW / 4), strip(pages[n], 0, kPaperW / 4))) << n;
+        EXPECT_TRUE(same(strip(pages[0], kPaperW / 4, 3 * kPaperW / 4), strip(pages[n], kPaperW / 4, 3 * kPaperW / 4)))
+            << n;
+    }
+    EXPECT_FALSE(same(strip(pages[1], 0, kPaperW / 4), strip(pages[2], 0, kPaperW / 4)));
 }
 
 TEST_F(ViewPrint, EditorPagesWithoutTextOrWindowsAreSkipped)
