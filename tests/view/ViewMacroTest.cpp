@@ -370,3 +370,28 @@ TEST_F(ViewMacro, MacroMenuStatesFollowTheRecorder)
     EXPECT_TRUE(enabled("ICM_RECORDMACRO"));
     EXPECT_FALSE(enabled("ICM_ENDMACRO"));
 }
+
+TEST_F(ViewMacro, DiagramStepsReachTheNamedDiagramAndARefusedStepStopsThePlayback)
+{
+    TKVView* view = NewDocument();
+    ASSERT_NE(view, nullptr);
+    view->NewDiagram();
+    view->NewDiagram();
+    view->RenumberChildren();
+    const std::vector<TKVGraphControl*> diagrams = view->DiagramWindows();
+    ASSERT_EQ(diagrams.size(), 2u);
+    // The second diagram's legend goes on top ("checked" is the command's
+    // state); a graph the diagram lacks stops the macro before its last step.
+    WriteMacro("diagram.xml", "",
+               "<CMD_LEGENDONTOP window=\"2002\" checked=\"1\"/>"
+               "<CMD_SELECTGRAPH window=\"2001\" index=\"7\"/><CMD_NEWDIAGRAM/>");
+    RecordingMessages messages;
+    Play(view, messages, m_Dir.File("diagram.xml"));
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_EQ(diagrams[0]->m_DiagData.m_AutoMode & DiagDataBaseObj::kLegendOnTop, 0);
+    EXPECT_NE(diagrams[1]->m_DiagData.m_AutoMode & DiagDataBaseObj::kLegendOnTop, 0);
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text, "Error reading macro!");
+    EXPECT_EQ(view->CountDiagrams(), 2);
+    EXPECT_FALSE(view->IsPlayingMacro());
+}
