@@ -95,8 +95,14 @@ wxEND_EVENT_TABLE()
 TKVView::TKVView()
 {
     BindFunctionCommands();
+    BindPrintCommands();
+    BindMacroCommands();
 }
-TKVView::~TKVView() = default;
+
+TKVView::~TKVView()
+{
+    StopOwnMacro();
+}
 
 // ---- Life cycle ------------------------------------------------------------------
 
@@ -136,6 +142,7 @@ bool TKVView::OnClose(bool deleteWindow)
 {
     if (!wxView::OnClose(deleteWindow)) // asks the document to close
         return false;
+    StopOwnMacro(); // its steps would name windows that are going
     m_Data = nullptr;
     if (deleteWindow) {
         m_MainEditor = nullptr;

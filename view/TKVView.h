@@ -21,6 +21,8 @@ class DiagDataArrObj;
 class FunctionArrObj;
 class GripControl;
 class KVDaten;
+class KVPrintOut;
+class KVXmlNode;
 class KVSubmoduleCache;
 class KVViewFrame;
 class RVPStr;
@@ -209,6 +211,60 @@ private:
     /// lines at its last collection (the rest are submodules').
     int m_EditorEntries = 0;
     // ---- end of functions, graph calculation and hover values -----------
+
+    // ---- Printing (TKVViewPrint.cpp) -----------------------------------------
+public:
+    /// "wxID_PRINT_SETUP": the page setup dialog on the main editor's page.
+    void PageSetup();
+    /// "wxID_PREVIEW": a preview frame of the printout of the focused window.
+    void PrintPreview();
+    /// "wxID_PRINT": the print dialog, then the printout of the focused window.
+    void Print();
+    /// The printout of the focused window (an equations window prints its
+    /// editor), titled with the document's printable name; owned by the
+    /// caller. Null without a document.
+    KVPrintOut* MakePrintout();
+
+private:
+    void BindPrintCommands();
+    /// The window to print: the focused formula editor, diagram or embedded
+    /// window; the main editor for a focus elsewhere (a side panel, none).
+    wxWindow* PrintCandidate() const;
+    /// Landscape paper for the active diagram when it shows one plot,
+    /// portrait for two; other windows leave the orientation alone.
+    void ChooseOrientation(wxWindow* candidate);
+    /// The print data's orientation from the document again.
+    void RestoreOrientation();
+    // ---- end of printing ----------------------------------------------------------
+
+    // ---- Macro commands (TKVViewMacro.cpp) -----------------------------------
+public:
+    /// "ICM_RECORDMACRO": a new recording.
+    void RecordMacro();
+    /// "ICM_ENDMACRO": ends the recording (saved under the chosen name,
+    /// discarded on Cancel) or the playback; a pending repetition of a
+    /// playing macro starts instead.
+    void EndMacro();
+    /// "ICM_PLAYMACRO": plays the chosen macro file step by step.
+    void PlayMacro();
+    /// "ICM_MACRO": runs the current step of the playing macro and schedules
+    /// the next one.
+    void MacroStep();
+    /// Whether this view started the macro that is playing.
+    bool IsPlayingMacro() const { return m_PlaysMacro; }
+
+private:
+    void BindMacroCommands();
+    /// The next MacroStep, after the events queued until now; it does
+    /// nothing once the view is gone.
+    void ScheduleMacroStep();
+    /// Runs one step that is not a sub-macro through the routing.
+    void RunMacroStep(KVXmlNode* step);
+    void StartSubMacroStep(KVXmlNode* step);
+    /// Ends the playback this view started (the view is closing).
+    void StopOwnMacro();
+    bool m_PlaysMacro = false;
+    // ---- end of macro commands ------------------------------------------------
 
 private:
     bool RouteEvent(wxEvent& event);

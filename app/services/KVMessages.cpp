@@ -2,6 +2,7 @@
 #include "app/services/KVMessages.h"
 
 #include <wx/choicdlg.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
@@ -36,6 +37,12 @@ bool KVMessages::EnterText(const wxString& message, const wxString& caption, wxS
         return false;
     text = dialog.GetValue();
     return true;
+}
+
+wxString KVMessages::ChooseFile(const wxString& title, const wxString& defaultName, const wxString& extension,
+                                const wxString& wildcard, long style, wxWindow* parent)
+{
+    return wxFileSelector(title, wxString(), defaultName, extension, wildcard, style, parent);
 }
 
 KVMessages& KVMessages::Get()

@@ -30,6 +30,14 @@ public:
     /// dialog unless overridden.
     virtual bool EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow* parent);
 
+    /// A file chosen in the file dialog with title over parent: defaultName
+    /// and extension proposed, wildcard as the filter, style the toolkit's
+    /// file dialog bits (wxFD_SAVE | wxFD_OVERWRITE_PROMPT, wxFD_OPEN |
+    /// wxFD_FILE_MUST_EXIST). Returns the path, empty on Cancel. The
+    /// toolkit's dialog unless overridden.
+    virtual wxString ChooseFile(const wxString& title, const wxString& defaultName, const wxString& extension,
+                                const wxString& wildcard, long style, wxWindow* parent);
+
     /// The installed messages, or the toolkit's message boxes.
     static KVMessages& Get();
     /// Makes messages the ones Get() returns (not owned); null restores the

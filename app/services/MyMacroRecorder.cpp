@@ -465,3 +465,26 @@ int MyMacroRecorder::CommandIdOf(const KVXmlNode* step)
         return wxID_NONE;
     return wxXmlResource::GetXRCID(ToWxString(step->GetName()));
 }
+
+int MyMacroRecorder::PlayableCommandId(const KVXmlNode* step)
+{
+    if (!step || step->GetType() != KVXML_ELEMENT_NODE)
+        return wxID_NONE;
+    const std::u16string_view name = step->GetName().View();
+    auto is = [name](const char* wanted) {
+        const std::u16string text = Ascii16(wanted);
+        return name == text;
+    };
+    for (const char* own : {"CMD_EDITINSERT", "CMD_EDITRETURN"})
+        if (is(own))
+            return wxXmlResource::GetXRCID(own);
+    for (const char* className : {"TKVView", "TKVGraphControl", "TKVEdit", ""}) {
+        const MacroCommandList* list = GetMacroCommandList(className);
+        if (!list)
+            continue;
+        for (const MacroCommandEntry& entry : *list)
+            if (IsRecordableName(entry.m_Name) && is(entry.m_Name.c_str()))
+                return entry.m_Id;
+    }
+    return wxID_NONE;
+}

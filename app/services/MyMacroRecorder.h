@@ -186,6 +186,14 @@ public:
     /// for "wxID_" names).
     static int CommandIdOf(const KVXmlNode* step);
 
+    /// The command id a step may be played back with: the id of its name in
+    /// a command list ("TKVView", "TKVGraphControl", "TKVEdit", general) or
+    /// of one of the recorder's own text steps ("CMD_EDITINSERT",
+    /// "CMD_EDITRETURN"); wxID_NONE for any other name, so that a macro file
+    /// cannot start commands no window records (closing, quitting, dialogs).
+    /// "ICM_SUBMACRO" steps are the player's own and give wxID_NONE too.
+    static int PlayableCommandId(const KVXmlNode* step);
+
     /// Drops every recorder and returns to a fresh idle one (tests, program end).
     static void ResetForTesting();
 

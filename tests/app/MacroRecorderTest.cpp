@@ -358,3 +358,29 @@ TEST(MacroCommandLists, RegistrationKeepsOrderAndIds)
 }
 
 } // namespace
+
+TEST(MacroCommandLists, OnlyRecordableNamesAndTheRecordersOwnStepsArePlayable)
+{
+    struct Case {
+        const char16_t* name;
+        int id; // wxID_NONE: not played
+    };
+    const Case cases[] = {
+        {u"CMD_NEWDIAGRAM", XRCID("CMD_NEWDIAGRAM")},
+        {u"wxID_COPY", wxID_COPY},
+        {u"CMD_FRACTIONVIEW", XRCID("CMD_FRACTIONVIEW")},
+        {u"wxID_REVERT", wxID_REVERT}, // the general list
+        {u"CMD_EDITINSERT", XRCID("CMD_EDITINSERT")}, // written by the recorder itself
+        {u"CMD_EDITRETURN", XRCID("CMD_EDITRETURN")},
+        {u"ICM_RECORDMACRO", wxID_NONE}, // registered, but not recordable
+        {u"ICM_SUBMACRO", wxID_NONE}, // the player's own step
+        {u"wxID_EXIT", wxID_NONE},
+        {u"CMD_NOSUCHCOMMAND", wxID_NONE},
+        {u"cmd_newdiagram", wxID_NONE},
+    };
+    for (const Case& c : cases) {
+        const KVXmlNode step(KVXML_ELEMENT_NODE, c.name);
+        EXPECT_EQ(MyMacroRecorder::PlayableCommandId(&step), c.id) << ToWxString(c.name);
+    }
+    EXPECT_EQ(MyMacroRecorder::PlayableCommandId(nullptr), wxID_NONE);
+}

@@ -59,6 +59,27 @@ public:
         return true;
     }
 
+    /// File dialogs: recorded, answered with the next of m_FileAnswers;
+    /// Cancel (an empty path) once they run out.
+    wxString ChooseFile(const wxString& title, const wxString& defaultName, const wxString& extension,
+                        const wxString& wildcard, long style, wxWindow*) override
+    {
+        m_Files.push_back({title, defaultName, extension, wildcard, style});
+        if (m_FileAnswers.empty())
+            return wxString();
+        const wxString answer = m_FileAnswers.front();
+        m_FileAnswers.pop_front();
+        return answer;
+    }
+
+    struct FileChoice {
+        wxString m_Title;
+        wxString m_DefaultName;
+        wxString m_Extension;
+        wxString m_Wildcard;
+        long m_Style;
+    };
+
     struct TextEntry {
         wxString m_Message;
         wxString m_Caption;
@@ -77,6 +98,8 @@ public:
     std::deque<int> m_ChoiceAnswers;
     std::vector<TextEntry> m_TextEntries;
     std::deque<wxString> m_TextAnswers;
+    std::vector<FileChoice> m_Files;
+    std::deque<wxString> m_FileAnswers;
 
 private:
     std::deque<int> m_Answers;
