@@ -374,8 +374,12 @@ void TKVGraphControl::OnSecondDiagram(wxCommandEvent& event)
         return;
     }
     SelectDiagram(1, true);
-    // The second diagram goes on only when its properties are confirmed;
+    // The second diagram goes on only when its properties are confirmed
+    // (a macro being played back brings its own settings step);
     // while it stays off, diagram 1 is the selected one again.
+    const MyMacroRecorder* recorder = MyMacroRecorder::Get();
+    if (!recorder || !recorder->IsPlaying())
+        DiagramProperties(0, 0);
     if (!m_DiagData.HasSecondPlot())
         SelectDiagram(0, true);
 }
