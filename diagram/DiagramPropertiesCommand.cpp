@@ -120,7 +120,10 @@ std::vector<PropertiesMessage> DiagramPropertiesCommand::Check(bool confirmed)
 bool DiagramPropertiesCommand::Run(const RunDialog& dialog, const ShowMessage& show)
 {
     for (;;) {
-        const bool confirmed = dialog(m_Record);
+        const std::optional<bool> ran = dialog(m_Record);
+        if (!ran)
+            return false;
+        const bool confirmed = *ran;
         const std::vector<PropertiesMessage> messages = Check(confirmed);
         for (const PropertiesMessage& message : messages)
             show(message);

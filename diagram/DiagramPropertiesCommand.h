@@ -5,6 +5,7 @@
 #include "diagram/DiagDataObj.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,12 +45,14 @@ public:
     /// the messages of those that failed, in order; empty when all passed.
     std::vector<PropertiesMessage> Check(bool confirmed);
 
-    /// The dialog run: true on OK, false on Cancel. It works on the record.
-    using RunDialog = std::function<bool(DarstellungsData&)>;
+    /// The dialog run on the record: true on OK, false on Cancel, nothing
+    /// when the dialog could not be shown (which ends the command).
+    using RunDialog = std::function<std::optional<bool>(DarstellungsData&)>;
     using ShowMessage = std::function<void(const PropertiesMessage&)>;
     /// Runs the dialog until a pass of the checks succeeds, showing every
     /// failed check's message after each run. True when that last run was
-    /// confirmed: the record is then due to be applied.
+    /// confirmed: the record is then due to be applied. False after Cancel
+    /// on values that pass, or when the dialog could not be shown.
     bool Run(const RunDialog& dialog, const ShowMessage& show);
 
     /// Writes the confirmed record into plot selected of diagram: the

@@ -32,6 +32,8 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <optional>
+
 namespace {
 
 const wxString kCaption = "Kalvora";
@@ -333,9 +335,11 @@ void TKVGraphControl::DiagramProperties(int firstPage, int firstYAxis)
     if (m_DiagData.HasSecondPlot())
         title += selected == 1 ? " #2" : " #1";
     const bool confirmed = command.Run(
-        [&title](DarstellungsData& record) {
+        [&title](DarstellungsData& record) -> std::optional<bool> {
             TKVDarstellungDlg dialog(&record);
-            return dialog.Create(TopWindow(), kPropertiesDialog, title) && dialog.ShowModal() == wxID_OK;
+            if (!dialog.Create(TopWindow(), kPropertiesDialog, title))
+                return std::nullopt;
+            return dialog.ShowModal() == wxID_OK;
         },
         [](const PropertiesMessage& message) {
             wxString caption = wxGetTranslation(message.m_Caption);

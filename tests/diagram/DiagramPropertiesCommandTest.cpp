@@ -151,7 +151,7 @@ TEST(DiagramPropertiesChecks, TheDialogComesBackUntilTheValuesPass)
     std::vector<uint32_t> pointsSeen;
     std::vector<PropertiesMessage> shown;
     const bool applied = command.Run(
-        [&](DarstellungsData& r) {
+        [&](DarstellungsData& r) -> std::optional<bool> {
             pointsSeen.push_back(r.m_Einst.m_Points);
             r.m_Einst.m_Points = pointsSeen.size() == 1 ? 1 : 50;
             return true;
@@ -169,7 +169,7 @@ TEST(DiagramPropertiesChecks, TheDialogComesBackUntilTheValuesPass)
     int runs = 0;
     shown.clear();
     const bool cancelled = broken.Run(
-        [&](DarstellungsData& r) {
+        [&](DarstellungsData& r) -> std::optional<bool> {
             if (++runs == 2)
                 r.m_Einst.m_Points = 20; // the user corrects it, then cancels once more
             return false;
@@ -178,6 +178,16 @@ TEST(DiagramPropertiesChecks, TheDialogComesBackUntilTheValuesPass)
     EXPECT_FALSE(cancelled);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(shown, std::vector<PropertiesMessage>{kPoints});
+
+    // A dialog that cannot be shown ends the command, failing values or not.
+    runs = 0;
+    EXPECT_FALSE(DiagramPropertiesCommand(stored, 0, 0, 0)
+                     .Run([&](DarstellungsData&) -> std::optional<bool> {
+                         ++runs;
+                         return std::nullopt;
+                     },
+                          [](const PropertiesMessage&) {}));
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(DiagramPropertiesChecks, ApplyWritesThePlotAndKeepsWhatTheDialogDoesNotOwn)
