@@ -204,6 +204,7 @@ void TKVGraphControl::EditGraph(bool newGraph, bool valuesOnly)
             Warn(_("Invalid entry !"));
             return;
         }
+        edited.FetchCurrentGraph();
         valuesRead = true;
     }
 
