@@ -66,7 +66,8 @@ DiagramPropertiesCommand::DiagramPropertiesCommand(const DiagDataObj& diagram, i
     r.m_PlotFlags = plot.m_Mode;
     r.m_PostProc = diagram.m_PostProc != 0;
     r.m_PostProcTerm = diagram.m_PostProcTerm.Text();
-    r.m_Conversion = plot.m_Conversion == PlotRec::kPlotOff ? static_cast<uint8_t>(PlotRec::kRealPart) : plot.m_Conversion;
+    r.m_Conversion =
+        plot.m_Conversion == PlotRec::kPlotOff ? static_cast<uint8_t>(PlotRec::kRealPart) : plot.m_Conversion;
     r.m_Colour = diagram.m_Colour;
     for (int i = 0; i < PlotRec::kAxes; ++i) {
         r.m_XAxes[i] = m_FirstX[i] = plot.m_XAxes[i];
@@ -103,8 +104,8 @@ std::vector<PropertiesMessage> DiagramPropertiesCommand::Check(bool confirmed)
     if (!HelperStepsAcceptable(r.m_Einst.m_Hi))
         messages.push_back({"Kalvora", -1, "Too many steps for 'Hi' !", -1});
     if (r.m_Einst.m_Points < 2 || r.m_Einst.m_Points > EinstData::kMaxPoints)
-        messages.push_back({"Kalvora", -1, "Number of points must be between 2 and %i !",
-                            static_cast<int>(EinstData::kMaxPoints)});
+        messages.push_back(
+            {"Kalvora", -1, "Number of points must be between 2 and %i !", static_cast<int>(EinstData::kMaxPoints)});
     if (r.m_Einst.m_CXMin > r.m_Einst.m_CXMax)
         std::swap(r.m_Einst.m_CXMin, r.m_Einst.m_CXMax);
     if (r.m_Einst.m_CXMin == r.m_Einst.m_CXMax)

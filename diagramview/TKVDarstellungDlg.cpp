@@ -19,9 +19,9 @@ struct FlagBox {
     int32_t bit;
 };
 constexpr FlagBox kPlotFlags[] = {
-    {"ID_DIAGTITEL", PlotRec::kTitleIsCaption},  {"ID_DIARAHMEN", PlotRec::kFrame},
-    {"ID_XALLLINES", PlotRec::kAllXHelpLines},   {"ID_YALLLINES", PlotRec::kAllYHelpLines},
-    {"ID_SW22", PlotRec::kVerticalXLabels},      {"ID_SW23", PlotRec::kEndValues},
+    {"ID_DIAGTITEL", PlotRec::kTitleIsCaption}, {"ID_DIARAHMEN", PlotRec::kFrame},
+    {"ID_XALLLINES", PlotRec::kAllXHelpLines},  {"ID_YALLLINES", PlotRec::kAllYHelpLines},
+    {"ID_SW22", PlotRec::kVerticalXLabels},     {"ID_SW23", PlotRec::kEndValues},
 };
 // "ID_HIMODE2" followed by the mode's digit.
 const char* const kHelperModes[] = {"ID_HIMODE20", "ID_HIMODE21", "ID_HIMODE22",
@@ -114,17 +114,21 @@ bool TKVDarstellungDlg::Create(wxWindow* parent, int id, const wxString& title)
         if (d.m_FirstPage >= 0 && d.m_FirstPage < static_cast<int>(notebook->GetPageCount()))
             notebook->SetSelection(static_cast<size_t>(d.m_FirstPage));
 
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowYAxis(true); }, wxXmlResource::GetXRCID("ID_AXISNUMBER"));
+    Bind(
+        wxEVT_CHOICE, [this](wxCommandEvent&) { ShowYAxis(true); }, wxXmlResource::GetXRCID("ID_AXISNUMBER"));
     for (const char* name : {"ID_DIAGTITEL", "ID_POSTPROC"})
-        Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID(name));
+        Bind(
+            wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID(name));
     for (const char* name : kHelperModes)
-        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID(name));
+        Bind(
+            wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID(name));
     for (const char* name : {"ID_VALUERANGE0", "ID_VALUERANGE1"})
-        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID(name));
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFont(this, m_Data->m_FontAxis, _("Axis numbers")); },
-         wxID_YES);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFont(this, m_Data->m_FontTitle, _("Diagram titel")); },
-         wxID_NO);
+        Bind(
+            wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID(name));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFont(this, m_Data->m_FontAxis, _("Axis numbers")); }, wxID_YES);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFont(this, m_Data->m_FontTitle, _("Diagram titel")); }, wxID_NO);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { ChooseFont(this, m_Data->m_FontAxisLabels, _("Axis labels")); },
         wxXmlResource::GetXRCID("IDRETRY"));

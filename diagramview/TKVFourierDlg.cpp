@@ -44,10 +44,13 @@ bool TKVFourierDlg::Create(wxWindow* parent, int id, const wxString& title)
     fields.SetText("ID_FOUOBW", wxString::Format("%u", m_Harmonics));
     m_Fundamental = hi.m_Start > kSmallest ? hi.m_Start : 1.0;
     for (const char* name : {"ID_SW10", "ID_SW11"})
-        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnFundamentalMode(); }, wxXmlResource::GetXRCID(name));
+        Bind(
+            wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnFundamentalMode(); }, wxXmlResource::GetXRCID(name));
     for (const char* name : {"ID_SW20", "ID_SW21"})
-        Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnHarmonicsMode(); }, wxXmlResource::GetXRCID(name));
-    Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnHarmonicsMode(); }, wxXmlResource::GetXRCID("ID_FOUTEXT"));
+        Bind(
+            wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnHarmonicsMode(); }, wxXmlResource::GetXRCID(name));
+    Bind(
+        wxEVT_TEXT, [this](wxCommandEvent&) { OnHarmonicsMode(); }, wxXmlResource::GetXRCID("ID_FOUTEXT"));
     // Showing the fundamental is a change of the field: the count is read
     // back from the controls once.
     if (auto* fundamental = fields.Find<wxTextCtrl>("ID_FOUTEXT"))

@@ -143,16 +143,15 @@ void TKVGraphControl::EditGraph(bool newGraph, bool valuesOnly)
     } else {
         const AppSettings& settings = AppSettings::Get();
         record.m_Symbol = static_cast<uint16_t>(settings.m_graphSymb);
-        record.m_Options = static_cast<uint16_t>(settings.m_graphOpt | GraphDataObj::kOptDiagram1 |
-                                                 GraphDataObj::kOptDiagram2);
+        record.m_Options =
+            static_cast<uint16_t>(settings.m_graphOpt | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2);
         record.m_Style = static_cast<uint16_t>(settings.m_graphDarst);
     }
 
     int result = wxID_NO; // "Values..."
     if (!valuesOnly) {
         TKVGraphDlg dialog(&record);
-        if (!dialog.Create(TopWindow(), kGraphDialog,
-                           newGraph ? _("New graph from values") : _("Graph properties")))
+        if (!dialog.Create(TopWindow(), kGraphDialog, newGraph ? _("New graph from values") : _("Graph properties")))
             return;
         if (newGraph)
             for (int id : {wxID_OK, wxID_YES})
@@ -295,8 +294,8 @@ void TKVGraphControl::OnAddLabel(wxCommandEvent&)
             label.m_YPos = ConvertYValue(m_DiagData.Plot(m_SelectedDiagram), graph.YData()[index], x);
         }
     }
-    label.m_Flags = LabelObj::kArrow | LabelObj::kFrame | LabelObj::kShowText | LabelObj::kShowX |
-        LabelObj::kShowY | (m_SelectedDiagram == 1 ? LabelObj::kSecondPlot : 0u);
+    label.m_Flags = LabelObj::kArrow | LabelObj::kFrame | LabelObj::kShowText | LabelObj::kShowX | LabelObj::kShowY |
+        (m_SelectedDiagram == 1 ? LabelObj::kSecondPlot : 0u);
 
     // The step is recorded against the list with a default label appended;
     // the label joins the list only when the dialog is confirmed.
@@ -331,7 +330,8 @@ void TKVGraphControl::OnDiagramOptions(wxCommandEvent& event)
 void TKVGraphControl::DiagramProperties(int firstPage, int firstYAxis)
 {
     const int selected = m_SelectedDiagram;
-    DiagramPropertiesCommand command(m_DiagData, selected, firstPage, firstYAxis < 0 || firstYAxis > 4 ? 0 : firstYAxis);
+    DiagramPropertiesCommand command(m_DiagData, selected, firstPage,
+                                     firstYAxis < 0 || firstYAxis > 4 ? 0 : firstYAxis);
     wxString title = _("Diagram properties");
     if (m_DiagData.HasSecondPlot())
         title += selected == 1 ? " #2" : " #1";

@@ -75,10 +75,12 @@ bool TKVGraphDlg::Create(wxWindow* parent, int id, const wxString& title)
     fields.FillChoice("ID_YAXIS1", AxisNumbers(), d.m_YAxis0);
     fields.FillChoice("ID_YAXIS2", AxisNumbers(), d.m_YAxis1);
 
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEnabling(); },
-         wxXmlResource::GetXRCID("ID_GRAPHINTERPOLATE"));
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_YES); }, wxID_YES);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID("ID_GRAPHINTERPOLATE"));
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_YES); }, wxID_YES);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
     Bind(wxEVT_BUTTON, &TKVGraphDlg::OnColour, this, wxXmlResource::GetXRCID("IDRETRY"));
     Bind(wxEVT_BUTTON, &TKVGraphDlg::OnLegendFont, this, wxXmlResource::GetXRCID("IDIGNORE"));
     fields.Focus("ID_GRAPHTEXT");

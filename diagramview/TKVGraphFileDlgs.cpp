@@ -15,14 +15,13 @@ struct FlagBox {
     const char* name;
     long bit;
 };
-constexpr FlagBox kSaveFlags[] = {
-    {"ID_GRAPHING", 1}, {"ID_GRAPHGRD", 2}, {"ID_GRAPHTAB", 4}, {"ID_GRAPHKOMMA", 8}};
+constexpr FlagBox kSaveFlags[] = {{"ID_GRAPHING", 1}, {"ID_GRAPHGRD", 2}, {"ID_GRAPHTAB", 4}, {"ID_GRAPHKOMMA", 8}};
 
 // A file chooser; the confirmed path, or empty.
 wxString ChooseFile(wxWindow* parent, const wxString& message, long style)
 {
-    wxFileDialog chooser(parent, message, wxString(), wxString(), _("GRD Files (*.grd)|*.grd|All Files (*.*)|*.*"), style, wxDefaultPosition,
-                         wxDefaultSize, "filedlg");
+    wxFileDialog chooser(parent, message, wxString(), wxString(), _("GRD Files (*.grd)|*.grd|All Files (*.*)|*.*"),
+                         style, wxDefaultPosition, wxDefaultSize, "filedlg");
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath() : wxString();
 }
 
@@ -50,7 +49,8 @@ bool TKVGraphladenDlg::Create(wxWindow* parent, int id, const wxString& title)
     fields.SetText("ID_DEC_SEPARATOR", d.m_decSeparator);
     fields.SetText("ID_LIST_SEPARATOR", d.m_listSeparator);
     fields.SetValue("ID_XCOLUMN", d.m_xValuesColumn);
-    Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID("ID_XVALUES"));
+    Bind(
+        wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID("ID_XVALUES"));
     Bind(wxEVT_BUTTON, &TKVGraphladenDlg::OnBrowse, this, wxID_YES);
     fields.Focus("ID_GRAPHFILE");
     UpdateEnabling();

@@ -16,9 +16,12 @@ struct FlagBox {
     uint32_t bit;
 };
 constexpr FlagBox kFlagBoxes[] = {
-    {"ID_SHOWLABEL", LabelObj::kShowText}, {"ID_SHOWX", LabelObj::kShowX},
-    {"ID_SHOWY", LabelObj::kShowY},        {"ID_FRAME", LabelObj::kFrame},
-    {"ID_TRANSPARENT", LabelObj::kTransparent}, {"ID_ARROW", LabelObj::kArrow},
+    {"ID_SHOWLABEL", LabelObj::kShowText},
+    {"ID_SHOWX", LabelObj::kShowX},
+    {"ID_SHOWY", LabelObj::kShowY},
+    {"ID_FRAME", LabelObj::kFrame},
+    {"ID_TRANSPARENT", LabelObj::kTransparent},
+    {"ID_ARROW", LabelObj::kArrow},
 };
 
 } // namespace
@@ -40,7 +43,8 @@ bool TKVLabelDlg::Create(wxWindow* parent, int id, const wxString& title)
     fields.SetText("ID_XPOS", numbers.Format(m_Label->m_XPos));
     fields.SetText("ID_YPOS", numbers.Format(m_Label->m_YPos));
     for (const char* name : {"ID_SHOWLABEL", "ID_SHOWX", "ID_SHOWY"})
-        Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID(name));
+        Bind(
+            wxEVT_CHECKBOX, [this](wxCommandEvent&) { UpdateEnabling(); }, wxXmlResource::GetXRCID(name));
     Bind(wxEVT_BUTTON, &TKVLabelDlg::OnFont, this, wxXmlResource::GetXRCID("ID_FONT"));
     UpdateEnabling();
     fields.Focus("ID_LABEL");

@@ -64,11 +64,17 @@ TEST(DiagramPropertiesChecks, EveryRefusalHasItsMessage)
         {"2000001 points", [](DarstellungsData& r) { r.m_Einst.m_Points = 2000001; }, {kPoints}},
         {"2 points", [](DarstellungsData& r) { r.m_Einst.m_Points = 2; }, {}},
         {"2000000 points", [](DarstellungsData& r) { r.m_Einst.m_Points = 2000000; }, {}},
-        {"sum counter, 1000 steps", [](DarstellungsData& r) { SetHelper(r, HiRec::kSumCounter, 0, 1000, 1); }, {kSteps}},
+        {"sum counter, 1000 steps",
+         [](DarstellungsData& r) { SetHelper(r, HiRec::kSumCounter, 0, 1000, 1); },
+         {kSteps}},
         {"sum counter, 500 steps", [](DarstellungsData& r) { SetHelper(r, HiRec::kSumCounter, 0, 1000, 2); }, {}},
-        {"sum counter, step -1 down", [](DarstellungsData& r) { SetHelper(r, HiRec::kSumCounter, 10, 0, -1); }, {kSteps}},
+        {"sum counter, step -1 down",
+         [](DarstellungsData& r) { SetHelper(r, HiRec::kSumCounter, 10, 0, -1); },
+         {kSteps}},
         {"parameter, step -1 down", [](DarstellungsData& r) { SetHelper(r, HiRec::kParameter, 10, 0, -1); }, {kSteps}},
-        {"Fourier, step -1 down", [](DarstellungsData& r) { SetHelper(r, HiRec::kFourierCounter, 10, 0, -1); }, {kSteps}},
+        {"Fourier, step -1 down",
+         [](DarstellungsData& r) { SetHelper(r, HiRec::kFourierCounter, 10, 0, -1); },
+         {kSteps}},
         {"parameter, step 0", [](DarstellungsData& r) { SetHelper(r, HiRec::kParameter, 0, 1, 0); }, {kSteps}},
         {"variable, step 0", [](DarstellungsData& r) { SetHelper(r, HiRec::kVariable, 0, 1, 0); }, {}},
         {"parameter list, step 0", [](DarstellungsData& r) { SetHelper(r, HiRec::kParameterList, 0, 9, 0); }, {}},
@@ -79,7 +85,8 @@ TEST(DiagramPropertiesChecks, EveryRefusalHasItsMessage)
              r.m_YAxes[3].m_Min = -1;
          },
          {YAxis(3, kLogOnly)}},
-        {"empty Y 1 range", [](DarstellungsData& r) { r.m_YAxes[1].m_Max = r.m_YAxes[1].m_Min; },
+        {"empty Y 1 range",
+         [](DarstellungsData& r) { r.m_YAxes[1].m_Max = r.m_YAxes[1].m_Min; },
          {YAxis(1, "Value range invalid !")}},
         {"empty X range",
          [](DarstellungsData& r) { r.m_XAxes[0].m_Max = r.m_XAxes[0].m_Min = 4; },
@@ -140,7 +147,8 @@ TEST(DiagramPropertiesChecks, RepairsWhatCanBeRepairedInTheRecord)
         EXPECT_EQ(automatic.Record().m_YAxes[3].m_Max, 10.0);
         stored.m_AutoMode = DiagDataBaseObj::kAutoX;
         DiagramPropertiesCommand fixed(stored, 0, 0, 0);
-        EXPECT_EQ(fixed.Check(false), std::vector<PropertiesMessage>{YAxis(3, "In logarithmic mode only positive values !")});
+        EXPECT_EQ(fixed.Check(false),
+                  std::vector<PropertiesMessage>{YAxis(3, "In logarithmic mode only positive values !")});
     }
 }
 
@@ -182,11 +190,12 @@ TEST(DiagramPropertiesChecks, TheDialogComesBackUntilTheValuesPass)
     // A dialog that cannot be shown ends the command, failing values or not.
     runs = 0;
     EXPECT_FALSE(DiagramPropertiesCommand(stored, 0, 0, 0)
-                     .Run([&](DarstellungsData&) -> std::optional<bool> {
-                         ++runs;
-                         return std::nullopt;
-                     },
-                          [](const PropertiesMessage&) {}));
+                     .Run(
+                         [&](DarstellungsData&) -> std::optional<bool> {
+                             ++runs;
+                             return std::nullopt;
+                         },
+                         [](const PropertiesMessage&) {}));
     EXPECT_EQ(runs, 1);
 }
 

@@ -179,14 +179,18 @@ TEST_F(DiagramDialogs, GraphStylesOpenAndComeBackAsTheBoxesSay)
         {3, false, false, false, nullptr, 0}, // no such style: no box, stored as marked points
         {7, false, false, true, nullptr, 4},
         // Unchecking the lines disables the splines box, which is still stored.
-        {5, false, true, true, [](wxDialog& d) {
+        {5, false, true, true,
+         [](wxDialog& d) {
              D::Check(d, "ID_GRAPHINTERPOLATE", false);
              EXPECT_FALSE(D::Enabled(d, "ID_GRAPHSPLINES"));
-         }, 4},
-        {2, true, true, false, [](wxDialog& d) {
+         },
+         4},
+        {2, true, true, false,
+         [](wxDialog& d) {
              D::Check(d, "ID_MARKPOINTS", false);
              D::Check(d, "ID_GRAPHINTERPOLATE", false);
-         }, 0},
+         },
+         0},
     };
     for (const Case& c : cases) {
         GraphData data;
@@ -229,8 +233,9 @@ TEST_F(DiagramDialogs, GraphOptionsAxesAndTheEndings)
         })
         .Then([](wxDialog& d) { D::Press(d, wxID_NO); });
     ASSERT_EQ(Run<TKVGraphDlg>(&data), wxID_YES);
-    EXPECT_EQ(data.m_Options, GraphDataObj::kOptLinked | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2 |
-                                  GraphDataObj::kOptBold);
+    EXPECT_EQ(data.m_Options,
+              GraphDataObj::kOptLinked | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2 |
+                  GraphDataObj::kOptBold);
     EXPECT_EQ(data.m_Symbol, 0x11);
     EXPECT_EQ(data.m_LegendFrame, 1);
     EXPECT_EQ(data.m_YAxis0, 2);

@@ -126,7 +126,7 @@ protected:
         });
         return wxID_NONE;
     }
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog*) override { }
 
 private:
     std::deque<Script> m_Scripts;

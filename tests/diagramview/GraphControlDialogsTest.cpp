@@ -252,11 +252,10 @@ TEST_F(GraphControlDialogs, PropertiesComeBackWithTheTypedValuesUntilTheyPass)
 TEST_F(GraphControlDialogs, SwitchingTheSecondDiagramOnGoesThroughItsProperties)
 {
     TKVGraphControl* w = Make();
-    m_User.Then([](wxDialog& d) { D::Press(d, wxID_CANCEL); })
-        .Then([](wxDialog& d) {
-            D::Select(d, "ID_CONVERSION", 4); // phase
-            D::Press(d, wxID_OK);
-        });
+    m_User.Then([](wxDialog& d) { D::Press(d, wxID_CANCEL); }).Then([](wxDialog& d) {
+        D::Select(d, "ID_CONVERSION", 4); // phase
+        D::Press(d, wxID_OK);
+    });
     Command(w, "CMD_SECONDDIAGRAM", 1);
     EXPECT_FALSE(w->m_DiagData.HasSecondPlot());
     Command(w, "CMD_SECONDDIAGRAM", 1);
@@ -268,7 +267,8 @@ TEST_F(GraphControlDialogs, SwitchingTheSecondDiagramOnGoesThroughItsProperties)
     // With both diagrams on, the title names the one being edited.
     m_User.Then([](wxDialog& d) { D::Press(d, wxID_CANCEL); });
     Command(w, "ICM_DIAGRAMOPTIONS");
-    EXPECT_TRUE(m_User.m_Titles.back().EndsWith(w->GetSelectedDiagram() == 1 ? " #2" : " #1")) << m_User.m_Titles.back();
+    EXPECT_TRUE(m_User.m_Titles.back().EndsWith(w->GetSelectedDiagram() == 1 ? " #2" : " #1"))
+        << m_User.m_Titles.back();
 }
 
 // ---- Graph properties and values ------------------------------------------------
