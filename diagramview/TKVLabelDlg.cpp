@@ -38,7 +38,11 @@ bool TKVLabelDlg::Create(wxWindow* parent, int id, const wxString& title)
     const DialogFields fields(this);
     for (const FlagBox& box : kFlagBoxes)
         fields.SetChecked(box.name, (m_Label->m_Flags & box.bit) != 0);
-    fields.SetText("ID_LABEL", ToWxString(m_Label->m_Label));
+    // The text field separates lines by LF alone.
+    wxString text = ToWxString(m_Label->m_Label);
+    text.Replace("\r\n", "\n");
+    text.Replace("\r", "\n");
+    fields.SetText("ID_LABEL", text);
     const DialogNumbers numbers;
     fields.SetText("ID_XPOS", numbers.Format(m_Label->m_XPos));
     fields.SetText("ID_YPOS", numbers.Format(m_Label->m_YPos));

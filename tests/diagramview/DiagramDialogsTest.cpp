@@ -88,7 +88,7 @@ TEST_F(DiagramDialogs, LabelShowsItsFlagsAndEnablesTheShownFields)
 {
     LabelObj label;
     label.m_Flags = LabelObj::kSecondPlot | LabelObj::kShowY;
-    label.m_Label = u"two\nlines";
+    label.m_Label = u"two\r\nlines";
     label.m_XPos = 2.5;
     label.m_YPos = -4;
     m_User.Then([](wxDialog& d) {
@@ -101,6 +101,7 @@ TEST_F(DiagramDialogs, LabelShowsItsFlagsAndEnablesTheShownFields)
         EXPECT_FALSE(D::Enabled(d, "ID_XPOS"));
         EXPECT_TRUE(D::Enabled(d, "ID_YPOS"));
         EXPECT_EQ(Number(D::Text(d, "ID_XPOS")), 2.5);
+        EXPECT_EQ(D::Text(d, "ID_LABEL"), "two\nlines");
         D::Press(d, wxID_OK);
     });
     ASSERT_EQ(Run<TKVLabelDlg>(&label, 3017), wxID_OK);
