@@ -4,6 +4,7 @@
 #include "app/services/AppSettings.h"
 #include "app/services/GraphladenData.h"
 #include "app/services/GraphspeichernData.h"
+#include "app/services/KVFontDialog.h"
 #include "diagram/DarstellungsData.h"
 #include "diagram/GraphDataObj.h"
 #include "diagram/LabelObj.h"
@@ -160,6 +161,24 @@ TEST_F(DiagramDialogs, LabelNumbersFollowTheUsersSeparators)
     EXPECT_TRUE(shown.Contains(",") && !shown.Contains(".")) << shown;
     EXPECT_EQ(label.m_XPos, 0.25);
     EXPECT_EQ(label.m_YPos, 1.5);
+}
+
+TEST_F(DiagramDialogs, ALabelFontChosenIsWrittenAtOnce)
+{
+    LabelObj label;
+    label.m_Font.m_size = 12;
+    m_User
+        .Then([](wxDialog& d) {
+            D::Press(d, "ID_FONT");
+            D::Press(d, wxID_CANCEL);
+        })
+        .Then([](wxDialog& d) {
+            static_cast<KVFontDialog&>(d).SizeControl()->SetValue(31);
+            D::Press(d, wxID_OK);
+        });
+    ASSERT_EQ(Run<TKVLabelDlg>(&label), wxID_CANCEL);
+    EXPECT_EQ(m_User.m_Titles.back(), "Label font");
+    EXPECT_EQ(label.m_Font.m_size, 31);
 }
 
 // ---- Graph --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // macro step holding only what changed, which plays back into another
 // window; Cancel leaves the diagram, the undo chain and the notices alone.
 #include "app/services/AppSettings.h"
+#include "app/services/KVFontDialog.h"
 #include "app/services/KVMacroSink.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
@@ -23,6 +24,7 @@
 #include <wx/file.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/spinctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include <set>
@@ -498,6 +500,55 @@ TEST_F(GraphControlDialogs, LabelOptionsRecordOnlyWhatChanged)
     EXPECT_EQ(LeavesOf(step), std::set<std::string>{"Label"});
     w->StepUndo(false);
     EXPECT_EQ(std::u16string((++w->m_DiagData.m_Labels.begin())->m_Label.View()), u"two");
+}
+
+TEST_F(GraphControlDialogs, AFontChosenInACancelledDialogStaysOutOfTheDiagram)
+{
+    DiagDataObj stored = Stored();
+    stored.m_Labels.Add();
+    stored.m_Labels.Current().m_Flags = LabelObj::kShowText;
+    stored.m_Labels.Current().m_Font.m_size = 12;
+    TKVGraphControl* w = Make(stored);
+    ASSERT_TRUE(w->SelectLabel(1));
+    MyMacroRecorder::Get()->StartRecording();
+    const int titleSize = w->m_DiagData.m_FontTitle.m_size;
+    auto chooseSize = [](int size) {
+        return [size](wxDialog& d) {
+            static_cast<KVFontDialog&>(d).SizeControl()->SetValue(size);
+            D::Press(d, wxID_OK);
+        };
+    };
+    m_User
+        .Then([](wxDialog& d) {
+            D::Press(d, "ID_FONT");
+            D::Press(d, wxID_CANCEL);
+        })
+        .Then(chooseSize(31))
+        .Then([](wxDialog& d) {
+            D::Press(d, "wxID_NO"); // the title font
+            D::Press(d, wxID_CANCEL);
+        })
+        .Then(chooseSize(33));
+    Command(w, "ICM_LABELOPTIONS");
+    Command(w, "ICM_DIAGRAMOPTIONS");
+    EXPECT_EQ(w->GetCurrentLabel()->m_Font.m_size, 12);
+    EXPECT_EQ(w->m_DiagData.m_FontTitle.m_size, titleSize);
+    ExpectUntouched(w);
+
+    m_User
+        .Then([](wxDialog& d) {
+            D::Press(d, "ID_FONT");
+            D::Press(d, wxID_OK);
+        })
+        .Then(chooseSize(31));
+    Command(w, "ICM_LABELOPTIONS");
+    EXPECT_EQ(w->GetCurrentLabel()->m_Font.m_size, 31);
+    const std::set<std::string> written = LeavesOf(LastStep());
+    EXPECT_TRUE(written.count("Size")) << "the font is written";
+    for (const char* unchanged : {"Label", "Flags", "XPos", "YPos", "XOffs"})
+        EXPECT_FALSE(written.count(unchanged)) << unchanged;
+    w->StepUndo(false);
+    EXPECT_EQ(w->m_DiagData.m_Labels.begin()->m_Font.m_size, 12);
 }
 
 // ---- Fourier ------------------------------------------------------------------------
