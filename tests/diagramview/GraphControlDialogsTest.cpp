@@ -230,19 +230,29 @@ TEST_F(GraphControlDialogs, PropertiesComeBackWithTheTypedValuesUntilTheyPass)
             D::Type(d, "ID_PUNKTE", "1");
             D::Type(d, "ID_X1", "5"); // X range typed: the automatic X range ends
             D::Type(d, "ID_X2", "2*5");
+            D::Select(d, "ID_AXISNUMBER", 3);
+            D::Check(d, "ID_YLOG", true);
+            D::Type(d, "ID_Y1", "-1");
             D::Press(d, wxID_OK);
         })
         .Then([&shownAgain](wxDialog& d) {
             shownAgain = D::Text(d, "ID_PUNKTE");
             D::Type(d, "ID_PUNKTE", "50");
+            D::Select(d, "ID_AXISNUMBER", 3);
+            D::Type(d, "ID_Y1", "0.5");
             D::Press(d, wxID_OK);
         });
     w->m_DiagData.m_AutoMode |= DiagDataBaseObj::kAutoX;
     Command(w, "ICM_DIAGRAMOPTIONS");
     ASSERT_EQ(m_User.m_Ids.size(), 2u);
-    ASSERT_EQ(m_Messages.m_Shown.size(), 1u);
+    ASSERT_EQ(m_Messages.m_Shown.size(), 2u);
     EXPECT_EQ(m_Messages.m_Shown[0].m_Text, "Number of points must be between 2 and 2000000 !");
     EXPECT_EQ(m_Messages.m_Shown[0].m_Caption, "Kalvora");
+    EXPECT_EQ(m_Messages.m_Shown[1].m_Text, "In logarithmic mode only positive values !");
+    EXPECT_EQ(m_Messages.m_Shown[1].m_Caption, "Y axis 3");
+    EXPECT_EQ(w->m_DiagData.m_Plot0.m_YAxes[3].m_Min, 0.5);
+    EXPECT_TRUE(w->m_DiagData.m_Plot0.m_YAxes[3].IsLog());
+    EXPECT_FALSE(w->m_DiagData.m_AutoMode & DiagDataBaseObj::kAutoY);
     EXPECT_EQ(shownAgain, "1");
     EXPECT_EQ(w->m_DiagData.m_Points, 50u);
     EXPECT_EQ(w->m_DiagData.m_Plot0.m_XAxes[0].m_Min, 5);
