@@ -26,7 +26,6 @@
 #include "document/KVDiagramXml.h"
 
 #include <wx/app.h>
-#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
@@ -216,7 +215,7 @@ void TKVGraphControl::EditGraph(bool newGraph, bool valuesOnly)
         record.m_Name = name;
     }
 
-    const DiagDataObj legendBefore = m_DiagData;
+    const DiagDataBaseObj legendBefore = m_DiagData;
     // The reference of the macro step: the graph as it stood (its values
     // emptied when new ones were typed, so that every value is written).
     GraphDataObj reference;
