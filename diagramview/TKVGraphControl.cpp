@@ -94,6 +94,7 @@ bool TKVGraphControl::Create(wxWindow* parent, wxWindowID id, const DiagDataObj&
     BindInputHandlers();
     SetupGraphControl(stored);
     BindCommands();
+    BindDialogCommands();
     return true;
 }
 

@@ -414,6 +414,46 @@ private:
     MenuRunner m_MenuRunner;
     // ---- end of mouse, keys, macro replay and update rules ---------------
 
+    // ---- The dialogs and the commands that open them ----------------------
+    // (TKVGraphControlDialogs.cpp)
+public:
+    /// The graph dialog on the current graph (newGraph false) or on a new
+    /// graph made from typed values, and the values dialog (valuesOnly skips
+    /// the graph dialog). One undo step and a "CMD_MODIFYGRAPH" or
+    /// "CMD_ADDGRAPH" step when confirmed; Cancel, a refused name or values
+    /// that give no graph change nothing.
+    void EditGraph(bool newGraph, bool valuesOnly);
+    /// The label dialog on label; reference, when given, is the label list
+    /// the added label is recorded against ("CMD_ADDLABEL"), else the change
+    /// is recorded as "CMD_MODIFYLABEL". True on OK (one undo step); Cancel
+    /// leaves the label, the undo chain and the document as they were.
+    bool LabelOptions(LabelObj& label, LabelArrObj* reference);
+    /// The properties dialog for the selected diagram, shown again while its
+    /// values (or the stored ones) fail a check; opens on firstPage (0 axis
+    /// ranges, 1 styles) at Y axis firstYAxis.
+    void DiagramProperties(int firstPage, int firstYAxis);
+    /// The Fourier dialog on the helper variable; recorded as
+    /// "CMD_MODIFYFOURIERSETTINGS" when applied.
+    void FourierOptions();
+
+protected:
+    void OnGraphOptions(wxCommandEvent& event);
+    void OnGraphValueTable(wxCommandEvent& event);
+    void OnGraphFromValues(wxCommandEvent& event);
+    void OnLabelOptions(wxCommandEvent& event);
+    void OnAddLabel(wxCommandEvent& event);
+    void OnDiagramOptions(wxCommandEvent& event);
+    void OnFourierDialog(wxCommandEvent& event);
+    void OnLoadGraph(wxCommandEvent& event);
+    void OnSaveGraph(wxCommandEvent& event);
+
+private:
+    /// Binds the handlers above; Create calls it once.
+    void BindDialogCommands();
+    /// Measures every label for the window's client size.
+    void MeasureLabels();
+    // ---- end of the dialogs block -------------------------------------------
+
     wxDECLARE_DYNAMIC_CLASS(TKVGraphControl);
     wxDECLARE_EVENT_TABLE();
 };

@@ -350,7 +350,13 @@ TEST(MacroCommandLists, RegistrationKeepsOrderAndIds)
     EXPECT_EQ((*view)[0].m_Name, "wxID_COPY");
     EXPECT_EQ((*view)[0].m_Id, wxID_COPY);
     EXPECT_EQ((*view)[1].m_Id, XRCID("CMD_NEWDIAGRAM"));
-    EXPECT_EQ(GetMacroCommandList("TKVGraphControl"), nullptr);
+    // Whether the diagram window registered its list depends on the linker
+    // taking its code into this program; when it did, the list is its own.
+    if (const MacroCommandList* graph = GetMacroCommandList("TKVGraphControl")) {
+        EXPECT_NE(graph, view);
+        ASSERT_FALSE(graph->empty());
+        EXPECT_EQ((*graph)[0].m_Name, "CMD_SELECTDIAGRAM");
+    }
     const MacroCommandList* general = GetMacroCommandList("general");
     ASSERT_EQ(general->size(), 1u);
     EXPECT_EQ((*general)[0].m_Name, "wxID_REVERT");

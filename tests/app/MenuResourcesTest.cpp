@@ -388,7 +388,8 @@ TEST_F(MenuResourcesTest, PicturesAndDocumentsAreInTheMemoryFileSystem)
         EXPECT_GT(opaque, 40) << picture << " draws something";
         EXPECT_LT(opaque, 400) << picture << " keeps a transparent background";
     }
-    for (const char* doc : {"kvres$.._res_kv_wxglade.xrc", "kvres$.._res_kv_menus.xrc"}) {
+    for (const char* doc :
+         {"kvres$.._res_kv_wxglade.xrc", "kvres$.._res_kv_menus.xrc", "kvres$.._res_kv_diagram_dialogs.xrc"}) {
         std::unique_ptr<wxFSFile> file(fs.OpenFile(wxString("memory:XRC_resource/") + doc));
         ASSERT_TRUE(file) << doc;
         EXPECT_EQ(file->GetMimeType(), "text/xml");
