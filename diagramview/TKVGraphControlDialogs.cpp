@@ -380,13 +380,8 @@ void TKVGraphControl::FourierOptions()
         if (!dialog.Create(TopWindow(), kFourierDialog, _("Fourier options")) || dialog.ShowModal() != wxID_OK)
             return;
     }
-    const DiagDataBaseObj reference = m_DiagData;
-    if (!ApplyFourierSettings(data.m_Hi, data.m_Result))
-        return;
-    if (KVXmlNode* step = RecordStep("CMD_MODIFYFOURIERSETTINGS", GetId())) {
-        DiagDataBaseObj before = reference;
-        WriteDiagramSettingsXml(m_DiagData, step, &before);
-    }
+    // Applying records the macro step with the settings that changed.
+    ApplyFourierSettings(data.m_Hi, data.m_Result);
 }
 
 // ---- Graph files ------------------------------------------------------------------------
