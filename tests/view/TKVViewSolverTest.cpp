@@ -1,0 +1,411 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The solve command end to end under Xvfb: the solve-settings dialog and the
+// solver dialog run in their real modal loops, answered by scripts.
+#include "app/services/AppSettings.h"
+#include "app/services/MyMacroRecorder.h"
+#include "dialogs/TKVSolverDlg.h"
+#include "document/KVDaten.h"
+#include "document/TKVDocument.h"
+#include "editor/TKVChildEdit.h"
+#include "editor/TKVEditSearch.h"
+#include "editor/TKVEquationsControl.h"
+#include "resources/EmbeddedResources.h"
+#include "typeset/FormatStrObj.h"
+#include "view/KVEventRouting.h"
+#include "view/KVViewFrame.h"
+#include "view/KVViewTemplate.h"
+#include "view/TKVView.h"
+
+#include "tests/support/EditorWindowSupport.h"
+#include "tests/support/RecordingMessages.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TextSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/docview.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include <memory>
+
+using editortest::Text;
+using editortest::Yield;
+
+namespace {
+
+// A frame as a program would hand one to its views.
+class SolveFrame : public wxDocChildFrame, public KVViewFrame {
+public:
+    SolveFrame(wxDocument* doc, wxView* view)
+        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document", wxDefaultPosition, wxSize(700, 500))
+    {
+    }
+    wxWindow* GetFrameWindow() override { return this; }
+    void SetMainWindow(wxWindow* window) override
+    {
+        m_Main = window;
+        m_Main->SetSize(GetClientSize());
+    }
+    wxWindow* GetMainWindow() const override { return m_Main; }
+    void LayoutChildWindows() override {}
+
+protected:
+    bool TryBefore(wxEvent& event) override
+    {
+        if (KVEventRouting::IsRouting(event))
+            return false;
+        const KVEventRouting::Scope routing(event);
+        return wxDocChildFrame::TryBefore(event);
+    }
+
+private:
+    wxWindow* m_Main = nullptr;
+};
+
+template <typename T>
+T* Control(wxDialog& dialog, const char* name)
+{
+    return wxDynamicCast(dialog.FindWindow(XRCID(name)), T);
+}
+
+// The settings a script types into the solve-settings dialog.
+struct Settings {
+    wxString solveFor;
+    wxString keep;
+    wxString name;
+    wxString definitions;
+    bool append = false;
+    bool comment = false;
+    bool singleStep = false;
+};
+
+ScriptedDialogs::Step Fill(Settings settings)
+{
+    return [settings](wxDialog& dialog) {
+        Control<wxComboBox>(dialog, "ID_ERGEBNIS")->SetValue(settings.solveFor);
+        Control<wxComboBox>(dialog, "ID_PARAMETER")->SetValue(settings.keep);
+        Control<wxComboBox>(dialog, "ID_TEMPLATE")->SetValue(settings.name);
+        Control<wxTextCtrl>(dialog, "ID_DEFINITIONS")->SetValue(settings.definitions);
+        Control<wxCheckBox>(dialog, "ID_GLANH")->SetValue(settings.append);
+        Control<wxCheckBox>(dialog, "ID_COMMENT")->SetValue(settings.comment);
+        Control<wxCheckBox>(dialog, "ID_GLDEBUG")->SetValue(settings.singleStep);
+        Control<wxCheckBox>(dialog, "ID_RULES")->SetValue(false);
+        return true;
+    };
+}
+
+ScriptedDialogs::Step PressStep(int id)
+{
+    return [id](wxDialog& dialog) {
+        ScriptedDialogs::Press(dialog, id);
+        return true;
+    };
+}
+
+// Waits until the solver dialog's run has ended with OK enabled.
+bool RunEnded(wxDialog& dialog)
+{
+    auto& solver = dynamic_cast<TKVSolverDlg&>(dialog);
+    return !solver.IsStepRunning() && dialog.FindWindow(wxID_OK)->IsEnabled();
+}
+
+class TKVViewSolverTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        wxXmlResource::Get()->InitAllHandlers();
+        if (!wxXmlResource::Get()->GetResourceNode("dlgEdit")) // another suite may have loaded them
+            InitEmbeddedResources();
+    }
+    void SetUp() override
+    {
+        m_Settings.m_options = 0;
+        m_Settings.m_winSeparators = 0;
+        AppSettings::Register(&m_Settings);
+        new KVViewTemplate(m_Manager.get(), "Test File", "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
+                           CLASSINFO(TKVView), wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) -> KVViewFrame* {
+                               auto* frame = new SolveFrame(&doc, &view);
+                               frame->Show();
+                               return frame;
+                           });
+        wxDocument* doc = m_Manager->CreateDocument(wxString(), wxDOC_NEW);
+        ASSERT_NE(doc, nullptr);
+        m_View = wxDynamicCast(doc->GetFirstView(), TKVView);
+        m_View->BuildViewFromDocument(false);
+        Yield();
+    }
+    void TearDown() override
+    {
+        for (wxDocument* doc : m_Manager->GetDocumentsVector())
+            doc->Modify(false);
+        m_Manager->CloseDocuments(true);
+        wxTheApp->ProcessIdle();
+        AppSettings::Register(nullptr);
+        MyMacroRecorder::ResetForTesting();
+    }
+
+    TKVEditSearch& Main() { return *m_View->GetMainEditor(); }
+    KVDaten& Data() { return *m_View->GetDocumentData(); }
+    void Solve()
+    {
+        wxCommandEvent command(wxEVT_MENU, XRCID("ICM_SOLVER"));
+        m_View->ProcessEvent(command);
+    }
+    static void SetText(TKVEdit& editor, const char16_t* text)
+    {
+        editor.SetSelection(0, editor.GetTextLength(), false);
+        editor.InsertText(RVPStr(text), false, true, false);
+    }
+    static std::string Line(TKVEdit& editor, int line, bool withCodes = false)
+    {
+        FormatStrObj text;
+        editor.GetLineText(line, text);
+        if (withCodes)
+            return U8(text.View());
+        std::u16string visible;
+        const std::u16string_view units = text.View();
+        for (size_t i = 0; i < units.size(); ++i) {
+            if (units[i] == u'\x0C') {
+                i += (i + 1 < units.size() && (units[i + 1] & 0x40)) ? 2 : 1; // a code and its size unit
+                continue;
+            }
+            visible += units[i];
+        }
+        return U8(visible);
+    }
+    TKVEquationsControl* Equations(const char16_t* text)
+    {
+        const RVPStr lines(text);
+        TKVEquationsControl* window = m_View->CreateEquationsWindow(wxPoint(10, 200), wxSize(200, 100), &lines,
+                                                                    nullptr, nullptr, nullptr, nullptr);
+        m_View->RenumberChildren();
+        return window;
+    }
+    static bool Focus(wxWindow* window)
+    {
+        wxGetTopLevelParent(window)->Raise();
+        window->SetFocus();
+        Yield();
+        return wxWindow::FindFocus() == window;
+    }
+
+    AppSettings m_Settings;
+    std::unique_ptr<wxDocManager> m_Manager = std::make_unique<wxDocManager>(0, false);
+    TKVView* m_View = nullptr;
+};
+
+} // namespace
+
+std::string Lines(TKVEdit& editor)
+{
+    return U8(Text(editor));
+}
+
+TEST_F(TKVViewSolverTest, AContinuousRunReplacesTheSolvedLinesUnderTheTemplateHeading)
+{
+    SetText(Main(), u"[x] = [y]+[a]\r\n[y] = 2*[b]");
+    Main().SetSelection(0, Main().GetTextLength(), false);
+    ASSERT_TRUE(Focus(&Main()));
+    ScriptedDialogs dialogs({{Fill({"x", "", "T1", "a = 1\nb = 2", false, true}), PressStep(wxID_OK)},
+                             {RunEnded, PressStep(wxID_OK)}});
+    Solve();
+    EXPECT_EQ(dialogs.m_Results, (std::vector<int>{wxID_OK, wxID_OK}));
+    // The definitions reached the solver in front of the lines; the solved
+    // lines are gone, the heading and the result stand in their place.
+    EXPECT_EQ(Lines(Main()), " T1 (a = 1,b = 2)\r\n[x] = 5\r\n");
+    FormatStrObj heading;
+    Main().GetLineText(0, heading);
+    ASSERT_GE(heading.Length(), 3u);
+    EXPECT_EQ(heading.View()[0], u'\x0C');
+    EXPECT_EQ(heading.View()[1], 113); // bold at its own size
+    EXPECT_EQ(heading.View()[2], 12);
+    // The inserted lines are selected.
+    int from = 0;
+    int to = 0;
+    Main().GetSelection(from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, Main().LineStart(2));
+
+    // The settings are stored under their name; template 0 keeps no name.
+    AuflVorlageObj& templates = Data().m_SolveTemplates;
+    ASSERT_EQ(templates.Count(), 2);
+    auto named = ++templates.begin();
+    EXPECT_EQ(U8(named->m_Name), "T1");
+    EXPECT_EQ(U8(named->m_ErgStr), "x");
+    EXPECT_EQ(named->m_ParamList.Count(), 2);
+    EXPECT_EQ(U8(templates.begin()->m_Name), "");
+    EXPECT_TRUE(m_View->GetDocument()->IsModified());
+}
+
+TEST_F(TKVViewSolverTest, AppendingKeepsTheSolvedLinesAndWritesOnlyTheResults)
+{
+    SetText(Main(), u"[x] = [y]+1\r\n[y] = 2*[a]");
+    Main().SetSelection(0, Main().GetTextLength(), false);
+    ScriptedDialogs dialogs({{Fill({"x", "a", "", "", true, false}), PressStep(wxID_OK)},
+                             {RunEnded, PressStep(wxID_OK)}});
+    Solve();
+    EXPECT_EQ(Lines(Main()), "[x] = [y]+1\r\n[y] = 2*[a]\r\n[x] = 2*[a]+1\r\n");
+    EXPECT_EQ(Data().m_SolveTemplates.Count(), 1); // no name: only template 0
+    EXPECT_EQ(U8(Data().m_SolveTemplates.begin()->m_KeepStr), "a");
+    // The typed labels entered their histories.
+    ASSERT_EQ(Data().m_ResultHistory.m_Count, 1u);
+    EXPECT_EQ(U8(Data().m_ResultHistory.m_Items[0]), "x");
+}
+
+TEST_F(TKVViewSolverTest, SingleStepWaitsForOkBeforeEveryStep)
+{
+    SetText(Main(), u"[x]+[y] = 3\r\n[x]-[y] = 1");
+    Main().SetSelection(0, Main().GetTextLength(), false);
+    std::vector<std::string> shown;
+    ScriptedDialogs dialogs({{Fill({"x", "", "", "", false, false, true}), PressStep(wxID_OK)},
+                             {[&shown](wxDialog& dialog) {
+                                 if (!RunEnded(dialog))
+                                     return false;
+                                 auto& solver = dynamic_cast<TKVSolverDlg&>(dialog);
+                                 shown.push_back(U8(Text(*solver.GetEditor())));
+                                 ScriptedDialogs::Press(dialog, wxID_OK);
+                                 return false; // the OK after the last step ends the run
+                             }}});
+    Solve();
+    EXPECT_EQ(dialogs.m_Results, (std::vector<int>{wxID_OK, wxID_OK}));
+    ASSERT_GE(shown.size(), 3u);
+    // Before the first OK only the equations are listed.
+    EXPECT_EQ(shown[0], " Equations to solve:\r\n[x]+[y]=3\r\n[x]-[y]=1\r\n");
+    EXPECT_NE(shown[1].find(" Elimination in progress...\r\n Eliminated label [y]"), std::string::npos) << shown[1];
+    EXPECT_NE(shown.back().find(" Solved for -> [x] :\r\n[x]=2\r\n"), std::string::npos) << shown.back();
+    EXPECT_EQ(Lines(Main()), "[x] = 2\r\n");
+}
+
+TEST_F(TKVViewSolverTest, AFailedOrCancelledSolveWritesNothing)
+{
+    struct Case {
+        const char16_t* text;
+        int button; // pressed once the run has ended
+    } cases[] = {
+        {u"[x]*0 = 1", wxID_CANCEL}, // an error: only Cancel is left
+        {u"[x] = [y]+1\r\n[y] = 2*[a]", wxID_CANCEL},
+    };
+    for (const Case& c : cases) {
+        SetText(Main(), c.text);
+        Main().SetSelection(0, Main().GetTextLength(), false);
+        const std::string before = Lines(Main());
+        m_View->GetDocument()->Modify(false);
+        std::string error;
+        ScriptedDialogs dialogs({{Fill({"x", "", "", "", false, false}), PressStep(wxID_OK)},
+                                 {[&error](wxDialog& dialog) {
+                                      auto& solver = dynamic_cast<TKVSolverDlg&>(dialog);
+                                      if (solver.IsStepRunning())
+                                          return false;
+                                      error = U8(Text(*solver.GetEditor()));
+                                      return true;
+                                  },
+                                  PressStep(c.button)}});
+        Solve();
+        EXPECT_EQ(dialogs.m_Results, (std::vector<int>{wxID_OK, wxID_CANCEL}));
+        EXPECT_EQ(Lines(Main()), before + "\r\n"); // only the empty line after the text
+        EXPECT_TRUE(m_View->GetDocument()->IsModified());
+        if (std::u16string_view(c.text) == u"[x]*0 = 1") {
+            EXPECT_NE(error.find("Error during isolation of -> [x]"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST_F(TKVViewSolverTest, ResultsMovedToTheMainEditorGoAfterItsTextAndCutNothing)
+{
+    SetText(Main(), u"f = 1\r\ng = 2");
+    TKVEquationsControl* window = Equations(u"[x] = [y]+1\r\n[y] = 2*[a]");
+    TKVChildEdit* inner = window->GetEditor();
+    inner->SetSelection(0, inner->GetTextLength(), false);
+    ASSERT_TRUE(Focus(inner));
+    const std::string equationsBefore = Lines(*inner);
+
+    struct Case {
+        int answer;
+        std::string main;
+        std::string equations;
+    } cases[] = {
+        {wxYES, "f = 1\r\ng = 2\r\n[x] = 2*[a]+1\r\n", equationsBefore + "\r\n"},
+        {wxNO, "f = 1\r\ng = 2\r\n[x] = 2*[a]+1\r\n", "[x] = 2*[a]+1\r\n"},
+    };
+    for (const Case& c : cases) {
+        RecordingMessages messages({c.answer});
+        ScriptedDialogs dialogs({{Fill({"x", "a", "", "", false, false}), PressStep(wxID_OK)},
+                                 {RunEnded, PressStep(wxID_OK)}});
+        Solve();
+        ASSERT_EQ(messages.m_Shown.size(), 1u);
+        EXPECT_EQ(messages.m_Shown[0].m_Text, "Insert results in function editor\ninstead of current equations editor "
+                                              "?\nGraphs can only be computed in function editor !");
+        EXPECT_EQ(Lines(Main()), c.main);
+        EXPECT_EQ(Lines(*inner), c.equations);
+        inner->SetSelection(0, inner->GetTextLength(), false);
+        ASSERT_TRUE(Focus(inner));
+    }
+}
+
+TEST_F(TKVViewSolverTest, DeletingTheEquationsWindowDuringTheSolveIsSafe)
+{
+    TKVEquationsControl* window = Equations(u"[x] = [y]+1\r\n[y] = 2*[a]");
+    TKVChildEdit* inner = window->GetEditor();
+    inner->SetSelection(0, inner->GetTextLength(), false);
+    ASSERT_TRUE(Focus(inner));
+    RecordingMessages messages;
+    wxWeakRef<wxWindow> gone(window);
+    ScriptedDialogs dialogs({{Fill({"x", "a", "", "", false, false}), PressStep(wxID_OK)},
+                             {[&gone](wxDialog&) {
+                                  wxCommandEvent request(wxEVT_MENU, XRCID("ICM_DELWINDOW"));
+                                  request.SetEventObject(gone.get());
+                                  gone->GetParent()->GetEventHandler()->ProcessEvent(request);
+                                  return true;
+                              },
+                              [&gone](wxDialog& dialog) { return !gone && RunEnded(dialog); }, PressStep(wxID_OK)}});
+    Solve();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(dialogs.m_Results, (std::vector<int>{wxID_OK, wxID_OK}));
+    // The worker solved its own copy; the results go after the main text.
+    EXPECT_EQ(Lines(Main()), "[x] = 2*[a]+1\r\n");
+    EXPECT_TRUE(messages.m_Shown.empty());
+}
+
+TEST_F(TKVViewSolverTest, CancelledSettingsMarkTheDocumentOnlyWhenTheyChangedIt)
+{
+    AuflVorlageObj& templates = Data().m_SolveTemplates;
+    templates.Add();
+    templates.Current().m_Name = RVPStr(u"T1");
+    templates.Current().m_ErgStr = RVPStr(u"[t]");
+    templates.First();
+    SetText(Main(), u"[x] = 1");
+
+    const ScriptedDialogs::Step chooseT1 = [](wxDialog& dialog) {
+        wxComboBox* box = Control<wxComboBox>(dialog, "ID_TEMPLATE");
+        box->SetSelection(0);
+        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
+        event.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(event);
+        return true;
+    };
+    struct Case {
+        const char* what;
+        ScriptedDialogs::Script script;
+        bool modified;
+        int templateCount;
+        const char* solveFor; // template 0's afterwards
+    } cases[] = {
+        {"nothing changed", {PressStep(wxID_CANCEL)}, false, 2, ""},
+        {"template chosen", {chooseT1, PressStep(wxID_CANCEL)}, true, 2, "[t]"},
+        {"template deleted", {chooseT1, PressStep(XRCID("ID_DELTEMPLATE")), PressStep(wxID_CANCEL)}, true, 1, "[t]"},
+    };
+    for (const Case& c : cases) {
+        m_View->GetDocument()->Modify(false);
+        ScriptedDialogs dialogs({c.script});
+        Solve();
+        EXPECT_EQ(m_View->GetDocument()->IsModified(), c.modified) << c.what;
+        EXPECT_EQ(templates.Count(), c.templateCount) << c.what;
+        EXPECT_EQ(U8(templates.begin()->m_ErgStr), c.solveFor) << c.what;
+        EXPECT_EQ(U8(templates.begin()->m_Name), "") << c.what;
+        EXPECT_EQ(Lines(Main()), "[x] = 1") << c.what;
+    }
+}
