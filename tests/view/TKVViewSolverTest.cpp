@@ -14,6 +14,8 @@
 #include "view/KVEventRouting.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewTemplate.h"
+#include "view/TKVInteractiveSolverPanel.h"
+#include "view/TKVLabelComboBox.h"
 #include "view/TKVView.h"
 
 #include "tests/support/EditorWindowSupport.h"
@@ -408,4 +410,227 @@ TEST_F(TKVViewSolverTest, CancelledSettingsMarkTheDocumentOnlyWhenTheyChangedIt)
         EXPECT_EQ(U8(templates.begin()->m_Name), "") << c.what;
         EXPECT_EQ(Lines(Main()), "[x] = 1") << c.what;
     }
+}
+
+namespace {
+
+TKVInteractiveSolverPanel* FindPanel(TKVView& view)
+{
+    return wxDynamicCast(view.GetFrame()->FindWindow(XRCID("pnlInteractiveSolver")), TKVInteractiveSolverPanel);
+}
+
+void PressIn(wxWindow& parent, int id)
+{
+    wxWindow* button = parent.FindWindow(id);
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+// Idle passes until the panel's step has been applied.
+void Settle(TKVInteractiveSolverPanel& panel)
+{
+    for (int i = 0; i < 100 && panel.IsStepRunning(); ++i)
+        wxTheApp->ProcessIdle();
+    wxTheApp->ProcessIdle();
+}
+
+} // namespace
+
+class TKVInteractiveSolverTest : public TKVViewSolverTest {
+protected:
+    TKVInteractiveSolverPanel& OpenPanel()
+    {
+        wxCommandEvent command(wxEVT_MENU, XRCID("ICM_INTERACTIVESOLVER"));
+        m_View->ProcessEvent(command);
+        TKVInteractiveSolverPanel* panel = FindPanel(*m_View);
+        EXPECT_NE(panel, nullptr);
+        return *panel;
+    }
+    // An equations window with text whose editor was focused last, its
+    // lines from first to last (0-based) selected.
+    TKVChildEdit& EquationsEditor(const char16_t* text, int first, int last)
+    {
+        TKVChildEdit* inner = Equations(text)->GetEditor();
+        EXPECT_TRUE(Focus(inner));
+        EXPECT_EQ(m_View->GetLastFocusedEditor(), inner);
+        Select(*inner, first, last);
+        return *inner;
+    }
+    static void Select(TKVEdit& editor, int first, int last)
+    {
+        const int end = last + 1 < editor.Model().LineCount() ? editor.LineStart(last + 1) - 2
+                                                               : editor.GetTextLength();
+        editor.SetSelection(editor.LineStart(first), end, false);
+    }
+};
+
+TEST_F(TKVInteractiveSolverTest, TheCommandCreatesThePanelThenHidesAndShowsIt)
+{
+    m_View->GetDocument()->Modify(false);
+    TKVInteractiveSolverPanel& panel = OpenPanel();
+    EXPECT_EQ(panel.GetParent(), m_View->GetFrame());
+    EXPECT_TRUE(panel.IsShown());
+    EXPECT_NE(wxDynamicCast(panel.GetExpressionBox(), TKVLabelComboBox), nullptr);
+    EXPECT_TRUE(m_View->GetDocument()->IsModified()); // the document lists its open panels
+    OpenPanel();
+    EXPECT_EQ(FindPanel(*m_View), &panel);
+    EXPECT_FALSE(panel.IsShown());
+    OpenPanel();
+    EXPECT_TRUE(panel.IsShown());
+}
+
+TEST_F(TKVInteractiveSolverTest, EachOperationRewritesBothSidesOfTheSelectedLines)
+{
+    TKVInteractiveSolverPanel& panel = OpenPanel();
+    TKVChildEdit& editor = EquationsEditor(u"\"untouched\"\r\n[a] = [b]\r\n[u]*[c] = [v]+1\r\n[z] = 0", 1, 2);
+    struct Case {
+        const char* button;
+        const char* operand;
+        char16_t op;
+        const char* lines;
+    } cases[] = {
+        {"ID_MULTIPLY", "([c])", u'*', "([a]*[c]) = ([b]*[c])\r\n([u]*[c]*[c]) = (([v]+1)*[c])\r\n"},
+        {"ID_DIVIDE", "([c])", u'/', "([a]\\[c]) = ([b]\\[c])\r\n[u] = ([v]\\[c]+1\\[c])\r\n"},
+        {"ID_ADD", "[c]", u'+', "([a]+[c]) = ([b]+[c])\r\n(([u]+1)*[c]) = ([v]+[c]+1)\r\n"},
+        {"ID_SUBTRACT", "([c])", u'-', "([a]-[c]) = ([b]-[c])\r\n(([u]-1)*[c]) = ([v]-[c]+1)\r\n"},
+        {"ID_OPTIMIZE", "0", u'+', "[a] = [b]\r\n([u]*[c]) = ([v]+1)\r\n"},
+        {"ID_SOLVE", "[c]", u'=', "[a] = [b]\r\n[c] = ([v]+1)\\[u]\r\n"},
+    };
+    panel.GetExpressionBox()->SetValue("[c]");
+    for (const Case& c : cases) {
+        SetText(editor, u"\"untouched\"\r\n[a] = [b]\r\n[u]*[c] = [v]+1\r\n[z] = 0");
+        Select(editor, 1, 2);
+        PressIn(panel, XRCID(c.button));
+        EXPECT_EQ(U8(panel.Data().m_Operand), c.operand) << c.button;
+        EXPECT_EQ(panel.Data().m_Operator, c.op) << c.button;
+        Settle(panel);
+        EXPECT_FALSE(panel.IsStepRunning());
+        EXPECT_EQ(Lines(editor), std::string("\"untouched\"\r\n") + c.lines + "[z] = 0") << c.button;
+        // The rewritten lines are selected.
+        int from = 0;
+        int to = 0;
+        editor.GetSelection(from, to);
+        EXPECT_EQ(from, editor.LineStart(1)) << c.button;
+        EXPECT_EQ(to, editor.LineStart(3)) << c.button;
+    }
+    // Idle again: Cancel is off, every other control on.
+    EXPECT_FALSE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
+    EXPECT_TRUE(panel.FindWindow(XRCID("ID_MULTIPLY"))->IsEnabled());
+    EXPECT_TRUE(panel.FindWindow(XRCID("ID_SETCURRENT"))->IsEnabled());
+}
+
+TEST_F(TKVInteractiveSolverTest, TheMainEditorIsRefusedWithItsMessage)
+{
+    TKVInteractiveSolverPanel& panel = OpenPanel();
+    SetText(Main(), u"[a] = [b]");
+    ASSERT_TRUE(Focus(&Main()));
+    RecordingMessages messages;
+    panel.GetExpressionBox()->SetValue("[c]");
+    PressIn(panel, XRCID("ID_MULTIPLY"));
+    Settle(panel);
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text,
+              "Cannot solve equations in function editor!\nSolve equations in equations window!");
+    EXPECT_EQ(messages.m_Shown[0].m_Caption, "Kalvora");
+    EXPECT_EQ(Lines(Main()), "[a] = [b]");
+}
+
+TEST_F(TKVInteractiveSolverTest, SetThenInsertSubstitutesTheCurrentEquation)
+{
+    TKVInteractiveSolverPanel& panel = OpenPanel();
+    TKVChildEdit& editor = EquationsEditor(u"[P] = [U]*[I]\r\n[U] = [R]*[I]", 0, 1);
+    // Insert before any Set writes the lines back unchanged.
+    PressIn(panel, XRCID("ID_INSERT"));
+    EXPECT_EQ(Lines(editor), "[P] = [U]*[I]\r\n[U] = [R]*[I]\r\n");
+
+    Select(editor, 1, 1);
+    PressIn(panel, XRCID("ID_SETCURRENT"));
+    auto* current = wxDynamicCast(panel.FindWindow(XRCID("ID_CUREQUATION")), wxTextCtrl);
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->GetValue(), "[U] = [R]*[I]");
+    EXPECT_EQ(U8(panel.CurrentReplacement()), "([R]*[I])");
+
+    Select(editor, 0, 1);
+    PressIn(panel, XRCID("ID_INSERT"));
+    EXPECT_EQ(Lines(editor), "[P] = ([R]*[I])*[I]\r\n([R]*[I]) = [R]*[I]\r\n");
+}
+
+TEST_F(TKVInteractiveSolverTest, CancelAndCloseDuringAStepDiscardItsResult)
+{
+    for (int close : {0, 1}) {
+        TKVInteractiveSolverPanel& panel = OpenPanel();
+        if (!panel.IsShown())
+            OpenPanel();
+        TKVChildEdit& editor = EquationsEditor(u"[a] = [b]", 0, 0);
+        panel.GetExpressionBox()->SetValue("[c]");
+        PressIn(panel, XRCID("ID_MULTIPLY"));
+        // No idle pass between: the step has not been applied.
+        EXPECT_TRUE(panel.IsStepRunning());
+        wxWeakRef<wxWindow> alive(&panel);
+        PressIn(panel, close ? wxID_CANCEL : XRCID("ID_BREAK"));
+        if (alive) {
+            EXPECT_FALSE(panel.IsStepRunning());
+        }
+        wxTheApp->ProcessIdle();
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(Lines(editor), "[a] = [b]") << close;
+        EXPECT_EQ(alive.get() == nullptr, close == 1); // the close button destroys the panel
+    }
+}
+
+TEST_F(TKVInteractiveSolverTest, TheExpressionBoxListsTheLabelsOfTheEquationsAtFocus)
+{
+    TKVInteractiveSolverPanel& panel = OpenPanel();
+    EquationsEditor(u"[x] = [b]*\"[c]\"+[B]\r\n[x]+[a] = [d", 0, 0);
+    wxComboBox* box = panel.GetExpressionBox();
+    box->SetValue("typed");
+    wxFocusEvent focus(wxEVT_SET_FOCUS, box->GetId());
+    focus.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(focus);
+    std::string listed;
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        listed += box->GetString(i).utf8_string() + "|";
+    EXPECT_EQ(listed, "[B]|[a]|[b]|[x]|");
+    EXPECT_EQ(box->GetValue(), "typed");
+}
+
+TEST_F(TKVInteractiveSolverTest, TheLabelEntryDialogInsertsABracketedLabelAtTheCaret)
+{
+    SetText(Main(), u"[alpha] = 1\r\nf = 2*");
+    ASSERT_TRUE(Focus(&Main()));
+    const int end = Main().GetTextLength();
+    Main().SetSelection(end, end, false);
+    wxCommandEvent command(wxEVT_MENU, XRCID("ICM_LABELENTRY"));
+    m_View->ProcessEvent(command);
+    wxDialog* dialog = m_View->GetLabelEntryDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_EQ(dialog->GetId(), 3019);
+
+    wxActivateEvent activate(wxEVT_ACTIVATE, true, dialog->GetId());
+    activate.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(activate);
+    auto* box = wxDynamicCast(dialog->FindWindow(XRCID("ID_LABEL")), wxComboBox);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 2u); // bare names; the main editor brackets "f"
+    EXPECT_EQ(box->GetString(0), "alpha");
+    EXPECT_EQ(box->GetString(1), "f");
+    box->SetValue("alpha");
+    PressIn(*dialog, XRCID("ID_INSERT"));
+    EXPECT_EQ(Lines(Main()), "[alpha] = 1\r\nf = 2*[alpha]");
+    int from = 0;
+    int to = 0;
+    Main().GetSelection(from, to);
+    EXPECT_EQ(from, Main().GetTextLength());
+    EXPECT_EQ(to, from);
+    EXPECT_TRUE(dialog->IsShown()); // it stays open
+
+    // The same dialog at the next command; Cancel only hides it.
+    PressIn(*dialog, wxID_CANCEL);
+    EXPECT_FALSE(dialog->IsShown());
+    m_View->ProcessEvent(command);
+    EXPECT_EQ(m_View->GetLabelEntryDialog(), dialog);
+    EXPECT_TRUE(dialog->IsShown());
 }
