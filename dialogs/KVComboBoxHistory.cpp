@@ -14,7 +14,8 @@ ZahlFormatObj ApplicationNumberFormat()
     const UserSeparators separators = UserLocale::ReadSeparators();
     const RVPStr list = FromWxString(separators.m_List);
     const RVPStr decimal = FromWxString(separators.m_Decimal);
-    return ZahlFormatObj(NumListFormat(list.IsEmpty() ? u"," : list.Buffer(), decimal.IsEmpty() ? u"." : decimal.Buffer(),
+    return ZahlFormatObj(NumListFormat(list.IsEmpty() ? u"," : list.Buffer(),
+                                       decimal.IsEmpty() ? u"." : decimal.Buffer(),
                                        static_cast<int16_t>(separators.m_LeadingZero)));
 }
 

@@ -113,8 +113,8 @@ protected:
     // A shown dialog over list; the caller destroys it.
     SolverDlgUnderTest* Make(FunctionArrObj& list, const char16_t* solveFor, const char16_t* keep, int flags)
     {
-        auto* dialog = new SolverDlgUnderTest(&list, RVPStr(solveFor), RVPStr(keep), RVPStr(), flags,
-                                              DefaultNumListFormat);
+        auto* dialog =
+            new SolverDlgUnderTest(&list, RVPStr(solveFor), RVPStr(keep), RVPStr(), flags, DefaultNumListFormat);
         EXPECT_TRUE(dialog->Create(nullptr, TKVSolverDlg::kDialogId, "Solve functions"));
         dialog->Show();
         return dialog;
@@ -173,7 +173,8 @@ TEST_F(SolverDlgTest, SingleStepWaitsForOkBeforeEachStep)
     SolverDlgUnderTest* dialog = Make(list, u"[x]", u"", SolverObj::kSingleStep | SolverObj::kShowRules);
     EXPECT_FALSE(dialog->IsStepRunning());
     EXPECT_TRUE(dialog->OkEnabled());
-    EXPECT_TRUE(Contains(dialog->Text(), u" Equations to solve:\r\n[x]+[y]=3\r\n[x]-[y]=1\r\n")) << Narrow(dialog->Text());
+    EXPECT_TRUE(Contains(dialog->Text(), u" Equations to solve:\r\n[x]+[y]=3\r\n[x]-[y]=1\r\n"))
+        << Narrow(dialog->Text());
     dialog->Settle();
     EXPECT_FALSE(Contains(dialog->Text(), u"Eliminated label")); // nothing ran without OK
 
@@ -207,7 +208,9 @@ TEST_F(SolverDlgTest, AnErrorShowsItsTextAndTheIsolationHintAndOnlyCancelRemains
     SolverDlgUnderTest* dialog = Make(list, u"x", u"", 0);
     dialog->Settle();
     const std::u16string text = dialog->Text();
-    EXPECT_TRUE(Contains(text, u" Division by zero during elimination of constants !\r\n Error during isolation of -> [x]")) << Narrow(text);
+    EXPECT_TRUE(
+        Contains(text, u" Division by zero during elimination of constants !\r\n Error during isolation of -> [x]"))
+        << Narrow(text);
     EXPECT_FALSE(dialog->OkEnabled());
     dialog->Press(wxID_OK); // disabled in the window; the handler ends unsolved
     dialog->Press(wxID_CANCEL);

@@ -33,7 +33,7 @@ public:
     }
     void Press(const char* name)
     {
-        wxWindow* button = FindWindow(name == std::string("wxID_OK") ? wxID_OK
+        wxWindow* button = FindWindow(name == std::string("wxID_OK")           ? wxID_OK
                                           : name == std::string("wxID_CANCEL") ? wxID_CANCEL
                                                                                : XRCID(name));
         ASSERT_NE(button, nullptr) << name;

@@ -87,10 +87,8 @@ TEST(ComboHistory, StoresTheListThenTheNewTextNewestLast)
         {{u"A", u"B", u"C"}, {u"A", u"B", u"C"}, u"D", "A|B|C|D|"},
         {{u"A", u"B", u"C"}, {u"A", u"B", u"C"}, u"B", "A|B|C|"}, // already listed
         {{u"A"}, {u"A"}, u"", "A|"}, // an empty text is not stored
-        {{}, {u"L0", u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"}, u"T",
-         "L1|L2|L3|L4|L5|L6|L7|L8|T|"},
-        {{}, {u"L0", u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8", u"T"}, u"U",
-         "L1|L2|L3|L4|L5|L6|L7|L8|U|"},
+        {{}, {u"L0", u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"}, u"T", "L1|L2|L3|L4|L5|L6|L7|L8|T|"},
+        {{}, {u"L0", u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8", u"T"}, u"U", "L1|L2|L3|L4|L5|L6|L7|L8|U|"},
         {{u"x", u"y", u"z"}, {u"q"}, u"r", "q|r|z|"}, // entries past the list stay
     };
     for (const Case& c : cases) {

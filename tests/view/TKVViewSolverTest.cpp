@@ -53,7 +53,7 @@ public:
         m_Main->SetSize(GetClientSize());
     }
     wxWindow* GetMainWindow() const override { return m_Main; }
-    void LayoutChildWindows() override {}
+    void LayoutChildWindows() override { }
 
 protected:
     bool TryBefore(wxEvent& event) override
@@ -182,8 +182,8 @@ protected:
     TKVEquationsControl* Equations(const char16_t* text)
     {
         const RVPStr lines(text);
-        TKVEquationsControl* window = m_View->CreateEquationsWindow(wxPoint(10, 200), wxSize(200, 100), &lines,
-                                                                    nullptr, nullptr, nullptr, nullptr);
+        TKVEquationsControl* window = m_View->CreateEquationsWindow(wxPoint(10, 200), wxSize(200, 100), &lines, nullptr,
+                                                                    nullptr, nullptr, nullptr);
         m_View->RenumberChildren();
         return window;
     }
@@ -212,8 +212,8 @@ TEST_F(TKVViewSolverTest, AContinuousRunReplacesTheSolvedLinesUnderTheTemplateHe
     SetText(Main(), u"[x] = [y]+[a]\r\n[y] = 2*[b]");
     Main().SetSelection(0, Main().GetTextLength(), false);
     ASSERT_TRUE(Focus(&Main()));
-    ScriptedDialogs dialogs({{Fill({"x", "", "T1", "a = 1\nb = 2", false, true}), PressStep(wxID_OK)},
-                             {RunEnded, PressStep(wxID_OK)}});
+    ScriptedDialogs dialogs(
+        {{Fill({"x", "", "T1", "a = 1\nb = 2", false, true}), PressStep(wxID_OK)}, {RunEnded, PressStep(wxID_OK)}});
     Solve();
     EXPECT_EQ(dialogs.m_Results, (std::vector<int>{wxID_OK, wxID_OK}));
     // The definitions reached the solver in front of the lines; the solved
@@ -247,8 +247,8 @@ TEST_F(TKVViewSolverTest, AppendingKeepsTheSolvedLinesAndWritesOnlyTheResults)
 {
     SetText(Main(), u"[x] = [y]+1\r\n[y] = 2*[a]");
     Main().SetSelection(0, Main().GetTextLength(), false);
-    ScriptedDialogs dialogs({{Fill({"x", "a", "", "", true, false}), PressStep(wxID_OK)},
-                             {RunEnded, PressStep(wxID_OK)}});
+    ScriptedDialogs dialogs(
+        {{Fill({"x", "a", "", "", true, false}), PressStep(wxID_OK)}, {RunEnded, PressStep(wxID_OK)}});
     Solve();
     EXPECT_EQ(Lines(Main()), "[x] = [y]+1\r\n[y] = 2*[a]\r\n[x] = 2*[a]+1\r\n");
     EXPECT_EQ(Data().m_SolveTemplates.Count(), 1); // no name: only template 0
@@ -263,15 +263,15 @@ TEST_F(TKVViewSolverTest, SingleStepWaitsForOkBeforeEveryStep)
     SetText(Main(), u"[x]+[y] = 3\r\n[x]-[y] = 1");
     Main().SetSelection(0, Main().GetTextLength(), false);
     std::vector<std::string> shown;
-    ScriptedDialogs dialogs({{Fill({"x", "", "", "", false, false, true}), PressStep(wxID_OK)},
-                             {[&shown](wxDialog& dialog) {
-                                 if (!RunEnded(dialog))
-                                     return false;
-                                 auto& solver = dynamic_cast<TKVSolverDlg&>(dialog);
-                                 shown.push_back(U8(Text(*solver.GetEditor())));
-                                 ScriptedDialogs::Press(dialog, wxID_OK);
-                                 return false; // the OK after the last step ends the run
-                             }}});
+    ScriptedDialogs dialogs(
+        {{Fill({"x", "", "", "", false, false, true}), PressStep(wxID_OK)}, {[&shown](wxDialog& dialog) {
+             if (!RunEnded(dialog))
+                 return false;
+             auto& solver = dynamic_cast<TKVSolverDlg&>(dialog);
+             shown.push_back(U8(Text(*solver.GetEditor())));
+             ScriptedDialogs::Press(dialog, wxID_OK);
+             return false; // the OK after the last step ends the run
+         }}});
     Solve();
     EXPECT_EQ(dialogs.m_Results, (std::vector<int>{wxID_OK, wxID_OK}));
     ASSERT_GE(shown.size(), 3u);
@@ -335,12 +335,13 @@ TEST_F(TKVViewSolverTest, ResultsMovedToTheMainEditorGoAfterItsTextAndCutNothing
     };
     for (const Case& c : cases) {
         RecordingMessages messages({c.answer});
-        ScriptedDialogs dialogs({{Fill({"x", "a", "", "", false, false}), PressStep(wxID_OK)},
-                                 {RunEnded, PressStep(wxID_OK)}});
+        ScriptedDialogs dialogs(
+            {{Fill({"x", "a", "", "", false, false}), PressStep(wxID_OK)}, {RunEnded, PressStep(wxID_OK)}});
         Solve();
         ASSERT_EQ(messages.m_Shown.size(), 1u);
-        EXPECT_EQ(messages.m_Shown[0].m_Text, "Insert results in function editor\ninstead of current equations editor "
-                                              "?\nGraphs can only be computed in function editor !");
+        EXPECT_EQ(messages.m_Shown[0].m_Text,
+                  "Insert results in function editor\ninstead of current equations editor "
+                  "?\nGraphs can only be computed in function editor !");
         EXPECT_EQ(Lines(Main()), c.main);
         EXPECT_EQ(Lines(*inner), c.equations);
         inner->SetSelection(0, inner->GetTextLength(), false);
@@ -460,8 +461,7 @@ protected:
     }
     static void Select(TKVEdit& editor, int first, int last)
     {
-        const int end = last + 1 < editor.Model().LineCount() ? editor.LineStart(last + 1) - 2
-                                                               : editor.GetTextLength();
+        const int end = last + 1 < editor.Model().LineCount() ? editor.LineStart(last + 1) - 2 : editor.GetTextLength();
         editor.SetSelection(editor.LineStart(first), end, false);
     }
 };
