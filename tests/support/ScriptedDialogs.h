@@ -54,17 +54,23 @@ private:
         std::deque<Step> steps(m_Scripts.front().begin(), m_Scripts.front().end());
         m_Scripts.pop_front();
         wxStopWatch watch;
+        bool inStep = false; // a step that yields must not be run again meanwhile
         auto onIdle = [&](wxIdleEvent& event) {
             event.Skip();
             event.RequestMore();
-            if (!dialog.IsModal())
+            if (!dialog.IsModal() || inStep)
                 return;
             if (watch.Time() > 20000) {
                 ADD_FAILURE() << "a scripted dialog did not end: " << dialog.GetTitle().utf8_string();
                 dialog.EndModal(wxID_CANCEL);
                 return;
             }
-            if (!steps.empty() && steps.front()(dialog))
+            if (steps.empty())
+                return;
+            inStep = true;
+            const bool done = steps.front()(dialog);
+            inStep = false;
+            if (done)
                 steps.pop_front();
         };
         dialog.Bind(wxEVT_IDLE, onIdle);
