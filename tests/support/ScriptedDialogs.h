@@ -29,8 +29,7 @@ public:
     }
     ~ScriptedDialogs() { KVModalRunner::Install({}); }
 
-    /// The dialogs run so far, by name (their XRC resource's window name)
-    /// and the code each ended with.
+    /// The codes the dialogs run so far ended with, in order.
     std::vector<int> m_Results;
 
     /// Presses the button id of dialog as a click does.

@@ -6,6 +6,7 @@
 #include "dialogs/TKVSolverDlg.h"
 #include "document/KVDaten.h"
 #include "document/TKVDocument.h"
+#include "document/UmformenData.h"
 #include "editor/TKVChildEdit.h"
 #include "editor/TKVEditSearch.h"
 #include "editor/TKVEquationsControl.h"
@@ -21,6 +22,7 @@
 #include "tests/support/EditorWindowSupport.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TextSupport.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +243,27 @@ TEST_F(TKVViewSolverTest, AContinuousRunReplacesTheSolvedLinesUnderTheTemplateHe
     EXPECT_EQ(named->m_ParamList.Count(), 2);
     EXPECT_EQ(U8(templates.begin()->m_Name), "");
     EXPECT_TRUE(m_View->GetDocument()->IsModified());
+}
+
+TEST_F(TKVViewSolverTest, NamedSettingsAreSavedWithTheDocument)
+{
+    SetText(Main(), u"[x] = 2*[a]");
+    ScriptedDialogs dialogs(
+        {{Fill({"x", "a", "Mine", "a = 0.5", true, false}), PressStep(wxID_OK)}, {RunEnded, PressStep(wxID_OK)}});
+    Solve();
+    TempDir dir;
+    const wxString path = dir.File("solved.rud");
+    ASSERT_TRUE(m_View->GetDocument()->OnSaveDocument(path));
+    wxDocument* reopened = m_Manager->CreateDocument(path, wxDOC_SILENT);
+    ASSERT_NE(reopened, nullptr);
+    const AuflVorlageObj& templates = wxDynamicCast(reopened, TKVDocument)->m_SolveTemplates;
+    ASSERT_EQ(templates.Count(), 2);
+    const AuflVorlageStruct& mine = *++templates.begin();
+    EXPECT_EQ(U8(mine.m_Name), "Mine");
+    EXPECT_EQ(U8(mine.m_KeepStr), "a");
+    ASSERT_EQ(mine.m_ParamList.Count(), 1);
+    EXPECT_EQ(U8(*mine.m_ParamList.begin()), "a = 0.5");
+    EXPECT_EQ(mine.m_Append, UmformenData::kAppendResult);
 }
 
 TEST_F(TKVViewSolverTest, AppendingKeepsTheSolvedLinesAndWritesOnlyTheResults)
@@ -580,6 +603,20 @@ TEST_F(TKVInteractiveSolverTest, CancelAndCloseDuringAStepDiscardItsResult)
     }
 }
 
+TEST_F(TKVInteractiveSolverTest, ClosingTheDocumentDuringAStepStopsIt)
+{
+    TKVInteractiveSolverPanel& panel = OpenPanel();
+    EquationsEditor(u"[a] = [b]", 0, 0);
+    panel.GetExpressionBox()->SetValue("[c]");
+    PressIn(panel, XRCID("ID_MULTIPLY"));
+    EXPECT_TRUE(panel.IsStepRunning());
+    wxWeakRef<wxWindow> alive(&panel);
+    m_View->GetDocument()->Modify(false);
+    EXPECT_TRUE(m_Manager->CloseDocuments(true));
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(alive); // gone with its frame, the worker joined first
+}
+
 TEST_F(TKVInteractiveSolverTest, TheExpressionBoxListsTheLabelsOfTheEquationsAtFocus)
 {
     TKVInteractiveSolverPanel& panel = OpenPanel();
@@ -594,6 +631,14 @@ TEST_F(TKVInteractiveSolverTest, TheExpressionBoxListsTheLabelsOfTheEquationsAtF
         listed += box->GetString(i).utf8_string() + "|";
     EXPECT_EQ(listed, "[B]|[a]|[b]|[x]|");
     EXPECT_EQ(box->GetValue(), "typed");
+
+    // A real focus change rebuilds the list from the editor's current text.
+    TKVEdit* editor = m_View->GetLastFocusedEditor();
+    ASSERT_NE(editor, nullptr);
+    SetText(*editor, u"[q] = 1");
+    ASSERT_TRUE(Focus(box));
+    ASSERT_EQ(box->GetCount(), 1u);
+    EXPECT_EQ(box->GetString(0), "[q]");
 }
 
 TEST_F(TKVInteractiveSolverTest, TheLabelEntryDialogInsertsABracketedLabelAtTheCaret)
