@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/stopwatch.h>
 #include <wx/xrc/xmlres.h>
 
@@ -273,4 +274,29 @@ TEST_F(SolverDlgTest, TheCloseBoxDuringAStepStopsItAndEndsUnsolved)
     EXPECT_EQ(dialog->m_endings.back(), wxID_CANCEL);
     dialog->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+TEST_F(SolverDlgTest, TheTraceGoesToTheClipboardOnlyWithTheDebugSetting)
+{
+    for (long debug : {0L, 1L}) {
+        m_settings.m_solverDbgOut = debug;
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject("before"));
+        wxTheClipboard->Close();
+        FunctionArrObj list = System({{u"[x]", u"[y]+1"}, {u"[y]", u"2*[a]"}});
+        SolverDlgUnderTest* dialog = Make(list, u"x", u"a", 0);
+        dialog->Settle();
+        wxTextDataObject text;
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->GetData(text);
+        wxTheClipboard->Close();
+        if (debug) {
+            // The tags of the elimination and the isolation, each with its seconds.
+            EXPECT_TRUE(text.GetText().Contains(" EUF 0")) << text.GetText().utf8_string();
+            EXPECT_TRUE(text.GetText().Contains(" ISO 0")) << text.GetText().utf8_string();
+        } else {
+            EXPECT_EQ(text.GetText(), "before");
+        }
+        dialog->Destroy();
+    }
 }
