@@ -95,8 +95,10 @@ void TKVInteractiveSolverPanel::StartOperation(bool build)
         m_Data.m_Operand = KVSolveResults::InteractiveOperand(
             m_Data.m_Operator, m_ExpressionBox ? FromWxString(m_ExpressionBox->GetValue()) : RVPStr());
     m_Data.m_Equations = &m_Equations;
-    m_Solver =
-        std::make_unique<SolverObj>(&m_Equations, RVPStr(), RVPStr(), RVPStr(), 0, m_Data.m_Format, nullptr, nullptr);
+    // No searched label, no label lists, no protocol or trace.
+    m_Solver = m_MakeSolver
+        ? m_MakeSolver(&m_Equations, m_Data.m_Format)
+        : std::make_unique<SolverObj>(&m_Equations, RVPStr(), RVPStr(), RVPStr(), 0, m_Data.m_Format, nullptr, nullptr);
     m_Data.m_Solver = m_Solver.get();
     // Collected now, in the GUI thread: the worker works on this copy only.
     const bool collected = m_Data.m_View->CollectInteractiveEquations(m_Equations, *m_Solver);

@@ -7,6 +7,7 @@
 
 #include <wx/panel.h>
 
+#include <functional>
 #include <memory>
 
 class KVSolverThread;
@@ -46,7 +47,15 @@ public:
     /// Stops a running step (the frame closes).
     ~TKVInteractiveSolverPanel() override;
 
+    /// Makes the solver of each operation over the panel's equation list
+    /// with the document's number format.
+    using SolverFactory =
+        std::function<std::unique_ptr<SolverObj>(FunctionArrObj* equations, const NumListFormat& format)>;
+
     void SetExpressionBox(wxComboBox* box) { m_ExpressionBox = box; }
+    /// Replaces the plain solver of each operation (a window test's solver
+    /// that takes its time).
+    void SetSolverFactory(SolverFactory factory) { m_MakeSolver = std::move(factory); }
     wxComboBox* GetExpressionBox() const { return m_ExpressionBox; }
 
     /// Starts one operation for the stored operator; with build the operand
@@ -87,6 +96,7 @@ private:
     RVPStr m_CurrentLabel;
     RVPStr m_CurrentReplacement;
     wxComboBox* m_ExpressionBox = nullptr;
+    SolverFactory m_MakeSolver;
 
     wxDECLARE_CLASS(TKVInteractiveSolverPanel);
     wxDECLARE_EVENT_TABLE();

@@ -11,6 +11,8 @@
 #include "editor/TKVEditSearch.h"
 #include "editor/TKVEquationsControl.h"
 #include "resources/EmbeddedResources.h"
+#include "solver/SolverError.h"
+#include "solver/SolverObj.h"
 #include "typeset/FormatStrObj.h"
 #include "view/KVEventRouting.h"
 #include "view/KVViewFrame.h"
@@ -31,9 +33,12 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/docview.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/thread.h>
 #include <wx/xrc/xmlres.h>
 
+#include <atomic>
 #include <memory>
 
 using editortest::Text;
@@ -601,6 +606,70 @@ TEST_F(TKVInteractiveSolverTest, CancelAndCloseDuringAStepDiscardItsResult)
         EXPECT_EQ(Lines(editor), "[a] = [b]") << close;
         EXPECT_EQ(alive.get() == nullptr, close == 1); // the close button destroys the panel
     }
+}
+
+namespace {
+
+// An operation that goes on until the stop code is set, as a long rewrite
+// does: every loop of the solver ends once the code is set.
+class EndlessSolver : public SolverObj {
+public:
+    EndlessSolver(FunctionArrObj* equations, const NumListFormat& format, std::atomic<bool>& entered,
+                  std::atomic<bool>& released)
+        : SolverObj(equations, RVPStr(), RVPStr(), RVPStr(), 0, format, nullptr, nullptr)
+        , m_Entered(entered)
+        , m_Released(released)
+    {
+    }
+    void AddTraceTag(std::u16string_view tag) override
+    {
+        SolverObj::AddTraceTag(tag);
+        if (wxThread::IsMain() || ErrorCode() != 0)
+            return;
+        m_Entered = true;
+        wxStopWatch watch;
+        while (ErrorCode() == 0 && watch.Time() < 20000)
+            wxMilliSleep(1);
+        m_Released = ErrorCode() == kSolverStopped;
+    }
+
+private:
+    std::atomic<bool>& m_Entered;
+    std::atomic<bool>& m_Released;
+};
+
+} // namespace
+
+TEST_F(TKVInteractiveSolverTest, DuringAStepOnlyCancelAndCloseWorkAndCancelDiscardsIt)
+{
+    TKVInteractiveSolverPanel& panel = OpenPanel();
+    std::atomic<bool> entered{false};
+    std::atomic<bool> released{false};
+    panel.SetSolverFactory([&](FunctionArrObj* equations, const NumListFormat& format) {
+        return std::make_unique<EndlessSolver>(equations, format, entered, released);
+    });
+    TKVChildEdit& editor = EquationsEditor(u"[a]+[b] = [c]", 0, 0);
+    panel.GetExpressionBox()->SetValue("[a]");
+    PressIn(panel, XRCID("ID_SOLVE")); // isolating [a] takes its time
+    wxStopWatch watch;
+    while (!entered && watch.Time() < 10000)
+        wxMilliSleep(1);
+    ASSERT_TRUE(entered);
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(panel.IsStepRunning());
+    for (const char* name : {"ID_MULTIPLY", "ID_DIVIDE", "ID_ADD", "ID_SUBTRACT", "ID_OPTIMIZE", "ID_SOLVE",
+                             "ID_SETCURRENT", "ID_INSERT", "ID_CUREQUATION"})
+        EXPECT_FALSE(panel.FindWindow(XRCID(name))->IsEnabled()) << name;
+    EXPECT_TRUE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
+    EXPECT_TRUE(panel.FindWindow(wxID_CANCEL)->IsEnabled());
+
+    PressIn(panel, XRCID("ID_BREAK"));
+    EXPECT_FALSE(panel.IsStepRunning());
+    EXPECT_TRUE(released);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(Lines(editor), "[a]+[b] = [c]");
+    EXPECT_FALSE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
+    EXPECT_TRUE(panel.FindWindow(XRCID("ID_DIVIDE"))->IsEnabled());
 }
 
 TEST_F(TKVInteractiveSolverTest, ClosingTheDocumentDuringAStepStopsIt)
