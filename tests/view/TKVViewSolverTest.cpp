@@ -158,6 +158,15 @@ protected:
     }
 
     TKVEditSearch& Main() { return *m_View->GetMainEditor(); }
+    // Closes the document the test began with (m_View goes with it).
+    void CloseFirst()
+    {
+        wxDocument* doc = m_View->GetDocument();
+        doc->Modify(false);
+        ASSERT_TRUE(m_Manager->CloseDocument(doc));
+        wxTheApp->ProcessIdle();
+        m_View = nullptr;
+    }
     KVDaten& Data() { return *m_View->GetDocumentData(); }
     void Solve()
     {
@@ -259,6 +268,7 @@ TEST_F(TKVViewSolverTest, NamedSettingsAreSavedWithTheDocument)
     TempDir dir;
     const wxString path = dir.File("solved.rud");
     ASSERT_TRUE(m_View->GetDocument()->OnSaveDocument(path));
+    CloseFirst();
     wxDocument* reopened = m_Manager->CreateDocument(path, wxDOC_SILENT);
     ASSERT_NE(reopened, nullptr);
     const AuflVorlageObj& templates = wxDynamicCast(reopened, TKVDocument)->m_SolveTemplates;
@@ -507,6 +517,23 @@ TEST_F(TKVInteractiveSolverTest, TheCommandCreatesThePanelThenHidesAndShowsIt)
     EXPECT_FALSE(panel.IsShown());
     OpenPanel();
     EXPECT_TRUE(panel.IsShown());
+}
+
+TEST_F(TKVInteractiveSolverTest, AnOpenPanelIsStoredAndOpensAgainWithTheDocument)
+{
+    OpenPanel();
+    TempDir dir;
+    const wxString path = dir.File("panel.rud");
+    ASSERT_TRUE(m_View->GetDocument()->OnSaveDocument(path));
+    CloseFirst();
+    wxDocument* reopened = m_Manager->CreateDocument(path, wxDOC_SILENT);
+    ASSERT_NE(reopened, nullptr);
+    auto* view = wxDynamicCast(reopened->GetFirstView(), TKVView);
+    ASSERT_NE(view, nullptr);
+    view->BuildViewFromDocument(false); // as the document manager's open does
+    TKVInteractiveSolverPanel* panel = FindPanel(*view);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsShown());
 }
 
 TEST_F(TKVInteractiveSolverTest, EachOperationRewritesBothSidesOfTheSelectedLines)
