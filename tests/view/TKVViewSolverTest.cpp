@@ -438,6 +438,15 @@ TEST_F(TKVViewSolverTest, CancelledSettingsMarkTheDocumentOnlyWhenTheyChangedIt)
         {"nothing changed", {PressStep(wxID_CANCEL)}, false, 2, ""},
         {"template chosen", {chooseT1, PressStep(wxID_CANCEL)}, true, 2, "[t]"},
         {"template deleted", {chooseT1, PressStep(XRCID("ID_DELTEMPLATE")), PressStep(wxID_CANCEL)}, true, 1, "[t]"},
+        {"label typed",
+         {[](wxDialog& dialog) {
+              Control<wxComboBox>(dialog, "ID_PARAMETER")->SetValue("[k]");
+              return true;
+          },
+          PressStep(wxID_CANCEL)},
+         true,
+         1,
+         "[t]"}, // only the keep history changed
     };
     for (const Case& c : cases) {
         m_View->GetDocument()->Modify(false);
