@@ -95,6 +95,7 @@ wxEND_EVENT_TABLE()
 TKVView::TKVView()
 {
     BindFunctionCommands();
+    BindSolverCommands();
     BindPrintCommands();
     BindMacroCommands();
 }

@@ -7,6 +7,7 @@
 #include "eval/ParserObj.h"
 
 #include <wx/cmndata.h>
+#include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/gdicmn.h>
 #include <wx/weakref.h>
@@ -26,6 +27,7 @@ class KVXmlNode;
 class KVSubmoduleCache;
 class KVViewFrame;
 class RVPStr;
+class SolverObj;
 class TKVBerechnenDlg;
 class TKVDocument;
 class TKVEdit;
@@ -265,6 +267,42 @@ private:
     void StopOwnMacro();
     bool m_PlaysMacro = false;
     // ---- end of macro commands ------------------------------------------------
+
+    // ---- Solving (TKVViewSolver.cpp) -------------------------------------
+public:
+    /// "ICM_SOLVER": the solve settings, then the solver dialog on the
+    /// selected lines (or the caret line) of the focused formula editor, then
+    /// the results into the editor.
+    void OnSolver(wxCommandEvent& event);
+    /// "ICM_INTERACTIVESOLVER": creates the interactive solver panel, or
+    /// shows or hides it.
+    void OnInteractiveSolver(wxCommandEvent& event);
+    /// "ICM_LABELENTRY": shows the modeless label-entry dialog.
+    void OnLabelEntry(wxCommandEvent& event);
+    /// The GUI-thread part of an interactive operation: the selected lines of
+    /// the last focused editor into the panel's list, or, when that is the
+    /// main editor, error 209 on the panel's solver. True when the worker is
+    /// to run the operation.
+    bool CollectInteractiveEquations(FunctionArrObj& equations, SolverObj& solver);
+    /// The worker's part: prepares the solver and applies operator and
+    /// operand to both sides; false when the collection set an error.
+    static bool RunInteractiveSolverStep(SolverObj& solver, const RVPStr& operand, char16_t op);
+    /// Shows the solver's error, or writes equations over the selected lines
+    /// of the last focused editor (widened to whole lines) and selects them.
+    void ApplyInteractiveSolverResult(const FunctionArrObj& equations, const SolverObj* solver);
+    /// The label-entry dialog once it was opened (it goes with the frame),
+    /// else null.
+    wxDialog* GetLabelEntryDialog() const { return m_LabelEntryDialog.get(); }
+
+private:
+    void BindSolverCommands();
+    /// Writes the solved equations into target as the solve settings ask:
+    /// in place of the solved lines (selectedText: the selected ones, else
+    /// the caret line), or after the text when they are appended or switched
+    /// (the solved lines were in another window).
+    void WriteSolveResults(TKVEdit* target, bool switched, bool selectedText, const FunctionArrObj& equations);
+    wxWeakRef<wxDialog> m_LabelEntryDialog;
+    // ---- end of solving -------------------------------------------------
 
 private:
     bool RouteEvent(wxEvent& event);

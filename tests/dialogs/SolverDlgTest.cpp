@@ -1,0 +1,302 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The solver dialog on equation lists of its own: steps run on workers and
+// are applied at idle; the modal run's end is recorded instead of ending a
+// loop.
+#include "app/services/AppSettings.h"
+#include "base/FunctionArrObj.h"
+#include "dialogs/SolverErrorText.h"
+#include "dialogs/TKVSolverDlg.h"
+#include "editor/TKVEdit.h"
+#include "resources/EmbeddedResources.h"
+#include "solver/SolverObj.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/clipbrd.h>
+#include <wx/stopwatch.h>
+#include <wx/xrc/xmlres.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class SolverDlgUnderTest : public TKVSolverDlg {
+public:
+    using TKVSolverDlg::TKVSolverDlg;
+    std::vector<int> m_endings;
+    void EndModal(int code) override { m_endings.push_back(code); }
+
+    void Press(int id)
+    {
+        wxWindow* button = FindWindow(id);
+        ASSERT_NE(button, nullptr) << id;
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    }
+    bool OkEnabled() { return FindWindow(wxID_OK)->IsEnabled(); }
+    // Idle passes until no step runs (at most a few seconds).
+    void Settle()
+    {
+        wxStopWatch watch;
+        do {
+            wxTheApp->ProcessIdle();
+            wxMilliSleep(1);
+        } while (IsStepRunning() && watch.Time() < 10000);
+        wxTheApp->ProcessIdle();
+    }
+    std::u16string Text() { return std::u16string(GetEditor()->GetText().View()); }
+};
+
+// A step that goes on until the stop code is set, as a long elimination
+// does: every loop of the solver ends once the code is set.
+class EndlessSolver : public SolverObj {
+public:
+    using SolverObj::SolverObj;
+    void AddTraceTag(std::u16string_view tag) override
+    {
+        SolverObj::AddTraceTag(tag);
+        if (std::this_thread::get_id() == m_guiThread)
+            return;
+        m_entered = true;
+        wxStopWatch watch;
+        while (ErrorCode() == 0 && watch.Time() < 20000)
+            wxMilliSleep(1);
+        m_releasedByStop = ErrorCode() == kSolverStopped;
+    }
+    std::thread::id m_guiThread = std::this_thread::get_id();
+    std::atomic<bool> m_entered{false};
+    std::atomic<bool> m_releasedByStop{false};
+};
+
+FunctionArrObj System(std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> entries)
+{
+    FunctionArrObj list;
+    for (const auto& [label, expression] : entries) {
+        list.Add();
+        list.Current().m_label.AppendUnits(label.data(), static_cast<uint32_t>(label.size()));
+        list.Current().m_expression.AppendUnits(expression.data(), static_cast<uint32_t>(expression.size()));
+    }
+    return list;
+}
+
+std::string Narrow(std::u16string_view text)
+{
+    std::string out;
+    for (char16_t c : text)
+        out += c < 128 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+bool Contains(const std::u16string& text, std::u16string_view part)
+{
+    return text.find(part) != std::u16string::npos;
+}
+
+class SolverDlgTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        wxXmlResource::Get()->InitAllHandlers();
+        if (!wxXmlResource::Get()->GetResourceNode("dlgEdit")) // another suite may have loaded them
+            InitEmbeddedResources();
+    }
+    void SetUp() override
+    {
+        m_settings.m_solverDbgOut = 0;
+        AppSettings::Register(&m_settings);
+    }
+    void TearDown() override { AppSettings::Register(nullptr); }
+
+    // A shown dialog over list; the caller destroys it.
+    SolverDlgUnderTest* Make(FunctionArrObj& list, const char16_t* solveFor, const char16_t* keep, int flags)
+    {
+        auto* dialog =
+            new SolverDlgUnderTest(&list, RVPStr(solveFor), RVPStr(keep), RVPStr(), flags, DefaultNumListFormat);
+        EXPECT_TRUE(dialog->Create(nullptr, TKVSolverDlg::kDialogId, "Solve functions"));
+        dialog->Show();
+        return dialog;
+    }
+
+    AppSettings m_settings;
+};
+
+} // namespace
+
+TEST(SolverErrorText, EveryCodeHasItsText)
+{
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {0, ""},
+        {200, "Memory overflow !"},
+        {201, "Syntax error !"},
+        {202, "Parenthesis error !"},
+        {203, "Line too long !"},
+        {204, "Overflow during elimination of constants !"},
+        {205, "No square intermediate result !"},
+        {206, "Couldn't solve for searched label !"},
+        {207, "Division by zero during elimination of constants !"},
+        {208, "Unknown error ! Index:208"},
+        {209, "Cannot solve equations in function editor!\nSolve equations in equations window!"},
+        {1234, "Unknown error ! Index:1234"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SolverErrorText(c.code), wxString(c.text)) << c.code;
+}
+
+TEST_F(SolverDlgTest, AContinuousRunWritesEveryStepThenOkEndsSolved)
+{
+    FunctionArrObj list = System({{u"[x]", u"[y]+1"}, {u"[y]", u"2*[a]"}});
+    SolverDlgUnderTest* dialog = Make(list, u"x", u"a", SolverObj::kShowRules);
+    EXPECT_TRUE(dialog->IsStepRunning());
+    EXPECT_FALSE(dialog->OkEnabled());
+    dialog->Settle();
+    EXPECT_FALSE(dialog->IsStepRunning());
+    EXPECT_TRUE(dialog->OkEnabled());
+    // The eliminated label, then the final solve's result lines.
+    const std::u16string text = dialog->Text();
+    EXPECT_TRUE(Contains(text, u"[y]\r\n")) << Narrow(text);
+    EXPECT_TRUE(Contains(text, u"[x]=2*[a]+1")) << Narrow(text);
+    EXPECT_TRUE(dialog->Solver().Solved());
+    dialog->Press(wxID_OK);
+    EXPECT_EQ(dialog->m_endings, std::vector<int>{wxID_OK});
+    dialog->Destroy();
+}
+
+TEST_F(SolverDlgTest, SingleStepWaitsForOkBeforeEachStep)
+{
+    FunctionArrObj list = System({{u"[x]+[y]", u"3"}, {u"[x]-[y]", u"1"}});
+    SolverDlgUnderTest* dialog = Make(list, u"[x]", u"", SolverObj::kSingleStep | SolverObj::kShowRules);
+    EXPECT_FALSE(dialog->IsStepRunning());
+    EXPECT_TRUE(dialog->OkEnabled());
+    EXPECT_TRUE(Contains(dialog->Text(), u" Equations to solve:\r\n[x]+[y]=3\r\n[x]-[y]=1\r\n"))
+        << Narrow(dialog->Text());
+    dialog->Settle();
+    EXPECT_FALSE(Contains(dialog->Text(), u"Eliminated label")); // nothing ran without OK
+
+    std::vector<std::u16string> shown;
+    for (int step = 0; step < 10 && dialog->m_endings.empty(); ++step) {
+        dialog->Press(wxID_OK);
+        if (!dialog->m_endings.empty())
+            break;
+        EXPECT_TRUE(dialog->IsStepRunning());
+        dialog->Settle();
+        EXPECT_TRUE(dialog->OkEnabled());
+        shown.push_back(dialog->Text());
+    }
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_TRUE(Contains(shown[0], u" Elimination in progress...\r\n Eliminated label [y] :")) << Narrow(shown[0]);
+    EXPECT_FALSE(Contains(shown[0], u"Solved for"));
+    EXPECT_TRUE(Contains(shown.back(), u" Solved for -> [x] :\r\n[x]=2\r\n")) << Narrow(shown.back());
+    EXPECT_EQ(dialog->m_endings, std::vector<int>{wxID_OK});
+    // The headings are comment lines in the bold 12-point style.
+    TKVEdit* editor = dialog->GetEditor();
+    FormatStrObj first;
+    editor->GetLineText(0, first);
+    EXPECT_EQ(first.View().substr(0, 1), u" ");
+    EXPECT_NE(first.View().find(u'\x0C'), std::u16string_view::npos) << Narrow(first.View());
+    dialog->Destroy();
+}
+
+TEST_F(SolverDlgTest, AnErrorShowsItsTextAndTheIsolationHintAndOnlyCancelRemains)
+{
+    FunctionArrObj list = System({{u"[x]*0", u"1"}});
+    SolverDlgUnderTest* dialog = Make(list, u"x", u"", 0);
+    dialog->Settle();
+    const std::u16string text = dialog->Text();
+    EXPECT_TRUE(
+        Contains(text, u" Division by zero during elimination of constants !\r\n Error during isolation of -> [x]"))
+        << Narrow(text);
+    EXPECT_FALSE(dialog->OkEnabled());
+    dialog->Press(wxID_OK); // disabled in the window; the handler ends unsolved
+    dialog->Press(wxID_CANCEL);
+    ASSERT_FALSE(dialog->m_endings.empty());
+    EXPECT_EQ(dialog->m_endings.back(), wxID_CANCEL);
+    dialog->Destroy();
+}
+
+TEST_F(SolverDlgTest, CancelDuringALongStepStopsItAndNeverReadsItsResult)
+{
+    FunctionArrObj list = System({{u"[x]", u"[y]+1"}, {u"[y]", u"2*[a]"}});
+    EndlessSolver* solver = nullptr;
+    auto* dialog = new SolverDlgUnderTest(0, [&](RVPStr* trace, RVPStr* protocol) {
+        auto made = std::make_unique<EndlessSolver>(&list, RVPStr(u"x"), RVPStr(u"a"), RVPStr(), 0,
+                                                    DefaultNumListFormat, trace, protocol);
+        solver = made.get();
+        return made;
+    });
+    ASSERT_TRUE(dialog->Create(nullptr, TKVSolverDlg::kDialogId, "Solve functions"));
+    dialog->Show();
+    ASSERT_NE(solver, nullptr);
+    wxStopWatch watch;
+    while (!solver->m_entered && watch.Time() < 10000)
+        wxMilliSleep(1);
+    ASSERT_TRUE(solver->m_entered);
+    const std::u16string before = dialog->Text();
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(dialog->IsStepRunning());
+
+    dialog->Press(wxID_CANCEL);
+    EXPECT_FALSE(dialog->IsStepRunning());
+    EXPECT_TRUE(solver->m_releasedByStop);
+    EXPECT_EQ(dialog->m_endings, std::vector<int>{wxID_CANCEL});
+    // Nothing of the abandoned step is shown, now or later.
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(dialog->Text(), before);
+    dialog->Destroy();
+}
+
+TEST_F(SolverDlgTest, TheCloseBoxDuringAStepStopsItAndEndsUnsolved)
+{
+    FunctionArrObj list = System({{u"[x]", u"[y]+1"}});
+    EndlessSolver* solver = nullptr;
+    auto* dialog = new SolverDlgUnderTest(0, [&](RVPStr* trace, RVPStr* protocol) {
+        auto made = std::make_unique<EndlessSolver>(&list, RVPStr(u"x"), RVPStr(), RVPStr(), 0, DefaultNumListFormat,
+                                                    trace, protocol);
+        solver = made.get();
+        return made;
+    });
+    ASSERT_TRUE(dialog->Create(nullptr, TKVSolverDlg::kDialogId, "Solve functions"));
+    dialog->Show();
+    wxStopWatch watch;
+    while (!solver->m_entered && watch.Time() < 10000)
+        wxMilliSleep(1);
+    ASSERT_TRUE(solver->m_entered);
+    dialog->Close();
+    EXPECT_FALSE(dialog->IsStepRunning());
+    EXPECT_TRUE(solver->m_releasedByStop);
+    ASSERT_FALSE(dialog->m_endings.empty());
+    EXPECT_EQ(dialog->m_endings.back(), wxID_CANCEL);
+    dialog->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST_F(SolverDlgTest, TheTraceGoesToTheClipboardOnlyWithTheDebugSetting)
+{
+    for (long debug : {0L, 1L}) {
+        m_settings.m_solverDbgOut = debug;
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->SetData(new wxTextDataObject("before"));
+        wxTheClipboard->Close();
+        FunctionArrObj list = System({{u"[x]", u"[y]+1"}, {u"[y]", u"2*[a]"}});
+        SolverDlgUnderTest* dialog = Make(list, u"x", u"a", 0);
+        dialog->Settle();
+        wxTextDataObject text;
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxTheClipboard->GetData(text);
+        wxTheClipboard->Close();
+        if (debug) {
+            // The tags of the elimination and the isolation, each with its seconds.
+            EXPECT_TRUE(text.GetText().Contains(" EUF 0")) << text.GetText().utf8_string();
+            EXPECT_TRUE(text.GetText().Contains(" ISO 0")) << text.GetText().utf8_string();
+        } else {
+            EXPECT_EQ(text.GetText(), "before");
+        }
+        dialog->Destroy();
+    }
+}
