@@ -100,7 +100,8 @@ TEST(FuGenObjGauss, SolvesWithPivotingAndRefusesSingularSystems)
     std::vector<std::vector<double>> singular = {{1, 2, 0}, {2, 4, 0}, {3, 6, 0}};
     EXPECT_FALSE(FuGenObj::GaussElimination(singular, 2));
 
-    std::vector<std::vector<double>> overflow = {{1e300, 1, 0}, {1, 1e-300, 0}, {1e308, 1e308, 0}};
+    // 1e-300 * a = 1e300: the solution overflows.
+    std::vector<std::vector<double>> overflow = {{1e-300, 0, 0}, {0, 1, 0}, {1e300, 1, 0}};
     EXPECT_FALSE(FuGenObj::GaussElimination(overflow, 2));
 }
 
