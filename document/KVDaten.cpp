@@ -37,15 +37,7 @@ void KVDaten::Reset()
     m_ScrollLine = m_ScrollPosX = m_ScrollPosY = 0;
     m_SelStart = 1;
     m_SelEnd = 0;
-    m_ApproxErgStr.Clear();
-    m_ApproxParamStr.Clear();
-    for (int i = 0; i < 3; ++i) {
-        m_ApproxXStr[i].Clear();
-        m_ApproxYStr[i].Clear();
-    }
-    m_ApproxMode = 0;
-    m_ApproxCurGraph = false;
-    m_ApproxNumPts = 10;
+    m_Approx = NaeherungDataType{};
     m_Zoom = 100;
     m_PageLandscape = 0;
     m_OpenPanels.Clear();
@@ -81,13 +73,7 @@ void KVDaten::SwapContents(KVDaten& other)
     swap(m_ScrollLine, other.m_ScrollLine);
     swap(m_SelStart, other.m_SelStart);
     swap(m_SelEnd, other.m_SelEnd);
-    swap(m_ApproxErgStr, other.m_ApproxErgStr);
-    swap(m_ApproxParamStr, other.m_ApproxParamStr);
-    swap(m_ApproxXStr, other.m_ApproxXStr);
-    swap(m_ApproxYStr, other.m_ApproxYStr);
-    swap(m_ApproxMode, other.m_ApproxMode);
-    swap(m_ApproxCurGraph, other.m_ApproxCurGraph);
-    swap(m_ApproxNumPts, other.m_ApproxNumPts);
+    swap(m_Approx, other.m_Approx);
     swap(m_Zoom, other.m_Zoom);
     swap(m_PageLandscape, other.m_PageLandscape);
     swap(m_Submodules, other.m_Submodules);

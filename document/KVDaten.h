@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "approx/NaeherungDataType.h"
 #include "base/FontRec.h"
 #include "base/FunctionArrObj.h"
 #include "base/KVDataIOObj.h"
@@ -103,13 +104,7 @@ public:
     uint32_t m_ScrollLine = 0; // first shown line
     uint32_t m_SelStart = 1;
     uint32_t m_SelEnd = 0;
-    RVPStr m_ApproxErgStr; // name of the function to generate
-    RVPStr m_ApproxParamStr; // point list text
-    RVPStr m_ApproxXStr[3];
-    RVPStr m_ApproxYStr[3];
-    int16_t m_ApproxMode = 0; // fit type
-    bool m_ApproxCurGraph = false; // points come from the current graph
-    int32_t m_ApproxNumPts = 10;
+    NaeherungDataType m_Approx; // the approximation command's settings
     int32_t m_Zoom = 100; // percent
     int32_t m_PageLandscape = 0; // nonzero: landscape
     RVStrListObj m_Submodules; // paths of the submodule documents

@@ -137,7 +137,7 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* 
     }
     ToDisplayFormat(data);
     const ZahlFormatObj format(data.GetNumberFormat());
-    format.InternalToDisplay(data.m_ApproxParamStr);
+    format.InternalToDisplay(data.m_Approx.m_ParamStr);
     return result;
 }
 
@@ -153,12 +153,12 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
         diagrams = &windowDiagrams;
     }
     ToFileFormat(data, diagrams);
-    const RVPStr keptPoints = data.m_ApproxParamStr;
+    const RVPStr keptPoints = data.m_Approx.m_ParamStr;
     const ZahlFormatObj format(data.GetNumberFormat());
-    if (data.m_ApproxCurGraph)
-        data.m_ApproxParamStr.Clear(); // the points come from the current graph
+    if (data.m_Approx.m_CurGraph)
+        data.m_Approx.m_ParamStr.Clear(); // the points come from the current graph
     else
-        format.DisplayToInternal(data.m_ApproxParamStr);
+        format.DisplayToInternal(data.m_Approx.m_ParamStr);
 
     const KVSafeFileWriter::Result result =
         KVSafeFileWriter::Write(path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); });
@@ -169,6 +169,6 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
         data.m_EquationsList->Clear();
     }
     ToDisplayFormat(data, diagrams);
-    data.m_ApproxParamStr = keptPoints;
+    data.m_Approx.m_ParamStr = keptPoints;
     return result;
 }

@@ -115,14 +115,14 @@ void WriteApproximation(const KVDaten& data, KVXmlNode* root)
 {
     auto* approx = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"ApproximationData");
     for (int i = 0; i < 3; ++i) {
-        AddNumberedTextElement(u"XStr", i, data.m_ApproxXStr[i], approx);
-        AddNumberedTextElement(u"YStr", i, data.m_ApproxYStr[i], approx);
+        AddNumberedTextElement(u"XStr", i, data.m_Approx.m_XStr[i], approx);
+        AddNumberedTextElement(u"YStr", i, data.m_Approx.m_YStr[i], approx);
     }
-    AddTextElement(u"ErgStr", data.m_ApproxErgStr, approx);
-    AddTextElement(u"ParamStr", data.m_ApproxParamStr, approx);
-    AddIntElement(u"CurGraph", data.m_ApproxCurGraph ? 1 : 0, approx);
-    AddIntElement(u"NumPts", data.m_ApproxNumPts, approx);
-    AddUShortElement(u"Mode", static_cast<uint16_t>(data.m_ApproxMode), approx);
+    AddTextElement(u"ErgStr", data.m_Approx.m_ErgStr, approx);
+    AddTextElement(u"ParamStr", data.m_Approx.m_ParamStr, approx);
+    AddIntElement(u"CurGraph", data.m_Approx.m_CurGraph ? 1 : 0, approx);
+    AddIntElement(u"NumPts", data.m_Approx.m_NumPts, approx);
+    AddUShortElement(u"Mode", static_cast<uint16_t>(data.m_Approx.m_Mode), approx);
 }
 
 } // namespace
@@ -312,17 +312,17 @@ void ReadApproximation(KVDaten& data, const KVXmlNode& element)
         if (StartsWith(name, u"XStr") || StartsWith(name, u"YStr")) {
             const int i = ElementNumber(name, 4);
             if (i >= 0 && i < 3)
-                (name.At(0) == u'X' ? data.m_ApproxXStr : data.m_ApproxYStr)[i] = XmlValueText(*child);
+                (name.At(0) == u'X' ? data.m_Approx.m_XStr : data.m_Approx.m_YStr)[i] = XmlValueText(*child);
         } else if (name == u"ErgStr")
-            data.m_ApproxErgStr = XmlValueText(*child);
+            data.m_Approx.m_ErgStr = XmlValueText(*child);
         else if (name == u"ParamStr")
-            data.m_ApproxParamStr = XmlValueText(*child);
+            data.m_Approx.m_ParamStr = XmlValueText(*child);
         else if (name == u"CurGraph" || name == u"Options")
-            data.m_ApproxCurGraph = ReadIntValue(*child) > 0;
+            data.m_Approx.m_CurGraph = ReadIntValue(*child) > 0;
         else if (name == u"NumPts")
-            data.m_ApproxNumPts = ReadIntValue(*child);
+            data.m_Approx.m_NumPts = ReadIntValue(*child);
         else if (name == u"Mode")
-            data.m_ApproxMode = ReadShortValue(*child);
+            data.m_Approx.m_Mode = ReadShortValue(*child);
     }
 }
 

@@ -315,19 +315,19 @@ void LegacyReader::ApplyMainKey(Key key, const LegacyKeyLine& line)
     case Key::ApproxX:
     case Key::ApproxY:
         if (line.m_Number >= 0 && line.m_Number <= 2)
-            (key == Key::ApproxX ? m_Data.m_ApproxXStr : m_Data.m_ApproxYStr)[line.m_Number] = t;
+            (key == Key::ApproxX ? m_Data.m_Approx.m_XStr : m_Data.m_Approx.m_YStr)[line.m_Number] = t;
         break;
     case Key::ApproxName:
-        m_Data.m_ApproxErgStr = t;
+        m_Data.m_Approx.m_ErgStr = t;
         break;
     case Key::ApproxValues:
-        m_Data.m_ApproxParamStr = t;
+        m_Data.m_Approx.m_ParamStr = t;
         break;
     case Key::ApproxOptions:
-        m_Data.m_ApproxCurGraph = v > 0;
+        m_Data.m_Approx.m_CurGraph = v > 0;
         break;
     case Key::ApproxMode:
-        m_Data.m_ApproxMode = static_cast<int16_t>(v);
+        m_Data.m_Approx.m_Mode = static_cast<int16_t>(v);
         break;
     case Key::Zoom:
         m_Data.m_Zoom = std::clamp(v, 10, 1000);

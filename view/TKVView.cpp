@@ -95,6 +95,8 @@ wxEND_EVENT_TABLE()
 TKVView::TKVView()
 {
     BindFunctionCommands();
+    BindApproximationCommands();
+    BindMailCommands();
     BindSolverCommands();
     BindPrintCommands();
     BindMacroCommands();

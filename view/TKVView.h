@@ -19,6 +19,7 @@
 #include <vector>
 
 class DiagDataArrObj;
+class FuGenObj;
 class FunctionArrObj;
 class GripControl;
 class KVDaten;
@@ -158,6 +159,25 @@ public:
     // ---- Function collection and graph commands (TKVViewGraph*.cpp) ----------
     // ---- end of function collection and graph commands ----------------------
 
+    // ---- Approximation (TKVViewApprox.cpp) ------------------------------------
+
+    /// "ICM_APPROXIMATIONFUNCTION": the approximation dialog on the document's
+    /// record; after "In_sert", InsertApproximation.
+    void OnApproximationFunction(wxCommandEvent& event);
+    /// Computes the function the document's approximation record asks for
+    /// and appends it to the main editor as a new line, "[name] = " and the
+    /// formula, which is selected; the document becomes modified. False,
+    /// with "Couldn't read points !" or "Function couldn't be generated !",
+    /// when nothing was inserted.
+    bool InsertApproximation();
+
+    // ---- Mail and web (TKVViewMail.cpp) -----------------------------------------
+
+    /// "wxID_DUPLICATE": saves the document (asking for a name when it has
+    /// none) and hands the file to the user's mail client as the one
+    /// attachment, named in the subject. False when nothing was sent.
+    bool SendDocument();
+
 protected:
     /// The routing: see the class comment.
     bool TryBefore(wxEvent& event) override;
@@ -205,6 +225,16 @@ public:
 
 private:
     void BindFunctionCommands();
+    void BindApproximationCommands();
+    void BindMailCommands();
+    /// The point text of the approximation: picked from the active diagram's
+    /// current graph (stored in the record) when the record asks for it,
+    /// else the record's own; empty when a graph has too few points.
+    RVPStr ApproximationPoints(FuGenObj& fit);
+    void OnSendDocument(wxCommandEvent& event);
+    void OnOpenHomepage(wxCommandEvent& event);
+    void OnOpenForum(wxCommandEvent& event);
+    void OnSendFeedback(wxCommandEvent& event);
     KVSubmoduleCache& SubmoduleCache();
 
     std::unique_ptr<KVSubmoduleCache> m_SubmoduleCache;

@@ -11,6 +11,8 @@ inline constexpr const char* kVersion = "6.06";
 inline constexpr const char* kCopyright = "Copyright (C) 2026 The Kalvora developers";
 inline constexpr const char* kFeedbackAddress = "feedback@kalvora.org";
 inline constexpr const char* kHomepage = "https://www.kalvora.org/";
+/// The users' group on the group-hosting service.
+inline constexpr const char* kForum = "https://groups.kalvora.org/group/Kalvora";
 inline constexpr const char* kToolkitHomepage = "https://www.wxwidgets.org/";
 /// Name of the licence page in the data folder.
 inline constexpr const char* kLicencePage = "gpl.html";

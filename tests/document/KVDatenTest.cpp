@@ -20,7 +20,7 @@ TEST(KVDatenTest, NewDocumentIsEmpty)
     EXPECT_EQ(data.m_EditorFlags, 0x12u);
     EXPECT_EQ(data.m_SelStart, 1u);
     EXPECT_EQ(data.m_Zoom, 100);
-    EXPECT_EQ(data.m_ApproxNumPts, 10);
+    EXPECT_EQ(data.m_Approx.m_NumPts, 10);
 }
 
 TEST(KVDatenTest, ResetKeepsWindowsAndFlagsButResetToNewDoesNot)

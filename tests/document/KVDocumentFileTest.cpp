@@ -164,8 +164,8 @@ TEST(KVDocumentFileTest, NumberTextsAreStoredWithPointAndShownWithTheUsersSepara
         data.m_EquationsList->Add();
         data.m_EquationsList->Current().m_Text = u"a = 1,5";
     }
-    data.m_ApproxParamStr = u"1,5";
-    data.m_ApproxCurGraph = true;
+    data.m_Approx.m_ParamStr = u"1,5";
+    data.m_Approx.m_CurGraph = true;
 
     ASSERT_EQ(SaveDocumentFile(data, path, nullptr), KVSafeFileWriter::Result::Written);
     const std::string bytes = FileBytes(path);
@@ -175,7 +175,7 @@ TEST(KVDocumentFileTest, NumberTextsAreStoredWithPointAndShownWithTheUsersSepara
     EXPECT_NE(bytes.find("<ParamStr></ParamStr>"), std::string::npos);
     data.m_FunctionList->Goto(1);
     EXPECT_EQ(data.m_FunctionList->Current().m_expression, u"1,5*x");
-    EXPECT_EQ(data.m_ApproxParamStr, u"1,5");
+    EXPECT_EQ(data.m_Approx.m_ParamStr, u"1,5");
 
     KVDaten read(NumListFormat(u";", u",", 2));
     ASSERT_EQ(LoadDocumentFile(read, path), KVLoadResult::Loaded);

@@ -58,9 +58,9 @@ TEST(KVDocumentXmlTest, HandWrittenDocumentLoadsIntoItsState)
     EXPECT_EQ(data.m_ScrollPosY, 42u);
     EXPECT_LT(data.m_SelStart, 100u); // within the text
 
-    EXPECT_EQ(data.m_ApproxXStr[1], u"1,2");
-    EXPECT_TRUE(data.m_ApproxCurGraph);
-    EXPECT_EQ(data.m_ApproxNumPts, 7);
+    EXPECT_EQ(data.m_Approx.m_XStr[1], u"1,2");
+    EXPECT_TRUE(data.m_Approx.m_CurGraph);
+    EXPECT_EQ(data.m_Approx.m_NumPts, 7);
 
     PictureArrObj& pictures = *data.m_PictureList;
     ASSERT_EQ(pictures.Count(), 3);
@@ -109,11 +109,11 @@ TEST(KVDocumentXmlTest, EveryFieldSurvivesWriteAndRead)
     data.m_ScrollPosY = 4;
     data.m_SelStart = 5;
     data.m_SelEnd = 6;
-    data.m_ApproxErgStr = u"fit";
-    data.m_ApproxParamStr = u"1,2,3";
-    data.m_ApproxYStr[2] = u"y2";
-    data.m_ApproxMode = 4;
-    data.m_ApproxNumPts = 33;
+    data.m_Approx.m_ErgStr = u"fit";
+    data.m_Approx.m_ParamStr = u"1,2,3";
+    data.m_Approx.m_YStr[2] = u"y2";
+    data.m_Approx.m_Mode = 4;
+    data.m_Approx.m_NumPts = 33;
     data.m_PictureList->Add();
     data.m_PictureList->Current().m_Type = u"EnhMetaFile";
     data.m_PictureList->Current().m_Data = std::string("\x01\x00\x00\x00 any bytes \xFF", 17);

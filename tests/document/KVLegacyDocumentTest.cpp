@@ -44,8 +44,8 @@ TEST(KVLegacyDocumentTest, OlderDocumentLoadsIntoItsState)
     EXPECT_EQ(data.m_EditorFont.m_size, 16); // version 5: not scaled
     EXPECT_EQ(data.m_EditorFlags, KVDaten::kBrackets | KVDaten::kMarkLabels);
     EXPECT_EQ(data.m_Zoom, 150);
-    EXPECT_EQ(data.m_ApproxXStr[1], u"1.5");
-    EXPECT_EQ(data.m_ApproxParamStr, u"5us and 5\u00B5s"); // the first micro sign only
+    EXPECT_EQ(data.m_Approx.m_XStr[1], u"1.5");
+    EXPECT_EQ(data.m_Approx.m_ParamStr, u"5us and 5\u00B5s"); // the first micro sign only
 
     ASSERT_EQ(data.m_SolveTemplates.Count(), 2);
     data.m_SolveTemplates.Goto(1);
