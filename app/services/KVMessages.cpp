@@ -2,6 +2,8 @@
 #include "app/services/KVMessages.h"
 
 #include <wx/choicdlg.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
@@ -36,6 +38,14 @@ bool KVMessages::EnterText(const wxString& message, const wxString& caption, wxS
         return false;
     text = dialog.GetValue();
     return true;
+}
+
+wxString KVMessages::ChooseFileToOpen(const wxString& message, const wxString& wildcard, wxWindow* parent)
+{
+    wxFileDialog dialog(parent, message, wxString(), wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetFilename().empty())
+        return wxString();
+    return dialog.GetDirectory() + wxFileName::GetPathSeparator() + dialog.GetFilename();
 }
 
 KVMessages& KVMessages::Get()

@@ -30,6 +30,12 @@ public:
     /// dialog unless overridden.
     virtual bool EnterText(const wxString& message, const wxString& caption, wxString& text, wxWindow* parent);
 
+    /// A file to open, picked over parent with message as the dialog's title
+    /// and wildcard as its filter (no default folder or file; the file must
+    /// exist). The full path, or empty on Cancel. The toolkit's dialog unless
+    /// overridden.
+    virtual wxString ChooseFileToOpen(const wxString& message, const wxString& wildcard, wxWindow* parent);
+
     /// The installed messages, or the toolkit's message boxes.
     static KVMessages& Get();
     /// Makes messages the ones Get() returns (not owned); null restores the

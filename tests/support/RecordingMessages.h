@@ -59,6 +59,18 @@ public:
         return true;
     }
 
+    /// File choices: the message and wildcard recorded, answered with the
+    /// next of m_FileAnswers; Cancel (empty) once they run out.
+    wxString ChooseFileToOpen(const wxString& message, const wxString& wildcard, wxWindow*) override
+    {
+        m_FileChoices.push_back({message, wildcard, wxString()});
+        if (m_FileAnswers.empty())
+            return wxString();
+        const wxString answer = m_FileAnswers.front();
+        m_FileAnswers.pop_front();
+        return answer;
+    }
+
     struct TextEntry {
         wxString m_Message;
         wxString m_Caption;
@@ -77,6 +89,8 @@ public:
     std::deque<int> m_ChoiceAnswers;
     std::vector<TextEntry> m_TextEntries;
     std::deque<wxString> m_TextAnswers;
+    std::vector<TextEntry> m_FileChoices; // message, wildcard
+    std::deque<wxString> m_FileAnswers;
 
 private:
     std::deque<int> m_Answers;
