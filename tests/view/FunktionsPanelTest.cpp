@@ -31,8 +31,9 @@ TEST_F(FunktionsPanelTest, CategoriesListTheirRowsOfTheFunctionTable)
     TKVFunktionsPanel* panel = OpenPanel(view);
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->IsShown());
-    EXPECT_EQ(Entries(Categories(panel)), "All General Functions Labels Complex Functions Constants Variables "
-                                          "Obsolete Operators Conversion Functions Angular Functions");
+    EXPECT_EQ(Entries(Categories(panel)),
+              "All General Functions Labels Complex Functions Constants Variables "
+              "Obsolete Operators Conversion Functions Angular Functions");
     EXPECT_EQ(Categories(panel)->GetString(3), "Complex Functions"); // one entry, not two words
     EXPECT_EQ(Functions(panel)->GetCount(), 79u); // "All" of an empty document: every row
     EXPECT_FALSE(panel->FindWindow(wxID_YES)->IsEnabled());
