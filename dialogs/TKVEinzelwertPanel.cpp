@@ -34,18 +34,16 @@ struct Key {
     const char16_t* text; // what the key inserts; null for "CE"
 };
 
-// The keypad row by row. The texts live here rather than in the buttons'
+// The keypad keys in reading order. The texts live here rather than in the buttons'
 // labels, which the resource loader reads with its own escapes.
 const Key kKeys[] = {
-    {"ID_7", u"7"},       {"ID_8", u"8"},         {"ID_9", u"9"},        {"ID_DIFF", u"/"},
-    {"ID_BRUCH", u" \\ "}, {"ID_GROESSER", u">"},  {"ID_KLEINER", u"<"},  {"ID_4", u"4"},
-    {"ID_5", u"5"},       {"ID_6", u"6"},         {"ID_MAL", u"*"},      {"ID_KOMMENT", u"\""},
-    {"ID_LABELANF", u"["}, {"ID_LABELEND", u"]"},  {"ID_1", u"1"},        {"ID_2", u"2"},
-    {"ID_3", u"3"},       {"ID_MINUS", u"-"},     {"ID_PARALLEL", u"|"}, {"ID_KLAUF", u"("},
-    {"ID_KLZU", u")"},    {"ID_0", u"0"},         {"ID_SEPARATOR", u"."}, {"ID_E", u"E"},
-    {"ID_PLUS", u"+"},    {"ID_GLEICH", u"="},    {"ID_POT", u"^"},      {"ID_PI", u"PI"},
-    {"ID_LN", u"LN"},     {"ID_SIN", u"SIN"},     {"ID_COS", u"COS"},    {"ID_TAN", u"TAN"},
-    {"ID_J", u"J"},       {"ID_X", u"X"},         {"ID_CE", nullptr},
+    {"ID_7", u"7"},        {"ID_8", u"8"},        {"ID_9", u"9"},         {"ID_DIFF", u"/"},     {"ID_BRUCH", u" \\ "},
+    {"ID_GROESSER", u">"}, {"ID_KLEINER", u"<"},  {"ID_4", u"4"},         {"ID_5", u"5"},        {"ID_6", u"6"},
+    {"ID_MAL", u"*"},      {"ID_KOMMENT", u"\""}, {"ID_LABELANF", u"["},  {"ID_LABELEND", u"]"}, {"ID_1", u"1"},
+    {"ID_2", u"2"},        {"ID_3", u"3"},        {"ID_MINUS", u"-"},     {"ID_PARALLEL", u"|"}, {"ID_KLAUF", u"("},
+    {"ID_KLZU", u")"},     {"ID_0", u"0"},        {"ID_SEPARATOR", u"."}, {"ID_E", u"E"},        {"ID_PLUS", u"+"},
+    {"ID_GLEICH", u"="},   {"ID_POT", u"^"},      {"ID_PI", u"PI"},       {"ID_LN", u"LN"},      {"ID_SIN", u"SIN"},
+    {"ID_COS", u"COS"},    {"ID_TAN", u"TAN"},    {"ID_J", u"J"},         {"ID_X", u"X"},        {"ID_CE", nullptr},
 };
 
 std::unique_ptr<ParserObj> MakeEvaluator(const NumListFormat& format)
@@ -335,8 +333,8 @@ void TKVEinzelwertPanel::OnInsert(wxCommandEvent&)
         int from = 0, to = 0;
         target->GetSelection(from, to);
         const int line = target->LineOfPosition(from);
-        const int end = line + 1 < target->Model().LineCount() ? target->LineStart(line + 1) - 2
-                                                                : target->GetTextLength();
+        const int end =
+            line + 1 < target->Model().LineCount() ? target->LineStart(line + 1) - 2 : target->GetTextLength();
         target->SetSelection(end, end, false);
     }
     target->InsertText(m_ResultLine, true, true, true);

@@ -86,8 +86,8 @@ public:
         wxString m_Second;
         RVPStr m_Line;
     };
-    ResultTexts FormatResult(const Cpx& z, double x, bool fullPrecision, const RVPStr& name,
-                             const RVPStr& expression, int conversion) const;
+    ResultTexts FormatResult(const Cpx& z, double x, bool fullPrecision, const RVPStr& name, const RVPStr& expression,
+                             int conversion) const;
 
 private:
     void OnIdle(wxIdleEvent& event);
