@@ -74,6 +74,7 @@ TEST(StartSwitch, SingleValueSwitchOpensThePanelBesideTheEditor)
     wxWindow* panel = view->FindSidePanel("pnlEinzelwert");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->IsShown());
+    EXPECT_FALSE(doc->IsModified());
     // The side panels in a column at the left, the editor beside them.
     int column = 0;
     for (wxWindow* child : view->GetFrame()->GetChildren())
