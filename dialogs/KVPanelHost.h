@@ -9,6 +9,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 class TKVEdit;
 
 /// KVPanelHost: what the side panels need of the document they serve. The
@@ -35,6 +37,11 @@ public:
 
     /// The number format the document's numbers are shown in.
     virtual NumListFormat NumberFormat() const = 0;
+
+    /// The document's history of the single-value panel's formula box (see
+    /// ValueHistory), and its replacement.
+    virtual std::vector<RVPStr> ValueHistory() const = 0;
+    virtual void SetValueHistory(const std::vector<RVPStr>& texts) = 0;
 
     /// The document's submodule paths, changed in place by the submodules
     /// panel (which then calls MarkModified).

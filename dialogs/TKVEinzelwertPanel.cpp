@@ -4,6 +4,7 @@
 #include "app/services/AppSettings.h"
 #include "app/services/KVHelpController.h"
 #include "dialogs/KVPanelHost.h"
+#include "dialogs/ValueHistory.h"
 #include "editor/TKVEdit.h"
 #include "editor/TKVEditDlg.h"
 #include "eval/FpuGuard.h"
@@ -104,6 +105,9 @@ void TKVEinzelwertPanel::InitControls()
     m_Evaluator->FormatNumber(zero, 0.0, mode, 0);
     XRCCTRL(*this, "ID_X1", wxTextCtrl)->ChangeValue(ToWxString(zero));
     FindWindow(wxID_NO)->Disable();
+    m_TextBox->Clear();
+    for (const RVPStr& text : ValueHistory::Load(m_Host.ValueHistory(), *m_Evaluator))
+        m_TextBox->Append(ToWxString(text));
     for (const char* name : {"ID_ERGEBNIS", "ID_ERGEBNIS1"})
         if (wxWindow* text = FindWindow(XRCID(name)))
             text->SetWindowStyle(text->GetWindowStyle() | wxST_NO_AUTORESIZE);
@@ -238,7 +242,12 @@ void TKVEinzelwertPanel::SetResultTexts(const wxString& first, const wxString& s
 void TKVEinzelwertPanel::Calculate(bool reportErrors)
 {
     const wxString text = m_TextBox->GetValue();
-    // The box's list: the texts calculated in this panel, each once.
+    // The history belongs to the document: stored at every calculation.
+    std::vector<RVPStr> list;
+    for (unsigned i = 0; i < m_TextBox->GetCount(); ++i)
+        list.push_back(FromWxString(m_TextBox->GetString(i)));
+    m_Host.SetValueHistory(ValueHistory::Store(m_Host.ValueHistory(), list, FromWxString(text), *m_Evaluator));
+    m_Host.MarkModified();
     bool listed = false;
     for (unsigned i = 0; i < m_TextBox->GetCount(); ++i)
         listed |= m_TextBox->GetString(i).IsSameAs(text, false);
@@ -250,10 +259,12 @@ void TKVEinzelwertPanel::Calculate(bool reportErrors)
     TKVEdit* target = m_TargetEditor.get();
     if (!target)
         target = m_Host.TargetEditor();
-    if (target)
+    if (target) {
         m_Host.CollectFunctions(m_Functions, *target);
-    else
-        m_Functions.Clear(), m_Functions.Add();
+    } else {
+        m_Functions.Clear();
+        m_Functions.Add(); // the placeholder
+    }
     if (typed) {
         m_Functions.Add();
         m_Functions.Current().m_expression = FromWxString(text);

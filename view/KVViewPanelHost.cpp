@@ -6,6 +6,8 @@
 #include "editor/TKVEditSearch.h"
 #include "view/TKVView.h"
 
+#include <algorithm>
+
 TKVEdit* KVViewPanelHost::TargetEditor()
 {
     if (TKVEdit* editor = m_View.GetLastFocusedEditor())
@@ -38,6 +40,28 @@ NumListFormat KVViewPanelHost::NumberFormat() const
 {
     const TKVDocument* doc = m_View.GetKVDocument();
     return AppSettings::Get().m_winSeparators && doc ? doc->GetNumberFormat() : DefaultNumListFormat;
+}
+
+std::vector<RVPStr> KVViewPanelHost::ValueHistory() const
+{
+    std::vector<RVPStr> texts;
+    if (const KVDaten* data = m_View.GetDocumentData()) {
+        const KVComboData& history = data->m_SinglevalueHistory;
+        for (uint32_t i = 0; i < history.m_Count && i < static_cast<uint32_t>(KVComboData::kMaxItems); ++i)
+            texts.push_back(history.m_Items[i]);
+    }
+    return texts;
+}
+
+void KVViewPanelHost::SetValueHistory(const std::vector<RVPStr>& texts)
+{
+    KVDaten* data = m_View.GetDocumentData();
+    if (!data)
+        return;
+    KVComboData& history = data->m_SinglevalueHistory;
+    history.m_Count = static_cast<uint32_t>(std::min<size_t>(texts.size(), KVComboData::kMaxItems));
+    for (uint32_t i = 0; i < history.m_Count; ++i)
+        history.m_Items[i] = texts[i];
 }
 
 RVStrListObj& KVViewPanelHost::SubmodulePaths()

@@ -21,6 +21,8 @@ public:
     void ReportParserError(const ParserObj::FehlerRec& error, bool offer, TKVEdit* editor) override;
     void MarkModified() override;
     NumListFormat NumberFormat() const override;
+    std::vector<RVPStr> ValueHistory() const override;
+    void SetValueHistory(const std::vector<RVPStr>& texts) override;
     RVStrListObj& SubmodulePaths() override;
     void OpenDocument(const wxString& path) override;
 

@@ -75,12 +75,36 @@ TEST_F(EinzelwertPanelTest, ATypedFormulaShowsItsValue)
     EXPECT_EQ(Box(panel)->GetString(0), "2*PI");
     Type(panel, "2*pi"); // listed once, whatever the case
     EXPECT_EQ(Box(panel)->GetCount(), 1u);
+    // The history is the document's.
+    const KVComboData& history = m_View->GetDocumentData()->m_SinglevalueHistory;
+    ASSERT_EQ(history.m_Count, 2u);
+    EXPECT_EQ(history.m_Items[0], u"2*PI");
+    EXPECT_EQ(history.m_Items[1], u"2*pi");
+    EXPECT_TRUE(m_View->GetDocument()->IsModified());
 
     // x is a formula too.
     Control<wxTextCtrl>(panel, "ID_X1")->SetValue("1+2");
     Type(panel, "X^2");
     EXPECT_EQ(First(panel), " 9 ");
     EXPECT_TRUE(m_Messages.m_Shown.empty());
+}
+
+TEST_F(EinzelwertPanelTest, ANewPanelListsTheDocumentsHistory)
+{
+    m_View = Open();
+    ASSERT_NE(m_View, nullptr);
+    KVComboData& history = m_View->GetDocumentData()->m_SinglevalueHistory;
+    history.m_Items[0] = u"X^2";
+    history.m_Items[1] = u"x^2";
+    history.m_Items[2] = u"SQRT(2)";
+    history.m_Count = 3;
+    Command(m_View, "ICM_SINGLEVALUE");
+    wxWindow* panel = m_View->FindSidePanel("pnlEinzelwert");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(Box(panel)->GetCount(), 2u);
+    EXPECT_EQ(Box(panel)->GetString(0), "X^2");
+    EXPECT_EQ(Box(panel)->GetString(1), "SQRT(2)");
+    EXPECT_EQ(Box(panel)->GetValue(), "");
 }
 
 TEST_F(EinzelwertPanelTest, AComplexResultShowsTwoTextsUnderEachConversion)
