@@ -27,6 +27,11 @@ void KVViewPanelHost::InsertTextAtCursor(const RVPStr& text, int from, int to)
 
 void KVViewPanelHost::ReportParserError(const ParserObj::FehlerRec& error, bool offer, TKVEdit* editor)
 {
+    // The report finds the failing line through the document's list, which
+    // the panel's own calculation did not refresh.
+    TKVDocument* doc = m_View.GetKVDocument();
+    if (offer && doc && doc->m_FunctionList && (!editor || editor == static_cast<TKVEdit*>(m_View.GetMainEditor())))
+        m_View.CollectFunctions(*doc->m_FunctionList, true);
     m_View.ReportParserError(error, offer, editor);
 }
 

@@ -199,6 +199,24 @@ TEST_F(EinzelwertPanelTest, TheCurrentFunctionIsTheCaretLineAndInsertAppendsItsV
     EXPECT_EQ(Text(*editor).substr(0, withComment.size()), withComment);
 }
 
+TEST_F(EinzelwertPanelTest, AnErrorInTheCurrentLineOffersItsPosition)
+{
+    TKVEinzelwertPanel* panel = OpenWith(u"[g] = 1\r\n[f] = 2+)");
+    ASSERT_NE(panel, nullptr);
+    TKVEditSearch* editor = m_View->GetMainEditor();
+    Control<wxRadioButton>(panel, "ID_AKFUNK")->SetValue(true);
+    editor->SetSelection(12, 12, false); // in the line of [f]
+    RecordingMessages answers({wxYES}); // shows the position
+    Press(panel, wxID_YES);
+    ASSERT_EQ(answers.m_Shown.size(), 1u);
+    EXPECT_NE(answers.m_Shown[0].m_Style & wxYES_NO, 0);
+    EXPECT_TRUE(answers.m_Shown[0].m_Text.Contains("Show error position ?"));
+    EXPECT_EQ(Selected(*editor).first, Selected(*editor).second);
+    EXPECT_GE(Selected(*editor).first, 15); // on the line of [f], in "2+)"
+    EXPECT_LE(Selected(*editor).first, 18);
+    EXPECT_EQ(First(panel), "");
+}
+
 TEST_F(EinzelwertPanelTest, TheKeypadInsertsAtTheRememberedCaret)
 {
     TKVEinzelwertPanel* panel = OpenWith(u"");
