@@ -40,8 +40,7 @@ TEST(ValueHistory, StoresTheBoxListAndTheNewTextLast)
         {{}, {}, u"2*PI", u"2*PI"},
         // Full: the oldest goes.
         {Texts({u"L0", u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"}),
-         Texts({u"L0", u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"}), u"T",
-         u"L1 L2 L3 L4 L5 L6 L7 L8 T"},
+         Texts({u"L0", u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8"}), u"T", u"L1 L2 L3 L4 L5 L6 L7 L8 T"},
         // The box's list grew past nine while the panel was open: its first
         // nine entries, shifted, and the new text.
         {Texts({u"L1", u"L2", u"L3", u"L4", u"L5", u"L6", u"L7", u"L8", u"T"}),
@@ -51,7 +50,8 @@ TEST(ValueHistory, StoresTheBoxListAndTheNewTextLast)
         {Texts({u"A", u"B", u"C"}), Texts({u"X"}), u"Y", u"X Y C"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Joined(ValueHistory::Store(c.history, c.list, RVPStr(c.text), plain)), c.expected) << ToWxString(c.text).utf8_string();
+        EXPECT_EQ(Joined(ValueHistory::Store(c.history, c.list, RVPStr(c.text), plain)), c.expected)
+            << ToWxString(c.text).utf8_string();
 }
 
 TEST(ValueHistory, KeepsTheStoredSeparatorsAndShowsTheUsersOnes)
