@@ -4,6 +4,7 @@
 #include "dialogs/CollectLabels.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include <string>
 

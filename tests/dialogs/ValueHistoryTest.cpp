@@ -4,6 +4,7 @@
 #include "dialogs/ValueHistory.h"
 
 #include <gtest/gtest.h>
+#include <wx/string.h>
 
 #include <string>
 
