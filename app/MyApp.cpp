@@ -146,8 +146,11 @@ void MyApp::OpenFirstDocument(const wxArrayString& args)
     }
     wxDocument* doc = m_docManager->CreateDocument(wxString(), wxDOC_NEW);
     wxView* view = doc ? doc->GetFirstView() : nullptr;
-    if (view && commandLine.WantsSingleValue())
+    if (view && commandLine.WantsSingleValue()) {
         view->QueueEvent(new wxCommandEvent(wxEVT_MENU, XRCID("CMD_EINZWERT")));
+        // Opening the panel marks the document; a new one starts unmodified.
+        view->QueueEvent(new wxCommandEvent(wxEVT_MENU, XRCID("ICM_CLEARMODIFIED")));
+    }
 }
 
 void MyApp::ChooseLanguage()

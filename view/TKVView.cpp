@@ -7,6 +7,7 @@
 #include "app/services/MyMacroRecorder.h"
 #include "base/RVPStr.h"
 #include "diagramview/TKVGraphControl.h"
+#include "dialogs/KVPanelHost.h"
 #include "document/KVSubmoduleCache.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVChildEdit.h"
@@ -95,6 +96,7 @@ wxEND_EVENT_TABLE()
 TKVView::TKVView()
 {
     BindFunctionCommands();
+    BindPanelCommands();
     BindApproximationCommands();
     BindMailCommands();
     BindSolverCommands();

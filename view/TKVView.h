@@ -13,6 +13,7 @@
 #include <wx/weakref.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -25,6 +26,7 @@ class GripControl;
 class KVDaten;
 class KVPrintOut;
 class KVXmlNode;
+class KVPanelHost;
 class KVSubmoduleCache;
 class KVViewFrame;
 class RVPStr;
@@ -333,6 +335,36 @@ private:
     void WriteSolveResults(TKVEdit* target, bool switched, bool selectedText, const FunctionArrObj& equations);
     wxWeakRef<wxDialog> m_LabelEntryDialog;
     // ---- end of solving -------------------------------------------------
+
+    // ---- Side panels (TKVViewPanels.cpp) ---------------------------------
+public:
+    /// The frame's side panel loaded from the resource name (its window id
+    /// is that name's XRC id), or null.
+    wxWindow* FindSidePanel(const char* name) const;
+    /// The side panel command: shows the panel called name when it is
+    /// hidden and hides it when it is shown; without one, create makes it
+    /// (a child of the frame, null on failure) and it is shown. Then the
+    /// frame lays its children out again and the document is marked
+    /// modified. Returns the panel, or null.
+    wxWindow* ToggleSidePanel(const char* name, const std::function<wxWindow*()>& create);
+    /// "ICM_SELECTFUNCTION", "ICM_SUBMODULES", "ICM_SINGLEVALUE" (also
+    /// "CMD_EINZWERT", which the start-up switch "/t" queues).
+    void OnSelectFunction(wxCommandEvent& event);
+    void OnSubmodules(wxCommandEvent& event);
+    void OnSingleValue(wxCommandEvent& event);
+    /// The one way panels and dialogs insert into the formula being edited:
+    /// into the single-value panel's box when it is shown with a typed
+    /// formula, else at the caret of the last focused editor (the main
+    /// editor when there is none), replacing its selection with undo and
+    /// recording. [from, to) of the inserted text is selected afterwards.
+    void InsertTextAtCursor(const RVPStr& text, int from, int to);
+    /// What the panels use of this view and its document.
+    KVPanelHost& PanelHost();
+
+private:
+    void BindPanelCommands();
+    std::unique_ptr<KVPanelHost> m_PanelHost;
+    // ---- end of side panels ------------------------------------------------
 
 private:
     bool RouteEvent(wxEvent& event);

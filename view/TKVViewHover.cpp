@@ -3,11 +3,13 @@
 #include "view/TKVView.h"
 
 #include "app/services/AppSettings.h"
+#include "dialogs/TKVEinzelwertPanel.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEdit.h"
 #include "editor/TKVEditSearch.h"
 
 #include <wx/intl.h>
+#include <wx/xrc/xmlres.h>
 
 void TKVView::OnHoverValue(wxCommandEvent& event)
 {
@@ -18,6 +20,18 @@ void TKVView::OnHoverValue(wxCommandEvent& event)
     TKVDocument* doc = GetKVDocument();
     if (!editor || !doc)
         return;
+
+    // The shown single-value panel answers in place of the value window.
+    auto* values = wxDynamicCast(FindSidePanel("pnlEinzelwert"), TKVEinzelwertPanel);
+    if (values && values->IsShown()) {
+        values->SetTargetEditor(editor);
+        wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+        request.SetEventObject(editor);
+        values->GetEventHandler()->ProcessEvent(request);
+        if (editor == static_cast<TKVEdit*>(GetMainEditor()) && GetMainEditor()->IsModified())
+            UpdateAllGraphs(false);
+        return;
+    }
 
     // A list of its own, so that the document's list and the texts it holds
     // stay as the last calculation left them.

@@ -257,6 +257,9 @@ TEST_F(ShellTest, SidePanelsStackAtTheLeftBelowThePlainView)
     wxDocument* doc = FindDoc(Path("saved.rud"));
     ASSERT_NE(doc, nullptr);
     KVMDIChildFrame* child = ChildOf(doc);
+    // The function panel the settings open with every document stays out.
+    if (wxWindow* functions = ViewOf(doc)->FindSidePanel("pnlFunktionen"))
+        functions->Hide();
     child->SetMainWindow(new wxPanel(child, 1000));
     auto* narrow = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, 40));
     auto* wide = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(160, 50));

@@ -4,6 +4,7 @@
 #include "app/KVDocManager.h"
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
+#include "editor/TKVEditSearch.h"
 #include "platform/ConfigStore.h"
 #include "view/TKVView.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
+#include <wx/panel.h>
 #include <wx/xrc/xmlres.h>
 
 namespace {
@@ -44,6 +46,44 @@ TEST(StartSwitch, SingleValueSwitchQueuesItsCommandToTheNewDocument)
     EXPECT_EQ(received, 0); // queued, not sent during the start-up
     Settle();
     EXPECT_EQ(received, 1);
+
+    doc->Modify(false);
+    EXPECT_TRUE(app.GetMainFrame()->Close());
+    Settle();
+    wxTheApp->ProcessIdle();
+    app.ShutDown();
+}
+
+TEST(StartSwitch, SingleValueSwitchOpensThePanelBesideTheEditor)
+{
+    TempDir dir;
+    MyApp& app = wxGetApp();
+    ConfigFolders folders;
+    folders.m_UserDir = dir.Path() + "/config";
+    folders.m_SystemDir = dir.Path() + "/etc";
+    app.SetConfigFolders(folders);
+    wxArrayString args;
+    args.push_back("/t");
+    ASSERT_TRUE(app.StartUp(args, dir.Path() + "/kalvora"));
+    Settle();
+
+    wxDocument* doc = app.GetDocManager()->GetCurrentDocument();
+    ASSERT_NE(doc, nullptr);
+    auto* view = wxDynamicCast(doc->GetFirstView(), TKVView);
+    ASSERT_NE(view, nullptr);
+    wxWindow* panel = view->FindSidePanel("pnlEinzelwert");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_FALSE(doc->IsModified());
+    // The side panels in a column at the left, the editor beside them.
+    int column = 0;
+    for (wxWindow* child : view->GetFrame()->GetChildren())
+        if (child->IsShown() && wxDynamicCast(child, wxPanel) && child != static_cast<wxWindow*>(view->GetMainEditor()))
+            column = std::max(column, child->GetSize().GetWidth());
+    EXPECT_GE(column, panel->GetBestSize().GetWidth());
+    EXPECT_EQ(panel->GetPosition().x, 0);
+    EXPECT_EQ(panel->GetSize().GetWidth(), column);
+    EXPECT_EQ(view->GetMainEditor()->GetPosition().x, column);
 
     doc->Modify(false);
     EXPECT_TRUE(app.GetMainFrame()->Close());
