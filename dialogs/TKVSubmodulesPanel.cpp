@@ -5,6 +5,7 @@
 #include "app/services/KVMessages.h"
 #include "dialogs/KVPanelHost.h"
 
+#include <wx/filedlg.h>
 #include <wx/intl.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -69,7 +70,7 @@ void TKVSubmodulesPanel::OnAdd(wxCommandEvent&)
     // No check for duplicates or recursion here: the function collection
     // refuses a submodule that leads back to the document.
     const wxString path = KVMessages::Get().ChooseFile(_("Pick submodule file"), wxString(), wxString(), "*.rud",
-                                                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+                                                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (path.empty())
         return;
     m_List->Append(path);

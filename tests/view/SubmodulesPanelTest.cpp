@@ -7,6 +7,8 @@
 #include "tests/support/TempDir.h"
 #include "tests/view/PanelFixture.h"
 
+#include <wx/filedlg.h>
+
 namespace {
 
 using namespace paneltest;
