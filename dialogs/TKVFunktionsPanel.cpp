@@ -2,8 +2,8 @@
 #include "dialogs/TKVFunktionsPanel.h"
 
 #include "app/services/KVHelpController.h"
-#include "dialogs/CollectLabels.h"
 #include "dialogs/KVPanelHost.h"
+#include "document/KVLabelCollector.h"
 #include "eval/FunctionTable.h"
 
 #include <wx/button.h>
@@ -118,8 +118,8 @@ void TKVFunktionsPanel::FillFunctions(int category)
             for (const CpxObj& entry : lines) {
                 if (index++ == 0)
                     continue; // the placeholder
-                CollectLabels(entry.m_label.View(), labels, false);
-                CollectLabels(entry.m_expression.View(), labels, false);
+                CollectLabels(entry.m_label, labels, false);
+                CollectLabels(entry.m_expression, labels, false);
             }
             for (const RVPStr& label : labels)
                 m_Functions->Append(ToWxString(label)); // never lower-cased

@@ -68,6 +68,7 @@ TEST(CollectLabels, FindsBracketedNamesOutsideComments)
         {u"[a\"b] + \"[q]\"", false, "a\"b|"}, // quotes inside a label belong to it
         {u"[[n]]", false, "[n|"}, // the first ']' closes
         {u"", true, ""},
+        {u"\"open [z]", true, ""}, // a comment left open runs to the end
     };
     for (const Case& c : cases) {
         RVPStrSet labels;
