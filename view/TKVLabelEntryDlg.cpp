@@ -41,19 +41,13 @@ void TKVLabelEntryDlg::OnActivate(wxActivateEvent& event)
 void TKVLabelEntryDlg::OnInsert(wxCommandEvent&)
 {
     auto* box = wxDynamicCast(FindWindow(XRCID("ID_LABEL")), wxComboBox);
-    TKVEdit* editor = m_View.GetLastFocusedEditor();
-    if (!editor)
-        editor = m_View.GetMainEditor();
-    if (!box || !editor)
+    if (!box)
         return;
+    // Where any inserted text goes: the single-value panel's formula when
+    // it is typed there, else the last focused editor; the caret after it.
     const RVPStr text = FromWxString("[" + box->GetValue() + "]");
-    int from = 0;
-    int to = 0;
-    editor->GetSelection(from, to);
-    editor->InsertText(text, false, true, true);
-    const int caret = from + static_cast<int>(text.Length());
-    editor->SetSelection(caret, caret, true);
-    editor->SetFocus();
+    const int length = static_cast<int>(text.Length());
+    m_View.InsertTextAtCursor(text, length, length);
 }
 
 void TKVLabelEntryDlg::OnCancel()
