@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <wx/translation.h>
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr double kInvPi = 0.3183098861837907;
 // would not end in any useful time.
 constexpr double kMaxHiValues = 1000000;
 
-const char16_t* const kInvalidValues = u"Invalid values entered, operation cancelled.";
+const char16_t* const kInvalidValues = wxTRANSLATE(u"Invalid values entered, operation cancelled.");
 
 bool Finite(std::initializer_list<double> values)
 {
