@@ -25,7 +25,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include <map>
-#include <set>
+#include <vector>
 
 namespace {
 
@@ -81,6 +81,29 @@ void ExpectDistinctMnemonics(const wxMenuBar& bar, const wxString& where)
         EXPECT_TRUE(fresh) << where << ": \"" << label << "\" and \"" << at->second << "\" share the letter";
         ExpectDistinctMnemonics(*bar.GetMenu(i), where + " > " + label);
     }
+}
+
+// The labels of window and its descendants that carry a mnemonic.
+void CollectLabels(wxWindow* window, std::vector<wxString>& labels)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (Mnemonic(child->GetLabel()) != 0)
+            labels.push_back(child->GetLabel());
+        CollectLabels(child, labels);
+    }
+}
+
+// One line for each label whose mnemonic an earlier one has already.
+wxString Clashes(const std::vector<wxString>& labels, const wxString& where)
+{
+    wxString clashes;
+    std::map<wxUniChar, wxString> seen;
+    for (const wxString& label : labels) {
+        const auto [at, fresh] = seen.emplace(Mnemonic(label), label);
+        if (!fresh)
+            clashes += where + ": \"" + label + "\" and \"" + at->second + "\"\n";
+    }
+    return clashes;
 }
 
 class GermanSessionTest : public testing::Test {
@@ -178,11 +201,15 @@ TEST_F(GermanSessionTest, OptionsCommandAsksAndShowsTheDialogInGerman)
     EXPECT_EQ(messages.m_Shown[0].m_Caption, "Kalvora");
     EXPECT_FALSE(wxGetApp().GetDocManager()->GetDocuments().empty());
 
-    // Yes closes the documents and opens the dialog; what it shows is read
-    // while its modal loop runs, then it is cancelled.
+    // Yes closes the documents once the command has returned (its routing
+    // runs through their windows) and opens the dialog; what it shows is
+    // read while its modal loop runs, then it is cancelled.
+    frame->GetEventHandler()->ProcessEvent(command);
+    EXPECT_EQ(messages.m_Shown.size(), 2u);
+    EXPECT_FALSE(wxGetApp().GetDocManager()->GetDocuments().empty());
     struct Seen {
         bool found = false;
-        wxString title, cancel, help, numberFormat, firstPage;
+        wxString title, cancel, help, numberFormat, firstPage, clashes;
     } seen;
     wxTheApp->CallAfter([&seen] {
         for (wxWindow* window : wxTopLevelWindows) {
@@ -197,15 +224,27 @@ TEST_F(GermanSessionTest, OptionsCommandAsksAndShowsTheDialogInGerman)
                 seen.help = help->GetLabel();
             if (wxWindow* box = dialog->FindWindow(XRCID("ID_SW10")))
                 seen.numberFormat = box->GetLabel();
+            // Each page with the buttons below it: no two labels share a mnemonic.
+            std::vector<wxString> buttons;
+            wxNotebook* notebook = nullptr;
             for (wxWindow* child : dialog->GetChildren()) {
-                if (auto* notebook = wxDynamicCast(child, wxNotebook); notebook && notebook->GetPageCount() > 0)
-                    seen.firstPage = notebook->GetPageText(0);
+                if (auto* book = wxDynamicCast(child, wxNotebook))
+                    notebook = book;
+                else if (Mnemonic(child->GetLabel()) != 0)
+                    buttons.push_back(child->GetLabel());
+            }
+            if (notebook && notebook->GetPageCount() > 0) {
+                seen.firstPage = notebook->GetPageText(0);
+                for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
+                    std::vector<wxString> labels = buttons;
+                    CollectLabels(notebook->GetPage(i), labels);
+                    seen.clashes += Clashes(labels, notebook->GetPageText(i));
+                }
             }
             dialog->EndModal(wxID_CANCEL);
         }
     });
-    frame->GetEventHandler()->ProcessEvent(command);
-    EXPECT_EQ(messages.m_Shown.size(), 2u);
+    Yield();
     EXPECT_TRUE(wxGetApp().GetDocManager()->GetDocuments().empty());
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.title, "Optionen");
@@ -213,6 +252,7 @@ TEST_F(GermanSessionTest, OptionsCommandAsksAndShowsTheDialogInGerman)
     EXPECT_EQ(seen.help, "&Hilfe");
     EXPECT_EQ(seen.numberFormat, "Exponentielles &Zahlenformat");
     EXPECT_EQ(seen.firstPage, "Allgemein");
+    EXPECT_EQ(seen.clashes, "");
 }
 
 TEST_F(GermanSessionTest, TextsOfTheLowerLayersAndOfTheToolkitAreGerman)
