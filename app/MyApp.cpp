@@ -171,6 +171,11 @@ void MyApp::ChooseLanguage()
         wxLocale::AddCatalogLookupPathPrefix(m_dataDir);
         m_locale->AddCatalog("de");
         m_locale->AddCatalog("kvde");
+        // The desktop libraries translate their own texts (the stock buttons
+        // OK, Cancel, Help of every dialog) by the run-time message locale:
+        // the desktop's, in a German session. Numbers stay untouched.
+        if (german)
+            std::setlocale(LC_MESSAGES, "");
         m_dataDir += german ? "/de" : "/en";
     } else {
         m_locale->Init("English", "en_EN", runtime, true);

@@ -14,6 +14,7 @@
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -263,6 +264,8 @@ TEST_F(GermanSessionTest, TextsOfTheLowerLayersAndOfTheToolkitAreGerman)
               wxString::FromUTF8("Liefert den Sinus von Arg1 (im Bogenmaß)."));
     EXPECT_EQ(wxGetTranslation("Solve by using arcus function (B = func(A) -> A = func^-1(B))"),
               "Mit der Umkehrfunktion aufgelöst (B = func(A) -> A = func^-1(B))");
+    // The desktop library's own texts (its stock buttons) follow the desktop.
+    EXPECT_STREQ(g_dgettext("gtk30", "_Cancel"), "_Abbrechen");
     // The toolkit's own catalogue: texts the program's catalogue does not hold.
     EXPECT_EQ(wxGetStockLabel(wxID_FIND), "&Suchen...");
     wxDocument* doc = wxGetApp().GetDocManager()->GetCurrentDocument();
