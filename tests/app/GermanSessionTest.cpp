@@ -5,6 +5,7 @@
 #include "app/KVDocManager.h"
 #include "app/MyApp.h"
 #include "app/MyFrame.h"
+#include "app/services/KVHelpController.h"
 #include "base/EvalCode.h"
 #include "base/RVPStr.h"
 #include "dialogs/TKVOptionenDlg.h"
@@ -20,6 +21,9 @@
 #include <wx/checkbox.h>
 #include <wx/docview.h>
 #include <wx/ffile.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/stockitem.h>
@@ -278,6 +282,21 @@ TEST_F(GermanSessionTest, TextsOfTheLowerLayersAndOfTheToolkitAreGerman)
     wxString text;
     ASSERT_TRUE(project.IsOpened() && project.ReadAll(&text, wxConvUTF8));
     EXPECT_NE(text.Find("Title=Kalvora-Hilfe"), wxNOT_FOUND);
+}
+
+TEST_F(GermanSessionTest, HelpShowsTheGermanPagesWithTheirLetters)
+{
+    KVHelpController& help = KVHelpController::Get();
+    ASSERT_TRUE(help.IsInitialized());
+    ASSERT_TRUE(help.DisplayContents());
+    wxHtmlHelpWindow* window = help.Controller()->GetHelpWindow();
+    ASSERT_NE(window, nullptr);
+    const wxString page = window->GetHtmlWindow()->ToText();
+    // Read as UTF-8, not as Latin-1 ("lÃ¶st").
+    EXPECT_NE(page.Find(wxString::FromUTF8("löst Gleichungssysteme")), wxNOT_FOUND) << page;
+    EXPECT_NE(page.Find(wxString::FromUTF8("Datenpunkte ändern")), wxNOT_FOUND) << page;
+    help.Controller()->Quit();
+    Yield();
 }
 
 } // namespace
