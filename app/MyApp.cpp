@@ -23,6 +23,7 @@
 #include <wx/splash.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/translation.h>
 #include <wx/xrc/xmlres.h>
 
 #include <clocale>
@@ -163,10 +164,21 @@ void MyApp::ChooseLanguage()
     m_locale = std::make_unique<wxLocale>();
     if (wxFileName::DirExists(m_dataDir + "/de")) {
         const bool german = UserLocale::IsGermanGermany();
-        m_locale->Init(german ? "Deutsch" : "English", german ? "de_DE" : "en_EN", runtime, true);
+        const wxString shortName = german ? "de_DE" : "en_EN";
+        m_locale->Init(german ? "Deutsch" : "English", shortName, runtime, true);
+        // Given the run-time locale "C", the toolkit takes the catalogue
+        // language from it (English) rather than from the short name: set it
+        // here, so that the catalogues below load in their language.
+        if (wxTranslations* translations = wxTranslations::Get())
+            translations->SetLanguage(shortName);
         wxLocale::AddCatalogLookupPathPrefix(m_dataDir);
         m_locale->AddCatalog("de");
         m_locale->AddCatalog("kvde");
+        // The desktop libraries translate their own texts (the stock buttons
+        // OK, Cancel, Help of every dialog) by the run-time message locale:
+        // the desktop's, in a German session. Numbers stay untouched.
+        if (german)
+            std::setlocale(LC_MESSAGES, "");
         m_dataDir += german ? "/de" : "/en";
     } else {
         m_locale->Init("English", "en_EN", runtime, true);

@@ -163,9 +163,22 @@ void MyFrame::OnOptions(wxCommandEvent&)
         const int answer =
             KVMessageBox(_("Options dialog can only be opened when all documents are closed !\nClose Documents now ?"),
                          "Kalvora", wxYES_NO | wxICON_INFORMATION, this);
-        if (answer != wxYES || !manager->CloseDocuments(false))
+        if (answer != wxYES)
             return;
+        // This command is routed through the documents' windows, which are
+        // still on the stack here: they are closed once it has returned.
+        CallAfter([this] {
+            wxDocManager* documents = GetDocumentManager();
+            if (documents && documents->CloseDocuments(false))
+                ShowOptionsDialog();
+        });
+        return;
     }
+    ShowOptionsDialog();
+}
+
+void MyFrame::ShowOptionsDialog()
+{
     SetFocus();
     TKVOptionenDlg dialog;
     if (dialog.Create(this, 3012, _("Options")))

@@ -40,6 +40,8 @@ private:
     void OnZoom(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnOptions(wxCommandEvent& event);
+    /// The Options dialog, modal; all documents are closed.
+    void ShowOptionsDialog();
     void OnHelpContents(wxCommandEvent& event);
     void OnNextWindow(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);

@@ -1,42 +1,44 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/EvalCode.h"
 
+#include <wx/translation.h>
+
 const char16_t* EvalCodeText(int code)
 {
     switch (code) {
     case kEvalOverflow:
-        return u"Overflow !";
+        return wxTRANSLATE(u"Overflow !");
     case kEvalValueInvalid:
-        return u"Value invalid !";
+        return wxTRANSLATE(u"Value invalid !");
     case kEvalDivisionByZero:
-        return u"Division by zero !";
+        return wxTRANSLATE(u"Division by zero !");
     case kEvalUnknownFunction:
-        return u"Unknown function !";
+        return wxTRANSLATE(u"Unknown function !");
     case kEvalInvalidCharacter:
-        return u"Invalid character !";
+        return wxTRANSLATE(u"Invalid character !");
     case kEvalUnknownLabel:
-        return u"Unknown label !";
+        return wxTRANSLATE(u"Unknown label !");
     case kEvalParenthesis:
-        return u"Parenthesis error !";
+        return wxTRANSLATE(u"Parenthesis error !");
     case kEvalOutOfRange:
-        return u"Parameter out of valid range !";
+        return wxTRANSLATE(u"Parameter out of valid range !");
     case kEvalSingularity:
-        return u"Singularity error !";
+        return wxTRANSLATE(u"Singularity error !");
     case kEvalRecursion:
-        return u"Too many recursions !";
+        return wxTRANSLATE(u"Too many recursions !");
     case kEvalNotAllowedHere:
-        return u"Function not allowed here !";
+        return wxTRANSLATE(u"Function not allowed here !");
     case kEvalArgumentCount:
-        return u"Invalid number of arguments !";
+        return wxTRANSLATE(u"Invalid number of arguments !");
     case kEvalSyntax:
-        return u"Syntax error occured !";
+        return wxTRANSLATE(u"Syntax error occured !");
     case kEvalGraphNotFound:
-        return u"Graph specified as function parameter not found in current diagram !";
+        return wxTRANSLATE(u"Graph specified as function parameter not found in current diagram !");
     case kEvalNoConvergence:
-        return u"No convergence for integration !";
+        return wxTRANSLATE(u"No convergence for integration !");
     case kEvalNotReal:
-        return u"Result is not defined for real numbers !";
+        return wxTRANSLATE(u"Result is not defined for real numbers !");
     default:
-        return u"Unknown error !";
+        return wxTRANSLATE(u"Unknown error !");
     }
 }

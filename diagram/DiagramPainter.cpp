@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <wx/translation.h>
 
 namespace {
 
@@ -64,17 +65,19 @@ std::u16string DiagramPainter::AxisCaption(PlotRec& plot) const
     plot.m_YCursor = 0;
     std::u16string caption;
     if (plot.m_Conversion == PlotRec::kLocus)
-        caption = Translate("X: Real ");
+        caption = Translate(wxTRANSLATE("X: Real "));
     else if (plot.m_XAxes[0].IsLog())
-        caption = Translate("X: Logarithmic ");
+        caption = Translate(wxTRANSLATE("X: Logarithmic "));
     else
-        caption = Translate("X: Linear ");
-    static const char* const yParts[] = {"Y: Real",         "Y: Imaginary", "Y: Absolute", "Y: Absolute",
-                                         "Y: Absolute, dB", "Y: Phase",     "Y: Delay",    "Y: Imaginary"};
+        caption = Translate(wxTRANSLATE("X: Linear "));
+    static const char* const yParts[] = {wxTRANSLATE("Y: Real"),         wxTRANSLATE("Y: Imaginary"),
+                                         wxTRANSLATE("Y: Absolute"),     wxTRANSLATE("Y: Absolute"),
+                                         wxTRANSLATE("Y: Absolute, dB"), wxTRANSLATE("Y: Phase"),
+                                         wxTRANSLATE("Y: Delay"),        wxTRANSLATE("Y: Imaginary")};
     if (plot.m_Conversion < 8)
         caption += Translate(yParts[plot.m_Conversion]);
     if (plot.m_YAxes[0].IsLog())
-        caption += Translate(", log.");
+        caption += Translate(wxTRANSLATE(", log."));
     return caption;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <wx/translation.h>
 
 namespace {
 
@@ -18,7 +19,10 @@ constexpr double kInvPi = 0.3183098861837907;
 // would not end in any useful time.
 constexpr double kMaxHiValues = 1000000;
 
-const char16_t* const kInvalidValues = u"Invalid values entered, operation cancelled.";
+// Whole, so that the catalogue holds it as one text: the bound is written out.
+static_assert(EinstData::kMaxPoints == 2000000, "the message below names the bound");
+const char16_t* const kPointCount = wxTRANSLATE(u"Number of points must be between 2 and 2000000 !");
+const char16_t* const kInvalidValues = wxTRANSLATE(u"Invalid values entered, operation cancelled.");
 
 bool Finite(std::initializer_list<double> values)
 {
@@ -36,10 +40,7 @@ RVPStr TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const A
     const DiagDataObj& d = *request.m_Target;
     if (!request.m_SourceGraph) {
         if (d.m_Points < 2 || d.m_Points > EinstData::kMaxPoints) {
-            RVPStr text(u"Number of points must be between 2 and ");
-            text.AppendUnsigned(EinstData::kMaxPoints);
-            text.Append(u" !");
-            return text;
+            return RVPStr(kPointCount);
         }
         if (!Finite({range.m_Min, range.m_Max}) || (log && (range.m_Min <= 0.0 || range.m_Max <= 0.0)))
             return RVPStr(kInvalidValues);

@@ -287,8 +287,8 @@ void TKVGraphControl::DeleteGraphs(bool all)
     const AppSettings& settings = AppSettings::Get();
     int answer = wxYES;
     if ((settings.m_options & kOptConfirmDelete) && settings.m_undoCount == 0) {
-        const wxString question = all ? "Delete all graphs in diagram ? \n\nThis command cannot be undone !"
-                                      : "Delete current graph ? \n\nThis command cannot be undone !";
+        const wxString question = all ? _("Delete all graphs in diagram ? \n\nThis command cannot be undone !")
+                                      : _("Delete current graph ? \n\nThis command cannot be undone !");
         answer = KVMessageBox(question, kCaption, wxYES_NO | wxICON_QUESTION, TopWindow());
     }
     if (answer == wxYES) {

@@ -34,7 +34,7 @@ wxWindow* TopWindow()
 
 void InvalidEntry()
 {
-    KVMessageBox("Invalid entry !", kCaption, wxOK | wxICON_EXCLAMATION, TopWindow());
+    KVMessageBox(_("Invalid entry !"), kCaption, wxOK | wxICON_EXCLAMATION, TopWindow());
 }
 
 /// Graph text for other programs: line ends as Linux programs expect them.
@@ -180,9 +180,10 @@ void TKVGraphControl::CopyChoice()
     GraphManagerObj& graphs = m_DiagData.m_Graphs;
     if (graphs.HasGraphs()) {
         wxArrayString choices;
-        for (const char* item : {"Blank diagram", "Current graph", "All graphs", "Diagram with graphs"})
+        for (const char* item : {wxTRANSLATE("Blank diagram"), wxTRANSLATE("Current graph"), wxTRANSLATE("All graphs"),
+                                 wxTRANSLATE("Diagram with graphs")})
             choices.Add(wxGetTranslation(item));
-        choice = KVMessages::Get().Choose("Chose item to copy:", kCaption, choices, 0, TopWindow());
+        choice = KVMessages::Get().Choose(_("Chose item to copy:"), kCaption, choices, 0, TopWindow());
         if (choice < 0)
             return;
     }

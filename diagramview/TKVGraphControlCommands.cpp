@@ -250,7 +250,7 @@ bool TKVGraphControl::ApplyFourierSettings(const HiRec& hi, uint32_t result)
     // modified document behind.
     DiagDataObj trial = m_DiagData;
     if (DiagramEdits::ApplyFourier(trial, m_SelectedDiagram, hi, result) == DiagramEdits::FourierOutcome::kInvalid) {
-        Warn("Invalid values entered, operation cancelled.");
+        Warn(_("Invalid values entered, operation cancelled."));
         return false;
     }
     PushUndo(DiagUndoItem::kSettingsAndFunctions);
@@ -324,7 +324,7 @@ bool TKVGraphControl::ValueTableText(RVPStr& text, wxString& title)
     graphs.FetchCurrentGraph();
     const GraphDataObj& graph = graphs.CurrentGraph();
     if (graph.m_Options & GraphDataObj::kOptLinked) {
-        Warn("Data points of graph in external text file cannot be modified here !");
+        Warn(_("Data points of graph in external text file cannot be modified here !"));
         return false;
     }
     {
@@ -353,7 +353,7 @@ bool TKVGraphControl::TakeValueTable(const RVPStr& text)
                                  true, true);
     }
     if (!read) {
-        Warn("Invalid entry !");
+        Warn(_("Invalid entry !"));
         return false;
     }
     PushUndo(DiagUndoItem::kDiagram);

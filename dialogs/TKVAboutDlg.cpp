@@ -20,7 +20,7 @@ bool TKVAboutDlg::Create(wxWindow* parent, int id, const wxString& title, const 
     if (!CreateFromResource(parent, "dlgAbout", id, title))
         return false;
     if (auto* version = wxDynamicCast(FindWindow(XRCID("ID_VERSION")), wxStaticText))
-        version->SetLabel(wxString("Version ") + KVProductInfo::kVersion);
+        version->SetLabel(wxString::Format(_("Version %s"), KVProductInfo::kVersion));
     if (auto* copyright = wxDynamicCast(FindWindow(XRCID("ID_COPYRIGHT")), wxStaticText))
         copyright->SetLabel(KVProductInfo::kCopyright);
 

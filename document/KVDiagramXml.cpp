@@ -355,7 +355,7 @@ bool ReloadLinkedGraph(GraphDataObj& graph, const std::string& documentFolder)
 
 const char* MissingGraphFileName()
 {
-    return "FILE NOT FOUND";
+    return wxTRANSLATE("FILE NOT FOUND");
 }
 
 void KVGraphFileImporter::Install(KVGraphFileImporter* importer)

@@ -37,7 +37,7 @@ std::unique_ptr<ParserObj> MakeEvaluator(const NumListFormat& format)
 wxString AppCaption()
 {
     const wxString name = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
-    return name.empty() ? wxString("File error") : name;
+    return name.empty() ? wxString(_("File error")) : name;
 }
 
 } // namespace

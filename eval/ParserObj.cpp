@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <wx/translation.h>
 
 ParserObj::ParserObj() = default;
 
@@ -19,7 +20,7 @@ ParserObj::ParserObj(const NumListFormat& format)
 const char16_t* ParserObj::ErrorText(const FehlerRec& error)
 {
     if (error.m_stepLimit)
-        return u"Calculation stopped: too many steps (the functions call each other too often) !";
+        return wxTRANSLATE(u"Calculation stopped: too many steps (the functions call each other too often) !");
     return EvalCodeText(error.m_code);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <utility>
+#include <wx/translation.h>
 
 namespace {
 
@@ -288,7 +289,7 @@ void SolverObj::DivideByCoefficient(std::u16string& coefficient, std::u16string&
 
 bool SolverObj::RemoveExponent(std::u16string& rest, std::u16string_view label, std::u16string& square, int degree)
 {
-    AddProtocolLine(u"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)");
+    AddProtocolLine(wxTRANSLATE(u"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)"));
     AddTraceTag(u" PER");
     SimplifyExpression(rest, true);
     MultiplyBy(square, u'*', u"-");
@@ -310,7 +311,7 @@ bool SolverObj::RemoveExponent(std::u16string& rest, std::u16string_view label, 
 void SolverObj::SolveQuadratic(std::u16string& linear, std::u16string& rest, std::u16string_view label,
                                std::u16string& square)
 {
-    AddProtocolLine(u"Solved square expression (A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))");
+    AddProtocolLine(wxTRANSLATE(u"Solved square expression (A*x^2+B*x+C = 0 -> x1/2 = (-B+-sqrt(B^2-4*A*C)/(2*A))"));
     AddTraceTag(u" QER");
     SimplifyExpression(linear, true);
     SimplifyExpression(square, true);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <vector>
+#include <wx/translation.h>
 
 namespace {
 
@@ -146,11 +147,11 @@ SolverObj::OperandRead SolverObj::ReadOperandAt(RVPStr& text, int& pos, int& dep
         afterSign = false;
         return OperandRead::Group;
     case kTokenParallel:
-        AddProtocolLine(u"Resolved Parallel expression (A || B -> (A+B)/(A*B))");
+        AddProtocolLine(wxTRANSLATE(u"Resolved Parallel expression (A || B -> (A+B)/(A*B))"));
         pos = start;
         return OperandRead::Again;
     case kTokenPowerList:
-        AddProtocolLine(u"Exponents multiplied (Base^Exp1^Exp2 -> Base^(Exp1*Exp2))");
+        AddProtocolLine(wxTRANSLATE(u"Exponents multiplied (Base^Exp1^Exp2 -> Base^(Exp1*Exp2))"));
         pos = start;
         return OperandRead::Again;
     case kTokenNone:
@@ -257,7 +258,7 @@ bool SolverObj::NormalisePower(RVPStr& text, int& start, int& end, int& depth)
         return false;
 
     if (factor != 1.0) {
-        AddProtocolLine(u"Constant extracted from exponent (Base^(Exp+Const) -> Base^Const*Base^Exp)");
+        AddProtocolLine(wxTRANSLATE(u"Constant extracted from exponent (Base^(Exp+Const) -> Base^Const*Base^Exp)"));
         const std::u16string token = NumberToken(std::fabs(factor));
         if (token.empty())
             return false;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <wx/translation.h>
 
 namespace {
 
@@ -227,8 +228,8 @@ bool SolverObj::CombinePowers(std::vector<std::u16string>& f, size_t i, size_t& 
     if ((m[0] == u'^' && !powerI) || (d[0] == u'^' && !powerJ) || baseI.empty() || baseJ.empty())
         return false;
     if (baseI == baseJ) {
-        AddProtocolLine(
-            u"Combined two exponential expressions with same base (Base^Exp1*Base^Exp2 -> Base^(Exp1+Exp2))");
+        AddProtocolLine(wxTRANSLATE(
+            u"Combined two exponential expressions with same base (Base^Exp1*Base^Exp2 -> Base^(Exp1+Exp2))"));
         std::u16string exponent = powerI ? expI : u"1";
         AppendWithSign(exponent, l == t ? u'+' : u'-', powerJ ? expJ : u"1");
         TextToTokens(exponent, false);
@@ -246,8 +247,8 @@ bool SolverObj::CombinePowers(std::vector<std::u16string>& f, size_t i, size_t& 
             f[i] = u"*" + token;
         }
     } else if (powerI && powerJ && expI == expJ) {
-        AddProtocolLine(
-            u"Combined two exponential expressions with same exponent (Base1^Exp*Base2^Exp -> (Base1*Base2)^Exp)");
+        AddProtocolLine(wxTRANSLATE(
+            u"Combined two exponential expressions with same exponent (Base1^Exp*Base2^Exp -> (Base1*Base2)^Exp)"));
         std::u16string base = baseI + (l == t ? u"*" : u"/") + baseJ;
         TextToTokens(base, false);
         SimplifyExpression(base, true);

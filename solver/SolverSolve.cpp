@@ -6,6 +6,7 @@
 #include "eval/OperandReader.h"
 
 #include <cmath>
+#include <wx/translation.h>
 
 namespace {
 
@@ -186,7 +187,7 @@ bool SolverObj::InvertSubExpression(RVPStr& sub, RVPStr& other, const RVPStr& la
             TextToTokens(p, false);
             SimplifyProducts(p);
             p = TokensToText(p);
-            AddProtocolLine(u"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)");
+            AddProtocolLine(wxTRANSLATE(u"Removed exponent by applying its inversion (Base^Exp^(1/Exp) -> Base)"));
             int at = 0;
             int error = 0;
             BruchRec fraction;
@@ -207,7 +208,7 @@ bool SolverObj::InvertSubExpression(RVPStr& sub, RVPStr& other, const RVPStr& la
             return !Failed();
         }
         // b^x = h: x = ln(h)/ln(b).
-        AddProtocolLine(u"Solve for exponent using ln (ln(Base^Exp) -> Exp*ln(Base))");
+        AddProtocolLine(wxTRANSLATE(u"Solve for exponent using ln (ln(Base^Exp) -> Exp*ln(Base))"));
         const std::u16string h = NormalText(View(other), false);
         const std::u16string base = NormalText(std::u16string_view(g).substr(0, m), false);
         Assign(other, u"ln(" + h + u")\\ln(" + base + u")");
@@ -219,7 +220,7 @@ bool SolverObj::InvertSubExpression(RVPStr& sub, RVPStr& other, const RVPStr& la
     const FunkTabRec& function = FunctionTable[first];
     if (!function.inverse || function.inverse[0] == 0)
         return false;
-    AddProtocolLine(u"Solve by using arcus function (B = func(A) -> A = func^-1(B))");
+    AddProtocolLine(wxTRANSLATE(u"Solve by using arcus function (B = func(A) -> A = func^-1(B))"));
     const std::u16string h = NormalText(View(other), false);
     const std::u16string inverted = std::u16string(function.inverse) + u"(" + h + u")";
     Assign(other, inverted);

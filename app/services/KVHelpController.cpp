@@ -3,6 +3,7 @@
 
 #include "app/services/HtmlPageTypes.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
@@ -42,7 +43,13 @@ void KVHelpController::Shutdown()
 {
     if (!m_controller)
         return;
+    // Quitting schedules the viewer's frame for deletion; its windows call
+    // the controller while they are deleted, so the controller goes after
+    // them, from the same list.
     m_controller->Quit();
-    delete m_controller;
+    if (wxTheApp)
+        wxTheApp->ScheduleForDestruction(m_controller);
+    else
+        delete m_controller;
     m_controller = nullptr;
 }
