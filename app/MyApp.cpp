@@ -158,7 +158,10 @@ void MyApp::ChooseLanguage()
 {
     // The run-time locale stays as the toolkit set it; numbers never depend
     // on it, and LC_NUMERIC is kept at "C" for everything that formats them.
-    const char* current = std::setlocale(LC_ALL, nullptr);
+    // Its character category names it: the whole of it is a list of all
+    // categories once they differ (numbers, messages), which cannot be set
+    // again as one name.
+    const char* current = std::setlocale(LC_CTYPE, nullptr);
     const wxString runtime = current ? wxString(current) : wxString("C");
     m_locale.reset(); // a locale restores the one before it when it goes
     m_locale = std::make_unique<wxLocale>();

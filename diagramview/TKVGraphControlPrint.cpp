@@ -6,6 +6,7 @@
 #include "platform/KVMetafileDC.h"
 
 #include <wx/dcmemory.h>
+#include <wx/intl.h>
 #include <wx/settings.h>
 
 #include <algorithm>
@@ -53,11 +54,12 @@ void TKVGraphControl::PrintDiagram(wxDC& dc, int width, int height)
     std::vector<Readout> readouts;
     for (int d = 0; d < (second ? 2 : 1); ++d) {
         KVDiagObj& diagram = Diagram(d);
-        const wxString number = d == 0 ? "1" : "2";
+        const wxString position = d == 0 ? _("Diag 1 Pos :") : _("Diag 2 Pos :");
+        const wxString difference = d == 0 ? _("Diag 1 Del :") : _("Diag 2 Del :");
         if (diagram.PositionMarker().IsVisible() && diagram.PositionReadout().Length() != 0)
-            readouts.push_back({"Diag " + number + " Pos :" + ToWxString(diagram.PositionReadout()), d == 0, false});
+            readouts.push_back({position + ToWxString(diagram.PositionReadout()), d == 0, false});
         if (diagram.DifferenceMarker().IsVisible() && diagram.DifferenceReadout().Length() != 0)
-            readouts.push_back({"Diag " + number + " Del :" + ToWxString(diagram.DifferenceReadout()), d == 0, true});
+            readouts.push_back({difference + ToWxString(diagram.DifferenceReadout()), d == 0, true});
     }
 
     double sx, sy;

@@ -393,8 +393,8 @@ void WriteCatalogue(const wxString& path, const char* original, const char* tran
 TEST_F(ShellTest, LanguageFollowsTheDeFolderAndTheSystemLanguage)
 {
     MyApp& app = wxGetApp();
-    // Choosing again after start-up, the toolkit warns that it cannot set the
-    // run-time locale again (a composite LC_ALL text); kept out of a box.
+    // Choosing again after start-up: a warning of the toolkit about the
+    // run-time locale is kept out of a box.
     LogRecorder log;
     const wxString dataDir = app.m_dataDir;
     TempDir withDe, withoutDe;
