@@ -282,6 +282,25 @@ TEST_F(ViewGraphTest, HoverShowsTheLineValue)
     EXPECT_EQ(hover(9), "(none)");
 }
 
+TEST_F(ViewGraphTest, HoverShowsBothPartsOfAComplexValue)
+{
+    SetLines(u"[z] = 3+2*J\r\n[w] = (2*J)*(2*J)", 0);
+    const auto hover = [&](int listIndex) {
+        m_Edit->CloseValueWindow();
+        wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+        request.SetEventObject(m_Edit);
+        request.SetInt(listIndex);
+        m_View->ProcessEvent(request);
+        ToolWindow* window = m_Edit->GetValueWindow();
+        return window ? window->GetText() : wxString("(none)");
+    };
+    const wxString separator = ToWxString(m_Doc->GetNumberFormat().m_ListSeparator);
+    EXPECT_EQ(hover(1), "Function value (x = 0) : Real :3" + separator + " Imag :2");
+    // An imaginary part of 0 gives the plain form.
+    EXPECT_EQ(hover(2), "Function value (x = 0) : -4");
+    m_Edit->CloseValueWindow();
+}
+
 TEST_F(ViewGraphTest, HoverOverAnEquationsWindowUsesItsOwnLines)
 {
     SetLines(u"[a] = 100", 0);
