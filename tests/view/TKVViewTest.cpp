@@ -592,6 +592,47 @@ TEST_F(TKVViewTest, StoredBitmapsAndMetafilesBecomeTheirWindowsAndMetafilesKeepT
     }
 }
 
+TEST_F(TKVViewTest, AScrolledDocumentComesBackOnItsFirstShownLineWithItsWindowsBesideTheirText)
+{
+    TempDir dir;
+    const wxString path = dir.File("scrolled.rud");
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    std::u16string text;
+    for (int i = 1; i <= 80; ++i) {
+        const std::string line = "[a" + std::to_string(i) + "] = " + std::to_string(i) + "\r\n";
+        text.append(line.begin(), line.end());
+    }
+    editor->InsertText(RVPStr(text.c_str()), false, true, false);
+    view->NewDiagram();
+    TKVGraphControl* diagram = view->GetActiveDiagram();
+    diagram->SetSize(40, 900, 200, 100); // beside line 45 or so, out of sight
+    const int caret = editor->LineStart(50) + 2;
+    editor->SetSelection(caret, caret, false);
+    editor->SetTopLine(41, true);
+    Yield();
+    ASSERT_EQ(editor->GetFirstVisibleLine(), 41);
+    const wxRect shown = diagram->GetRect();
+    ASSERT_LT(shown.y, 900) << "the window moved up with its text";
+    ASSERT_TRUE(wxDynamicCast(view->GetDocument(), TKVDocument)->SaveDocument(path));
+
+    TKVView* reopened = Open(path);
+    ASSERT_NE(reopened, nullptr);
+    TKVEditSearch* again = reopened->GetMainEditor();
+    EXPECT_EQ(again->GetFirstVisibleLine(), 41);
+    int from = -1, to = -1;
+    again->GetSelection(from, to);
+    EXPECT_EQ(from, caret);
+    EXPECT_EQ(to, caret);
+    const std::vector<TKVGraphControl*> diagrams = reopened->DiagramWindows();
+    ASSERT_EQ(diagrams.size(), 1u);
+    EXPECT_EQ(diagrams[0]->GetRect(), shown);
+    // Scrolled back to the top, the window is where it was put.
+    again->SetTopLine(1, true);
+    EXPECT_EQ(diagrams[0]->GetPosition(), wxPoint(40, 900));
+}
+
 TEST_F(TKVViewTest, TheDocumentsLinesFillTheEditorWithTheCaretOnTheCurrentLine)
 {
     TKVView* view = Open();
