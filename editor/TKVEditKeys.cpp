@@ -197,8 +197,13 @@ void TKVEdit::OnChar(wxKeyEvent& event)
     int code = event.GetUnicodeKey();
     if (code == WXK_NONE)
         code = event.GetKeyCode();
-    if (code < 32 || code > 255)
+    // Control characters and Ctrl combinations type nothing. They are passed
+    // on: the toolkit offers a key to the frame's menu accelerators (Ctrl+G,
+    // Ctrl+C ...) only when the focused window leaves its character alone.
+    if (event.ControlDown() || code < 32 || code > 255) {
+        event.Skip();
         return;
+    }
     SelectionRecord& sel = m_model.Selection();
     sel.PreviousCaret = sel.Caret();
     const bool hadSelection = !sel.IsEmpty();

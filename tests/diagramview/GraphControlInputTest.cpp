@@ -394,6 +394,35 @@ TEST_F(GraphControlInput, DoubleClickAsksForThePropertiesOfWhatLiesUnderIt)
     EXPECT_EQ(w->GetMouseMode(), Mode::kBody);
 }
 
+TEST_F(GraphControlInput, DoubleClickOnAYAxisOpensThePropertiesAtThatAxis)
+{
+    DiagDataObj stored = Stored();
+    AchsenRec& third = stored.m_Plot0.m_YAxes[2];
+    third.m_Options |= AchsenRec::kShown;
+    third.m_Min = -100;
+    third.m_Max = 100;
+    TKVGraphControl* w = Make(stored);
+    Select(w);
+    std::vector<long> axes;
+    w->Bind(
+        wxEVT_MENU,
+        [&axes](wxCommandEvent& e) {
+            EXPECT_EQ(e.GetInt(), 0) << "the axis ranges page";
+            axes.push_back(e.GetExtraLong());
+        },
+        XRCID("ICM_DIAGRAMOPTIONS"));
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    const wxPoint onThird = Find(w, [&](int x, int y) { return diagram.HitTestYAxis(x, y) == 2; });
+    const wxPoint inPlot(diagram.m_left + 5, diagram.m_bottom - 5);
+    for (const wxPoint p : {onThird, inPlot}) {
+        Mouse(w, wxEVT_LEFT_DOWN, p);
+        Mouse(w, wxEVT_LEFT_UP, p);
+        Mouse(w, wxEVT_LEFT_DCLICK, p);
+        Mouse(w, wxEVT_LEFT_UP, p);
+    }
+    EXPECT_EQ(axes, (std::vector<long>{2, 0}));
+}
+
 TEST_F(GraphControlInput, PointerOverAPlotShowsItsCoordinates)
 {
     TKVGraphControl* w = Make();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <vector>
 
@@ -123,6 +126,50 @@ TEST_F(EditorWindow, UnhandledAndAltKeysArePassedOn)
     EXPECT_TRUE(Key(m_edit, WXK_ESCAPE));
     EXPECT_TRUE(Key(m_edit, WXK_LEFT, false, false, true));
     EXPECT_EQ(m_edit->Model().Selection().Caret(), (TextPos{1, 1}));
+}
+
+TEST_F(EditorWindow, CtrlCombinationsTypeNothingAndReachTheMenuAccelerators)
+{
+    // A character typed with Ctrl is no text: it goes on, so that the
+    // frame's accelerators see the key, as they do over any other window.
+    Load(u"ab", {1, 1}, {1, 1});
+    for (const char16_t c : {char16_t(7), u'1', u'+'}) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = c;
+        event.m_uniChar = c;
+        event.m_controlDown = true;
+        event.SetEventObject(m_edit);
+        m_edit->GetEventHandler()->ProcessEvent(event);
+        EXPECT_TRUE(event.GetSkipped()) << int(c);
+        EXPECT_EQ(Text(*m_edit), u"ab") << int(c);
+    }
+
+    // The real key, from the display, on a frame with a menu.
+    auto* menu = new wxMenu;
+    const int id = wxWindow::NewControlId();
+    menu->Append(id, "Command\tCtrl+G");
+    auto* bar = new wxMenuBar;
+    bar->Append(menu, "Menu");
+    m_frame->SetMenuBar(bar);
+    int commands = 0;
+    m_frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++commands; }, id);
+    m_frame->Raise();
+    m_edit->SetFocus();
+    Yield();
+    if (wxWindow::FindFocus() != m_edit)
+        GTEST_SKIP() << "the display did not give the editor the focus";
+    wxUIActionSimulator user;
+    user.Char('g', wxMOD_CONTROL);
+    for (int i = 0; i < 20 && commands == 0; ++i) {
+        wxMilliSleep(10);
+        Yield();
+    }
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(Text(*m_edit), u"ab");
+    user.Char('x');
+    Yield();
+    EXPECT_EQ(Text(*m_edit), u"axb") << "the editor still takes typed characters";
 }
 
 TEST_F(EditorWindow, CtrlZUndoesAndCtrlYRedoesTyping)

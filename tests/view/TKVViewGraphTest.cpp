@@ -282,6 +282,25 @@ TEST_F(ViewGraphTest, HoverShowsTheLineValue)
     EXPECT_EQ(hover(9), "(none)");
 }
 
+TEST_F(ViewGraphTest, HoverShowsBothPartsOfAComplexValue)
+{
+    SetLines(u"[z] = 3+2*J\r\n[w] = (2*J)*(2*J)", 0);
+    const auto hover = [&](int listIndex) {
+        m_Edit->CloseValueWindow();
+        wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
+        request.SetEventObject(m_Edit);
+        request.SetInt(listIndex);
+        m_View->ProcessEvent(request);
+        ToolWindow* window = m_Edit->GetValueWindow();
+        return window ? window->GetText() : wxString("(none)");
+    };
+    const wxString separator = ToWxString(m_Doc->GetNumberFormat().m_ListSeparator);
+    EXPECT_EQ(hover(1), "Function value (x = 0) : Real :3" + separator + " Imag :2");
+    // An imaginary part of 0 gives the plain form.
+    EXPECT_EQ(hover(2), "Function value (x = 0) : -4");
+    m_Edit->CloseValueWindow();
+}
+
 TEST_F(ViewGraphTest, HoverOverAnEquationsWindowUsesItsOwnLines)
 {
     SetLines(u"[a] = 100", 0);
@@ -362,6 +381,116 @@ TEST_F(ViewGraphTest, HoverRecalculatesOnlyTheGraphsOfChangedLines)
     m_Edit->SetModified(false);
     hover();
     EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, 1234);
+}
+
+TEST_F(ViewGraphTest, UpdateGraphRecalculatesTheCaretLinesOrTheSelectedGraphsFunction)
+{
+    SetLines(u"[f] = x*2\r\n[g] = x*3", 0);
+    RecordingMessages messages;
+    Command("CMD_NEWGRAPH");
+    m_Edit->SetSelection(m_Edit->LineStart(1), m_Edit->LineStart(1), false);
+    Command("CMD_NEWGRAPH");
+    ASSERT_NE(Graph(u"f"), nullptr);
+    ASSERT_NE(Graph(u"g"), nullptr);
+    const auto mark = [&](const char16_t* name) { m_Diagram->FindGraph(name)->YData()[0].m_re = 1234; };
+    mark(u"f");
+    mark(u"g");
+
+    // From the main editor: the graph of the caret line's function, replaced
+    // under its name, in one undo step.
+    SetLines(u"[f] = x*4\r\n[g] = x*3", 0);
+    const int undo = m_Diagram->GetUndoChain().Position();
+    Command("CMD_UPDATEGRAPH");
+    for (const auto& shown : messages.m_Shown)
+        ADD_FAILURE() << shown.m_Text;
+    EXPECT_DOUBLE_EQ(Graph(u"f")->YData()[0].m_re, -20.0);
+    EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, 1234);
+    EXPECT_EQ(m_Diagram->m_DiagData.m_Graphs.GraphCount(), 2);
+    EXPECT_EQ(m_Diagram->GetUndoChain().Position(), undo + 1);
+    m_Diagram->StepUndo(false);
+    EXPECT_DOUBLE_EQ(Graph(u"f")->YData()[0].m_re, 1234);
+
+    // From the diagram: the function named by its current graph, wherever
+    // the caret is; the caret goes to that function's line.
+    m_Diagram->SetFocus();
+    Settle();
+    if (wxWindow::FindFocus() != m_Diagram)
+        GTEST_SKIP() << "the display did not move the focus";
+    ASSERT_TRUE(m_Diagram->SelectGraphRecorded(2));
+    ASSERT_EQ(std::u16string(m_Diagram->GetCurrentGraphName()), u"g");
+    Command("CMD_UPDATEGRAPH");
+    EXPECT_TRUE(messages.m_Shown.empty());
+    EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, -15.0);
+    EXPECT_DOUBLE_EQ(Graph(u"f")->YData()[0].m_re, 1234);
+    int from = -1, to = -1;
+    m_Edit->GetSelection(from, to);
+    EXPECT_EQ(from, m_Edit->LineStart(1));
+
+    // A graph that no function names is refused and nothing is calculated.
+    GraphDataObj loose;
+    loose.SetName(u"loose");
+    loose.SetCount(2);
+    m_Diagram->m_DiagData.m_Graphs.AddGraph(loose, false);
+    ASSERT_TRUE(m_Diagram->SelectGraphRecorded(3));
+    ASSERT_EQ(std::u16string(m_Diagram->GetCurrentGraphName()), u"loose");
+    mark(u"f");
+    mark(u"g");
+    const int before = m_Diagram->GetUndoChain().Position();
+    Command("CMD_UPDATEGRAPH");
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text, "Graph specified as function parameter not found in current diagram !");
+    EXPECT_DOUBLE_EQ(Graph(u"f")->YData()[0].m_re, 1234);
+    EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, 1234);
+    EXPECT_EQ(m_Diagram->GetUndoChain().Position(), before);
+}
+
+TEST_F(ViewGraphTest, UpdateAllGraphsTakesTheLastDefinitionOfEachFunction)
+{
+    SetLines(u"[f] = x*2\r\n[g] = x*3", 0);
+    RecordingMessages messages;
+    Command("CMD_NEWGRAPH");
+    m_Edit->SetSelection(m_Edit->LineStart(1), m_Edit->LineStart(1), false);
+    Command("CMD_NEWGRAPH");
+    ASSERT_NE(Graph(u"f"), nullptr);
+    ASSERT_NE(Graph(u"g"), nullptr);
+    // f is defined again further down, and only that definition is
+    // calculated: the first one, which cannot be evaluated, is never
+    // reported. A graph without a function stays.
+    GraphDataObj loose;
+    loose.SetName(u"loose");
+    loose.SetCount(2);
+    loose.YData()[0] = Cpx(1234, 0);
+    m_Diagram->m_DiagData.m_Graphs.AddGraph(loose, false);
+    SetLines(u"[f] = [nope]*x\r\n[g] = x*3\r\n[f] = x*5", 0);
+    // The diagram's own update switch does not matter to the command.
+    m_Diagram->m_DiagData.m_AutoUpdate = 0;
+    for (const char16_t* name : {u"f", u"g"})
+        m_Diagram->FindGraph(name)->YData()[0].m_re = 1234;
+    m_Doc->Modify(false);
+    const int undo = m_Diagram->GetUndoChain().Position();
+
+    m_Diagram->SetFocus();
+    Settle();
+    Command("CMD_UPDATEALLGRAPHS");
+    for (const auto& shown : messages.m_Shown)
+        ADD_FAILURE() << shown.m_Text;
+    EXPECT_DOUBLE_EQ(Graph(u"f")->YData()[0].m_re, -25.0);
+    EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, -15.0);
+    EXPECT_DOUBLE_EQ(Graph(u"loose")->YData()[0].m_re, 1234);
+    EXPECT_EQ(m_Diagram->m_DiagData.m_Graphs.GraphCount(), 3);
+    // One undo step brings every graph back.
+    EXPECT_EQ(m_Diagram->GetUndoChain().Position(), undo + 1);
+    EXPECT_TRUE(m_Doc->IsModified());
+    Settle();
+    EXPECT_EQ(wxWindow::FindFocus(), m_Edit);
+    m_Diagram->StepUndo(false);
+    EXPECT_DOUBLE_EQ(Graph(u"f")->YData()[0].m_re, 1234);
+    EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, 1234);
+
+    // Asked for, it recalculates also when no line changed since.
+    Command("CMD_UPDATEALLGRAPHS");
+    EXPECT_DOUBLE_EQ(Graph(u"f")->YData()[0].m_re, -25.0);
+    EXPECT_DOUBLE_EQ(Graph(u"g")->YData()[0].m_re, -15.0);
 }
 
 TEST_F(ViewGraphTest, AValueWindowOpenWhenTheProgressDialogStartsCloses)

@@ -6,12 +6,18 @@
 #include "diagram/DiagDataObj.h"
 #include "diagram/DiagramImage.h"
 #include "diagramview/TKVGraphControl.h"
+#include "document/KVDocumentFile.h"
+#include "document/PictureObj.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVChildEdit.h"
 #include "editor/TKVEditSearch.h"
 #include "editor/TKVEquationsControl.h"
+#include "embed/GripMetafileControl.h"
 #include "embed/TKVBitmapControl.h"
 #include "platform/KVClipboardFormats.h"
+#include "platform/KVEnhMetaFile.h"
+#include "platform/KVMetafileDC.h"
+#include "platform/KVPackedDib.h"
 #include "view/KVEventRouting.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewTemplate.h"
@@ -503,6 +509,128 @@ TEST_F(TKVViewTest, WindowsOfADocumentComeBackWhereTheyWere)
     EXPECT_EQ(equations, 1);
     EXPECT_EQ(pictures, 1);
     EXPECT_FALSE(reopened->GetDocument()->IsModified());
+}
+
+TEST_F(TKVViewTest, StoredBitmapsAndMetafilesBecomeTheirWindowsAndMetafilesKeepTheirBytes)
+{
+    // A green packed bitmap, a blue metafile and a record without bytes.
+    std::vector<uint8_t> green;
+    for (int i = 0; i < 4 * 3; ++i)
+        green.insert(green.end(), {0, 200, 0});
+    const std::vector<uint8_t> dib = KVPackedDib::FromRgb(4, 3, green.data()).Write();
+    std::vector<uint8_t> emf;
+    {
+        KVMetafileDC dc(30, 20);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxBLUE_BRUSH);
+        dc.DrawRectangle(0, 0, 30, 20);
+        emf = dc.Close()->Bytes();
+    }
+    const auto stored = [](KVDaten& data, const char16_t* type, const std::vector<uint8_t>& bytes, int x) {
+        data.m_PictureList->Add();
+        PictureObj& picture = data.m_PictureList->Current();
+        picture.m_Type = type;
+        picture.m_Data.assign(bytes.begin(), bytes.end());
+        picture.m_WinXPos = x;
+        picture.m_WinYPos = 40;
+        picture.m_WinWidth = 60;
+        picture.m_WinHeight = 40;
+    };
+
+    for (const bool asXpm : {false, true}) {
+        m_Settings.m_options = asXpm ? long{kOptMetafileAsXpm} : 0L;
+        TKVView* view = Open();
+        ASSERT_NE(view, nullptr);
+        KVDaten& data = *view->GetDocumentData();
+        stored(data, u"Dib", dib, 10);
+        stored(data, u"EnhMetaFile", emf, 100);
+        stored(data, u"XPM", {}, 200);
+        view->BuildViewFromDocument(false);
+        Yield();
+
+        GripBitmapControl* bitmap = nullptr;
+        GripMetafileControl* metafile = nullptr;
+        int pictures = 0;
+        for (wxWindow* child : view->GetMainEditor()->GetChildren()) {
+            if (auto* b = wxDynamicCast(child, GripBitmapControl))
+                bitmap = b;
+            if (auto* m = wxDynamicCast(child, GripMetafileControl))
+                metafile = m;
+            pictures += wxDynamicCast(child, GripPictureControl) != nullptr;
+        }
+        ASSERT_EQ(pictures, 2) << "the record without bytes is skipped";
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_NE(metafile, nullptr);
+        EXPECT_EQ(bitmap->GetRect(), wxRect(10, 40, 60, 40));
+        EXPECT_EQ(metafile->GetRect(), wxRect(100, 40, 60, 40));
+        const wxImage pixels = bitmap->GetBitmap().ConvertToImage();
+        ASSERT_EQ(pixels.GetSize(), wxSize(4, 3));
+        EXPECT_EQ(pixels.GetGreen(1, 1), 200);
+        EXPECT_EQ(pixels.GetRed(1, 1), 0);
+        ASSERT_NE(metafile->GetMetafile(), nullptr);
+        EXPECT_EQ(metafile->GetMetafile()->Bytes(), emf);
+
+        // Saved: bitmaps as XPM, metafiles with their own bytes unless the
+        // settings ask for bitmaps.
+        TempDir dir;
+        const wxString path = dir.File("pictures.rud");
+        ASSERT_TRUE(wxDynamicCast(view->GetDocument(), TKVDocument)->SaveDocument(path));
+        KVDaten saved;
+        ASSERT_EQ(LoadDocumentFile(saved, path.utf8_string()), KVLoadResult::Loaded);
+        std::vector<std::u16string> types;
+        for (const PictureObj& picture : *saved.m_PictureList) {
+            types.emplace_back(picture.m_Type.View());
+            if (picture.m_Type.View() == u"EnhMetaFile")
+                EXPECT_EQ(std::vector<uint8_t>(picture.m_Data.begin(), picture.m_Data.end()), emf);
+            else
+                EXPECT_EQ(picture.m_Data.rfind("/* XPM */", 0), 0u) << picture.m_Data.substr(0, 20);
+        }
+        EXPECT_EQ(types, (std::vector<std::u16string>{u"XPM", asXpm ? u"XPM" : u"EnhMetaFile"})) << asXpm;
+        view->GetDocument()->Modify(false);
+        m_Manager->CloseDocuments(true);
+        wxTheApp->ProcessIdle();
+    }
+}
+
+TEST_F(TKVViewTest, AScrolledDocumentComesBackOnItsFirstShownLineWithItsWindowsBesideTheirText)
+{
+    TempDir dir;
+    const wxString path = dir.File("scrolled.rud");
+    TKVView* view = Open();
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* editor = view->GetMainEditor();
+    std::u16string text;
+    for (int i = 1; i <= 80; ++i) {
+        const std::string line = "[a" + std::to_string(i) + "] = " + std::to_string(i) + "\r\n";
+        text.append(line.begin(), line.end());
+    }
+    editor->InsertText(RVPStr(text.c_str()), false, true, false);
+    view->NewDiagram();
+    TKVGraphControl* diagram = view->GetActiveDiagram();
+    diagram->SetSize(40, 900, 200, 100); // beside line 45 or so, out of sight
+    const int caret = editor->LineStart(50) + 2;
+    editor->SetSelection(caret, caret, false);
+    editor->SetTopLine(41, true);
+    Yield();
+    ASSERT_EQ(editor->GetFirstVisibleLine(), 41);
+    const wxRect shown = diagram->GetRect();
+    ASSERT_LT(shown.y, 900) << "the window moved up with its text";
+    ASSERT_TRUE(wxDynamicCast(view->GetDocument(), TKVDocument)->SaveDocument(path));
+
+    TKVView* reopened = Open(path);
+    ASSERT_NE(reopened, nullptr);
+    TKVEditSearch* again = reopened->GetMainEditor();
+    EXPECT_EQ(again->GetFirstVisibleLine(), 41);
+    int from = -1, to = -1;
+    again->GetSelection(from, to);
+    EXPECT_EQ(from, caret);
+    EXPECT_EQ(to, caret);
+    const std::vector<TKVGraphControl*> diagrams = reopened->DiagramWindows();
+    ASSERT_EQ(diagrams.size(), 1u);
+    EXPECT_EQ(diagrams[0]->GetRect(), shown);
+    // Scrolled back to the top, the window is where it was put.
+    again->SetTopLine(1, true);
+    EXPECT_EQ(diagrams[0]->GetPosition(), wxPoint(40, 900));
 }
 
 TEST_F(TKVViewTest, TheDocumentsLinesFillTheEditorWithTheCaretOnTheCurrentLine)
