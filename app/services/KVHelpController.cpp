@@ -3,6 +3,7 @@
 
 #include "app/services/HtmlPageTypes.h"
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/log.h>
@@ -42,7 +43,14 @@ void KVHelpController::Shutdown()
 {
     if (!m_controller)
         return;
-    m_controller->Quit();
-    delete m_controller;
+    wxHtmlHelpController* controller = m_controller;
     m_controller = nullptr;
+    // Quit only schedules the viewer's frame for destruction; when it goes,
+    // its help window still reports back to the controller. The controller
+    // therefore joins the same queue behind the frame and goes after it.
+    controller->Quit();
+    if (wxTheApp)
+        wxTheApp->ScheduleForDestruction(controller);
+    else
+        delete controller;
 }
