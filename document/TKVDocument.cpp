@@ -77,6 +77,24 @@ bool TKVDocument::OnNewDocument()
     return wxDocument::OnNewDocument();
 }
 
+bool TKVDocument::OnSaveModified()
+{
+    if (!IsModified())
+        return true;
+    const wxString question = wxString::Format(_("Do you want to save changes to %s?"), GetUserReadableName());
+    const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    switch (KVMessageBox(question, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE, GetDocumentWindow())) {
+    case wxYES:
+        return Save();
+    case wxNO:
+        Modify(false);
+        return true;
+    case wxCANCEL:
+        return false;
+    }
+    return true;
+}
+
 void TKVDocument::ReportOpenError(const wxString& file, wxWindow* parent)
 {
     KVMessageBox(_("Error opening file ") + file, AppCaption(), wxOK | wxICON_EXCLAMATION, parent);
