@@ -6,6 +6,7 @@
 #include "app/KVDocManager.h"
 #include "app/KVMDIChildFrame.h"
 #include "app/MyFrame.h"
+#include "app/services/ApplicationNumberFormat.h"
 #include "app/services/KVHelpController.h"
 #include "app/services/MenuFactory.h"
 #include "base/ZahlFormatObj.h"
@@ -98,12 +99,7 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
     m_dataDir = wxFileName(programPath).GetPath(wxPATH_GET_VOLUME);
     ChooseLanguage();
 
-    const UserSeparators separators = UserLocale::ReadSeparators();
-    const RVPStr list = FromWxString(separators.m_List);
-    const RVPStr decimal = FromWxString(separators.m_Decimal);
-    m_winNumberFormat =
-        NumListFormat(list.View().empty() ? u"," : list.Buffer(), decimal.View().empty() ? u"." : decimal.Buffer(),
-                      static_cast<int16_t>(separators.m_LeadingZero));
+    m_winNumberFormat = UserNumberFormat();
     const char* point = std::localeconv()->decimal_point;
     SetInternalDecimalPoint(point && point[0] == ',' ? u"," : u".");
 

@@ -23,6 +23,7 @@ struct Column {
     std::vector<double> re;
     std::vector<double> im;
     bool bad = false;
+    bool filled = false; // a kept row has a field in this column
     RVPStr name;
     bool named = false;
 };
@@ -171,30 +172,9 @@ bool GraphManagerObj::ImportText(const wxString* path, const char16_t* text, boo
             const char16_t* l = line.Buffer() ? line.Buffer() : u"";
             if (firstLine) {
                 firstLine = false;
-                if (header && !tooLong) {
-                    uint32_t pos = 0;
-                    int n = 1;
-                    int k = 0;
-                    separators(l, pos);
-                    while (l[pos] != 0) {
-                        const uint32_t start = pos;
-                        SkipToSeparator(l, pos, listSeparator, tab, blank);
-                        if (!(xColumn && n == xColumnNumber) && k < kMaxImportColumns) {
-                            while (static_cast<int>(columns.size()) <= k)
-                                addColumn();
-                            columns[k].name.Clear();
-                            columns[k].name.Append(l + start, std::min<uint32_t>(pos - start, 255));
-                            columns[k].named = true;
-                            ++k;
-                        }
-                        if (pos == start)
-                            ++pos; // a separator character that does not separate
-                        separators(l, pos);
-                        ++n;
-                    }
-                    haveLine = lines.Next(line, raw, tooLong);
-                    continue;
-                }
+                // A file that carries the header this program writes is read
+                // by that header, whatever the header switch says: its first
+                // line holds no column heads.
                 if (file && raw.compare(0, 7, "Kalvora") == 0) {
                     bool skipped = lines.Next(line, raw, tooLong) && lines.Next(line, raw, tooLong);
                     if (skipped && raw.compare(0, 12, "Trennzeichen") == 0) {
@@ -212,6 +192,35 @@ bool GraphManagerObj::ImportText(const wxString* path, const char16_t* text, boo
                     }
                     if (skipped && lines.Next(line, raw, tooLong))
                         first.SetName(line.Buffer());
+                    haveLine = lines.Next(line, raw, tooLong);
+                    continue;
+                }
+                if (header && !tooLong) {
+                    uint32_t pos = 0;
+                    int n = 1;
+                    int field = 0; // heads of value and imaginary columns
+                    separators(l, pos);
+                    while (l[pos] != 0) {
+                        const uint32_t start = pos;
+                        SkipToSeparator(l, pos, listSeparator, tab, blank);
+                        if (!(xColumn && n == xColumnNumber)) {
+                            // With imaginary parts every second head is that
+                            // of the imaginary column of the graph before.
+                            const int k = imaginary ? field / 2 : field;
+                            if ((!imaginary || field % 2 == 0) && k < kMaxImportColumns) {
+                                while (static_cast<int>(columns.size()) <= k)
+                                    addColumn();
+                                columns[k].name.Clear();
+                                columns[k].name.Append(l + start, std::min<uint32_t>(pos - start, 255));
+                                columns[k].named = true;
+                            }
+                            ++field;
+                        }
+                        if (pos == start)
+                            ++pos; // a separator character that does not separate
+                        separators(l, pos);
+                        ++n;
+                    }
                     haveLine = lines.Next(line, raw, tooLong);
                     continue;
                 }
@@ -312,16 +321,20 @@ bool GraphManagerObj::ImportText(const wxString* path, const char16_t* text, boo
             } while (valid && l[pos] != 0);
             if (!xColumn)
                 xs[i] = i + 1;
-            if (valid)
+            if (valid) {
+                for (size_t k = 0; k < std::min(p, columns.size()); ++k)
+                    columns[k].filled = true;
                 ++i;
+            }
             haveLine = lines.Next(line, raw, tooLong);
         }
         file.reset();
 
-        // Drop the unreadable columns; fewer than two points fail.
+        // Drop the unreadable columns, and those that only a head made (no
+        // row reaches them); fewer than two points fail.
         std::vector<size_t> kept;
         for (size_t k = 0; k < columns.size(); ++k) {
-            if (!columns[k].bad)
+            if (!columns[k].bad && (k == 0 || columns[k].filled))
                 kept.push_back(k);
         }
         if (i < 2 || kept.empty())

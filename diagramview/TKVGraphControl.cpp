@@ -183,16 +183,28 @@ GraphDataObj* TKVGraphControl::FindGraph(const char16_t* name)
 bool TKVGraphControl::SelectGraphRecorded(int n)
 {
     const bool result = Diagram(m_SelectedDiagram).SelectGraph(n, m_DiagData.m_FontLegend.m_colour);
-    if (n != -1 && n != m_DiagData.m_AkGraph) {
-        KVMacroSink& recorder = KVMacroSink::Get();
-        if (recorder.IsRecording()) {
-            recorder.RecordCommand("CMD_SELECTGRAPH", GetId());
-            if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
-                step->AddProperty(u"index", FromWxString(wxString::Format("%d", n)).Buffer());
-        }
-    }
+    if (n != -1 && n != m_DiagData.m_AkGraph)
+        RecordIndexStep("CMD_SELECTGRAPH", n);
     Refresh(false);
     return result;
+}
+
+KVXmlNode* TKVGraphControl::RecordStep(const char* command)
+{
+    KVMacroSink& recorder = KVMacroSink::Get();
+    if (!recorder.IsRecording())
+        return nullptr;
+    recorder.RecordCommand(command, GetId());
+    return MyMacroRecorder::CurrentCommand();
+}
+
+void TKVGraphControl::RecordIndexStep(const char* command, int index)
+{
+    if (KVXmlNode* step = RecordStep(command)) {
+        RVPStr text;
+        text.AppendInt(index);
+        step->AddProperty(u"index", text.Buffer());
+    }
 }
 
 int TKVGraphControl::CheckFunctionName(RVPStr& name, wxWindow* parent, bool quiet)
@@ -212,14 +224,8 @@ int TKVGraphControl::CheckFunctionName(RVPStr& name, wxWindow* parent, bool quie
 
 void TKVGraphControl::SelectDiagram(int index, bool record)
 {
-    if (index != m_SelectedDiagram && record) {
-        KVMacroSink& recorder = KVMacroSink::Get();
-        if (recorder.IsRecording()) {
-            recorder.RecordCommand("CMD_SELECTDIAGRAM", GetId());
-            if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
-                step->AddProperty(u"index", index == 1 ? u"1" : u"0");
-        }
-    }
+    if (index != m_SelectedDiagram && record)
+        RecordIndexStep("CMD_SELECTDIAGRAM", index == 1 ? 1 : 0);
     m_SelectedDiagram = static_cast<uint8_t>(index == 1 ? 1 : 0);
 }
 

@@ -24,6 +24,7 @@ class wxMenu;
 class KVEnhMetaFile;
 class KVDiagObj;
 class LabelObj;
+class KVXmlNode;
 class WxDiagramSurface;
 
 /// The diagram window: a child of the formula editor showing one diagram, or
@@ -399,8 +400,17 @@ private:
     void SetRubberBand(const wxRect& band);
     /// Shows box moved with the pointer once it passed the drag threshold.
     void FollowWithBand(const wxRect& box, const wxPoint& p);
+    /// One step of moving box with the mouse: before the end the band follows
+    /// it (FollowWithBand); at the end the band goes and moved is the distance
+    /// from the press. True when the move ended and is to be applied.
+    bool TrackBoxMove(const wxRect& box, const wxPoint& p, bool finish, bool apply, wxPoint& moved);
     /// Stops playback with "Error reading macro!".
     void RefuseMacroStep();
+    /// While a macro is recorded: records command for this window and
+    /// returns its step, for the settings that go with it; else null.
+    KVXmlNode* RecordStep(const char* command);
+    /// Records command with the index it chose ("index"), while recording.
+    void RecordIndexStep(const char* command, int index);
     /// Drags the current graph out in the graph format; the graph stays.
     void DragGraphOut();
     /// Shows menu at a client point with the popup-menu flag set.

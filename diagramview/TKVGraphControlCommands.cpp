@@ -2,7 +2,6 @@
 // The diagram window's commands on labels, graphs, ranges, the Fourier
 // counter, graph files and the second diagram.
 #include "app/services/AppSettings.h"
-#include "app/services/KVMacroSink.h"
 #include "app/services/KVMessages.h"
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
@@ -149,15 +148,8 @@ bool TKVGraphControl::SelectLabel(int n)
     if (!labels.HasCurrent())
         return false;
     LabelObj* label = &labels.Current();
-    KVMacroSink& recorder = KVMacroSink::Get();
-    if (recorder.IsRecording() && label != m_CurrentLabel) {
-        recorder.RecordCommand("CMD_SELECTLABEL", GetId());
-        if (KVXmlNode* step = MyMacroRecorder::CurrentCommand()) {
-            RVPStr index;
-            index.AppendInt(n);
-            step->AddProperty(u"index", index.Buffer());
-        }
-    }
+    if (label != m_CurrentLabel)
+        RecordIndexStep("CMD_SELECTLABEL", n);
     m_CurrentLabel = label;
     return true;
 }
@@ -260,12 +252,8 @@ bool TKVGraphControl::ApplyFourierSettings(const HiRec& hi, uint32_t result)
         SyncPostProcessing();
         Recalculate();
     }
-    KVMacroSink& recorder = KVMacroSink::Get();
-    if (recorder.IsRecording()) {
-        recorder.RecordCommand("CMD_MODIFYFOURIERSETTINGS", GetId());
-        if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
-            WriteDiagramSettingsXml(m_DiagData, step, &reference);
-    }
+    if (KVXmlNode* step = RecordStep("CMD_MODIFYFOURIERSETTINGS"))
+        WriteDiagramSettingsXml(m_DiagData, step, &reference);
     NotifyModified();
     return true;
 }

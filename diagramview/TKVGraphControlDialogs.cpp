@@ -7,9 +7,7 @@
 #include "app/services/AppSettings.h"
 #include "app/services/GraphladenData.h"
 #include "app/services/GraphspeichernData.h"
-#include "app/services/KVMacroSink.h"
 #include "app/services/KVMessages.h"
-#include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/AxisRanges.h"
 #include "diagram/DiagramEdits.h"
@@ -54,16 +52,6 @@ wxWindow* TopWindow()
 void Warn(const wxString& text)
 {
     KVMessageBox(text, kCaption, wxOK | wxICON_EXCLAMATION, TopWindow());
-}
-
-// The step a change is recorded in, or null while no macro is recorded.
-KVXmlNode* RecordStep(const char* command, int windowId)
-{
-    KVMacroSink& recorder = KVMacroSink::Get();
-    if (!recorder.IsRecording())
-        return nullptr;
-    recorder.RecordCommand(command, windowId);
-    return MyMacroRecorder::CurrentCommand();
 }
 
 } // namespace
@@ -240,7 +228,7 @@ void TKVGraphControl::EditGraph(bool newGraph, bool valuesOnly)
     graphs = edited;
     graphs.StoreGraph(graph, result == wxID_YES, true);
     graphs.FetchCurrentGraph();
-    if (KVXmlNode* step = RecordStep(newGraph ? "CMD_ADDGRAPH" : "CMD_MODIFYGRAPH", GetId())) {
+    if (KVXmlNode* step = RecordStep(newGraph ? "CMD_ADDGRAPH" : "CMD_MODIFYGRAPH")) {
         step->AddProperty(u"allgraphs", result == wxID_YES ? u"1" : u"0");
         WriteGraphXml(graph, step, &reference);
         WriteLegendSettingsXml(m_DiagData, step, &legendBefore);
@@ -264,7 +252,7 @@ bool TKVGraphControl::LabelOptions(LabelObj& label, LabelArrObj* reference)
     label = edited;
     MeasureLabels();
     LabelArrObj modified = before.m_DiagData.m_Labels;
-    if (KVXmlNode* step = RecordStep(reference ? "CMD_ADDLABEL" : "CMD_MODIFYLABEL", GetId()))
+    if (KVXmlNode* step = RecordStep(reference ? "CMD_ADDLABEL" : "CMD_MODIFYLABEL"))
         WriteLabelsXml(m_DiagData.m_Labels, step, reference ? reference : &modified);
     NotifyModified();
     Redraw();
@@ -313,7 +301,7 @@ void TKVGraphControl::OnAddLabel(wxCommandEvent&)
     added = edited;
     MeasureLabels();
     KeepLabelInside(added);
-    if (KVXmlNode* step = RecordStep("CMD_ADDLABEL", GetId()))
+    if (KVXmlNode* step = RecordStep("CMD_ADDLABEL"))
         WriteLabelsXml(labels, step, &reference);
     NotifyModified();
     Redraw();
@@ -355,7 +343,7 @@ void TKVGraphControl::DiagramProperties(int firstPage, int firstYAxis)
     PushUndo(DiagUndoItem::kSettingsAndFunctions);
     command.Apply(m_DiagData, selected);
     SyncPostProcessing();
-    if (KVXmlNode* step = RecordStep("CMD_MODIFYDIAGRAM", GetId())) {
+    if (KVXmlNode* step = RecordStep("CMD_MODIFYDIAGRAM")) {
         DiagDataBaseObj reference = command.Reference();
         WriteDiagramSettingsXml(m_DiagData, step, &reference);
     }

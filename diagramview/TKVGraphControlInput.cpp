@@ -5,10 +5,8 @@
 #include "diagramview/TKVGraphControl.h"
 
 #include "app/services/AppSettings.h"
-#include "app/services/KVMacroSink.h"
 #include "app/services/KVMessages.h"
 #include "app/services/MenuFactory.h"
-#include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/LabelGeometry.h"
 #include "diagramview/WxDiagramSurface.h"
@@ -193,17 +191,8 @@ bool TKVGraphControl::MakeLabelCurrent(int n)
 void TKVGraphControl::SelectGraphNumber(int n, bool record)
 {
     SelectedDiagramObj().SelectGraph(n, m_DiagData.m_FontLegend.m_colour);
-    if (record && n != -1 && n != m_DiagData.m_AkGraph) {
-        KVMacroSink& recorder = KVMacroSink::Get();
-        if (recorder.IsRecording()) {
-            recorder.RecordCommand("CMD_SELECTGRAPH", GetId());
-            if (KVXmlNode* step = MyMacroRecorder::CurrentCommand()) {
-                RVPStr index;
-                index.AppendInt(n);
-                step->AddProperty(u"index", index.Buffer());
-            }
-        }
-    }
+    if (record && n != -1 && n != m_DiagData.m_AkGraph)
+        RecordIndexStep("CMD_SELECTGRAPH", n);
     Refresh(false);
 }
 
@@ -388,30 +377,28 @@ void TKVGraphControl::ZoomTo(const wxPoint& release)
     Recalculate();
     NotifyModified();
     NotifyDiagramModified();
-    KVMacroSink& recorder = KVMacroSink::Get();
-    if (recorder.IsRecording()) {
-        recorder.RecordCommand("CMD_MODIFYDIAGRAM", GetId());
-        if (KVXmlNode* step = MyMacroRecorder::CurrentCommand())
-            WriteDiagramSettingsXml(m_DiagData, step, &reference);
-    }
+    if (KVXmlNode* step = RecordStep("CMD_MODIFYDIAGRAM"))
+        WriteDiagramSettingsXml(m_DiagData, step, &reference);
 }
 
 // The step a change is recorded in, or null while no macro is recorded.
-static KVXmlNode* RecordStep(const char* command, int windowId)
-{
-    KVMacroSink& recorder = KVMacroSink::Get();
-    if (!recorder.IsRecording())
-        return nullptr;
-    recorder.RecordCommand(command, windowId);
-    return MyMacroRecorder::CurrentCommand();
-}
-
 void TKVGraphControl::FollowWithBand(const wxRect& box, const wxPoint& p)
 {
     if (!m_Moved && GripGeometry::DragStarted(m_DownPoint.x, m_DownPoint.y, p.x, p.y))
         m_Moved = true;
     if (m_Moved)
         SetRubberBand(wxRect(box.GetPosition() + (p - m_DownPoint), box.GetSize()));
+}
+
+bool TKVGraphControl::TrackBoxMove(const wxRect& box, const wxPoint& p, bool finish, bool apply, wxPoint& moved)
+{
+    if (!finish) {
+        FollowWithBand(box, p);
+        return false;
+    }
+    moved = m_LastPoint - m_DownPoint;
+    SetRubberBand(wxRect());
+    return apply;
 }
 
 void TKVGraphControl::TrackLegendMove(const wxPoint& p, bool finish, bool apply)
@@ -421,18 +408,13 @@ void TKVGraphControl::TrackLegendMove(const wxPoint& p, bool finish, bool apply)
     const FunkMenueObj& legend = InputGeometry().Legend();
     const wxRect box(legend.m_left, legend.m_top, legend.m_right - legend.m_left + 1,
                      legend.m_bottom - legend.m_top + 1);
-    if (!finish) {
-        FollowWithBand(box, p);
-        return;
-    }
-    const wxPoint d = m_LastPoint - m_DownPoint;
-    SetRubberBand(wxRect());
-    if (!apply)
+    wxPoint d;
+    if (!TrackBoxMove(box, p, finish, apply, d))
         return;
     const DiagDataObj reference = m_DiagData;
     const wxSize client = GetClientSize();
     GraphMouse::MoveLegend(m_DiagData, d.x, d.y, client.x, client.y);
-    if (KVXmlNode* step = RecordStep("CMD_MODIFYLEGEND", GetId()))
+    if (KVXmlNode* step = RecordStep("CMD_MODIFYLEGEND"))
         WriteLegendSettingsXml(m_DiagData, step, &reference);
     Redraw();
     NotifyModified();
@@ -448,17 +430,12 @@ void TKVGraphControl::TrackLabelMove(const wxPoint& p, bool finish, bool apply)
     KVDiagObj& diagram = InputGeometry().Diagram((label.m_Flags & LabelObj::kSecondPlot) ? 1 : 0);
     const DiagramPoint corner = LabelGeometry::Position(label, diagram, true);
     const wxRect box(corner.x, corner.y, label.m_LabelWidth + 1, label.m_LabelHeight + 1);
-    if (!finish) {
-        FollowWithBand(box, p);
-        return;
-    }
-    const wxPoint d = m_LastPoint - m_DownPoint;
-    SetRubberBand(wxRect());
-    if (!apply)
+    wxPoint d;
+    if (!TrackBoxMove(box, p, finish, apply, d))
         return;
     LabelArrObj reference = m_DiagData.m_Labels;
     GraphMouse::MoveLabel(label, d.x, d.y, diagram.m_right - diagram.m_left, diagram.m_bottom - diagram.m_top);
-    if (KVXmlNode* step = RecordStep("CMD_MODIFYLABEL", GetId()))
+    if (KVXmlNode* step = RecordStep("CMD_MODIFYLABEL"))
         WriteLabelsXml(m_DiagData.m_Labels, step, &reference);
     Redraw();
     NotifyModified();
@@ -590,9 +567,7 @@ void TKVGraphControl::OnInputKeyDown(wxKeyEvent& event)
         if (!event.ControlDown() && m_DiagData.m_Graphs.HasGraphs()) {
             PushUndo(DiagUndoItem::kDiagram);
             DeleteGraphs(false);
-            KVMacroSink& recorder = KVMacroSink::Get();
-            if (recorder.IsRecording())
-                recorder.RecordCommand("CMD_DELETEGRAPH", GetId());
+            RecordStep("CMD_DELETEGRAPH");
         } else {
             // Removes this window; the request is queued, so the window goes
             // after this handler.

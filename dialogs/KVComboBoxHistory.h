@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "base/ZahlFormatObj.h"
+// The number format the histories are kept in.
+#include "app/services/ApplicationNumberFormat.h"
 
 class wxComboBox;
 struct KVComboData;
-
-/// The application's number format: the user's separators when
-/// "/Formats/Winseparators" is on, else the built-in one.
-ZahlFormatObj ApplicationNumberFormat();
 
 /// Keeps box's list and text in history (KVComboHistory::Store); the box's
 /// list stays as it is.

@@ -2,11 +2,11 @@
 #include "document/TKVDocument.h"
 
 #include "app/services/AppSettings.h"
+#include "app/services/ApplicationNumberFormat.h"
 #include "app/services/KVMessages.h"
 #include "document/KVDocumentFile.h"
 #include "document/KVDocumentViewLink.h"
 #include "eval/ParserBaseObj.h"
-#include "platform/UserLocale.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -17,15 +17,6 @@
 wxIMPLEMENT_DYNAMIC_CLASS(TKVDocument, wxDocument);
 
 namespace {
-
-NumListFormat DocumentNumberFormat()
-{
-    if (!AppSettings::Get().m_winSeparators)
-        return DefaultNumListFormat;
-    const UserSeparators user = UserLocale::ReadSeparators();
-    return NumListFormat(FromWxString(user.m_List).Buffer(), FromWxString(user.m_Decimal).Buffer(),
-                         static_cast<int16_t>(user.m_LeadingZero));
-}
 
 std::unique_ptr<ParserObj> MakeEvaluator(const NumListFormat& format)
 {
@@ -43,7 +34,7 @@ wxString AppCaption()
 } // namespace
 
 TKVDocument::TKVDocument()
-    : KVDaten(DocumentNumberFormat())
+    : KVDaten(ApplicationNumberFormat().m_Format)
     , m_Evaluator(MakeEvaluator(GetNumberFormat()))
 {
 }
@@ -75,6 +66,24 @@ bool TKVDocument::OnNewDocument()
 {
     m_EmptyFile = false;
     return wxDocument::OnNewDocument();
+}
+
+bool TKVDocument::OnSaveModified()
+{
+    if (!IsModified())
+        return true;
+    const wxString question = wxString::Format(_("Do you want to save changes to %s?"), GetUserReadableName());
+    const wxString caption = wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
+    switch (KVMessageBox(question, caption, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE, GetDocumentWindow())) {
+    case wxYES:
+        return Save();
+    case wxNO:
+        Modify(false);
+        return true;
+    case wxCANCEL:
+        return false;
+    }
+    return true;
 }
 
 void TKVDocument::ReportOpenError(const wxString& file, wxWindow* parent)

@@ -40,6 +40,12 @@ public:
     /// save this file." when it fails.
     bool SaveDocument(const wxString& path);
 
+    /// Before the document closes: when it is modified, asks "Do you want to
+    /// save changes to %s?" (the document's name) with Yes, No and Cancel,
+    /// captioned with the application's name. Yes saves (false when that
+    /// fails), No discards the changes, Cancel keeps the document open.
+    bool OnSaveModified() override;
+
     /// True after reading a file of length 0 (and for no other document).
     bool IsEmptyFile() const { return m_EmptyFile; }
     ParserObj& GetEvaluator() const { return *m_Evaluator; }

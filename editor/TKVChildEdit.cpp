@@ -62,13 +62,5 @@ void TKVChildEdit::OnRightUp(wxMouseEvent& event)
 
 void TKVChildEdit::DeleteWindow()
 {
-    wxWindow* frame = GetParent();
-    if (!frame)
-        return;
-    frame->SetFocus();
-    if (wxWindow* editor = frame->GetParent()) {
-        auto* request = new wxCommandEvent(wxEVT_MENU, XRCID("ICM_DELWINDOW"));
-        request->SetEventObject(frame);
-        editor->GetEventHandler()->QueueEvent(request); // the handler owns it
-    }
+    QueueDeleteOfFrame();
 }

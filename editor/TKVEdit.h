@@ -363,6 +363,12 @@ public:
     virtual wxMenu* CreateContextMenu();
 
 protected:
+    /// For an editor inside an embedded window: the focus goes to that
+    /// window, and "ICM_DELWINDOW" with the window as its object is queued to
+    /// the document editor, which has the view delete it after the current
+    /// event.
+    void QueueDeleteOfFrame();
+
     bool TryAfter(wxEvent& event) override;
     void OnKeyDown(wxKeyEvent& event);
     void OnChar(wxKeyEvent& event);

@@ -250,6 +250,11 @@ void TKVEdit::OnGripNotify(wxCommandEvent& event)
 
 void TKVEdit::OnDeleteEdit(wxCommandEvent&)
 {
+    QueueDeleteOfFrame();
+}
+
+void TKVEdit::QueueDeleteOfFrame()
+{
     wxWindow* frame = GetParent();
     if (!frame)
         return;
@@ -257,7 +262,7 @@ void TKVEdit::OnDeleteEdit(wxCommandEvent&)
     if (wxWindow* editor = frame->GetParent()) {
         auto* request = new wxCommandEvent(wxEVT_MENU, XRCID("ICM_DELWINDOW"));
         request->SetEventObject(frame);
-        editor->GetEventHandler()->QueueEvent(request);
+        editor->GetEventHandler()->QueueEvent(request); // the handler owns it
     }
 }
 

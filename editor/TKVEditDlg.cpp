@@ -2,8 +2,8 @@
 #include "editor/TKVEditDlg.h"
 
 #include "app/services/AppSettings.h"
+#include "app/services/ApplicationNumberFormat.h"
 #include "editor/TKVEdit.h"
-#include "platform/UserLocale.h"
 
 #include <wx/button.h>
 #include <wx/clipbrd.h>
@@ -21,24 +21,6 @@ wxBEGIN_EVENT_TABLE(TKVEditDlg, TKVHilfeDlg)
     EVT_BUTTON(wxID_YES, TKVEditDlg::OnPasteButton)
     EVT_BUTTON(XRCID("IDIGNORE"), TKVEditDlg::OnPrint)
 wxEND_EVENT_TABLE()
-
-namespace {
-
-/// The application's number format: the user's separators when it uses
-/// them, else the built-in one.
-ZahlFormatObj ApplicationNumberFormat()
-{
-    if (AppSettings::Get().m_winSeparators == 0)
-        return ZahlFormatObj(DefaultNumListFormat);
-    const UserSeparators separators = UserLocale::ReadSeparators();
-    const RVPStr list = FromWxString(separators.m_List);
-    const RVPStr decimal = FromWxString(separators.m_Decimal);
-    return ZahlFormatObj(NumListFormat(list.IsEmpty() ? u"," : list.Buffer(),
-                                       decimal.IsEmpty() ? u"." : decimal.Buffer(),
-                                       static_cast<int16_t>(separators.m_LeadingZero)));
-}
-
-} // namespace
 
 bool TKVEditDlg::Create(wxWindow* parent, int id, const wxString& title)
 {

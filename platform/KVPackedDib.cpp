@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/KVPackedDib.h"
 
+#include "base/Base64.h"
 #include "platform/KVLittleEndian.h"
 
 #include <bit>
@@ -33,16 +34,7 @@ uint8_t Channel(uint32_t pixel, uint32_t mask)
 
 uint32_t KVPackedDib::TableEntriesFor(uint16_t bitCount)
 {
-    switch (bitCount) {
-    case 1:
-        return 2;
-    case 4:
-        return 16;
-    case 8:
-        return 256;
-    default:
-        return 0;
-    }
+    return static_cast<uint32_t>(PaletteSize(bitCount));
 }
 
 size_t KVPackedDib::Stride(int32_t width, uint16_t bitCount)

@@ -13,6 +13,29 @@ int Len(const RVPStr& text)
     return text.Buffer() ? static_cast<int>(text.Length()) : 0;
 }
 
+/// Walks the raw text, starting at index from, over style codes and visible
+/// characters until limit visible characters are passed, the text ends or a
+/// code is cut short. Returns the raw index reached; visible counts the
+/// characters passed.
+int PassVisible(const RVPStr& text, int from, int limit, int& visible)
+{
+    const int length = Len(text);
+    visible = 0;
+    int i = from;
+    while (i < length && visible < limit) {
+        if (text.Buffer()[i] == kCodeUnit) {
+            const int units = CodeLength(text, i);
+            if (units == 0)
+                break;
+            i += units;
+        } else {
+            ++visible;
+            ++i;
+        }
+    }
+    return i;
+}
+
 } // namespace
 
 int CodeLength(const RVPStr& text, int pos)
@@ -27,41 +50,18 @@ int CodeLength(const RVPStr& text, int pos)
 
 int VisibleLength(const RVPStr& text)
 {
-    const int length = Len(text);
     int visible = 0;
-    for (int i = 0; i < length;) {
-        if (text.Buffer()[i] == kCodeUnit) {
-            const int units = CodeLength(text, i);
-            if (units == 0)
-                break;
-            i += units;
-        } else {
-            ++visible;
-            ++i;
-        }
-    }
+    PassVisible(text, 0, Len(text), visible);
     return visible;
 }
 
 int RawIndex(const RVPStr& text, int n)
 {
-    const int length = Len(text);
     if (n <= 0)
         return 0;
     int visible = 0;
-    for (int i = 0; i < length;) {
-        if (text.Buffer()[i] == kCodeUnit) {
-            const int units = CodeLength(text, i);
-            if (units == 0)
-                return length;
-            i += units;
-        } else {
-            ++i;
-            if (++visible == n)
-                return i;
-        }
-    }
-    return length;
+    const int i = PassVisible(text, 0, n, visible);
+    return visible == n ? i : Len(text);
 }
 
 int RawIndexPastCodes(const RVPStr& text, int n)
@@ -83,19 +83,7 @@ int RawSpan(const RVPStr& text, int rawStart, int n)
     if (n <= 0 || rawStart < 0 || rawStart >= length)
         return 0;
     int visible = 0;
-    int i = rawStart;
-    while (i < length) {
-        if (text.Buffer()[i] == kCodeUnit) {
-            const int units = CodeLength(text, i);
-            if (units == 0)
-                break;
-            i += units;
-        } else {
-            ++i;
-            if (++visible == n)
-                break;
-        }
-    }
+    const int i = PassVisible(text, rawStart, n, visible);
     return (visible == n ? i : length) - rawStart;
 }
 

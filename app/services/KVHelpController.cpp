@@ -43,13 +43,14 @@ void KVHelpController::Shutdown()
 {
     if (!m_controller)
         return;
-    // Quitting schedules the viewer's frame for deletion; its windows call
-    // the controller while they are deleted, so the controller goes after
-    // them, from the same list.
-    m_controller->Quit();
-    if (wxTheApp)
-        wxTheApp->ScheduleForDestruction(m_controller);
-    else
-        delete m_controller;
+    wxHtmlHelpController* controller = m_controller;
     m_controller = nullptr;
+    // Quit only schedules the viewer's frame for destruction; when it goes,
+    // its help window still reports back to the controller. The controller
+    // therefore joins the same queue behind the frame and goes after it.
+    controller->Quit();
+    if (wxTheApp)
+        wxTheApp->ScheduleForDestruction(controller);
+    else
+        delete controller;
 }

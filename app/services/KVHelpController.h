@@ -23,8 +23,9 @@ public:
     /// Shows the contents page.
     bool DisplayContents();
 
-    /// Closes the viewer and releases the controller; the main frame calls it
-    /// when it is destroyed, before the toolkit shuts down.
+    /// Closes the viewer and releases the controller (after the viewer's
+    /// frame is gone, at the next idle time or when the toolkit cleans up);
+    /// the main frame calls it when it is destroyed.
     void Shutdown();
 
     /// The toolkit's controller, null before Initialize.

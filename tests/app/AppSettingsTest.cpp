@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Settings read and written over temporary configuration folders.
 #include "app/services/AppSettings.h"
+#include "app/services/ApplicationNumberFormat.h"
 
 #include "tests/support/TempDir.h"
 
@@ -11,6 +12,8 @@
 #include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/textfile.h>
+
+#include <locale.h>
 
 #include <cstdlib>
 #include <functional>
@@ -144,6 +147,38 @@ TEST_F(AppSettingsTest, SeparatorDefaultsFollowTheSwitchReadJustBefore)
     m_settings.ReadConfiguration(false);
     EXPECT_EQ(m_settings.m_graphladen.m_decSeparator, ".");
     EXPECT_EQ(m_settings.m_graphladen.m_listSeparator, ",");
+}
+
+TEST(ApplicationNumberFormatTest, TheLocalesSeparatorsOnlyWithTheSwitch)
+{
+    locale_t german = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", locale_t(0));
+    if (german == locale_t(0))
+        GTEST_SKIP() << "de_DE.UTF-8 is not generated on this machine (scripts/deps makes it)";
+    freelocale(german);
+    // The environment names the locale; put it back as it was.
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before ? before : "";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    struct Case {
+        long winSeparators;
+        std::u16string list, decimal;
+        int16_t mode;
+    };
+    const Case cases[] = {{1, u";", u",", 1}, {0, u",", u".", 2}};
+    AppSettings settings;
+    AppSettings::Register(&settings);
+    for (const Case& c : cases) {
+        settings.m_winSeparators = c.winSeparators;
+        const ZahlFormatObj format = ApplicationNumberFormat();
+        EXPECT_EQ(std::u16string(format.ListSeparator()), c.list) << c.winSeparators;
+        EXPECT_EQ(std::u16string(format.DecimalSeparator()), c.decimal) << c.winSeparators;
+        EXPECT_EQ(format.m_Format.m_LeadingZeroMode, c.mode) << c.winSeparators;
+    }
+    AppSettings::Register(nullptr);
+    if (before)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST_F(AppSettingsTest, UserValuesOverMachineWideOverDefaults)

@@ -6,6 +6,7 @@
 #include "app/services/TKVHilfeDlg.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
@@ -186,6 +187,26 @@ TEST_F(HilfeDlgTest, EveryDialogTopicHasAPage)
 
     EXPECT_FALSE(help.Initialize("/no/such/kv.hhp"));
     EXPECT_FALSE(help.DisplayTopic(3012)) << "no project: nothing to show";
+    ASSERT_TRUE(help.Initialize(kHelpProject));
+}
+
+TEST_F(HilfeDlgTest, ShutdownWithTheViewerOpenKeepsTheControllerUntilTheViewerIsGone)
+{
+    // The viewer's frame is destroyed at the next idle time and reports to
+    // its controller then; the controller must still be there.
+    KVHelpController& help = KVHelpController::Get();
+    ASSERT_TRUE(help.DisplayTopic(3012));
+    wxHtmlHelpController* controller = help.Controller();
+    wxWindow* viewer = controller->GetFrame();
+    ASSERT_NE(viewer, nullptr);
+
+    help.Shutdown();
+    EXPECT_EQ(help.Controller(), nullptr);
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(viewer));
+    EXPECT_TRUE(wxTheApp->IsScheduledForDestruction(controller));
+    wxYield();
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(viewer));
+    EXPECT_FALSE(wxTheApp->IsScheduledForDestruction(controller));
     ASSERT_TRUE(help.Initialize(kHelpProject));
 }
 

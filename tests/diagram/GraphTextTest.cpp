@@ -226,6 +226,15 @@ TEST(GraphText, ForeignLayouts)
          .text = u"t U I\r\n1 2 3\r\n4 5 6",
          .header = true,
          .graphs = {{u"U", {1, 4}, {2, 5}, {0, 0}}, {u"I", {1, 4}, {3, 6}, {0, 0}}}},
+        {.what = "a head without a column makes no graph",
+         .text = u"t U I P\r\n1 2 3\r\n4 5 6",
+         .header = true,
+         .graphs = {{u"U", {1, 4}, {2, 5}, {0, 0}}, {u"I", {1, 4}, {3, 6}, {0, 0}}}},
+        {.what = "heads with imaginary columns",
+         .text = u"t U Ui I Ii\r\n1 2 3 4 5\r\n6 7 8 9 10",
+         .imaginary = true,
+         .header = true,
+         .graphs = {{u"U", {1, 6}, {2, 7}, {3, 8}}, {u"I", {1, 6}, {4, 9}, {5, 10}}}},
         {.what = "X column beyond the fields",
          .text = u"1 2\r\n3 4",
          .xColumnNumber = 5,
@@ -251,6 +260,47 @@ TEST(GraphText, ForeignLayouts)
             EXPECT_EQ(got[k].re, c.graphs[k].re) << c.what;
             EXPECT_EQ(got[k].im, c.graphs[k].im) << c.what;
         }
+    }
+}
+
+TEST(GraphText, OwnFilesReadTheSameWithTheHeaderSwitchOn)
+{
+    // What "Load graph" reads from the program's own files: the file header
+    // (name, separators) or the head row of the graph text names the one
+    // graph, whose imaginary column has a head but is no graph of its own.
+    TempDir dir;
+    const GraphDataObj written = MakeGraph(u"my graph", {{1.5, 2}, {1500, {0.00125, -1}}, {3, {4, 0}}});
+    const wxString dataFile = dir.File("data.grd");
+    ASSERT_TRUE(
+        WithCurrent(written, NumListFormat(u";", u",", 2)).ExportText(&dataFile, nullptr, true, false, true, false));
+    RVPStr text;
+    ASSERT_TRUE(WithCurrent(written).ExportText(nullptr, &text, false, false, false, true));
+    const wxString textFile = dir.File("text.grd");
+    WriteBytes(textFile, std::string(ToWxString(text.Buffer()).mb_str()));
+
+    struct Case {
+        const wxString& path;
+        bool header;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {dataFile, true, u"my graph"},
+        {dataFile, false, u"my graph"},
+        {textFile, true, u"Y-Real"},
+        {textFile, false, u""},
+    };
+    for (const Case& c : cases) {
+        GraphManagerObj list;
+        const NumListFormat format(u",", u".", 2);
+        ASSERT_TRUE(
+            list.ImportText(&c.path, nullptr, false, true, false, true, true, c.header, &format, true, 1, true, true))
+            << c.path << " " << c.header;
+        const std::vector<Imported> got = Graphs(list);
+        ASSERT_EQ(got.size(), 1u) << c.path << " " << c.header;
+        EXPECT_EQ(got[0].name, c.name) << c.path << " " << c.header;
+        EXPECT_EQ(got[0].xs, (std::vector<double>{1.5, 1500, 3})) << c.path << " " << c.header;
+        EXPECT_EQ(got[0].re, (std::vector<double>{2, 0.00125, 4})) << c.path << " " << c.header;
+        EXPECT_EQ(got[0].im, (std::vector<double>{0, -1, 0})) << c.path << " " << c.header;
     }
 }
 

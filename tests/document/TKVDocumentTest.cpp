@@ -48,3 +48,53 @@ TEST(TKVDocumentTest, ABrokenFileIsNotOpenedAndLeavesTheDocumentAsItWas)
     EXPECT_EQ(messages.m_Shown[0].m_Text, "Error reading file " + dir.File("broken.rud"));
     EXPECT_EQ(doc.m_Zoom, 150); // a failed revert keeps what was there
 }
+
+TEST(TKVDocumentTest, ClosingAModifiedDocumentAsksToSaveAndFollowsTheAnswer)
+{
+    struct Case {
+        int answer;
+        bool closes;
+        int zoomOnDisk; // what the file holds afterwards
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {wxYES, true, 200, false},
+        {wxNO, true, 150, false},
+        {wxCANCEL, false, 150, true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.Write("sheet.rud", "<Kalvora_Document><Editor><Zoom>150</Zoom></Editor></Kalvora_Document>");
+        RecordingMessages messages({c.answer});
+        TestDocument doc;
+        ASSERT_TRUE(doc.OnOpenDocument(dir.File("sheet.rud")));
+        doc.m_Zoom = 200;
+        doc.Modify(true);
+
+        EXPECT_EQ(doc.Close(), c.closes) << c.answer;
+        ASSERT_EQ(messages.m_Shown.size(), 1u) << c.answer;
+        EXPECT_EQ(messages.m_Shown[0].m_Text, "Do you want to save changes to sheet.rud?");
+        EXPECT_EQ(messages.m_Shown[0].m_Caption, wxTheApp->GetAppDisplayName());
+        EXPECT_EQ(messages.m_Shown[0].m_Style, wxYES_NO | wxCANCEL | wxICON_QUESTION | wxCENTRE);
+        EXPECT_EQ(doc.IsModified(), c.modifiedAfter) << c.answer;
+        if (!c.closes) {
+            EXPECT_EQ(doc.m_Zoom, 200) << "the open document keeps its changes";
+        }
+
+        TestDocument reread;
+        ASSERT_TRUE(reread.OnOpenDocument(dir.File("sheet.rud")));
+        EXPECT_EQ(reread.m_Zoom, c.zoomOnDisk) << c.answer;
+        EXPECT_EQ(messages.m_Shown.size(), 1u) << "nothing else was asked";
+    }
+}
+
+TEST(TKVDocumentTest, ClosingAnUnmodifiedDocumentAsksNothing)
+{
+    TempDir dir;
+    dir.Write("sheet.rud", "<Kalvora_Document><Editor><Zoom>150</Zoom></Editor></Kalvora_Document>");
+    RecordingMessages messages({wxCANCEL});
+    TestDocument doc;
+    ASSERT_TRUE(doc.OnOpenDocument(dir.File("sheet.rud")));
+    EXPECT_TRUE(doc.Close());
+    EXPECT_TRUE(messages.m_Shown.empty());
+}
