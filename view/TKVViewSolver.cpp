@@ -4,6 +4,7 @@
 #include "view/TKVView.h"
 
 #include "app/services/AppSettings.h"
+#include "app/services/ApplicationNumberFormat.h"
 #include "app/services/KVMessages.h"
 #include "app/services/KVModalRunner.h"
 #include "base/ZahlFormatObj.h"
