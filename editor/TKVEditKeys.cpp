@@ -197,8 +197,14 @@ void TKVEdit::OnChar(wxKeyEvent& event)
     int code = event.GetUnicodeKey();
     if (code == WXK_NONE)
         code = event.GetKeyCode();
-    if (code < 32 || code > 255)
+    if (code < 32 || code > 255) {
+        // A control character typed with Ctrl is a menu shortcut (Ctrl+G,
+        // Ctrl+C, ...): wxGTK tries the menu accelerators only for key
+        // presses that the focused window leaves unhandled.
+        if (event.ControlDown())
+            event.Skip();
         return;
+    }
     SelectionRecord& sel = m_model.Selection();
     sel.PreviousCaret = sel.Caret();
     const bool hadSelection = !sel.IsEmpty();
