@@ -255,6 +255,14 @@ void TKVEditSearch::OpenFindDialog(int kind)
     m_findDialog =
         new wxFindReplaceDialog(this, &m_findData, replace ? _("Replace Text") : _("Search Text"),
                                 replace ? wxFR_REPLACEDIALOG : 0); // destroyed on its close event or with the editor
+    // NB: the toolkit's generic dialog takes the editor's top-level frame as
+    // its parent and sends its events there, where no handler of the editor
+    // sees them; so this editor takes them at the dialog itself.
+    m_findDialog->Bind(wxEVT_FIND, &TKVEditSearch::OnFindNext, this);
+    m_findDialog->Bind(wxEVT_FIND_NEXT, &TKVEditSearch::OnFindNext, this);
+    m_findDialog->Bind(wxEVT_FIND_REPLACE, &TKVEditSearch::OnFindReplace, this);
+    m_findDialog->Bind(wxEVT_FIND_REPLACE_ALL, &TKVEditSearch::OnFindReplaceAll, this);
+    m_findDialog->Bind(wxEVT_FIND_CLOSE, &TKVEditSearch::OnFindClose, this);
     m_findDialog->Show();
 }
 

@@ -4,6 +4,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+class wxSingleChoiceDialog;
 class wxWindow;
 
 /// The program's message boxes and questions all go through here, so that
@@ -44,6 +45,10 @@ public:
     /// toolkit's message boxes.
     static void Install(KVMessages* messages);
 };
+
+/// Grows the list of a single-choice dialog so that it shows every choice,
+/// up to ten, without scrolling (Choose calls it before showing the dialog).
+void FitChoiceList(wxSingleChoiceDialog& dialog);
 
 /// KVMessages::Get().Show(text, caption, style, parent).
 int KVMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent);

@@ -40,6 +40,13 @@ void RemoveToolkitAccelerators(wxMenu* menu)
                 gtk_accel_group_disconnect(group, closure);
         }
         g_list_free(closures);
+        // The entry's label keeps the closure it showed, and GTK draws a
+        // closure that no group holds as "-/-": the label lets it go.
+        GtkWidget* label = gtk_bin_get_child(GTK_BIN(widget));
+        if (label && GTK_IS_ACCEL_LABEL(label)) {
+            gtk_accel_label_set_accel_widget(GTK_ACCEL_LABEL(label), nullptr);
+            gtk_accel_label_set_accel_closure(GTK_ACCEL_LABEL(label), nullptr);
+        }
 #endif
     }
 }

@@ -12,11 +12,15 @@
 #include "platform/ConfigStore.h"
 #include "view/TKVView.h"
 
+#include "tests/app/ProgramSession.h"
 #include "tests/support/EditorWindowSupport.h"
+#include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/docview.h>
+#include <wx/fdrepdlg.h>
+#include <wx/textctrl.h>
 
 using namespace editortest;
 
@@ -88,6 +92,60 @@ TEST(EditorProgram, TypedLineIsTypesetAndMirroredInThePlainView)
     Yield();
     wxTheApp->ProcessIdle();
     app.ShutDown();
+}
+
+TEST(EditorProgram, FindDialogButtonsSearchTheMainEditor)
+{
+    // The dialog's buttons send their events to the dialog first, where the
+    // frame's routing sees them before the editor that opened the dialog.
+    ProgramSession program;
+    ASSERT_TRUE(program.Started());
+    auto* view = wxDynamicCast(wxGetApp().GetDocManager()->GetCurrentDocument()->GetFirstView(), TKVView);
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* edit = view->GetMainEditor();
+    edit->SetFocus();
+    Yield();
+    Type(edit, u"[f] = SIN(x)");
+    Key(edit, WXK_RETURN);
+    Type(edit, u"[g] = x");
+    edit->SetSelection(0, 0, false);
+    edit->OpenFindDialog(TKVEditSearch::kFind);
+    wxFindReplaceDialog* dialog = edit->GetFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    Yield();
+
+    wxTextCtrl* text = nullptr;
+    for (wxWindow* child : dialog->GetChildren())
+        if (!text)
+            text = wxDynamicCast(child, wxTextCtrl);
+    ASSERT_NE(text, nullptr);
+    text->SetValue("SIN");
+    wxCommandEvent press(wxEVT_BUTTON, wxID_FIND);
+    press.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(press);
+    Yield();
+    int from = 0, to = 0;
+    edit->GetSelection(from, to);
+    EXPECT_EQ(from, 6);
+    EXPECT_EQ(to, 9);
+
+    // Pressed again the search goes on and, finding no more, says so.
+    RecordingMessages messages;
+    dialog->GetEventHandler()->ProcessEvent(press);
+    Yield();
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text, "Cannot find string 'SIN' !");
+    edit->GetSelection(from, to);
+    EXPECT_EQ(from, 6);
+    EXPECT_EQ(to, 9);
+
+    // Cancel closes it, and the editor can open a new one.
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    cancel.SetEventObject(dialog);
+    dialog->GetEventHandler()->ProcessEvent(cancel);
+    Yield();
+    EXPECT_EQ(edit->GetFindDialog(), nullptr);
+    edit->Clear();
 }
 
 } // namespace

@@ -508,6 +508,18 @@ unsigned ToolkitAccelerators(const wxMenuItem* item)
     return count;
 }
 
+/// Width of the accelerator text that the entry's label draws.
+int AcceleratorTextWidth(const wxMenuItem* item)
+{
+    GtkWidget* label = item ? gtk_bin_get_child(GTK_BIN(item->GetMenuItem())) : nullptr;
+    if (!label || !GTK_IS_ACCEL_LABEL(label))
+        return -1;
+    gtk_accel_label_refetch(GTK_ACCEL_LABEL(label));
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(label, &minimum, &natural); // measures the accelerator text
+    return static_cast<int>(gtk_accel_label_get_accel_width(GTK_ACCEL_LABEL(label)));
+}
+
 TEST_F(MenuResourcesTest, EntriesCarryOnlyTheAcceleratorsOfTheTables)
 {
     wxFrame frame(nullptr, wxID_ANY, "menus");
@@ -527,6 +539,10 @@ TEST_F(MenuResourcesTest, EntriesCarryOnlyTheAcceleratorsOfTheTables)
     const wxMenuItem* close = frame.GetMenuBar()->FindItem(wxID_CLOSE);
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(ToolkitAccelerators(close), 0u);
+    // Its label shows no accelerator text either (GTK writes "-/-" for a
+    // closure that no group holds), while New shows Ctrl+N.
+    EXPECT_EQ(AcceleratorTextWidth(close), 0);
+    EXPECT_GT(AcceleratorTextWidth(frame.GetMenuBar()->FindItem(wxID_NEW)), 0);
     // Ctrl+W reaches no entry; Ctrl+N, from the table, does.
     EXPECT_FALSE(gtk_accel_groups_activate(G_OBJECT(frame.m_widget), GDK_KEY_w, GDK_CONTROL_MASK));
     EXPECT_TRUE(gtk_accel_groups_activate(G_OBJECT(frame.m_widget), GDK_KEY_n, GDK_CONTROL_MASK));

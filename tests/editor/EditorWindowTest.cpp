@@ -184,6 +184,35 @@ TEST_F(EditorWindow, CtrlZUndoesAndCtrlYRedoesTyping)
     EXPECT_EQ(Text(*m_edit), u"ab\r\nc");
 }
 
+TEST_F(EditorWindow, CtrlLetterReachesTheMenuAcceleratorOfTheFrame)
+{
+    // The toolkit offers the menu accelerators only the key presses the
+    // focused editor leaves, so the editor must pass Ctrl+letter on.
+    auto* menu = new wxMenu;
+    menu->Append(wxID_HIGHEST + 7, "Graph\tCtrl+G");
+    auto* bar = new wxMenuBar;
+    bar->Append(menu, "Calc");
+    m_frame->SetMenuBar(bar);
+    int commands = 0;
+    m_frame->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++commands; }, wxID_HIGHEST + 7);
+    Load(u"ab", {1, 1}, {1, 1});
+    m_frame->Raise();
+    m_edit->SetFocus();
+    Yield();
+    ASSERT_EQ(wxWindow::FindFocus(), m_edit);
+
+    wxUIActionSimulator user;
+    user.Char('g', wxMOD_CONTROL);
+    Yield();
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(Text(*m_edit), u"ab");
+    user.Char('g');
+    Yield();
+    EXPECT_EQ(commands, 1);
+    EXPECT_EQ(Text(*m_edit), u"agb");
+}
+
 TEST_F(EditorWindow, CtrlUpAndDownStepTheFontSize)
 {
     const int size = m_edit->GetMetrics().pointSize;
