@@ -68,6 +68,8 @@ struct ProgramOp {
         Compare, ///< a compared with b (m_sub: a Comparison), 1 or 0
         Power, ///< a ^ b; a math error is raised at m_a
         PowerConstant, ///< a ^ m_value; a math error is raised at m_a
+        Square, ///< a ^ 2 (as Power computes it, inline where no error can arise); errors at m_a
+        Cube, ///< a ^ 3, as Square
         Parallel, ///< a | b; 101 at m_a when a + b is 0
         Call, ///< row m_sub of a through the math library (m_function) when a is real, else as Row
         Row, ///< table row m_sub of a (m_c: 1 with an argument): computed at m_a, math error raised at m_b

@@ -196,7 +196,10 @@ void EntryCompiler::Emit(int index)
         Emit(n.m_a);
         const CompiledNode& exponent = m_out->m_nodes[static_cast<size_t>(n.m_b)];
         if (exponent.m_kind == CompiledNode::Constant) {
-            ProgramOp op = Op(ProgramOp::PowerConstant, n.m_pos);
+            const bool square = exponent.m_value == 2.0;
+            const bool cube = exponent.m_value == 3.0;
+            ProgramOp op =
+                Op(square ? ProgramOp::Square : (cube ? ProgramOp::Cube : ProgramOp::PowerConstant), n.m_pos);
             op.m_value = exponent.m_value;
             EmitOp(op, 1, 1);
             return;

@@ -45,7 +45,15 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     m_helper = helper;
     m_x = x;
     if constexpr (kComplex) {
-        m_y = Value(y.m_re, y.m_im);
+        // The parts come in two registers; left to itself the compiler joins
+        // them through memory, and the load waits for both stores (a
+        // store-forwarding stall that cost more than a short line).
+        double re = y.m_re;
+        double im = y.m_im;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
+        asm("" : "+x"(re), "+x"(im));
+#endif
+        m_y = Value(re, im);
     } else {
         if (y.m_im != 0.0) {
             // The real evaluator cannot take a complex y: a failure, not a throw.

@@ -194,7 +194,11 @@ private:
     /// 107 when its brackets do not balance or text is left over.
     Value EvaluateEntry(CpxObj& entry, int index, int depth, int factorDepth);
     /// Whether the compiled form serves at these levels.
-    bool FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const;
+    bool FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const
+    {
+        return compiled.m_usable && depth + compiled.m_maxDepth < kMaxDepth &&
+            factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth;
+    }
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);

@@ -5,16 +5,35 @@
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/ParserBaseObj.h"
+#include "eval/RoundedPower.h"
 
+#include <cmath>
+#include <complex>
+#include <cstddef>
 #include <numbers>
 #include <vector>
 
-template <typename T>
-bool ParserBaseObj<T>::FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const
+namespace {
+
+// Values are read from the program's stack part by part: a complex value
+// written there as two parts (most operations produce it so) and read back
+// whole would wait for both writes (a store-forwarding stall).
+inline double Load(const double* slot)
 {
-    return compiled.m_usable && depth + compiled.m_maxDepth < kMaxDepth &&
-        factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth;
+    return *slot;
 }
+inline std::complex<double> Load(const std::complex<double>* slot)
+{
+    const double* parts = reinterpret_cast<const double*>(slot); // allowed for std::complex
+    double re = parts[0];
+    double im = parts[1];
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
+    asm("" : "+x"(re), "+x"(im)); // keeps the compiler from joining the reads
+#endif
+    return {re, im};
+}
+
+} // namespace
 
 template <typename T>
 void ParserBaseObj<T>::RaiseMathErrorAt(int position)
@@ -84,10 +103,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
 {
     // Programs of ordinary lines fit the local stack; deeply nested texts
     // get one sized to them.
+    // Raw storage: every slot is written before it is read, and zeroing 24
+    // complex values would cost more than running a short program.
     constexpr int kLocalStack = 24;
-    Value local[kLocalStack];
+    alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
     std::vector<Value> large;
-    Value* stack = local;
+    Value* stack = reinterpret_cast<Value*>(local);
     if (compiled.m_stackSize > kLocalStack) {
         large.resize(static_cast<size_t>(compiled.m_stackSize));
         stack = large.data();
@@ -119,79 +140,107 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             }
             break;
         case ProgramOp::Negate:
-            *top = -*top;
+            *top = -Load(top);
             break;
         case ProgramOp::ZeroPlus:
-            *top = Value{} + *top;
+            *top = Value{} + Load(top);
             break;
         case ProgramOp::ZeroMinus:
-            *top = Value{} - *top;
+            *top = Value{} - Load(top);
             break;
         case ProgramOp::Add:
             --top;
-            top[0] = top[0] + top[1];
+            top[0] = Load(top) + Load(top + 1);
             break;
         case ProgramOp::Subtract:
             --top;
-            top[0] = top[0] - top[1];
+            top[0] = Load(top) - Load(top + 1);
             break;
         case ProgramOp::Multiply:
             --top;
-            top[0] = top[0] * top[1];
+            top[0] = Load(top) * Load(top + 1);
             break;
         case ProgramOp::AddConstant:
-            *top = *top + Value(op->m_value);
+            *top = Load(top) + Value(op->m_value);
             break;
         case ProgramOp::SubtractConstant:
-            *top = *top - Value(op->m_value);
+            *top = Load(top) - Value(op->m_value);
             break;
         case ProgramOp::MultiplyConstant:
-            *top = *top * Value(op->m_value);
+            *top = Load(top) * Value(op->m_value);
             break;
         case ProgramOp::ConstantMultiply:
-            *top = Value(op->m_value) * *top;
+            *top = Value(op->m_value) * Load(top);
             break;
         case ProgramOp::Divide:
             --top;
-            if (evaldetail::IsZeroValue(top[1])) {
+            if (evaldetail::IsZeroValue(Load(top + 1))) {
                 m_pos = op->m_a;
                 Fail(kEvalDivisionByZero);
             }
-            top[0] = top[0] / top[1];
+            top[0] = Load(top) / Load(top + 1);
             break;
         case ProgramOp::Compare:
             --top;
-            top[0] = Compare(top[0], top[1], static_cast<Comparison>(op->m_sub)) ? Value(1.0) : Value(0.0);
+            top[0] = Compare(Load(top), Load(top + 1), static_cast<Comparison>(op->m_sub)) ? Value(1.0) : Value(0.0);
             break;
         case ProgramOp::Power:
             --top;
-            top[0] = Pow(top[0], top[1]);
+            top[0] = Pow(Load(top), Load(top + 1));
             RaiseMathErrorAt(op->m_a);
             break;
         case ProgramOp::PowerConstant:
-            *top = Pow(*top, Value(op->m_value));
+            *top = Pow(Load(top), Value(op->m_value));
             RaiseMathErrorAt(op->m_a);
             break;
+        case ProgramOp::Square:
+        case ProgramOp::Cube: {
+            // What Pow gives for these exponents wherever it needs neither
+            // the library nor an error record; Pow itself for the rest.
+            // Nothing is recorded before a power (every record is raised
+            // where it arose), so the inline cases raise nothing.
+            double re;
+            double im;
+            SplitParts(Load(top), re, im);
+            double power;
+            bool done;
+            if constexpr (kComplex) {
+                done =
+                    im == 0.0 && (op->m_code == ProgramOp::Square ? RoundedSquare(re, power) : RoundedCube(re, power));
+            } else if (op->m_code == ProgramOp::Square) {
+                power = re * re;
+                done = std::isfinite(power);
+            } else {
+                done = RoundedCube(re, power);
+            }
+            if (done) {
+                *top = Value(power);
+            } else {
+                *top = Pow(Load(top), Value(op->m_value));
+                RaiseMathErrorAt(op->m_a);
+            }
+            break;
+        }
         case ProgramOp::Parallel: {
             --top;
-            const Value sum = top[0] + top[1];
+            const Value sum = Load(top) + Load(top + 1);
             if (evaldetail::IsZeroValue(sum)) {
                 m_pos = op->m_a;
                 Fail(kEvalOverflow);
             }
-            top[0] = top[0] * top[1] / sum;
+            top[0] = Load(top) * Load(top + 1) / sum;
             break;
         }
         case ProgramOp::Call: {
             double re;
             double im;
-            SplitParts(*top, re, im);
+            SplitParts(Load(top), re, im);
             if (im == 0.0) {
                 const auto function = op->m_function;
                 *top = Value(GuardedMathCall([function, re] { return function(re); }));
             } else {
                 m_pos = op->m_a;
-                *top = Compute(op->m_sub, *top, 0);
+                *top = Compute(op->m_sub, Load(top), 0);
             }
             RaiseMathErrorAt(op->m_b);
             break;
@@ -199,7 +248,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
         case ProgramOp::Row:
             m_pos = op->m_a;
             if (op->m_c) {
-                *top = Compute(op->m_sub, *top, 0);
+                *top = Compute(op->m_sub, Load(top), 0);
             } else {
                 const Value r = Compute(op->m_sub, Value{}, 0);
                 *++top = r;
@@ -209,13 +258,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
         case ProgramOp::RowTwo:
             --top;
             m_pos = op->m_a;
-            top[0] = CombineTwo(op->m_sub, top[0], top[1]);
+            top[0] = CombineTwo(op->m_sub, Load(top), Load(top + 1));
             RaiseMathErrorAt(op->m_b);
             break;
         case ProgramOp::If: {
             double re;
             double im;
-            SplitParts(*top--, re, im);
+            SplitParts(Load(top--), re, im);
             if (im != 0.0) {
                 m_pos = op->m_a;
                 Fail(kEvalValueInvalid);
@@ -245,7 +294,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             throw RestartReading();
         }
     }
-    return *top;
+    return Load(top);
 }
 
 template <typename T>
@@ -294,7 +343,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
 }
 
 #define KV_INSTANTIATE(T)                                                                                              \
-    template bool ParserBaseObj<T>::FitsLevels(const CompiledEntry&, int, int) const;                                  \
     template void ParserBaseObj<T>::RaiseMathErrorAt(int);                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \

@@ -239,7 +239,7 @@ void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
     m_pos = start + 2;
 }
 
-CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex)
+CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex)
 {
     if (!m_functions || index < 0)
         return nullptr;

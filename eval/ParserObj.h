@@ -12,6 +12,7 @@
 #include "eval/MarkerObj.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -155,7 +156,30 @@ protected:
     /// The compiled form of entry index for the current keep-text mode,
     /// built or rebuilt when its text, the list or the literal table moved
     /// on. Null when nothing is bound. complex: for the complex evaluator.
-    CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex);
+    /// Inline: every evaluation and every call between entries asks; the
+    /// form checked already in this evaluation, or one whose text, list
+    /// length and literal table stand as they were, is taken at once.
+    CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex)
+    {
+        const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
+        if (m_functions && index >= 0 && slot < m_compiled.size() && m_compiled[slot]) {
+            CompiledEntry& compiled = *m_compiled[slot];
+            if (compiled.m_running > 0 ||
+                (compiled.m_checkedEvaluation == m_evaluations && compiled.m_checkedRewrites == m_rewrites))
+                return &compiled;
+            const std::u16string_view text = entry.m_expression.View();
+            if (compiled.m_built && compiled.m_listCount == m_functions->Count() &&
+                compiled.m_literalsFull == (m_literalCounter >= 255) && compiled.m_text.size() == text.size() &&
+                std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) == 0) {
+                compiled.m_checkedEvaluation = m_evaluations;
+                compiled.m_checkedRewrites = m_rewrites;
+                return &compiled;
+            }
+        }
+        return BuildCompiled(index, entry, keepText, complex);
+    }
+    /// CompiledFor when the form is still to be made or built again.
+    CompiledEntry* BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex);
     bool m_compile = true;
     /// Evaluations begun and texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).
