@@ -422,7 +422,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
                 const std::u16string_view name(text + m_pos, static_cast<size_t>(close - m_pos + 1));
                 const std::vector<RVPStr>& names = caller.m_params->m_texts;
                 for (size_t i = 0; i < names.size(); ++i) {
-                    if (names[i].View() != name)
+                    if (!SameUnits(names[i].View(), name))
                         continue;
                     m_pos = close + 1;
                     if (i >= caller.m_params->m_values.size())

@@ -307,7 +307,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     if (!n.m_name.empty() && caller.m_params && !caller.m_params->m_texts.empty()) {
         const std::vector<RVPStr>& names = caller.m_params->m_texts;
         for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i].View() != n.m_name)
+            if (!SameUnits(names[i].View(), n.m_name))
                 continue;
             if (i >= caller.m_params->m_values.size())
                 Fail(kEvalArgumentCount);

@@ -274,7 +274,7 @@ bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
 {
     target.m_flags &= ~CpxObj::FlagValueCurrent;
     const std::u16string_view text = target.m_paramText.View();
-    if (!m_splitValid || m_splitText != text) {
+    if (!m_splitValid || !SameUnits(m_splitText, text)) {
         ParamsObj split;
         m_splitClosed = SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", &split);
         m_splitNames = std::move(split.m_texts);
@@ -286,11 +286,18 @@ bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
     if (!target.m_params)
         target.m_params = std::make_unique<ParamsObj>();
     ParamsObj& params = *target.m_params;
-    params.m_values.assign(values, values + count);
+    if (params.m_values.size() == count) {
+        // The usual case, one or two values: copied in place (assign goes
+        // through a library memmove).
+        for (size_t i = 0; i < count; ++i)
+            params.m_values[i] = values[i];
+    } else {
+        params.m_values.assign(values, values + count);
+    }
     std::vector<RVPStr>& names = params.m_texts;
     if (names.size() != m_splitNames.size() ||
         !std::equal(m_splitNames.begin(), m_splitNames.end(), names.begin(),
-                    [](const RVPStr& a, const RVPStr& b) { return a.View() == b.View(); }))
+                    [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); }))
         names = m_splitNames;
     return m_splitClosed && names.size() != count;
 }

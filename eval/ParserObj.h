@@ -14,7 +14,25 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
+
+/// Whether two texts hold the same units. Calls between entries compare
+/// parameter names and texts at every call: short ones (names) unit by unit
+/// in place, longer ones through memcmp (the comparison of char16_t views
+/// goes unit by unit through a loop of the library).
+inline bool SameUnits(std::u16string_view a, std::u16string_view b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 16)
+        return std::memcmp(a.data(), b.data(), n * sizeof(char16_t)) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 /// ParserObj ("Parser": evaluator). Base of the real and the complex evaluator
 /// (ParserBaseObj<double>, ParserBaseObj<Cpx>). It evaluates entries of a bound
@@ -169,8 +187,7 @@ protected:
                 return &compiled;
             const std::u16string_view text = entry.m_expression.View();
             if (compiled.m_built && compiled.m_listCount == m_functions->Count() &&
-                compiled.m_literalsFull == (m_literalCounter >= 255) && compiled.m_text.size() == text.size() &&
-                std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) == 0) {
+                compiled.m_literalsFull == (m_literalCounter >= 255) && SameUnits(compiled.m_text, text)) {
                 compiled.m_checkedEvaluation = m_evaluations;
                 compiled.m_checkedRewrites = m_rewrites;
                 return &compiled;
