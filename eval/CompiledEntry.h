@@ -79,6 +79,7 @@ struct ProgramOp {
         RaiseAt, ///< raise a recorded math error at m_a
         Label, ///< reference to entry node m_a of the tree (CompiledNode::Label), m_c arguments on the stack
         Restart, ///< text still to be rewritten: the whole entry is read again from its text
+        End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
     uint8_t m_sub = 0;

@@ -58,6 +58,9 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_endBracket = m_bracket;
     m_stack = 0;
     Emit(out.m_root);
+    ProgramOp end;
+    end.m_code = ProgramOp::End;
+    EmitOp(end, 0, 0);
     out.m_usable = true;
     return true;
 }

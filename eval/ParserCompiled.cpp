@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstddef>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
@@ -115,13 +116,59 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
     }
     Value* top = stack - 1; // the last value pushed
     const ProgramOp* const program = compiled.m_program.data();
-    const ProgramOp* const end = program + compiled.m_program.size();
-    for (const ProgramOp* op = program; op != end; ++op) {
+    const ProgramOp* op = program;
+    // Each op jumps straight to the next one's code where the compiler can
+    // (a jump per op predicts far better than the one of a switch); the
+    // switch in a loop elsewhere. The table follows the order of the codes.
+#if defined(__GNUC__)
+#define KV_CASE(code) op_##code:
+#define KV_NEXT()                                                                                                      \
+    do {                                                                                                               \
+        ++op;                                                                                                          \
+        goto* kTargets[op->m_code];                                                                                    \
+    } while (false)
+    static const void* const kTargets[] = {&&op_Constant,
+                                           &&op_Variable,
+                                           &&op_Negate,
+                                           &&op_ZeroPlus,
+                                           &&op_ZeroMinus,
+                                           &&op_Add,
+                                           &&op_Subtract,
+                                           &&op_Multiply,
+                                           &&op_AddConstant,
+                                           &&op_SubtractConstant,
+                                           &&op_MultiplyConstant,
+                                           &&op_ConstantMultiply,
+                                           &&op_Divide,
+                                           &&op_Compare,
+                                           &&op_Power,
+                                           &&op_PowerConstant,
+                                           &&op_Square,
+                                           &&op_Cube,
+                                           &&op_Parallel,
+                                           &&op_Call,
+                                           &&op_Row,
+                                           &&op_RowTwo,
+                                           &&op_If,
+                                           &&op_Jump,
+                                           &&op_RaiseAt,
+                                           &&op_Label,
+                                           &&op_Restart,
+                                           &&op_End};
+    static_assert(std::size(kTargets) == ProgramOp::End + 1);
+    goto* kTargets[op->m_code];
+    {
+        {
+#else
+#define KV_CASE(code) case ProgramOp::code:
+#define KV_NEXT() continue
+    for (;; ++op) {
         switch (op->m_code) {
-        case ProgramOp::Constant:
+#endif
+            KV_CASE(Constant)
             *++top = Value(op->m_value);
-            break;
-        case ProgramOp::Variable:
+            KV_NEXT();
+            KV_CASE(Variable)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
             switch (op->m_sub) {
@@ -138,114 +185,117 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 *++top = Value(m_x);
                 break;
             }
-            break;
-        case ProgramOp::Negate:
+            KV_NEXT();
+            KV_CASE(Negate)
             *top = -Load(top);
-            break;
-        case ProgramOp::ZeroPlus:
+            KV_NEXT();
+            KV_CASE(ZeroPlus)
             *top = Value{} + Load(top);
-            break;
-        case ProgramOp::ZeroMinus:
+            KV_NEXT();
+            KV_CASE(ZeroMinus)
             *top = Value{} - Load(top);
-            break;
-        case ProgramOp::Add:
+            KV_NEXT();
+            KV_CASE(Add)
             --top;
             top[0] = Load(top) + Load(top + 1);
-            break;
-        case ProgramOp::Subtract:
+            KV_NEXT();
+            KV_CASE(Subtract)
             --top;
             top[0] = Load(top) - Load(top + 1);
-            break;
-        case ProgramOp::Multiply:
+            KV_NEXT();
+            KV_CASE(Multiply)
             --top;
             top[0] = Load(top) * Load(top + 1);
-            break;
-        case ProgramOp::AddConstant:
+            KV_NEXT();
+            KV_CASE(AddConstant)
             *top = Load(top) + Value(op->m_value);
-            break;
-        case ProgramOp::SubtractConstant:
+            KV_NEXT();
+            KV_CASE(SubtractConstant)
             *top = Load(top) - Value(op->m_value);
-            break;
-        case ProgramOp::MultiplyConstant:
+            KV_NEXT();
+            KV_CASE(MultiplyConstant)
             *top = Load(top) * Value(op->m_value);
-            break;
-        case ProgramOp::ConstantMultiply:
+            KV_NEXT();
+            KV_CASE(ConstantMultiply)
             *top = Value(op->m_value) * Load(top);
-            break;
-        case ProgramOp::Divide:
+            KV_NEXT();
+            KV_CASE(Divide)
             --top;
             if (evaldetail::IsZeroValue(Load(top + 1))) {
                 m_pos = op->m_a;
                 Fail(kEvalDivisionByZero);
             }
             top[0] = Load(top) / Load(top + 1);
-            break;
-        case ProgramOp::Compare:
+            KV_NEXT();
+            KV_CASE(Compare)
             --top;
             top[0] = Compare(Load(top), Load(top + 1), static_cast<Comparison>(op->m_sub)) ? Value(1.0) : Value(0.0);
-            break;
-        case ProgramOp::Power:
+            KV_NEXT();
+            KV_CASE(Power)
             --top;
             top[0] = Pow(Load(top), Load(top + 1));
             RaiseMathErrorAt(op->m_a);
-            break;
-        case ProgramOp::PowerConstant:
+            KV_NEXT();
+            KV_CASE(PowerConstant)
             *top = Pow(Load(top), Value(op->m_value));
             RaiseMathErrorAt(op->m_a);
-            break;
-        case ProgramOp::Square:
-        case ProgramOp::Cube: {
-            // What Pow gives for these exponents wherever it needs neither
-            // the library nor an error record; Pow itself for the rest.
-            // Nothing is recorded before a power (every record is raised
-            // where it arose), so the inline cases raise nothing.
-            double re;
-            double im;
-            SplitParts(Load(top), re, im);
-            double power;
-            bool done;
-            if constexpr (kComplex) {
-                done =
-                    im == 0.0 && (op->m_code == ProgramOp::Square ? RoundedSquare(re, power) : RoundedCube(re, power));
-            } else if (op->m_code == ProgramOp::Square) {
-                power = re * re;
-                done = std::isfinite(power);
-            } else {
-                done = RoundedCube(re, power);
+            KV_NEXT();
+            KV_CASE(Square)
+            KV_CASE(Cube)
+            {
+                // What Pow gives for these exponents wherever it needs neither
+                // the library nor an error record; Pow itself for the rest.
+                // Nothing is recorded before a power (every record is raised
+                // where it arose), so the inline cases raise nothing.
+                double re;
+                double im;
+                SplitParts(Load(top), re, im);
+                double power;
+                bool done;
+                if constexpr (kComplex) {
+                    done = im == 0.0 &&
+                        (op->m_code == ProgramOp::Square ? RoundedSquare(re, power) : RoundedCube(re, power));
+                } else if (op->m_code == ProgramOp::Square) {
+                    power = re * re;
+                    done = std::isfinite(power);
+                } else {
+                    done = RoundedCube(re, power);
+                }
+                if (done) {
+                    *top = Value(power);
+                } else {
+                    *top = Pow(Load(top), Value(op->m_value));
+                    RaiseMathErrorAt(op->m_a);
+                }
+                KV_NEXT();
             }
-            if (done) {
-                *top = Value(power);
-            } else {
-                *top = Pow(Load(top), Value(op->m_value));
-                RaiseMathErrorAt(op->m_a);
+            KV_CASE(Parallel)
+            {
+                --top;
+                const Value sum = Load(top) + Load(top + 1);
+                if (evaldetail::IsZeroValue(sum)) {
+                    m_pos = op->m_a;
+                    Fail(kEvalOverflow);
+                }
+                top[0] = Load(top) * Load(top + 1) / sum;
+                KV_NEXT();
             }
-            break;
-        }
-        case ProgramOp::Parallel: {
-            --top;
-            const Value sum = Load(top) + Load(top + 1);
-            if (evaldetail::IsZeroValue(sum)) {
-                m_pos = op->m_a;
-                Fail(kEvalOverflow);
+            KV_CASE(Call)
+            {
+                double re;
+                double im;
+                SplitParts(Load(top), re, im);
+                if (im == 0.0) {
+                    const auto function = op->m_function;
+                    *top = Value(GuardedMathCall([function, re] { return function(re); }));
+                } else {
+                    m_pos = op->m_a;
+                    *top = Compute(op->m_sub, Load(top), 0);
+                }
+                RaiseMathErrorAt(op->m_b);
+                KV_NEXT();
             }
-            top[0] = Load(top) * Load(top + 1) / sum;
-            break;
-        }
-        case ProgramOp::Call: {
-            double re;
-            double im;
-            SplitParts(Load(top), re, im);
-            if (im == 0.0) {
-                const auto function = op->m_function;
-                *top = Value(GuardedMathCall([function, re] { return function(re); }));
-            } else {
-                m_pos = op->m_a;
-                *top = Compute(op->m_sub, Load(top), 0);
-            }
-            RaiseMathErrorAt(op->m_b);
-            break;
-        }
-        case ProgramOp::Row:
+            KV_CASE(Row)
             m_pos = op->m_a;
             if (op->m_c) {
                 *top = Compute(op->m_sub, Load(top), 0);
@@ -254,47 +304,53 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 *++top = r;
             }
             RaiseMathErrorAt(op->m_b);
-            break;
-        case ProgramOp::RowTwo:
+            KV_NEXT();
+            KV_CASE(RowTwo)
             --top;
             m_pos = op->m_a;
             top[0] = CombineTwo(op->m_sub, Load(top), Load(top + 1));
             RaiseMathErrorAt(op->m_b);
-            break;
-        case ProgramOp::If: {
-            double re;
-            double im;
-            SplitParts(Load(top--), re, im);
-            if (im != 0.0) {
-                m_pos = op->m_a;
-                Fail(kEvalValueInvalid);
-            }
-            if (!(re > 0.0)) {
-                if (op->m_b < 0) {
-                    m_pos = op->m_c;
+            KV_NEXT();
+            KV_CASE(If)
+            {
+                double re;
+                double im;
+                SplitParts(Load(top--), re, im);
+                if (im != 0.0) {
+                    m_pos = op->m_a;
                     Fail(kEvalValueInvalid);
                 }
-                op = program + op->m_b - 1;
+                if (!(re > 0.0)) {
+                    if (op->m_b < 0) {
+                        m_pos = op->m_c;
+                        Fail(kEvalValueInvalid);
+                    }
+                    op = program + op->m_b - 1;
+                }
+                KV_NEXT();
             }
-            break;
-        }
-        case ProgramOp::Jump:
+            KV_CASE(Jump)
             op = program + op->m_a - 1;
-            break;
-        case ProgramOp::RaiseAt:
+            KV_NEXT();
+            KV_CASE(RaiseAt)
             RaiseMathErrorAt(op->m_a);
-            break;
-        case ProgramOp::Label: {
-            top -= op->m_c;
-            const Value v = RunLabel(compiled, compiled.m_nodes[static_cast<size_t>(op->m_a)], top + 1);
-            *++top = v;
-            break;
-        }
-        case ProgramOp::Restart:
+            KV_NEXT();
+            KV_CASE(Label)
+            {
+                top -= op->m_c;
+                const Value v = RunLabel(compiled, compiled.m_nodes[static_cast<size_t>(op->m_a)], top + 1);
+                *++top = v;
+                KV_NEXT();
+            }
+            KV_CASE(Restart)
             throw RestartReading();
+            KV_CASE(End)
+            return Load(top);
         }
     }
-    return Load(top);
+#undef KV_CASE
+#undef KV_NEXT
+    return Load(top); // not reached: every program ends with End
 }
 
 template <typename T>
