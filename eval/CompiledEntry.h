@@ -79,6 +79,9 @@ struct ProgramOp {
         RaiseAt, ///< raise a recorded math error at m_a
         Label, ///< reference to entry node m_a of the tree (CompiledNode::Label), m_c arguments on the stack
         Restart, ///< text still to be rewritten: the whole entry is read again from its text
+        VariableX, ///< push x (rows X, F, T); sets flag 4
+        IfCompare, ///< If of the Compare (m_sub) of the two values on top, without putting it on the stack
+        IfCompareConstant, ///< IfCompare of the value on top with m_value
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;

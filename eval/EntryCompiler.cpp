@@ -143,7 +143,8 @@ void EntryCompiler::Emit(int index)
         return;
     }
     case CompiledNode::Variable: {
-        ProgramOp op = Op(ProgramOp::Variable);
+        const bool plain = n.m_row == kRowX || n.m_row == kRowF || n.m_row == kRowT;
+        ProgramOp op = Op(plain ? ProgramOp::VariableX : ProgramOp::Variable);
         op.m_sub = static_cast<uint8_t>(n.m_row);
         EmitOp(op, 1, 0);
         return;
@@ -241,8 +242,24 @@ void EntryCompiler::Emit(int index)
         return;
     }
     case CompiledNode::If: {
-        Emit(n.m_a);
-        const int branch = EmitOp(Op(ProgramOp::If, n.m_pos, -1, n.m_op), 0, 1);
+        // A comparison as the condition branches at once: its 1 or 0 is
+        // real and positive exactly when the comparison holds.
+        const CompiledNode& condition = m_out->m_nodes[static_cast<size_t>(n.m_a)];
+        int branch;
+        if (condition.m_kind == CompiledNode::Compare) {
+            const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(condition.m_b)];
+            const bool constant = right.m_kind == CompiledNode::Constant;
+            Emit(condition.m_a);
+            if (!constant)
+                Emit(condition.m_b);
+            ProgramOp op = Op(constant ? ProgramOp::IfCompareConstant : ProgramOp::IfCompare, n.m_pos, -1, n.m_op);
+            op.m_sub = static_cast<uint8_t>(condition.m_op);
+            op.m_value = right.m_value;
+            branch = EmitOp(op, 0, constant ? 1 : 2);
+        } else {
+            Emit(n.m_a);
+            branch = EmitOp(Op(ProgramOp::If, n.m_pos, -1, n.m_op), 0, 1);
+        }
         const int before = m_stack;
         Emit(n.m_b);
         if (n.m_c >= 0) {

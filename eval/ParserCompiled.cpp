@@ -119,7 +119,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
     const ProgramOp* op = program;
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
-    // switch in a loop elsewhere. The table follows the order of the codes.
+    // switch in a loop elsewhere. The table follows the order of the codes
+    // (ProgramOp::Code) exactly.
 #if defined(__GNUC__)
 #define KV_CASE(code) op_##code:
 #define KV_NEXT()                                                                                                      \
@@ -154,6 +155,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                                            &&op_RaiseAt,
                                            &&op_Label,
                                            &&op_Restart,
+                                           &&op_VariableX,
+                                           &&op_IfCompare,
+                                           &&op_IfCompareConstant,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -344,6 +348,30 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             }
             KV_CASE(Restart)
             throw RestartReading();
+            KV_CASE(VariableX)
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            *++top = Value(m_x);
+            KV_NEXT();
+            KV_CASE(IfCompare)
+            KV_CASE(IfCompareConstant)
+            {
+                bool holds;
+                if (op->m_code == ProgramOp::IfCompare) {
+                    top -= 2;
+                    holds = Compare(Load(top + 1), Load(top + 2), static_cast<Comparison>(op->m_sub));
+                } else {
+                    holds = Compare(Load(top--), Value(op->m_value), static_cast<Comparison>(op->m_sub));
+                }
+                if (!holds) {
+                    if (op->m_b < 0) {
+                        m_pos = op->m_c;
+                        Fail(kEvalValueInvalid);
+                    }
+                    op = program + op->m_b - 1;
+                }
+                KV_NEXT();
+            }
             KV_CASE(End)
             return Load(top);
         }

@@ -226,11 +226,33 @@ TYPED_TEST(CompiledForm, AgreesWithReadingOnRandomLists)
 TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
 {
     const char16_t* texts[] = {
-        u"X^2",           u"X^3",           u"-X^3+X^2",     u"(X-1)^3*2",        u"X^2^3",
-        u"3^X^2",         u"LN(-X*X)",      u"LN(X*-2)",     u"SQRT(-1*X*(0-X))", u"(X*J)^2",
-        u"(X+J)^3",       u"LN((X*J)*J)",   u"1/(X*J)",      u"LN(-1/X)",         u"(X+J)/(X-J)",
-        u"X/(J*1e-300)",  u"LN(X*0/(0-1))", u"(X*J)|(2*J)",  u"(0-X)*(0-X)*J",    u"IF(X<1, X^3, -X^2)",
-        u"SQRT(X^3-X^2)", u"LN(-X/2)",      u"EXP(X)^3*J^2", u"-0*X^3",
+        u"X^2",
+        u"X^3",
+        u"-X^3+X^2",
+        u"(X-1)^3*2",
+        u"X^2^3",
+        u"3^X^2",
+        u"LN(-X*X)",
+        u"LN(X*-2)",
+        u"SQRT(-1*X*(0-X))",
+        u"(X*J)^2",
+        u"(X+J)^3",
+        u"LN((X*J)*J)",
+        u"1/(X*J)",
+        u"LN(-1/X)",
+        u"(X+J)/(X-J)",
+        u"X/(J*1e-300)",
+        u"LN(X*0/(0-1))",
+        u"(X*J)|(2*J)",
+        u"(0-X)*(0-X)*J",
+        u"IF(X<1, X^3, -X^2)",
+        u"SQRT(X^3-X^2)",
+        u"LN(-X/2)",
+        u"EXP(X)^3*J^2",
+        u"-0*X^3",
+        u"IF(X=-0, 1/X, 2)",
+        u"IF(X*J<>0, 1, IF(X>=1, 2))",
+        u"IF(X+J>X, IF(X<X^2, 3), 4)",
     };
     const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
     for (const char16_t* text : texts) {
