@@ -308,7 +308,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
             const Value sum = a + b;
             if (IsZeroValue(sum))
                 Fail(kEvalOverflow); // a zero parallel sum: a division by zero no test catches
-            a = a * b / sum;
+            a = evaldetail::Quotient(a * b, sum);
         } else {
             break;
         }
@@ -559,7 +559,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Divide(Value a, Value b)
 {
     if (IsZeroValue(b))
         Fail(kEvalDivisionByZero);
-    return a / b;
+    return evaldetail::Quotient(a, b);
 }
 
 template <typename T>

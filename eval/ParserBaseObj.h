@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "eval/ComplexQuotient.h"
 #include "eval/ParserObj.h"
 
 #include <complex>
@@ -56,6 +57,16 @@ inline bool IsZeroValue(double v)
 inline bool IsZeroValue(const std::complex<double>& v)
 {
     return v.real() == 0.0 && v.imag() == 0.0;
+}
+/// a / b: for complex values the library's quotient to the bit, without
+/// its call where the divisor is real (ComplexQuotient).
+inline double Quotient(double a, double b)
+{
+    return a / b;
+}
+inline std::complex<double> Quotient(const std::complex<double>& a, const std::complex<double>& b)
+{
+    return ComplexQuotient(a, b);
 }
 } // namespace evaldetail
 

@@ -229,7 +229,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 m_pos = op->m_a;
                 Fail(kEvalDivisionByZero);
             }
-            top[0] = Load(top) / Load(top + 1);
+            top[0] = evaldetail::Quotient(Load(top), Load(top + 1));
             KV_NEXT();
             KV_CASE(Compare)
             --top;
@@ -281,7 +281,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                     m_pos = op->m_a;
                     Fail(kEvalOverflow);
                 }
-                top[0] = Load(top) * Load(top + 1) / sum;
+                top[0] = evaldetail::Quotient(Load(top) * Load(top + 1), sum);
                 KV_NEXT();
             }
             KV_CASE(Call)
