@@ -220,7 +220,6 @@ private:
     /// Thrown by a program that meets text still to be rewritten; its entry
     /// is then read from the text.
     struct RestartReading { };
-    std::vector<Cpx> m_argumentValues; // of the call being made, kept to spare allocations
     void RaiseMathErrorAt(int position);
     int m_runDepth = 0; // levels open where the running compiled entry began
     int m_runFactorDepth = 0;

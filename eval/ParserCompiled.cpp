@@ -402,16 +402,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
         Fail(kEvalUnknownLabel);
     if (n.m_row == calling)
         FailAt(kEvalRecursion, 0, calling);
-    if (n.m_hasArgs) {
-        m_argumentValues.clear();
-        for (size_t i = 0; i < n.m_args.size(); ++i)
-            m_argumentValues.push_back(ToCpx(arguments[i]));
-    }
     m_pos = n.m_pos2;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
-    if (n.m_hasArgs && GiveArguments(target, m_argumentValues.data(), m_argumentValues.size()))
-        FailAt(kEvalArgumentCount, n.m_pos2, calling);
+    if (n.m_hasArgs) {
+        // The values go straight from the program's stack to the target.
+        bool countDiffers = false;
+        const size_t count = n.m_args.size();
+        std::vector<Cpx>& slots = ArgumentSlots(target, count, countDiffers);
+        for (size_t i = 0; i < count; ++i) {
+            double re;
+            double im;
+            SplitParts(Load(arguments + i), re, im);
+            slots[i].m_re = re;
+            slots[i].m_im = im;
+        }
+        if (countDiffers)
+            FailAt(kEvalArgumentCount, n.m_pos2, calling);
+    }
     (void)compiled;
     Value v;
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {

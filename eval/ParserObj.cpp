@@ -272,6 +272,15 @@ bool ParserObj::GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> argumen
 
 bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
 {
+    bool countDiffers = false;
+    std::vector<Cpx>& slots = ArgumentSlots(target, count, countDiffers);
+    for (size_t i = 0; i < count; ++i)
+        slots[i] = values[i];
+    return countDiffers;
+}
+
+std::vector<Cpx>& ParserObj::ArgumentSlots(CpxObj& target, size_t count, bool& countDiffers)
+{
     target.m_flags &= ~CpxObj::FlagValueCurrent;
     const std::u16string_view text = target.m_paramText.View();
     if (!m_splitValid || !SameUnits(m_splitText, text)) {
@@ -286,18 +295,12 @@ bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
     if (!target.m_params)
         target.m_params = std::make_unique<ParamsObj>();
     ParamsObj& params = *target.m_params;
-    if (params.m_values.size() == count) {
-        // The usual case, one or two values: copied in place (assign goes
-        // through a library memmove).
-        for (size_t i = 0; i < count; ++i)
-            params.m_values[i] = values[i];
-    } else {
-        params.m_values.assign(values, values + count);
-    }
+    params.m_values.resize(count);
     std::vector<RVPStr>& names = params.m_texts;
     if (names.size() != m_splitNames.size() ||
         !std::equal(m_splitNames.begin(), m_splitNames.end(), names.begin(),
                     [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); }))
         names = m_splitNames;
-    return m_splitClosed && names.size() != count;
+    countDiffers = m_splitClosed && names.size() != count;
+    return params.m_values;
 }

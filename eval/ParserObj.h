@@ -151,6 +151,9 @@ protected:
     bool GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments);
     /// The same with the argument values given.
     bool GiveArguments(CpxObj& target, const Cpx* values, size_t count);
+    /// GiveArguments without the values: the target's argument list sized
+    /// to count, for the caller to fill (countDiffers: the 113 case).
+    std::vector<Cpx>& ArgumentSlots(CpxObj& target, size_t count, bool& countDiffers);
     /// Sets flag 4 of entry and notes it in m_variableEntries.
     void MarkDependsOnVariables(CpxObj& entry)
     {
