@@ -82,6 +82,11 @@ struct ProgramOp {
         VariableX, ///< push x (rows X, F, T); sets flag 4
         IfCompare, ///< If of the Compare (m_sub) of the two values on top, without putting it on the stack
         IfCompareConstant, ///< IfCompare of the value on top with m_value
+        SquareX, ///< push x ^ 2 (VariableX, then Square)
+        CubeX, ///< push x ^ 3 (VariableX, then Cube)
+        AddX, ///< a + x (VariableX, then Add)
+        SubtractX, ///< a - x
+        MultiplyX, ///< a * x
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;

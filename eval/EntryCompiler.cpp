@@ -122,6 +122,17 @@ ProgramOp Op(ProgramOp::Code code, int a = 0, int b = 0, int c = 0)
 
 } // namespace
 
+namespace {
+
+// A reference to x itself (X, F, T): ops can take it from the evaluator
+// instead of the stack.
+bool IsPlainX(const CompiledNode& n)
+{
+    return n.m_kind == CompiledNode::Variable && (n.m_row == kRowX || n.m_row == kRowF || n.m_row == kRowT);
+}
+
+} // namespace
+
 int EntryCompiler::EmitOp(const ProgramOp& op, int pushed, int popped)
 {
     std::vector<ProgramOp>& program = m_out->m_program;
@@ -171,6 +182,9 @@ void EntryCompiler::Emit(int index)
                         : ProgramOp::MultiplyConstant);
             op.m_value = right.m_value;
             EmitOp(op, 1, 1);
+        } else if (IsPlainX(right)) {
+            Emit(n.m_a);
+            EmitOp(Op(add ? (n.m_op == u'-' ? ProgramOp::SubtractX : ProgramOp::AddX) : ProgramOp::MultiplyX), 1, 1);
         } else if (!add && left.m_kind == CompiledNode::Constant) {
             Emit(n.m_b);
             op = Op(ProgramOp::ConstantMultiply);
@@ -197,11 +211,17 @@ void EntryCompiler::Emit(int index)
         return;
     }
     case CompiledNode::Power: {
-        Emit(n.m_a);
         const CompiledNode& exponent = m_out->m_nodes[static_cast<size_t>(n.m_b)];
+        const bool square = exponent.m_kind == CompiledNode::Constant && exponent.m_value == 2.0;
+        const bool cube = exponent.m_kind == CompiledNode::Constant && exponent.m_value == 3.0;
+        if ((square || cube) && IsPlainX(m_out->m_nodes[static_cast<size_t>(n.m_a)])) {
+            ProgramOp op = Op(square ? ProgramOp::SquareX : ProgramOp::CubeX, n.m_pos);
+            op.m_value = exponent.m_value;
+            EmitOp(op, 1, 0);
+            return;
+        }
+        Emit(n.m_a);
         if (exponent.m_kind == CompiledNode::Constant) {
-            const bool square = exponent.m_value == 2.0;
-            const bool cube = exponent.m_value == 3.0;
             ProgramOp op =
                 Op(square ? ProgramOp::Square : (cube ? ProgramOp::Cube : ProgramOp::PowerConstant), n.m_pos);
             op.m_value = exponent.m_value;

@@ -123,6 +123,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
     // (ProgramOp::Code) exactly.
 #if defined(__GNUC__)
 #define KV_CASE(code) op_##code:
+#define KV_FALLTHROUGH (void)0
 #define KV_NEXT()                                                                                                      \
     do {                                                                                                               \
         ++op;                                                                                                          \
@@ -158,6 +159,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                                            &&op_VariableX,
                                            &&op_IfCompare,
                                            &&op_IfCompareConstant,
+                                           &&op_SquareX,
+                                           &&op_CubeX,
+                                           &&op_AddX,
+                                           &&op_SubtractX,
+                                           &&op_MultiplyX,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -165,6 +171,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
         {
 #else
 #define KV_CASE(code) case ProgramOp::code:
+#define KV_FALLTHROUGH [[fallthrough]]
 #define KV_NEXT() continue
     for (;; ++op) {
         switch (op->m_code) {
@@ -244,6 +251,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             *top = Pow(Load(top), Value(op->m_value));
             RaiseMathErrorAt(op->m_a);
             KV_NEXT();
+            KV_CASE(SquareX)
+            KV_CASE(CubeX)
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            *++top = Value(m_x);
+            KV_FALLTHROUGH;
             KV_CASE(Square)
             KV_CASE(Cube)
             {
@@ -251,15 +264,15 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 // the library nor an error record; Pow itself for the rest.
                 // Nothing is recorded before a power (every record is raised
                 // where it arose), so the inline cases raise nothing.
+                const bool square = op->m_code == ProgramOp::Square || op->m_code == ProgramOp::SquareX;
                 double re;
                 double im;
                 SplitParts(Load(top), re, im);
                 double power;
                 bool done;
                 if constexpr (kComplex) {
-                    done = im == 0.0 &&
-                        (op->m_code == ProgramOp::Square ? RoundedSquare(re, power) : RoundedCube(re, power));
-                } else if (op->m_code == ProgramOp::Square) {
+                    done = im == 0.0 && (square ? RoundedSquare(re, power) : RoundedCube(re, power));
+                } else if (square) {
                     power = re * re;
                     done = std::isfinite(power);
                 } else {
@@ -348,6 +361,21 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             }
             KV_CASE(Restart)
             throw RestartReading();
+            KV_CASE(AddX)
+            KV_CASE(SubtractX)
+            KV_CASE(MultiplyX)
+            {
+                if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                    MarkDependsOnVariables(*m_entry);
+                const Value x(m_x);
+                if (op->m_code == ProgramOp::AddX)
+                    *top = Load(top) + x;
+                else if (op->m_code == ProgramOp::SubtractX)
+                    *top = Load(top) - x;
+                else
+                    *top = Load(top) * x;
+                KV_NEXT();
+            }
             KV_CASE(VariableX)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
@@ -377,6 +405,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
         }
     }
 #undef KV_CASE
+#undef KV_FALLTHROUGH
 #undef KV_NEXT
     return Load(top); // not reached: every program ends with End
 }

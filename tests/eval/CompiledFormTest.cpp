@@ -250,6 +250,7 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"LN(-X/2)",
         u"EXP(X)^3*J^2",
         u"-0*X^3",
+        u"F^3-T^2*T+x",
         u"IF(X=-0, 1/X, 2)",
         u"IF(X*J<>0, 1, IF(X>=1, 2))",
         u"IF(X+J>X, IF(X<X^2, 3), 4)",
