@@ -2,6 +2,7 @@
 // Evaluation through the compiled form of the entry texts (EntryCompiler):
 // each node does what the reading evaluator does at that point of the text,
 // in the same order, and fails with the same code, position and entry.
+#include "eval/ComplexSquareRoot.h"
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/ParserBaseObj.h"
@@ -314,7 +315,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             }
             KV_CASE(Row)
             m_pos = op->m_a;
-            if (op->m_c) {
+            if (kComplex && op->m_c && (op->m_sub == kRowSQT || op->m_sub == kRowSQRT)) {
+                // What Compute gives for the complex root, without its dispatch.
+                if constexpr (kComplex)
+                    *top = ComplexSquareRoot(Load(top));
+            } else if (op->m_c) {
                 *top = Compute(op->m_sub, Load(top), 0);
             } else {
                 const Value r = Compute(op->m_sub, Value{}, 0);
