@@ -68,6 +68,8 @@ struct ProgramOp {
         Compare, ///< a compared with b (m_sub: a Comparison), 1 or 0
         Power, ///< a ^ b; a math error is raised at m_a
         PowerConstant, ///< a ^ m_value; a math error is raised at m_a
+        Square, ///< a ^ 2 (as Power computes it, inline where no error can arise); errors at m_a
+        Cube, ///< a ^ 3, as Square
         Parallel, ///< a | b; 101 at m_a when a + b is 0
         Call, ///< row m_sub of a through the math library (m_function) when a is real, else as Row
         Row, ///< table row m_sub of a (m_c: 1 with an argument): computed at m_a, math error raised at m_b
@@ -77,6 +79,15 @@ struct ProgramOp {
         RaiseAt, ///< raise a recorded math error at m_a
         Label, ///< reference to entry node m_a of the tree (CompiledNode::Label), m_c arguments on the stack
         Restart, ///< text still to be rewritten: the whole entry is read again from its text
+        VariableX, ///< push x (rows X, F, T); sets flag 4
+        IfCompare, ///< If of the Compare (m_sub) of the two values on top, without putting it on the stack
+        IfCompareConstant, ///< IfCompare of the value on top with m_value
+        SquareX, ///< push x ^ 2 (VariableX, then Square)
+        CubeX, ///< push x ^ 3 (VariableX, then Cube)
+        AddX, ///< a + x (VariableX, then Add)
+        SubtractX, ///< a - x
+        MultiplyX, ///< a * x
+        End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
     uint8_t m_sub = 0;

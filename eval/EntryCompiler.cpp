@@ -58,6 +58,9 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_endBracket = m_bracket;
     m_stack = 0;
     Emit(out.m_root);
+    ProgramOp end;
+    end.m_code = ProgramOp::End;
+    EmitOp(end, 0, 0);
     out.m_usable = true;
     return true;
 }
@@ -119,6 +122,17 @@ ProgramOp Op(ProgramOp::Code code, int a = 0, int b = 0, int c = 0)
 
 } // namespace
 
+namespace {
+
+// A reference to x itself (X, F, T): ops can take it from the evaluator
+// instead of the stack.
+bool IsPlainX(const CompiledNode& n)
+{
+    return n.m_kind == CompiledNode::Variable && (n.m_row == kRowX || n.m_row == kRowF || n.m_row == kRowT);
+}
+
+} // namespace
+
 int EntryCompiler::EmitOp(const ProgramOp& op, int pushed, int popped)
 {
     std::vector<ProgramOp>& program = m_out->m_program;
@@ -140,7 +154,8 @@ void EntryCompiler::Emit(int index)
         return;
     }
     case CompiledNode::Variable: {
-        ProgramOp op = Op(ProgramOp::Variable);
+        const bool plain = n.m_row == kRowX || n.m_row == kRowF || n.m_row == kRowT;
+        ProgramOp op = Op(plain ? ProgramOp::VariableX : ProgramOp::Variable);
         op.m_sub = static_cast<uint8_t>(n.m_row);
         EmitOp(op, 1, 0);
         return;
@@ -167,6 +182,9 @@ void EntryCompiler::Emit(int index)
                         : ProgramOp::MultiplyConstant);
             op.m_value = right.m_value;
             EmitOp(op, 1, 1);
+        } else if (IsPlainX(right)) {
+            Emit(n.m_a);
+            EmitOp(Op(add ? (n.m_op == u'-' ? ProgramOp::SubtractX : ProgramOp::AddX) : ProgramOp::MultiplyX), 1, 1);
         } else if (!add && left.m_kind == CompiledNode::Constant) {
             Emit(n.m_b);
             op = Op(ProgramOp::ConstantMultiply);
@@ -193,10 +211,19 @@ void EntryCompiler::Emit(int index)
         return;
     }
     case CompiledNode::Power: {
-        Emit(n.m_a);
         const CompiledNode& exponent = m_out->m_nodes[static_cast<size_t>(n.m_b)];
+        const bool square = exponent.m_kind == CompiledNode::Constant && exponent.m_value == 2.0;
+        const bool cube = exponent.m_kind == CompiledNode::Constant && exponent.m_value == 3.0;
+        if ((square || cube) && IsPlainX(m_out->m_nodes[static_cast<size_t>(n.m_a)])) {
+            ProgramOp op = Op(square ? ProgramOp::SquareX : ProgramOp::CubeX, n.m_pos);
+            op.m_value = exponent.m_value;
+            EmitOp(op, 1, 0);
+            return;
+        }
+        Emit(n.m_a);
         if (exponent.m_kind == CompiledNode::Constant) {
-            ProgramOp op = Op(ProgramOp::PowerConstant, n.m_pos);
+            ProgramOp op =
+                Op(square ? ProgramOp::Square : (cube ? ProgramOp::Cube : ProgramOp::PowerConstant), n.m_pos);
             op.m_value = exponent.m_value;
             EmitOp(op, 1, 1);
             return;
@@ -235,8 +262,24 @@ void EntryCompiler::Emit(int index)
         return;
     }
     case CompiledNode::If: {
-        Emit(n.m_a);
-        const int branch = EmitOp(Op(ProgramOp::If, n.m_pos, -1, n.m_op), 0, 1);
+        // A comparison as the condition branches at once: its 1 or 0 is
+        // real and positive exactly when the comparison holds.
+        const CompiledNode& condition = m_out->m_nodes[static_cast<size_t>(n.m_a)];
+        int branch;
+        if (condition.m_kind == CompiledNode::Compare) {
+            const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(condition.m_b)];
+            const bool constant = right.m_kind == CompiledNode::Constant;
+            Emit(condition.m_a);
+            if (!constant)
+                Emit(condition.m_b);
+            ProgramOp op = Op(constant ? ProgramOp::IfCompareConstant : ProgramOp::IfCompare, n.m_pos, -1, n.m_op);
+            op.m_sub = static_cast<uint8_t>(condition.m_op);
+            op.m_value = right.m_value;
+            branch = EmitOp(op, 0, constant ? 1 : 2);
+        } else {
+            Emit(n.m_a);
+            branch = EmitOp(Op(ProgramOp::If, n.m_pos, -1, n.m_op), 0, 1);
+        }
         const int before = m_stack;
         Emit(n.m_b);
         if (n.m_c >= 0) {

@@ -70,9 +70,13 @@ inline FpuGuardState InstallFpuGuard()
 inline void RestoreFpuGuard(const FpuGuardState& previous)
 {
 #ifdef KV_FPU_MXCSR
-    // Written without reading it first: reading waits for every computation
-    // under way, writing does not.
-    _mm_setcsr(previous.mxcsr);
+    // Writing the register stalls the pipeline, and nearly every evaluation
+    // raises the inexact flag: written only when a control bit or one of the
+    // error flags (invalid, divide-by-zero, overflow) differs. The inexact,
+    // underflow and denormal flags may stay up; nothing reads them.
+    constexpr unsigned int kHarmlessFlags = 0x32u;
+    if (((_mm_getcsr() ^ previous.mxcsr) & ~kHarmlessFlags) != 0)
+        _mm_setcsr(previous.mxcsr);
 #else
     std::fesetenv(&previous.env);
 #endif

@@ -45,7 +45,15 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     m_helper = helper;
     m_x = x;
     if constexpr (kComplex) {
-        m_y = Value(y.m_re, y.m_im);
+        // The parts come in two registers; left to itself the compiler joins
+        // them through memory, and the load waits for both stores (a
+        // store-forwarding stall that cost more than a short line).
+        double re = y.m_re;
+        double im = y.m_im;
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
+        asm("" : "+x"(re), "+x"(im));
+#endif
+        m_y = Value(re, im);
     } else {
         if (y.m_im != 0.0) {
             // The real evaluator cannot take a complex y: a failure, not a throw.
@@ -300,7 +308,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
             const Value sum = a + b;
             if (IsZeroValue(sum))
                 Fail(kEvalOverflow); // a zero parallel sum: a division by zero no test catches
-            a = a * b / sum;
+            a = evaldetail::Quotient(a * b, sum);
         } else {
             break;
         }
@@ -414,7 +422,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
                 const std::u16string_view name(text + m_pos, static_cast<size_t>(close - m_pos + 1));
                 const std::vector<RVPStr>& names = caller.m_params->m_texts;
                 for (size_t i = 0; i < names.size(); ++i) {
-                    if (names[i].View() != name)
+                    if (!SameUnits(names[i].View(), name))
                         continue;
                     m_pos = close + 1;
                     if (i >= caller.m_params->m_values.size())
@@ -551,7 +559,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Divide(Value a, Value b)
 {
     if (IsZeroValue(b))
         Fail(kEvalDivisionByZero);
-    return a / b;
+    return evaldetail::Quotient(a, b);
 }
 
 template <typename T>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "eval/ComplexQuotient.h"
 #include "eval/ParserObj.h"
 
 #include <complex>
@@ -56,6 +57,16 @@ inline bool IsZeroValue(double v)
 inline bool IsZeroValue(const std::complex<double>& v)
 {
     return v.real() == 0.0 && v.imag() == 0.0;
+}
+/// a / b: for complex values the library's quotient to the bit, without
+/// its call where the divisor is real (ComplexQuotient).
+inline double Quotient(double a, double b)
+{
+    return a / b;
+}
+inline std::complex<double> Quotient(const std::complex<double>& a, const std::complex<double>& b)
+{
+    return ComplexQuotient(a, b);
 }
 } // namespace evaldetail
 
@@ -194,7 +205,11 @@ private:
     /// 107 when its brackets do not balance or text is left over.
     Value EvaluateEntry(CpxObj& entry, int index, int depth, int factorDepth);
     /// Whether the compiled form serves at these levels.
-    bool FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const;
+    bool FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const
+    {
+        return compiled.m_usable && depth + compiled.m_maxDepth < kMaxDepth &&
+            factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth;
+    }
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
@@ -205,7 +220,6 @@ private:
     /// Thrown by a program that meets text still to be rewritten; its entry
     /// is then read from the text.
     struct RestartReading { };
-    std::vector<Cpx> m_argumentValues; // of the call being made, kept to spare allocations
     void RaiseMathErrorAt(int position);
     int m_runDepth = 0; // levels open where the running compiled entry began
     int m_runFactorDepth = 0;

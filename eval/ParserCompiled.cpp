@@ -2,19 +2,40 @@
 // Evaluation through the compiled form of the entry texts (EntryCompiler):
 // each node does what the reading evaluator does at that point of the text,
 // in the same order, and fails with the same code, position and entry.
+#include "eval/ComplexSquareRoot.h"
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/ParserBaseObj.h"
+#include "eval/RoundedPower.h"
 
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <iterator>
 #include <numbers>
 #include <vector>
 
-template <typename T>
-bool ParserBaseObj<T>::FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const
+namespace {
+
+// Values are read from the program's stack part by part: a complex value
+// written there as two parts (most operations produce it so) and read back
+// whole would wait for both writes (a store-forwarding stall).
+inline double Load(const double* slot)
 {
-    return compiled.m_usable && depth + compiled.m_maxDepth < kMaxDepth &&
-        factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth;
+    return *slot;
 }
+inline std::complex<double> Load(const std::complex<double>* slot)
+{
+    const double* parts = reinterpret_cast<const double*>(slot); // allowed for std::complex
+    double re = parts[0];
+    double im = parts[1];
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
+    asm("" : "+x"(re), "+x"(im)); // keeps the compiler from joining the reads
+#endif
+    return {re, im};
+}
+
+} // namespace
 
 template <typename T>
 void ParserBaseObj<T>::RaiseMathErrorAt(int position)
@@ -84,23 +105,82 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
 {
     // Programs of ordinary lines fit the local stack; deeply nested texts
     // get one sized to them.
+    // Raw storage: every slot is written before it is read, and zeroing 24
+    // complex values would cost more than running a short program.
     constexpr int kLocalStack = 24;
-    Value local[kLocalStack];
+    alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
     std::vector<Value> large;
-    Value* stack = local;
+    Value* stack = reinterpret_cast<Value*>(local);
     if (compiled.m_stackSize > kLocalStack) {
         large.resize(static_cast<size_t>(compiled.m_stackSize));
         stack = large.data();
     }
     Value* top = stack - 1; // the last value pushed
     const ProgramOp* const program = compiled.m_program.data();
-    const ProgramOp* const end = program + compiled.m_program.size();
-    for (const ProgramOp* op = program; op != end; ++op) {
+    const ProgramOp* op = program;
+    // Each op jumps straight to the next one's code where the compiler can
+    // (a jump per op predicts far better than the one of a switch); the
+    // switch in a loop elsewhere. The table follows the order of the codes
+    // (ProgramOp::Code) exactly.
+#if defined(__GNUC__)
+#define KV_CASE(code) op_##code:
+#define KV_FALLTHROUGH (void)0
+#define KV_NEXT()                                                                                                      \
+    do {                                                                                                               \
+        ++op;                                                                                                          \
+        goto* kTargets[op->m_code];                                                                                    \
+    } while (false)
+    static const void* const kTargets[] = {&&op_Constant,
+                                           &&op_Variable,
+                                           &&op_Negate,
+                                           &&op_ZeroPlus,
+                                           &&op_ZeroMinus,
+                                           &&op_Add,
+                                           &&op_Subtract,
+                                           &&op_Multiply,
+                                           &&op_AddConstant,
+                                           &&op_SubtractConstant,
+                                           &&op_MultiplyConstant,
+                                           &&op_ConstantMultiply,
+                                           &&op_Divide,
+                                           &&op_Compare,
+                                           &&op_Power,
+                                           &&op_PowerConstant,
+                                           &&op_Square,
+                                           &&op_Cube,
+                                           &&op_Parallel,
+                                           &&op_Call,
+                                           &&op_Row,
+                                           &&op_RowTwo,
+                                           &&op_If,
+                                           &&op_Jump,
+                                           &&op_RaiseAt,
+                                           &&op_Label,
+                                           &&op_Restart,
+                                           &&op_VariableX,
+                                           &&op_IfCompare,
+                                           &&op_IfCompareConstant,
+                                           &&op_SquareX,
+                                           &&op_CubeX,
+                                           &&op_AddX,
+                                           &&op_SubtractX,
+                                           &&op_MultiplyX,
+                                           &&op_End};
+    static_assert(std::size(kTargets) == ProgramOp::End + 1);
+    goto* kTargets[op->m_code];
+    {
+        {
+#else
+#define KV_CASE(code) case ProgramOp::code:
+#define KV_FALLTHROUGH [[fallthrough]]
+#define KV_NEXT() continue
+    for (;; ++op) {
         switch (op->m_code) {
-        case ProgramOp::Constant:
+#endif
+            KV_CASE(Constant)
             *++top = Value(op->m_value);
-            break;
-        case ProgramOp::Variable:
+            KV_NEXT();
+            KV_CASE(Variable)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
             switch (op->m_sub) {
@@ -117,135 +197,222 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 *++top = Value(m_x);
                 break;
             }
-            break;
-        case ProgramOp::Negate:
-            *top = -*top;
-            break;
-        case ProgramOp::ZeroPlus:
-            *top = Value{} + *top;
-            break;
-        case ProgramOp::ZeroMinus:
-            *top = Value{} - *top;
-            break;
-        case ProgramOp::Add:
+            KV_NEXT();
+            KV_CASE(Negate)
+            *top = -Load(top);
+            KV_NEXT();
+            KV_CASE(ZeroPlus)
+            *top = Value{} + Load(top);
+            KV_NEXT();
+            KV_CASE(ZeroMinus)
+            *top = Value{} - Load(top);
+            KV_NEXT();
+            KV_CASE(Add)
             --top;
-            top[0] = top[0] + top[1];
-            break;
-        case ProgramOp::Subtract:
+            top[0] = Load(top) + Load(top + 1);
+            KV_NEXT();
+            KV_CASE(Subtract)
             --top;
-            top[0] = top[0] - top[1];
-            break;
-        case ProgramOp::Multiply:
+            top[0] = Load(top) - Load(top + 1);
+            KV_NEXT();
+            KV_CASE(Multiply)
             --top;
-            top[0] = top[0] * top[1];
-            break;
-        case ProgramOp::AddConstant:
-            *top = *top + Value(op->m_value);
-            break;
-        case ProgramOp::SubtractConstant:
-            *top = *top - Value(op->m_value);
-            break;
-        case ProgramOp::MultiplyConstant:
-            *top = *top * Value(op->m_value);
-            break;
-        case ProgramOp::ConstantMultiply:
-            *top = Value(op->m_value) * *top;
-            break;
-        case ProgramOp::Divide:
+            top[0] = Load(top) * Load(top + 1);
+            KV_NEXT();
+            KV_CASE(AddConstant)
+            *top = Load(top) + Value(op->m_value);
+            KV_NEXT();
+            KV_CASE(SubtractConstant)
+            *top = Load(top) - Value(op->m_value);
+            KV_NEXT();
+            KV_CASE(MultiplyConstant)
+            *top = Load(top) * Value(op->m_value);
+            KV_NEXT();
+            KV_CASE(ConstantMultiply)
+            *top = Value(op->m_value) * Load(top);
+            KV_NEXT();
+            KV_CASE(Divide)
             --top;
-            if (evaldetail::IsZeroValue(top[1])) {
+            if (evaldetail::IsZeroValue(Load(top + 1))) {
                 m_pos = op->m_a;
                 Fail(kEvalDivisionByZero);
             }
-            top[0] = top[0] / top[1];
-            break;
-        case ProgramOp::Compare:
+            top[0] = evaldetail::Quotient(Load(top), Load(top + 1));
+            KV_NEXT();
+            KV_CASE(Compare)
             --top;
-            top[0] = Compare(top[0], top[1], static_cast<Comparison>(op->m_sub)) ? Value(1.0) : Value(0.0);
-            break;
-        case ProgramOp::Power:
+            top[0] = Compare(Load(top), Load(top + 1), static_cast<Comparison>(op->m_sub)) ? Value(1.0) : Value(0.0);
+            KV_NEXT();
+            KV_CASE(Power)
             --top;
-            top[0] = Pow(top[0], top[1]);
+            top[0] = Pow(Load(top), Load(top + 1));
             RaiseMathErrorAt(op->m_a);
-            break;
-        case ProgramOp::PowerConstant:
-            *top = Pow(*top, Value(op->m_value));
+            KV_NEXT();
+            KV_CASE(PowerConstant)
+            *top = Pow(Load(top), Value(op->m_value));
             RaiseMathErrorAt(op->m_a);
-            break;
-        case ProgramOp::Parallel: {
-            --top;
-            const Value sum = top[0] + top[1];
-            if (evaldetail::IsZeroValue(sum)) {
-                m_pos = op->m_a;
-                Fail(kEvalOverflow);
+            KV_NEXT();
+            KV_CASE(SquareX)
+            KV_CASE(CubeX)
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            *++top = Value(m_x);
+            KV_FALLTHROUGH;
+            KV_CASE(Square)
+            KV_CASE(Cube)
+            {
+                // What Pow gives for these exponents wherever it needs neither
+                // the library nor an error record; Pow itself for the rest.
+                // Nothing is recorded before a power (every record is raised
+                // where it arose), so the inline cases raise nothing.
+                const bool square = op->m_code == ProgramOp::Square || op->m_code == ProgramOp::SquareX;
+                double re;
+                double im;
+                SplitParts(Load(top), re, im);
+                double power;
+                bool done;
+                if constexpr (kComplex) {
+                    done = im == 0.0 && (square ? RoundedSquare(re, power) : RoundedCube(re, power));
+                } else if (square) {
+                    power = re * re;
+                    done = std::isfinite(power);
+                } else {
+                    done = RoundedCube(re, power);
+                }
+                if (done) {
+                    *top = Value(power);
+                } else {
+                    *top = Pow(Load(top), Value(op->m_value));
+                    RaiseMathErrorAt(op->m_a);
+                }
+                KV_NEXT();
             }
-            top[0] = top[0] * top[1] / sum;
-            break;
-        }
-        case ProgramOp::Call: {
-            double re;
-            double im;
-            SplitParts(*top, re, im);
-            if (im == 0.0) {
-                const auto function = op->m_function;
-                *top = Value(GuardedMathCall([function, re] { return function(re); }));
-            } else {
-                m_pos = op->m_a;
-                *top = Compute(op->m_sub, *top, 0);
+            KV_CASE(Parallel)
+            {
+                --top;
+                const Value sum = Load(top) + Load(top + 1);
+                if (evaldetail::IsZeroValue(sum)) {
+                    m_pos = op->m_a;
+                    Fail(kEvalOverflow);
+                }
+                top[0] = evaldetail::Quotient(Load(top) * Load(top + 1), sum);
+                KV_NEXT();
             }
-            RaiseMathErrorAt(op->m_b);
-            break;
-        }
-        case ProgramOp::Row:
+            KV_CASE(Call)
+            {
+                double re;
+                double im;
+                SplitParts(Load(top), re, im);
+                if (im == 0.0) {
+                    const auto function = op->m_function;
+                    *top = Value(GuardedMathCall([function, re] { return function(re); }));
+                } else {
+                    m_pos = op->m_a;
+                    *top = Compute(op->m_sub, Load(top), 0);
+                }
+                RaiseMathErrorAt(op->m_b);
+                KV_NEXT();
+            }
+            KV_CASE(Row)
             m_pos = op->m_a;
-            if (op->m_c) {
-                *top = Compute(op->m_sub, *top, 0);
+            if (kComplex && op->m_c && (op->m_sub == kRowSQT || op->m_sub == kRowSQRT)) {
+                // What Compute gives for the complex root, without its dispatch.
+                if constexpr (kComplex)
+                    *top = ComplexSquareRoot(Load(top));
+            } else if (op->m_c) {
+                *top = Compute(op->m_sub, Load(top), 0);
             } else {
                 const Value r = Compute(op->m_sub, Value{}, 0);
                 *++top = r;
             }
             RaiseMathErrorAt(op->m_b);
-            break;
-        case ProgramOp::RowTwo:
+            KV_NEXT();
+            KV_CASE(RowTwo)
             --top;
             m_pos = op->m_a;
-            top[0] = CombineTwo(op->m_sub, top[0], top[1]);
+            top[0] = CombineTwo(op->m_sub, Load(top), Load(top + 1));
             RaiseMathErrorAt(op->m_b);
-            break;
-        case ProgramOp::If: {
-            double re;
-            double im;
-            SplitParts(*top--, re, im);
-            if (im != 0.0) {
-                m_pos = op->m_a;
-                Fail(kEvalValueInvalid);
-            }
-            if (!(re > 0.0)) {
-                if (op->m_b < 0) {
-                    m_pos = op->m_c;
+            KV_NEXT();
+            KV_CASE(If)
+            {
+                double re;
+                double im;
+                SplitParts(Load(top--), re, im);
+                if (im != 0.0) {
+                    m_pos = op->m_a;
                     Fail(kEvalValueInvalid);
                 }
-                op = program + op->m_b - 1;
+                if (!(re > 0.0)) {
+                    if (op->m_b < 0) {
+                        m_pos = op->m_c;
+                        Fail(kEvalValueInvalid);
+                    }
+                    op = program + op->m_b - 1;
+                }
+                KV_NEXT();
             }
-            break;
-        }
-        case ProgramOp::Jump:
+            KV_CASE(Jump)
             op = program + op->m_a - 1;
-            break;
-        case ProgramOp::RaiseAt:
+            KV_NEXT();
+            KV_CASE(RaiseAt)
             RaiseMathErrorAt(op->m_a);
-            break;
-        case ProgramOp::Label: {
-            top -= op->m_c;
-            const Value v = RunLabel(compiled, compiled.m_nodes[static_cast<size_t>(op->m_a)], top + 1);
-            *++top = v;
-            break;
-        }
-        case ProgramOp::Restart:
+            KV_NEXT();
+            KV_CASE(Label)
+            {
+                top -= op->m_c;
+                const Value v = RunLabel(compiled, compiled.m_nodes[static_cast<size_t>(op->m_a)], top + 1);
+                *++top = v;
+                KV_NEXT();
+            }
+            KV_CASE(Restart)
             throw RestartReading();
+            KV_CASE(AddX)
+            KV_CASE(SubtractX)
+            KV_CASE(MultiplyX)
+            {
+                if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                    MarkDependsOnVariables(*m_entry);
+                const Value x(m_x);
+                if (op->m_code == ProgramOp::AddX)
+                    *top = Load(top) + x;
+                else if (op->m_code == ProgramOp::SubtractX)
+                    *top = Load(top) - x;
+                else
+                    *top = Load(top) * x;
+                KV_NEXT();
+            }
+            KV_CASE(VariableX)
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            *++top = Value(m_x);
+            KV_NEXT();
+            KV_CASE(IfCompare)
+            KV_CASE(IfCompareConstant)
+            {
+                bool holds;
+                if (op->m_code == ProgramOp::IfCompare) {
+                    top -= 2;
+                    holds = Compare(Load(top + 1), Load(top + 2), static_cast<Comparison>(op->m_sub));
+                } else {
+                    holds = Compare(Load(top--), Value(op->m_value), static_cast<Comparison>(op->m_sub));
+                }
+                if (!holds) {
+                    if (op->m_b < 0) {
+                        m_pos = op->m_c;
+                        Fail(kEvalValueInvalid);
+                    }
+                    op = program + op->m_b - 1;
+                }
+                KV_NEXT();
+            }
+            KV_CASE(End)
+            return Load(top);
         }
     }
-    return *top;
+#undef KV_CASE
+#undef KV_FALLTHROUGH
+#undef KV_NEXT
+    return Load(top); // not reached: every program ends with End
 }
 
 template <typename T>
@@ -258,7 +425,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     if (!n.m_name.empty() && caller.m_params && !caller.m_params->m_texts.empty()) {
         const std::vector<RVPStr>& names = caller.m_params->m_texts;
         for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i].View() != n.m_name)
+            if (!SameUnits(names[i].View(), n.m_name))
                 continue;
             if (i >= caller.m_params->m_values.size())
                 Fail(kEvalArgumentCount);
@@ -269,16 +436,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
         Fail(kEvalUnknownLabel);
     if (n.m_row == calling)
         FailAt(kEvalRecursion, 0, calling);
-    if (n.m_hasArgs) {
-        m_argumentValues.clear();
-        for (size_t i = 0; i < n.m_args.size(); ++i)
-            m_argumentValues.push_back(ToCpx(arguments[i]));
-    }
     m_pos = n.m_pos2;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
-    if (n.m_hasArgs && GiveArguments(target, m_argumentValues.data(), m_argumentValues.size()))
-        FailAt(kEvalArgumentCount, n.m_pos2, calling);
+    if (n.m_hasArgs) {
+        // The values go straight from the program's stack to the target.
+        bool countDiffers = false;
+        const size_t count = n.m_args.size();
+        std::vector<Cpx>& slots = ArgumentSlots(target, count, countDiffers);
+        for (size_t i = 0; i < count; ++i) {
+            double re;
+            double im;
+            SplitParts(Load(arguments + i), re, im);
+            slots[i].m_re = re;
+            slots[i].m_im = im;
+        }
+        if (countDiffers)
+            FailAt(kEvalArgumentCount, n.m_pos2, calling);
+    }
     (void)compiled;
     Value v;
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
@@ -294,7 +469,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
 }
 
 #define KV_INSTANTIATE(T)                                                                                              \
-    template bool ParserBaseObj<T>::FitsLevels(const CompiledEntry&, int, int) const;                                  \
     template void ParserBaseObj<T>::RaiseMathErrorAt(int);                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the function table as the real and the complex evaluator compute
 // them, and the functions that keep state over a run (S, DIFF, AVG, D).
+#include "eval/ComplexSquareRoot.h"
 #include "eval/ParserBaseObj.h"
 
 #include "eval/FpuGuard.h"
@@ -272,7 +273,7 @@ CpxOutcome ComplexElementary(int row, CpxValue a)
         return CpxOutcome::Of(real ? CpxValue(Checked(Exp, re)) : std::exp(a));
     case kRowSQT:
     case kRowSQRT:
-        return CpxOutcome::Of(std::sqrt(a));
+        return CpxOutcome::Of(ComplexSquareRoot(a));
     case kRowSQR:
         return CpxOutcome::Of(CpxValue(re * re - im * im, 2.0 * re * im));
     case kRowSINH:

@@ -240,7 +240,7 @@ void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
     m_pos = start + 2;
 }
 
-CompiledEntry* ParserObj::CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex)
+CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex)
 {
     if (!m_functions || index < 0)
         return nullptr;
@@ -273,9 +273,18 @@ bool ParserObj::GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> argumen
 
 bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
 {
+    bool countDiffers = false;
+    std::vector<Cpx>& slots = ArgumentSlots(target, count, countDiffers);
+    for (size_t i = 0; i < count; ++i)
+        slots[i] = values[i];
+    return countDiffers;
+}
+
+std::vector<Cpx>& ParserObj::ArgumentSlots(CpxObj& target, size_t count, bool& countDiffers)
+{
     target.m_flags &= ~CpxObj::FlagValueCurrent;
     const std::u16string_view text = target.m_paramText.View();
-    if (!m_splitValid || m_splitText != text) {
+    if (!m_splitValid || !SameUnits(m_splitText, text)) {
         ParamsObj split;
         m_splitClosed = SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", &split);
         m_splitNames = std::move(split.m_texts);
@@ -287,11 +296,12 @@ bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
     if (!target.m_params)
         target.m_params = std::make_unique<ParamsObj>();
     ParamsObj& params = *target.m_params;
-    params.m_values.assign(values, values + count);
+    params.m_values.resize(count);
     std::vector<RVPStr>& names = params.m_texts;
     if (names.size() != m_splitNames.size() ||
         !std::equal(m_splitNames.begin(), m_splitNames.end(), names.begin(),
-                    [](const RVPStr& a, const RVPStr& b) { return a.View() == b.View(); }))
+                    [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); }))
         names = m_splitNames;
-    return m_splitClosed && names.size() != count;
+    countDiffers = m_splitClosed && names.size() != count;
+    return params.m_values;
 }

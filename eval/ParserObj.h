@@ -12,8 +12,27 @@
 #include "eval/MarkerObj.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
+
+/// Whether two texts hold the same units. Calls between entries compare
+/// parameter names and texts at every call: short ones (names) unit by unit
+/// in place, longer ones through memcmp (the comparison of char16_t views
+/// goes unit by unit through a loop of the library).
+inline bool SameUnits(std::u16string_view a, std::u16string_view b)
+{
+    const size_t n = a.size();
+    if (n != b.size())
+        return false;
+    if (n > 16)
+        return std::memcmp(a.data(), b.data(), n * sizeof(char16_t)) == 0;
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
 
 /// ParserObj ("Parser": evaluator). Base of the real and the complex evaluator
 /// (ParserBaseObj<double>, ParserBaseObj<Cpx>). It evaluates entries of a bound
@@ -132,6 +151,9 @@ protected:
     bool GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments);
     /// The same with the argument values given.
     bool GiveArguments(CpxObj& target, const Cpx* values, size_t count);
+    /// GiveArguments without the values: the target's argument list sized
+    /// to count, for the caller to fill (countDiffers: the 113 case).
+    std::vector<Cpx>& ArgumentSlots(CpxObj& target, size_t count, bool& countDiffers);
     /// Sets flag 4 of entry and notes it in m_variableEntries.
     void MarkDependsOnVariables(CpxObj& entry)
     {
@@ -155,7 +177,29 @@ protected:
     /// The compiled form of entry index for the current keep-text mode,
     /// built or rebuilt when its text, the list or the literal table moved
     /// on. Null when nothing is bound. complex: for the complex evaluator.
-    CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex);
+    /// Inline: every evaluation and every call between entries asks; the
+    /// form checked already in this evaluation, or one whose text, list
+    /// length and literal table stand as they were, is taken at once.
+    CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex)
+    {
+        const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
+        if (m_functions && index >= 0 && slot < m_compiled.size() && m_compiled[slot]) {
+            CompiledEntry& compiled = *m_compiled[slot];
+            if (compiled.m_running > 0 ||
+                (compiled.m_checkedEvaluation == m_evaluations && compiled.m_checkedRewrites == m_rewrites))
+                return &compiled;
+            const std::u16string_view text = entry.m_expression.View();
+            if (compiled.m_built && compiled.m_listCount == m_functions->Count() &&
+                compiled.m_literalsFull == (m_literalCounter >= 255) && SameUnits(compiled.m_text, text)) {
+                compiled.m_checkedEvaluation = m_evaluations;
+                compiled.m_checkedRewrites = m_rewrites;
+                return &compiled;
+            }
+        }
+        return BuildCompiled(index, entry, keepText, complex);
+    }
+    /// CompiledFor when the form is still to be made or built again.
+    CompiledEntry* BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex);
     bool m_compile = true;
     /// Evaluations begun and texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).

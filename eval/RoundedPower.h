@@ -58,31 +58,78 @@ inline bool RoundedSquare(double a, double& out)
     return true;
 }
 
-/// The cube of a without the library's pow, where it is certain to be what
-/// pow(a, 3) gives. The cube is formed exactly as a sum of doubles (with
-/// fused multiply-adds), then rounded; the library's pow is off by less
-/// than 0.54 units in the last place, so wherever the exact cube lies
-/// within 0.45 units of a double, both
-/// give the nearest double. False (out untouched) for the rest, for zero,
-/// for values so large or small that the cube leaves the normal range, and
-/// for infinities and NaN: then pow must compute it.
-inline bool RoundedCube(double a, double& out)
+namespace powerdetail {
+#if !defined(__FMA__) && (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define KV_POWER_FMA_AT_RUN_TIME 1
+#endif
+
+/// The cube as RoundedCube describes it, with product() forming exact
+/// products. Either way of forming them gives the same exact parts, so the
+/// result does not depend on the processor.
+template <typename Product>
+inline bool RoundedCubeWith(double a, double& out, Product product)
 {
     const double magnitude = std::fabs(a);
     if (!(magnitude >= 0x1p-300 && magnitude <= 0x1p300))
         return false;
     double square;
     double squareLow; // a^2 = square + squareLow exactly
-    powerdetail::ExactProduct(a, a, square, squareLow);
+    product(a, a, square, squareLow);
     double high;
     double highLow; // square * a = high + highLow exactly
-    powerdetail::ExactProduct(square, a, high, highLow);
+    product(square, a, high, highLow);
     const double low = highLow + squareLow * a; // off by about 2^-104 of the cube
     const double cube = high + low;
     // What the rounding left over, against half a unit in the last place.
     const double rest = (high - cube) + low;
-    if (!powerdetail::NearDouble(cube, rest))
+    if (!NearDouble(cube, rest))
         return false;
     out = cube;
     return true;
+}
+
+/// RoundedCube with the products split in halves, whatever the processor.
+inline bool SplitRoundedCube(double a, double& out)
+{
+    return RoundedCubeWith(a, out, ExactProduct);
+}
+
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+// Written out rather than through RoundedCubeWith: code reached through a
+// function object would be compiled without the fused operation.
+__attribute__((target("fma"))) inline bool FusedRoundedCube(double a, double& out)
+{
+    const double magnitude = std::fabs(a);
+    if (!(magnitude >= 0x1p-300 && magnitude <= 0x1p300))
+        return false;
+    const double square = a * a;
+    const double squareLow = __builtin_fma(a, a, -square);
+    const double high = square * a;
+    const double highLow = __builtin_fma(square, a, -high);
+    const double low = highLow + squareLow * a;
+    const double cube = high + low;
+    const double rest = (high - cube) + low;
+    if (!NearDouble(cube, rest))
+        return false;
+    out = cube;
+    return true;
+}
+#endif
+} // namespace powerdetail
+
+/// The cube of a without the library's pow, where it is certain to be what
+/// pow(a, 3) gives. The cube is formed exactly as a sum of doubles (with
+/// fused multiply-adds where the processor has them), then rounded; the
+/// library's pow is off by less than 0.54 units in the last place, so
+/// wherever the exact cube lies within 0.45 units of a double, both give
+/// the nearest double. False (out untouched) for the rest, for zero, for
+/// values so large or small that the cube leaves the normal range, and for
+/// infinities and NaN: then pow must compute it.
+inline bool RoundedCube(double a, double& out)
+{
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+    if (__builtin_cpu_supports("fma"))
+        return powerdetail::FusedRoundedCube(a, out);
+#endif
+    return powerdetail::SplitRoundedCube(a, out);
 }

@@ -65,7 +65,7 @@ private:
 
     std::u16string Operand(int depth)
     {
-        static const char16_t* numbers[] = {u"0", u"1", u"2", u"0.5", u"3.25", u"1e3", u"10%", u"1.5k", u"7"};
+        static const char16_t* numbers[] = {u"0", u"1", u"2", u"0.5", u"3.25", u"1e3", u"10%", u"1.5k", u"7", u"3"};
         static const char16_t* names[] = {u"X", u"x", u"W", u"Y", u"HI", u"PI", u"E", u"J"};
         static const char16_t* functions[] = {u"SIN",    u"COS", u"EXP", u"LN",  u"SQRT", u"ABS",
                                               u"SQR",    u"ODD", u"INT", u"FAC", u"SGN",  u"ATAN",
@@ -74,7 +74,7 @@ private:
         const int kind = depth <= 0 ? Pick(3) : Pick(12);
         switch (kind) {
         case 0:
-            return numbers[Pick(9)];
+            return numbers[Pick(10)];
         case 1:
             return names[Pick(8)];
         case 2:
@@ -214,6 +214,77 @@ TYPED_TEST(CompiledForm, AgreesWithReadingOnRandomLists)
             CompareOnList<TypeParam>(entries, keepText, context);
             if (this->HasFatalFailure())
                 return;
+        }
+    }
+}
+
+// Operations the compiled form computes in its own way (powers by 2 and 3
+// without the library, complex products and quotients, stack reads) give
+// the reading evaluator's bits at values where the fast ways decline or the
+// sign of a zero decides a later branch cut: zeros, cubes out of range,
+// overflows, underflows, negative values and complex operands.
+TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
+{
+    const char16_t* texts[] = {
+        u"X^2",
+        u"X^3",
+        u"-X^3+X^2",
+        u"(X-1)^3*2",
+        u"X^2^3",
+        u"3^X^2",
+        u"LN(-X*X)",
+        u"LN(X*-2)",
+        u"SQRT(-1*X*(0-X))",
+        u"(X*J)^2",
+        u"(X+J)^3",
+        u"LN((X*J)*J)",
+        u"1/(X*J)",
+        u"LN(-1/X)",
+        u"(X+J)/(X-J)",
+        u"X/(J*1e-300)",
+        u"LN(X*0/(0-1))",
+        u"(X*J)|(2*J)",
+        u"(0-X)*(0-X)*J",
+        u"IF(X<1, X^3, -X^2)",
+        u"SQRT(X^3-X^2)",
+        u"LN(-X/2)",
+        u"EXP(X)^3*J^2",
+        u"-0*X^3",
+        u"F^3-T^2*T+x",
+        u"SQRT(X)",
+        u"SQRT(X*J*J*-1)",
+        u"SQRT(-X*J*J)",
+        u"SQRT(X*J)",
+        u"IF(X=-0, 1/X, 2)",
+        u"IF(X*J<>0, 1, IF(X>=1, 2))",
+        u"IF(X+J>X, IF(X<X^2, 3), 4)",
+    };
+    const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
+    for (const char16_t* text : texts) {
+        std::string context = U8(text) + "\n";
+        for (bool keepText : {true, false}) {
+            TypeParam reading;
+            TypeParam compiled;
+            reading.SetCompiled(false);
+            FunctionArrObj readingList;
+            FunctionArrObj compiledList;
+            FillList(readingList, {{u"[a]", u"", text}});
+            FillList(compiledList, {{u"[a]", u"", text}});
+            reading.SetFunctionList(&readingList);
+            compiled.SetFunctionList(&compiledList);
+            for (double x : xs) {
+                SCOPED_TRACE(context + " x " + std::to_string(x));
+                const Outcome a = EvalEntry(reading, readingList, 1, x, keepText);
+                const Outcome b = EvalEntry(compiled, compiledList, 1, x, keepText);
+                ASSERT_TRUE(Same(a.value, b.value))
+                    << a.value.m_re << "," << a.value.m_im << " against " << b.value.m_re << "," << b.value.m_im;
+                ASSERT_EQ(a.error.m_code, b.error.m_code);
+                ASSERT_EQ(a.error.m_position, b.error.m_position);
+            }
+            // The real evaluator fails at J before the text is rewritten.
+            if (TypeParam::kComplex || std::u16string_view(text).find(u'J') == std::u16string_view::npos) {
+                EXPECT_TRUE(compiled.HasCompiledForm(1, keepText));
+            }
         }
     }
 }

@@ -64,7 +64,9 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
     parser.SetFunctionList(&list);
     const int count = list.Count();
     std::vector<Result> results;
-    for (double x : {0.0, 0.5, 2.0}) {
+    // Negative x reaches the branch cuts (the sign of a zero counts), 1e155
+    // squares and cubes that overflow.
+    for (double x : {0.0, 0.5, 2.0, -1.5, 1e155}) {
         for (int i = 1; i < count; ++i) {
             list.Goto(i);
             Cpx value;

@@ -57,6 +57,29 @@ TEST(FpuGuard, FlagsDoNotLeakAndRecordIsPerThread)
         EXPECT_EQ(other, MathError::None);
     }
     EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);
+    // Flags the caller had up stay up; an error flag raised and a rounding
+    // mode set inside do not leak out.
+    volatile double zero = 0.0;
+    volatile double big = std::numeric_limits<double>::max();
+    volatile double r = -1.0 / zero;
+    {
+        FpuGuard guard;
+#ifdef KV_FPU_MXCSR
+        _MM_SET_ROUNDING_MODE(_MM_ROUND_UP);
+#else
+        std::fesetround(FE_UPWARD);
+#endif
+        r = big * 2.0;
+    }
+    (void)r;
+    EXPECT_NE(std::fetestexcept(FE_DIVBYZERO), 0);
+    EXPECT_EQ(std::fetestexcept(FE_OVERFLOW), 0);
+#ifdef KV_FPU_MXCSR
+    EXPECT_EQ(_MM_GET_ROUNDING_MODE(), _MM_ROUND_NEAREST);
+#else
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+#endif
+    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 TEST(FpuGuard, FitsInt)

@@ -32,6 +32,14 @@ TEST(RoundedPower, GivesWhatPowGivesOrDeclines)
         } else {
             ASSERT_EQ(cube, 12345.0);
         }
+        // The split products (used where the processor has no fused
+        // multiply-add) give the same wherever they serve.
+        double split = 12345.0;
+        if (powerdetail::SplitRoundedCube(a, split)) {
+            ASSERT_EQ(std::bit_cast<uint64_t>(split), std::bit_cast<uint64_t>(std::pow(a, 3.0))) << a;
+        } else {
+            ASSERT_EQ(split, 12345.0);
+        }
         double square = 12345.0;
         if (RoundedSquare(a, square)) {
             ASSERT_EQ(std::bit_cast<uint64_t>(square), std::bit_cast<uint64_t>(std::pow(a, 2.0))) << a;
