@@ -27,6 +27,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/stockitem.h>
 #include <wx/xrc/xmlres.h>
 
@@ -325,6 +326,31 @@ TEST_F(GermanSessionTest, NewerDialogsAreGermanWithDistinctMnemonics)
             clashes += Clashes(labels, wxString(c.name) + " > " + notebook->GetPageText(i));
         }
         EXPECT_EQ(clashes, "");
+    }
+}
+
+TEST_F(GermanSessionTest, PanelsAreGermanWithDistinctMnemonics)
+{
+    struct {
+        const char* name;
+        const char* control;
+        const char* label;
+    } panels[] = {
+        {"pnlEinzelwert", "wxID_RETRY", "&Alle zeigen"},
+        {"pnlFunktionen", "wxID_YES", "&Einfügen"},
+        {"pnlSubmodules", "ID_REMOVE", "Entfernen"},
+        {"pnlInteractiveSolver", "ID_OPTIMIZE", "Optimieren"},
+    };
+    for (const auto& c : panels) {
+        wxDialog host(wxGetApp().GetMainFrame(), wxID_ANY, "host");
+        wxPanel panel;
+        ASSERT_TRUE(wxXmlResource::Get()->LoadPanel(&panel, &host, c.name)) << c.name;
+        const wxWindow* control = panel.FindWindow(XRCID(c.control));
+        ASSERT_NE(control, nullptr) << c.name << " " << c.control;
+        EXPECT_EQ(control->GetLabel(), wxString::FromUTF8(c.label)) << c.name;
+        std::vector<wxString> labels;
+        CollectLabels(&panel, labels);
+        EXPECT_EQ(Clashes(labels, c.name), "");
     }
 }
 
