@@ -32,9 +32,12 @@ get_filename_component(work ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${work})
 # wxrc writes the labels as _("...") lines with #line marks naming the XRC
 # file, so the template points at the resource.
+# Every XRC document of resources/res, so that a new one cannot be left out.
 set(xrc_strings ${work}/xrc_strings.cpp)
+file(GLOB xrc_documents RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/resources/res/*.xrc)
+list(SORT xrc_documents)
 execute_process(
-  COMMAND ${WXRC} -g -o ${xrc_strings} resources/res/kv_wxglade.xrc resources/res/kv_menus.xrc
+  COMMAND ${WXRC} -g -o ${xrc_strings} ${xrc_documents}
   WORKING_DIRECTORY ${SOURCE_DIR}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -107,7 +107,9 @@ bool TKVDarstellungDlg::Create(wxWindow* parent, int id, const wxString& title)
         axes.Add(wxString::Format("%u", i));
     fields.FillChoice("ID_AXISNUMBER", axes, d.m_FirstYAxis >= 0 && d.m_FirstYAxis < 5 ? d.m_FirstYAxis : 0);
     wxArrayString conversions;
-    for (const char* entry : {"Real part", "Imaginary part", "Absolute", "Absolute, dB", "Phase", "Delay", "Ortskurve"})
+    for (const char* entry :
+         {wxTRANSLATE("Real part"), wxTRANSLATE("Imaginary part"), wxTRANSLATE("Absolute"), wxTRANSLATE("Absolute, dB"),
+          wxTRANSLATE("Phase"), wxTRANSLATE("Delay"), wxTRANSLATE("Ortskurve")})
         conversions.Add(wxGetTranslation(entry));
     fields.FillChoice("ID_CONVERSION", conversions, ConversionEntry(d.m_Conversion));
     if (auto* notebook = fields.Find<wxNotebook>("ID_NOTEBOOK"))

@@ -213,7 +213,7 @@ TKVEinzelwertPanel::ResultTexts TKVEinzelwertPanel::FormatResult(const Cpx& z, d
     const wxString convertedName = conversion == kAbsolute ? _("Absolute") : _("Absolute, dB");
     ResultTexts texts;
     if (hasSecond)
-        texts.m_First = converted ? convertedName + ": " : wxString("Real: ");
+        texts.m_First = converted ? convertedName + ": " : _("Real: ");
     wxString line = ToWxString(name.Length() > 0 ? name : expression);
     line += "(x = " + Number(x, fullPrecision) + ") = ";
     if (converted)
@@ -223,7 +223,7 @@ TKVEinzelwertPanel::ResultTexts TKVEinzelwertPanel::FormatResult(const Cpx& z, d
     texts.m_First += first;
     if (hasSecond) {
         const wxString second = Number(b, fullPrecision);
-        texts.m_Second = (converted ? _("Angle") + ": " : wxString("Imag: ")) + second;
+        texts.m_Second = (converted ? _("Angle") + ": " : _("Imag: ")) + second;
         if (converted)
             line += ",\"" + _("Angle") + ":\"" + second;
         else

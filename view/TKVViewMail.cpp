@@ -85,5 +85,5 @@ void TKVView::OnOpenForum(wxCommandEvent&)
 void TKVView::OnSendFeedback(wxCommandEvent&)
 {
     if (!KVOpenUrl(KVProductInfo::FeedbackUrl(KVProductInfo::FeedbackSubject())))
-        KVMessageBox("Couldn't send eMail.", _("Message"), wxOK | wxCENTRE, MainFrame());
+        KVMessageBox(_("Couldn't send eMail."), _("Message"), wxOK | wxCENTRE, MainFrame());
 }

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/docview.h>
 #include <wx/ffile.h>
 #include <wx/html/helpctrl.h>
@@ -26,6 +27,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/stockitem.h>
 #include <wx/xrc/xmlres.h>
 
@@ -96,6 +98,31 @@ void CollectLabels(wxWindow* window, std::vector<wxString>& labels)
             labels.push_back(child->GetLabel());
         CollectLabels(child, labels);
     }
+}
+
+// The labels of window and its descendants that carry a mnemonic, leaving
+// out the pages of the notebook skip.
+void CollectLabelsOutside(wxWindow* window, const wxWindow* skip, std::vector<wxString>& labels)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child == skip)
+            continue;
+        if (Mnemonic(child->GetLabel()) != 0)
+            labels.push_back(child->GetLabel());
+        CollectLabelsOutside(child, skip, labels);
+    }
+}
+
+// The first notebook among the descendants of window, if any.
+wxNotebook* FindNotebook(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* book = wxDynamicCast(child, wxNotebook))
+            return book;
+        if (wxNotebook* inner = FindNotebook(child))
+            return inner;
+    }
+    return nullptr;
 }
 
 // One line for each label whose mnemonic an earlier one has already.
@@ -258,6 +285,73 @@ TEST_F(GermanSessionTest, OptionsCommandAsksAndShowsTheDialogInGerman)
     EXPECT_EQ(seen.numberFormat, "Exponentielles &Zahlenformat");
     EXPECT_EQ(seen.firstPage, "Allgemein");
     EXPECT_EQ(seen.clashes, "");
+}
+
+TEST_F(GermanSessionTest, NewerDialogsAreGermanWithDistinctMnemonics)
+{
+    // Each dialog of the resources in German: its title, one label, and no two
+    // labels sharing a mnemonic within a page together with the controls
+    // outside the notebook (the buttons).
+    struct {
+        const char* name;
+        const char* title;
+        const char* control;
+        const char* label;
+    } dialogs[] = {
+        {"dlgUmformen", "Funktionen lösen", "ID_GLDEBUG", "E&inzelschritt"},
+        {"dlgNaeherung", "Approximationsfunktion", "IDIGNORE", "Alle l&öschen"},
+        {"dlgLabelEntry", "Bezeichnung eingeben", "wxID_CANCEL", "&Abbrechen"},
+        {"dlgLabel", "Beschriftungsoptionen", "ID_ARROW", "Pf&eil"},
+        {"dlgGraph", "Grapheigenschaften", "ID_GRAPHPOSTPROC", "PostProc a&us"},
+        {"dlgFourier", "Fourier-Optionen", "ID_SW32", "A&usgabe nicht anpassen"},
+        {"dlgGraphladen", "Graph laden", "wxID_HELP", "&Hilfe"},
+        {"dlgGraphspeichern", "Graph speichern", "ID_GRAPHTAB", "Ta&bulator"},
+        {"dlgDarstellung", "Diagrammeigenschaften", "ID_HIMODE25", "Parameter&liste"},
+    };
+    for (const auto& c : dialogs) {
+        wxDialog dialog;
+        ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&dialog, wxGetApp().GetMainFrame(), c.name)) << c.name;
+        EXPECT_EQ(dialog.GetTitle(), wxString::FromUTF8(c.title)) << c.name;
+        const wxWindow* control = dialog.FindWindow(XRCID(c.control));
+        ASSERT_NE(control, nullptr) << c.name << " " << c.control;
+        EXPECT_EQ(control->GetLabel(), wxString::FromUTF8(c.label)) << c.name;
+
+        wxNotebook* notebook = FindNotebook(&dialog);
+        std::vector<wxString> outside;
+        CollectLabelsOutside(&dialog, notebook, outside);
+        wxString clashes = Clashes(outside, c.name);
+        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i) {
+            std::vector<wxString> labels = outside;
+            CollectLabels(notebook->GetPage(i), labels);
+            clashes += Clashes(labels, wxString(c.name) + " > " + notebook->GetPageText(i));
+        }
+        EXPECT_EQ(clashes, "");
+    }
+}
+
+TEST_F(GermanSessionTest, PanelsAreGermanWithDistinctMnemonics)
+{
+    struct {
+        const char* name;
+        const char* control;
+        const char* label;
+    } panels[] = {
+        {"pnlEinzelwert", "wxID_RETRY", "&Alle zeigen"},
+        {"pnlFunktionen", "wxID_YES", "&Einfügen"},
+        {"pnlSubmodules", "ID_REMOVE", "Entfernen"},
+        {"pnlInteractiveSolver", "ID_OPTIMIZE", "Optimieren"},
+    };
+    for (const auto& c : panels) {
+        wxDialog host(wxGetApp().GetMainFrame(), wxID_ANY, "host");
+        wxPanel panel;
+        ASSERT_TRUE(wxXmlResource::Get()->LoadPanel(&panel, &host, c.name)) << c.name;
+        const wxWindow* control = panel.FindWindow(XRCID(c.control));
+        ASSERT_NE(control, nullptr) << c.name << " " << c.control;
+        EXPECT_EQ(control->GetLabel(), wxString::FromUTF8(c.label)) << c.name;
+        std::vector<wxString> labels;
+        CollectLabels(&panel, labels);
+        EXPECT_EQ(Clashes(labels, c.name), "");
+    }
 }
 
 TEST_F(GermanSessionTest, TextsOfTheLowerLayersAndOfTheToolkitAreGerman)
