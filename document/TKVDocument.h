@@ -40,6 +40,15 @@ public:
     /// save this file." when it fails.
     bool SaveDocument(const wxString& path);
 
+    /// File > Save as (and Save of a document never saved): the toolkit's
+    /// steps, with the file asked for through KVMessages, the dialog opening
+    /// in the template's folder or the document's own.
+    bool SaveAs() override;
+    /// Before a modified document closes: "Do you want to save changes to
+    /// %s?" through KVMessages, Yes saving, No dropping the changes, Cancel
+    /// keeping the document open (false), as the toolkit asks.
+    bool OnSaveModified() override;
+
     /// True after reading a file of length 0 (and for no other document).
     bool IsEmptyFile() const { return m_EmptyFile; }
     ParserObj& GetEvaluator() const { return *m_Evaluator; }
