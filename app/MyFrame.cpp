@@ -19,6 +19,10 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_SIZE(MyFrame::OnSize)
     EVT_COMBOBOX(XRCID("ID_ZOOM"), MyFrame::OnZoom)
@@ -179,7 +183,21 @@ void MyFrame::OnHelpContents(wxCommandEvent&)
 
 void MyFrame::OnNextWindow(wxCommandEvent&)
 {
-    ActivateNext();
+    // The toolkit's next tab stops at the last document; Next goes round to
+    // the first one again. The document frames are the client window's
+    // children in the order of their tabs.
+    std::vector<wxMDIChildFrame*> frames;
+    if (wxMDIClientWindowBase* client = GetClientWindow())
+        for (wxWindow* child : client->GetChildren())
+            if (auto* frame = wxDynamicCast(child, wxMDIChildFrame))
+                frames.push_back(frame);
+    const auto active = std::find(frames.begin(), frames.end(), GetActiveChild());
+    if (active == frames.end()) {
+        ActivateNext();
+        return;
+    }
+    const auto next = std::next(active) == frames.end() ? frames.begin() : std::next(active);
+    (*next)->Activate();
 }
 
 void MyFrame::OnClose(wxCloseEvent& event)
