@@ -147,6 +147,25 @@ TEST(FileMenuProgram, DocumentsAreMadeSavedOpenedAndClosed)
     ASSERT_NE(CurrentView(), nullptr);
 }
 
+// Next goes round: from the last document back to the first.
+TEST(FileMenuProgram, WindowNextBringsTheOtherDocumentToTheFront)
+{
+    ProgramSession program;
+    ASSERT_TRUE(program.Started());
+    MyFrame& main = *wxGetApp().GetMainFrame();
+    TKVView* first = CurrentView();
+    ASSERT_NE(first, nullptr);
+    Choose(FrameOf(*first), "File/New");
+    TKVView* second = CurrentView();
+    ASSERT_NE(second, first);
+    ASSERT_EQ(main.GetActiveChild(), &FrameOf(*second));
+    Choose(FrameOf(*second), "Window/Next");
+    EXPECT_EQ(main.GetActiveChild(), &FrameOf(*first));
+    EXPECT_EQ(CurrentView(), first);
+    Choose(FrameOf(*first), "Window/Next");
+    EXPECT_EQ(main.GetActiveChild(), &FrameOf(*second));
+}
+
 TEST(FileMenuProgram, ExitAsksForTheModifiedDocumentAndEndsTheProgram)
 {
     ProgramSession program;
