@@ -31,6 +31,10 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_MENU(XRCID("CMD_OPTIONEN"), MyFrame::OnOptions)
     EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
     EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnNextWindow)
+    EVT_UPDATE_UI(wxID_PRINT_SETUP, MyFrame::OnUpdateNeedsDocument)
+    EVT_UPDATE_UI(XRCID("ICM_PLAYMACRO"), MyFrame::OnUpdateNeedsDocument)
+    EVT_UPDATE_UI(XRCID("ICM_RECORDMACRO"), MyFrame::OnUpdateNeedsDocument)
+    EVT_UPDATE_UI(XRCID("ICM_ENDMACRO"), MyFrame::OnUpdateNeedsDocument)
     EVT_CLOSE(MyFrame::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -198,6 +202,14 @@ void MyFrame::OnNextWindow(wxCommandEvent&)
     }
     const auto next = std::next(active) == frames.end() ? frames.begin() : std::next(active);
     (*next)->Activate();
+}
+
+void MyFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event)
+{
+    // Reached only when no view took the update: a document's view decides
+    // itself while one is open.
+    const wxDocManager* manager = GetDocumentManager();
+    event.Enable(manager && manager->GetCurrentDocument());
 }
 
 void MyFrame::OnClose(wxCloseEvent& event)

@@ -42,6 +42,9 @@ private:
     void OnOptions(wxCommandEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnNextWindow(wxCommandEvent& event);
+    /// Page setup and the macro commands belong to a document's view: with
+    /// no document open nothing would take them, so they are off.
+    void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
 

@@ -101,6 +101,13 @@ TEST(FileMenuProgram, DocumentsAreMadeSavedOpenedAndClosed)
     wxTheApp->ProcessIdle();
     ASSERT_TRUE(Manager().GetDocumentsVector().empty());
 
+    // Without a document the entries that need one are off.
+    for (const char* entry : {"File/Save", "File/Close", "File/Page setup...", "File/Print...", "File/Page view",
+                              "Extras/Play macro...", "Extras/Record macro", "Extras/End macro recording..."})
+        EXPECT_FALSE(Enabled(main, entry)) << entry;
+    EXPECT_FALSE(Tool(*wxGetApp().m_mainToolBar, "wxID_PRINT_SETUP")->IsEnabled());
+    EXPECT_FALSE(Tool(*wxGetApp().m_mainToolBar, "ICM_PLAYMACRO")->IsEnabled());
+
     // Open from the main frame's menu, answered in the file dialog.
     messages.m_FileAnswers = {first};
     Choose(main, "File/Open...");
@@ -111,6 +118,8 @@ TEST(FileMenuProgram, DocumentsAreMadeSavedOpenedAndClosed)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetDocument()->GetFilename(), first);
     EXPECT_EQ(Text(*view->GetMainEditor()).substr(0, 9), u"[f] = x+1");
+    for (const char* entry : {"File/Page setup...", "File/Print...", "Extras/Play macro...", "Extras/Record macro"})
+        EXPECT_TRUE(Enabled(FrameOf(*view), entry)) << entry;
     // The next Open starts in the folder of the last one.
     Choose(FrameOf(*view), "File/Open...");
     ASSERT_EQ(messages.m_Files.size(), 5u);
