@@ -78,6 +78,7 @@ wxBEGIN_EVENT_TABLE(TKVView, wxView)
     EVT_UPDATE_UI(XRCID("ICM_SINGLEVALUE"), TKVView::OnUpdatePanelShown)
     EVT_UPDATE_UI(wxID_SAVE, TKVView::OnUpdateSave)
     EVT_UPDATE_UI(XRCID("CMD_DELDIAG"), TKVView::OnUpdateDeleteDiagram)
+    EVT_UPDATE_UI(XRCID("ICM_DELDIAG"), TKVView::OnUpdateDeleteFocusedDiagram)
     // Notices of the document's windows.
     EVT_MENU(XRCID("ICM_SETMODIFIED"), TKVView::OnSetModified)
     EVT_MENU(XRCID("ICM_CLEARMODIFIED"), TKVView::OnClearModified)
@@ -304,6 +305,12 @@ void TKVView::OnUpdateSave(wxUpdateUIEvent& event)
 void TKVView::OnUpdateDeleteDiagram(wxUpdateUIEvent& event)
 {
     event.Enable(CountDiagrams() > 0);
+}
+
+void TKVView::OnUpdateDeleteFocusedDiagram(wxUpdateUIEvent& event)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    event.Enable(focus && wxDynamicCast(focus, TKVGraphControl) && focus->GetParent() == GetMainEditor());
 }
 
 wxWindow* TKVView::FindFrameChild(int id) const
