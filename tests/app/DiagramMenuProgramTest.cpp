@@ -19,6 +19,7 @@
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
+#include <wx/clipbrd.h>
 #include <wx/filename.h>
 
 #include <cmath>
@@ -306,7 +307,7 @@ TEST_F(DiagramMenuProgram, WindowPropertiesSwitchTheDiagramsSettings)
     EXPECT_EQ(std::u16string(data.m_Plot0.m_Title.Text()), u"Response");
 }
 
-TEST_F(DiagramMenuProgram, TheLegendMovesWithTheCursorKeysAndTheDiagramIsDeleted)
+TEST_F(DiagramMenuProgram, TheLegendMovesTheDiagramIsCopiedAndDeleted)
 {
     const int legendX = m_Diagram->m_DiagData.m_LegX;
     const int legendY = m_Diagram->m_DiagData.m_LegY;
@@ -318,11 +319,42 @@ TEST_F(DiagramMenuProgram, TheLegendMovesWithTheCursorKeysAndTheDiagramIsDeleted
     Yield();
     EXPECT_TRUE(m_Diagram->m_DiagData.m_LegX != legendX || m_Diagram->m_DiagData.m_LegY != legendY);
 
+    // Edit > Copy offers what to copy: the diagram with its graphs goes to
+    // the clipboard as a picture too, and pastes into a new diagram window.
+    {
+        RecordingMessages messages;
+        messages.m_ChoiceAnswers = {3}; // "Diagram with graphs"
+        menutest::Choose(FrameOf(*m_View), "Edit/Copy");
+        ASSERT_EQ(messages.m_Choices.size(), 1u);
+        EXPECT_EQ(messages.m_Choices[0].m_Choices.size(), 4u);
+        ASSERT_TRUE(wxTheClipboard->Open());
+        EXPECT_TRUE(wxTheClipboard->IsSupported(wxDF_BITMAP));
+        wxTheClipboard->Close();
+    }
+    m_Edit->SetFocus();
+    Yield();
+    Choose("Insert/New diagram window");
+    TKVGraphControl* second = m_View->ActiveDiagram();
+    ASSERT_NE(second, m_Diagram);
+    ASSERT_EQ(second->FindGraph(u"f"), nullptr);
+    second->SetFocus();
+    Yield();
+    Choose("Edit/Paste");
+    EXPECT_NE(second->FindGraph(u"f"), nullptr);
+    FocusDiagram();
+
+    // Only the diagram with the focus can be deleted.
+    m_Edit->SetFocus();
+    Yield();
+    EXPECT_FALSE(menutest::Enabled(FrameOf(*m_View), "Diagram/Delete diagram window"));
+    FocusDiagram();
     RecordingMessages sure({wxYES});
     Choose("Diagram/Delete diagram window");
     wxTheApp->ProcessIdle();
     Yield();
-    EXPECT_EQ(m_View->CountDiagrams(), 0);
+    // The pasted one stays; it becomes active again when the user clicks it.
+    EXPECT_EQ(m_View->CountDiagrams(), 1);
+    EXPECT_NE(second->FindGraph(u"f"), nullptr);
 }
 
 } // namespace
