@@ -192,6 +192,8 @@ TEST_F(DiagramMenuProgram, MarkMenuMovesTheMarkerAlongTheGraph)
 
     // The helper crosshair goes on at the marker and off again, and the
     // entry shows which.
+    m_Diagram->Update();
+    Yield();
     EXPECT_FALSE(Checked("Diagram/Mark/Helper mark"));
     Choose("Diagram/Mark/Helper mark");
     EXPECT_TRUE(m_Diagram->Diagram(0).DifferenceMarker().IsShown());

@@ -270,6 +270,10 @@ TEST_F(ToolbarProgram, DiagramToolbarSwitchesMarksAndZooms)
         {"CMD_MARK", [&] { return m_Diagram->Diagram(0).DifferenceMarker().IsShown(); }},
     };
     for (const auto& s : switches) {
+        // The diagram drawn as the user sees it before the click: a new
+        // layout takes the crosshairs away.
+        m_Diagram->Update();
+        Yield();
         const bool before = s.on();
         EXPECT_EQ(Toggled(s.tool), before) << s.tool;
         Diag(s.tool);
