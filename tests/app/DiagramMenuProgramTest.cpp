@@ -231,13 +231,64 @@ TEST_F(DiagramMenuProgram, LabelMenuAddsShowsChoosesAndDeletesLabels)
     });
     messages.m_ChoiceAnswers = {0};
     Choose("Diagram/Label/Select label");
-    m_Diagram->SetMenuRunner({});
     ASSERT_EQ(messages.m_Choices.size(), 1u);
     EXPECT_EQ(messages.m_Choices[0].m_Choices, wxArrayString(1, "start"));
     EXPECT_EQ(m_Diagram->GetCurrentLabel(), &label);
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened[0], "Label options");
 
+    // The label's own menu, chosen after Select label as the user picks its
+    // entries: options (renamed), moved with the cursor keys, deleted.
+    auto pick = [this](const wxString& entry) {
+        m_Diagram->SetMenuRunner([entry](wxMenu& menu, const wxPoint&, TKVGraphControl& window) {
+            for (wxMenuItem* item : menu.GetMenuItems())
+                if (item->GetItemLabelText() == entry) {
+                    wxCommandEvent chosen(wxEVT_MENU, item->GetId());
+                    chosen.SetEventObject(&window);
+                    chosen.SetInt(item->IsCheckable() ? 1 : 0);
+                    window.GetEventHandler()->ProcessEvent(chosen);
+                    return;
+                }
+            ADD_FAILURE() << "no entry " << entry;
+        });
+    };
+    user.Then([](wxDialog& d) {
+        D::Type(d, "ID_LABEL", "begin");
+        D::Press(d, wxID_OK);
+    });
+    pick("Label options");
+    messages.m_ChoiceAnswers = {0};
+    Choose("Diagram/Label/Select label");
+    EXPECT_EQ(std::u16string(label.m_Label.View()), u"begin");
+
+    const int32_t x = label.m_XOffs;
+    const int32_t y = label.m_YOffs;
+    pick("Move label with cursors");
+    messages.m_ChoiceAnswers = {0};
+    Choose("Diagram/Label/Select label");
+    for (int i = 0; i < 4; ++i)
+        Key(m_Diagram, WXK_RIGHT);
+    Key(m_Diagram, WXK_UP);
+    Key(m_Diagram, WXK_RETURN);
+    Yield();
+    EXPECT_GT(label.m_XOffs, x);
+    EXPECT_LT(label.m_YOffs, y);
+
+    pick("Delete label");
+    messages.m_ChoiceAnswers = {0};
+    Choose("Diagram/Label/Select label");
+    m_Diagram->SetMenuRunner({});
+    EXPECT_EQ(m_Diagram->m_DiagData.m_Labels.Count(), 0);
+
+    // Delete all labels takes every one.
+    for (const char* text : {"one", "two"}) {
+        user.Then([text](wxDialog& d) {
+            D::Type(d, "ID_LABEL", text);
+            D::Press(d, wxID_OK);
+        });
+        Choose("Diagram/Label/Add label");
+    }
+    ASSERT_EQ(m_Diagram->m_DiagData.m_Labels.Count(), 2);
     Choose("Diagram/Label/Delete all labels");
     EXPECT_EQ(m_Diagram->m_DiagData.m_Labels.Count(), 0);
 }
