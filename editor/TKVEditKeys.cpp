@@ -197,7 +197,13 @@ void TKVEdit::OnChar(wxKeyEvent& event)
     int code = event.GetUnicodeKey();
     if (code == WXK_NONE)
         code = event.GetKeyCode();
-    if (code < 32 || code > 255)
+    // Control characters are not text: passed on, Ctrl with a letter reaches
+    // the menu accelerators (New graph, Save, ...).
+    if (code < 32) {
+        event.Skip();
+        return;
+    }
+    if (code > 255)
         return;
     SelectionRecord& sel = m_model.Selection();
     sel.PreviousCaret = sel.Caret();
