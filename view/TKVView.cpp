@@ -21,6 +21,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dc.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -201,8 +202,12 @@ bool TKVView::RouteEvent(wxEvent& event)
         return false;
     wxEvent* const outer = m_RoutedEvent;
     m_RoutedEvent = &event;
+    // A command that closes the document (Close, Close all, Options) deletes
+    // this view while it is routed.
+    const wxWeakRef<TKVView> alive(this);
     const bool handled = RouteEventOnce(event);
-    m_RoutedEvent = outer;
+    if (alive)
+        m_RoutedEvent = outer;
     return handled;
 }
 
