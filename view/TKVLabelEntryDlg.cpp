@@ -16,7 +16,7 @@ wxBEGIN_EVENT_TABLE(TKVLabelEntryDlg, TKVHilfeDlg)
 wxEND_EVENT_TABLE()
 
 TKVLabelEntryDlg::TKVLabelEntryDlg(TKVView& view)
-    : m_View(view)
+    : m_View(&view)
 {
 }
 
@@ -29,11 +29,11 @@ void TKVLabelEntryDlg::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
     auto* box = wxDynamicCast(FindWindow(XRCID("ID_LABEL")), wxComboBox);
-    if (!box)
+    if (!box || !m_View)
         return;
     const wxString text = box->GetValue();
     box->Clear();
-    for (const RVPStr& label : TKVLabelComboBox::EditorLabels(m_View, false))
+    for (const RVPStr& label : TKVLabelComboBox::EditorLabels(*m_View, false))
         box->Append(ToWxString(label));
     box->ChangeValue(text);
 }
@@ -41,9 +41,11 @@ void TKVLabelEntryDlg::OnActivate(wxActivateEvent& event)
 void TKVLabelEntryDlg::OnInsert(wxCommandEvent&)
 {
     auto* box = wxDynamicCast(FindWindow(XRCID("ID_LABEL")), wxComboBox);
-    TKVEdit* editor = m_View.GetLastFocusedEditor();
+    if (!m_View)
+        return;
+    TKVEdit* editor = m_View->GetLastFocusedEditor();
     if (!editor)
-        editor = m_View.GetMainEditor();
+        editor = m_View->GetMainEditor();
     if (!box || !editor)
         return;
     const RVPStr text = FromWxString("[" + box->GetValue() + "]");
