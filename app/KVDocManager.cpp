@@ -3,10 +3,12 @@
 
 #include "app/KVMDIChildFrame.h"
 #include "app/MyApp.h"
+#include "app/services/KVMessages.h"
 #include "document/TKVDocument.h"
 #include "view/KVViewTemplate.h"
 #include "view/TKVView.h"
 
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/mdi.h>
@@ -68,4 +70,40 @@ void KVDocManager::OpenFilesSilently(const wxArrayString& files)
         if (FindTemplateForPath(file))
             CreateDocument(file, wxDOC_SILENT);
     }
+}
+
+wxDocTemplate* KVDocManager::SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path, long, bool)
+{
+    wxString filter;
+    for (int i = 0; i < noTemplates; ++i) {
+        if (!templates[i]->IsVisible())
+            continue;
+        if (!filter.empty())
+            filter << '|';
+        filter << templates[i]->GetDescription() << " (" << templates[i]->GetFileFilter() << ") |"
+               << templates[i]->GetFileFilter();
+    }
+    // A folder alone as the proposed name opens the dialog in that folder.
+    wxString folder = GetLastDirectory();
+    if (!folder.empty() && !folder.EndsWith(wxFILE_SEP_PATH))
+        folder << wxFILE_SEP_PATH;
+    const wxString chosen = KVMessages::Get().ChooseFile(_("Open File"), folder, wxString(), filter,
+                                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, wxTheApp->GetTopWindow());
+    path.clear();
+    if (chosen.empty())
+        return nullptr;
+    const wxString caption =
+        wxTheApp->GetAppDisplayName().empty() ? wxString(_("File error")) : wxTheApp->GetAppDisplayName();
+    if (!wxFileName::FileExists(chosen)) {
+        KVMessageBox(_("Sorry, could not open this file."), caption, wxOK | wxICON_EXCLAMATION | wxCENTRE,
+                     wxTheApp->GetTopWindow());
+        return nullptr;
+    }
+    SetLastDirectory(wxPathOnly(chosen));
+    path = chosen;
+    wxDocTemplate* chosenTemplate = FindTemplateForPath(path);
+    if (!chosenTemplate)
+        KVMessageBox(_("Sorry, the format for this file is unknown."), _("Open File"),
+                     wxOK | wxICON_EXCLAMATION | wxCENTRE, wxTheApp->GetTopWindow());
+    return chosenTemplate;
 }

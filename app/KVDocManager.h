@@ -25,4 +25,11 @@ public:
 
     /// Opens each file some template accepts, silently; others are ignored.
     void OpenFilesSilently(const wxArrayString& files);
+
+    /// File > Open: the file is asked for through KVMessages (the toolkit's
+    /// file dialog, starting in the last folder), then the template that
+    /// takes it is chosen as the toolkit does; a file no template takes is
+    /// reported. Null with path empty when cancelled.
+    wxDocTemplate* SelectDocumentPath(wxDocTemplate** templates, int noTemplates, wxString& path, long flags,
+                                      bool save = false) override;
 };

@@ -19,6 +19,10 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_SIZE(MyFrame::OnSize)
     EVT_COMBOBOX(XRCID("ID_ZOOM"), MyFrame::OnZoom)
@@ -27,6 +31,10 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_MENU(XRCID("CMD_OPTIONEN"), MyFrame::OnOptions)
     EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
     EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnNextWindow)
+    EVT_UPDATE_UI(wxID_PRINT_SETUP, MyFrame::OnUpdateNeedsDocument)
+    EVT_UPDATE_UI(XRCID("ICM_PLAYMACRO"), MyFrame::OnUpdateNeedsDocument)
+    EVT_UPDATE_UI(XRCID("ICM_RECORDMACRO"), MyFrame::OnUpdateNeedsDocument)
+    EVT_UPDATE_UI(XRCID("ICM_ENDMACRO"), MyFrame::OnUpdateNeedsDocument)
     EVT_CLOSE(MyFrame::OnClose)
 wxEND_EVENT_TABLE()
 
@@ -192,7 +200,29 @@ void MyFrame::OnHelpContents(wxCommandEvent&)
 
 void MyFrame::OnNextWindow(wxCommandEvent&)
 {
-    ActivateNext();
+    // The toolkit's next tab stops at the last document; Next goes round to
+    // the first one again. The document frames are the client window's
+    // children in the order of their tabs.
+    std::vector<wxMDIChildFrame*> frames;
+    if (wxMDIClientWindowBase* client = GetClientWindow())
+        for (wxWindow* child : client->GetChildren())
+            if (auto* frame = wxDynamicCast(child, wxMDIChildFrame))
+                frames.push_back(frame);
+    const auto active = std::find(frames.begin(), frames.end(), GetActiveChild());
+    if (active == frames.end()) {
+        ActivateNext();
+        return;
+    }
+    const auto next = std::next(active) == frames.end() ? frames.begin() : std::next(active);
+    (*next)->Activate();
+}
+
+void MyFrame::OnUpdateNeedsDocument(wxUpdateUIEvent& event)
+{
+    // Reached only when no view took the update: a document's view decides
+    // itself while one is open.
+    const wxDocManager* manager = GetDocumentManager();
+    event.Enable(manager && manager->GetCurrentDocument());
 }
 
 void MyFrame::OnClose(wxCloseEvent& event)

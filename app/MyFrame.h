@@ -44,6 +44,9 @@ private:
     void ShowOptionsDialog();
     void OnHelpContents(wxCommandEvent& event);
     void OnNextWindow(wxCommandEvent& event);
+    /// Page setup and the macro commands belong to a document's view: with
+    /// no document open nothing would take them, so they are off.
+    void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);
 

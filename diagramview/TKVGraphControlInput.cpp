@@ -155,8 +155,9 @@ GraphControlState TKVGraphControl::RuleState() const
     s.AutoMode = m_DiagData.m_AutoMode;
     s.HelperMode = m_DiagData.m_Hi.m_Mode;
     s.MouseMode = m_DragMode;
-    s.DifferenceShown =
-        const_cast<TKVGraphControl*>(this)->Diagram(m_SelectedDiagram).DifferenceMarker().IsShownState();
+    // Whether the difference crosshair has a line, not whether crosshairs are
+    // drawn at all (on while the window shows them, whatever they hold).
+    s.DifferenceShown = const_cast<TKVGraphControl*>(this)->Diagram(m_SelectedDiagram).DifferenceMarker().IsShown();
     return s;
 }
 

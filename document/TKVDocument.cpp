@@ -9,6 +9,9 @@
 #include "eval/ParserBaseObj.h"
 
 #include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -146,4 +149,32 @@ bool TKVDocument::DoOpenDocument(const wxString& file)
 bool TKVDocument::DoSaveDocument(const wxString& file)
 {
     return SaveDocument(file);
+}
+
+bool TKVDocument::SaveAs()
+{
+    wxDocTemplate* docTemplate = GetDocumentTemplate();
+    if (!docTemplate)
+        return false;
+    const wxString filter =
+        docTemplate->GetDescription() + " (" + docTemplate->GetFileFilter() + ")|" + docTemplate->GetFileFilter();
+    wxString folder = docTemplate->GetDirectory();
+    if (folder.empty())
+        folder = wxPathOnly(GetFilename());
+    if (folder.empty() && GetDocumentManager())
+        folder = GetDocumentManager()->GetLastDirectory();
+    const wxString name = wxFileNameFromPath(GetFilename());
+    // The proposed name carries the folder the dialog opens in.
+    const wxString proposed = folder.empty() ? name : wxFileName(folder, name).GetFullPath();
+    const wxString path = KVMessages::Get().ChooseFile(_("Save As"), proposed, docTemplate->GetDefaultExtension(),
+                                                       filter, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, GetDocumentWindow());
+    if (path.empty() || !OnSaveDocument(path))
+        return false;
+    SetTitle(wxFileNameFromPath(path));
+    SetFilename(path, true);
+    // Only files of the template's own extension come back through the
+    // recent-file list.
+    if (docTemplate->FileMatchesTemplate(path) && GetDocumentManager())
+        GetDocumentManager()->AddFileToHistory(path);
+    return true;
 }

@@ -40,10 +40,13 @@ public:
     /// save this file." when it fails.
     bool SaveDocument(const wxString& path);
 
-    /// Before the document closes: when it is modified, asks "Do you want to
-    /// save changes to %s?" (the document's name) with Yes, No and Cancel,
-    /// captioned with the application's name. Yes saves (false when that
-    /// fails), No discards the changes, Cancel keeps the document open.
+    /// File > Save as (and Save of a document never saved): the toolkit's
+    /// steps, with the file asked for through KVMessages, the dialog opening
+    /// in the template's folder or the document's own.
+    bool SaveAs() override;
+    /// Before a modified document closes: "Do you want to save changes to
+    /// %s?" through KVMessages, Yes saving, No dropping the changes, Cancel
+    /// keeping the document open (false), as the toolkit asks.
     bool OnSaveModified() override;
 
     /// True after reading a file of length 0 (and for no other document).

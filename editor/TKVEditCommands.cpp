@@ -13,6 +13,7 @@
 #include "embed/GripEvents.h"
 
 #include <wx/menu.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include <memory>
@@ -50,7 +51,12 @@ bool TKVEdit::ProcessEvent(wxEvent& event)
 {
     const bool outer = m_passedUp;
     m_passedUp = false;
+    const wxWeakRef<TKVEdit> alive(this);
     const bool handled = TKVTextCalc::ProcessEvent(event);
+    // A command that climbed on and closed the document (Close, Options)
+    // took this editor with it.
+    if (!alive)
+        return handled;
     // Only what this editor handled itself: a command that climbed on to the
     // view is recorded there.
     const bool here = handled && !m_passedUp;

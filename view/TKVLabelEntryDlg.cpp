@@ -16,7 +16,7 @@ wxBEGIN_EVENT_TABLE(TKVLabelEntryDlg, TKVHilfeDlg)
 wxEND_EVENT_TABLE()
 
 TKVLabelEntryDlg::TKVLabelEntryDlg(TKVView& view)
-    : m_View(view)
+    : m_View(&view)
 {
 }
 
@@ -29,11 +29,11 @@ void TKVLabelEntryDlg::OnActivate(wxActivateEvent& event)
 {
     event.Skip();
     auto* box = wxDynamicCast(FindWindow(XRCID("ID_LABEL")), wxComboBox);
-    if (!box)
+    if (!box || !m_View)
         return;
     const wxString text = box->GetValue();
     box->Clear();
-    for (const RVPStr& label : TKVLabelComboBox::EditorLabels(m_View, false))
+    for (const RVPStr& label : TKVLabelComboBox::EditorLabels(*m_View, false))
         box->Append(ToWxString(label));
     box->ChangeValue(text);
 }
@@ -41,13 +41,13 @@ void TKVLabelEntryDlg::OnActivate(wxActivateEvent& event)
 void TKVLabelEntryDlg::OnInsert(wxCommandEvent&)
 {
     auto* box = wxDynamicCast(FindWindow(XRCID("ID_LABEL")), wxComboBox);
-    if (!box)
+    if (!box || !m_View)
         return;
     // Where any inserted text goes: the single-value panel's formula when
     // it is typed there, else the last focused editor; the caret after it.
     const RVPStr text = FromWxString("[" + box->GetValue() + "]");
     const int length = static_cast<int>(text.Length());
-    m_View.InsertTextAtCursor(text, length, length);
+    m_View->InsertTextAtCursor(text, length, length);
 }
 
 void TKVLabelEntryDlg::OnCancel()

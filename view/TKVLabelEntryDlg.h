@@ -2,8 +2,9 @@
 #pragma once
 
 #include "app/services/TKVHilfeDlg.h"
+#include "view/TKVView.h"
 
-class TKVView;
+#include <wx/weakref.h>
 
 /// TKVLabelEntryDlg: the modeless dialog "Enter labels" from which the user
 /// inserts a label into the formula being edited. Its box lists the bare
@@ -26,7 +27,9 @@ public:
     void OnCancel() override;
 
 private:
-    TKVView& m_View;
+    /// Null once the view is gone: the dialog is destroyed with the view's
+    /// frame, but only at the next idle time, and may still be activated.
+    wxWeakRef<TKVView> m_View;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -22,6 +22,7 @@
 
 #include <wx/combobox.h>
 #include <wx/dc.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xmlres.h>
 
 #include <algorithm>
@@ -79,6 +80,7 @@ wxBEGIN_EVENT_TABLE(TKVView, wxView)
     EVT_UPDATE_UI(XRCID("ICM_SINGLEVALUE"), TKVView::OnUpdatePanelShown)
     EVT_UPDATE_UI(wxID_SAVE, TKVView::OnUpdateSave)
     EVT_UPDATE_UI(XRCID("CMD_DELDIAG"), TKVView::OnUpdateDeleteDiagram)
+    EVT_UPDATE_UI(XRCID("ICM_DELDIAG"), TKVView::OnUpdateDeleteFocusedDiagram)
     // Notices of the document's windows.
     EVT_MENU(XRCID("ICM_SETMODIFIED"), TKVView::OnSetModified)
     EVT_MENU(XRCID("ICM_CLEARMODIFIED"), TKVView::OnClearModified)
@@ -204,8 +206,12 @@ bool TKVView::RouteEvent(wxEvent& event)
         return false;
     wxEvent* const outer = m_RoutedEvent;
     m_RoutedEvent = &event;
+    // A command that closes the document (Close, Close all, Options) deletes
+    // this view while it is routed.
+    const wxWeakRef<TKVView> alive(this);
     const bool handled = RouteEventOnce(event);
-    m_RoutedEvent = outer;
+    if (alive)
+        m_RoutedEvent = outer;
     return handled;
 }
 
@@ -308,6 +314,12 @@ void TKVView::OnUpdateSave(wxUpdateUIEvent& event)
 void TKVView::OnUpdateDeleteDiagram(wxUpdateUIEvent& event)
 {
     event.Enable(CountDiagrams() > 0);
+}
+
+void TKVView::OnUpdateDeleteFocusedDiagram(wxUpdateUIEvent& event)
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    event.Enable(focus && wxDynamicCast(focus, TKVGraphControl) && focus->GetParent() == GetMainEditor());
 }
 
 wxWindow* TKVView::FindFrameChild(int id) const

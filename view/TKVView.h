@@ -416,6 +416,9 @@ private:
     void OnUpdateFormulaEditorFocused(wxUpdateUIEvent& event);
     void OnUpdateSave(wxUpdateUIEvent& event);
     void OnUpdateDeleteDiagram(wxUpdateUIEvent& event);
+    /// "Delete diagram window" deletes the diagram that has the focus: with
+    /// the focus elsewhere there is none to delete and the entry is off.
+    void OnUpdateDeleteFocusedDiagram(wxUpdateUIEvent& event);
     void OnUpdatePanelShown(wxUpdateUIEvent& event);
 
     int m_DefaultDiagramRequest = -1;

@@ -18,7 +18,7 @@
 #include "diagramview/TKVWerteDlg.h"
 #include "editor/TKVEdit.h"
 #include "resources/EmbeddedResources.h"
-#include "tests/diagramview/DialogDriver.h"
+#include "tests/support/DialogDriver.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>

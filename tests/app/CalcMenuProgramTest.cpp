@@ -1,0 +1,264 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Calculate, Extras and Help menus of the running program, chosen from
+// the menu bars: graphs made and brought up to date from the typed lines,
+// the solvers, a macro recorded and played back, the options, the help and
+// the About box. Dialogs are answered as the user answers them. Runs under
+// Xvfb.
+#include "app/KVDocManager.h"
+#include "app/MyFrame.h"
+#include "app/services/AppSettings.h"
+#include "app/services/KVHelpController.h"
+#include "diagramview/TKVGraphControl.h"
+#include "dialogs/TKVSolverDlg.h"
+#include "editor/TKVEditSearch.h"
+#include "view/TKVInteractiveSolverPanel.h"
+
+#include "tests/app/MenuDriver.h"
+#include "tests/app/ProgramSession.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingMessages.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+
+using namespace editortest;
+using namespace menutest;
+
+namespace {
+
+class CalcMenuProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Program.Started());
+        m_View = ViewOf(wxGetApp().GetDocManager()->GetCurrentDocument());
+        ASSERT_NE(m_View, nullptr);
+        m_Edit = m_View->GetMainEditor();
+        ASSERT_NE(m_Edit, nullptr);
+        FocusEditor();
+    }
+    void FocusEditor()
+    {
+        m_Edit->SetFocus();
+        Yield();
+        ASSERT_EQ(wxWindow::FindFocus(), m_Edit);
+    }
+    void Choose(const wxString& path) { menutest::Choose(FrameOf(*m_View), path); }
+    bool Checked(const wxString& path) { return menutest::Checked(FrameOf(*m_View), path); }
+    /// Replaces the editor's text by lines typed one after the other.
+    void Retype(std::initializer_list<std::u16string> lines)
+    {
+        m_Edit->SetSelection(0, m_Edit->GetTextLength(), false);
+        Key(m_Edit, WXK_DELETE);
+        bool first = true;
+        for (const std::u16string& line : lines) {
+            if (!first)
+                Key(m_Edit, WXK_RETURN);
+            Type(m_Edit, line);
+            first = false;
+        }
+        Yield();
+    }
+    void Caret(int column, int line)
+    {
+        const int at = m_Edit->LineStart(line) + column;
+        m_Edit->SetSelection(at, at, false);
+        Yield();
+    }
+    /// Every point of the graph name is fx of its x.
+    void ExpectGraph(const char16_t* name, const std::function<double(double)>& fx)
+    {
+        const GraphDataObj* graph = m_View->ActiveDiagram()->FindGraph(name);
+        ASSERT_NE(graph, nullptr);
+        ASSERT_GT(graph->Points(), 2u);
+        for (uint32_t i = 0; i < graph->Points(); i += 7)
+            EXPECT_NEAR(graph->YData()[i].m_re, fx(graph->XData()[i]), 1e-9) << i;
+    }
+
+    ProgramSession m_Program;
+    TKVView* m_View = nullptr;
+    TKVEditSearch* m_Edit = nullptr;
+};
+
+TEST_F(CalcMenuProgram, GraphsAreMadeAndBroughtUpToDate)
+{
+    RecordingMessages messages;
+    Retype({u"[f] = x^2", u"[g] = 2*x"});
+    Caret(3, 0);
+    Choose("Calculate/New graph");
+    ExpectGraph(u"f", [](double x) { return x * x; });
+    Caret(3, 1);
+    Choose("Calculate/New graph");
+    ExpectGraph(u"g", [](double x) { return 2 * x; });
+
+    // The line under the caret changed: only its graph follows.
+    Retype({u"[f] = x^3", u"[g] = 3*x"});
+    Caret(3, 0);
+    Choose("Calculate/Update graph");
+    ExpectGraph(u"f", [](double x) { return x * x * x; });
+    ExpectGraph(u"g", [](double x) { return 2 * x; });
+    // Update all graphs brings the other one along.
+    Choose("Calculate/Update all graphs");
+    ExpectGraph(u"g", [](double x) { return 3 * x; });
+    EXPECT_EQ(m_View->ActiveDiagram()->m_DiagData.m_Graphs.GraphCount(), 2);
+    for (const auto& shown : messages.m_Shown)
+        ADD_FAILURE() << shown.m_Text;
+}
+
+TEST_F(CalcMenuProgram, TheSolversRewriteTheLines)
+{
+    Retype({u"[x] = [y]+[a]", u"[y] = 2*[b]"});
+    m_Edit->SetSelection(0, m_Edit->GetTextLength(), false);
+    Yield();
+    RecordingMessages messages; // "save first?" is answered with OK: not saved
+    const ScriptedDialogs::Step fill = [](wxDialog& dialog) {
+        wxDynamicCast(dialog.FindWindow(XRCID("ID_ERGEBNIS")), wxComboBox)->SetValue("x");
+        wxDynamicCast(dialog.FindWindow(XRCID("ID_PARAMETER")), wxComboBox)->SetValue("");
+        wxDynamicCast(dialog.FindWindow(XRCID("ID_DEFINITIONS")), wxTextCtrl)->SetValue("a = 1\nb = 2");
+        wxDynamicCast(dialog.FindWindow(XRCID("ID_GLANH")), wxCheckBox)->SetValue(false);
+        wxDynamicCast(dialog.FindWindow(XRCID("ID_COMMENT")), wxCheckBox)->SetValue(false);
+        wxDynamicCast(dialog.FindWindow(XRCID("ID_GLDEBUG")), wxCheckBox)->SetValue(false);
+        ScriptedDialogs::Press(dialog, wxID_OK);
+        return true;
+    };
+    const ScriptedDialogs::Step ended = [](wxDialog& dialog) {
+        auto& solver = dynamic_cast<TKVSolverDlg&>(dialog);
+        if (solver.IsStepRunning() || !dialog.FindWindow(wxID_OK)->IsEnabled())
+            return false;
+        ScriptedDialogs::Press(dialog, wxID_OK);
+        return true;
+    };
+    {
+        ScriptedDialogs dialogs({{fill}, {ended}});
+        Choose("Calculate/Solve functions...");
+        EXPECT_EQ(dialogs.m_Results, (std::vector<int>{wxID_OK, wxID_OK}));
+    }
+    EXPECT_NE(Text(*m_Edit).find(u"[x] = 5"), std::u16string::npos);
+
+    // The interactive solver is a panel of the document's frame, hidden and
+    // shown again by its entry.
+    FocusEditor();
+    EXPECT_FALSE(Checked("Calculate/Solve interactively..."));
+    Choose("Calculate/Solve interactively...");
+    auto* panel =
+        wxDynamicCast(m_View->GetFrame()->FindWindow(XRCID("pnlInteractiveSolver")), TKVInteractiveSolverPanel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_TRUE(Checked("Calculate/Solve interactively..."));
+    Choose("Calculate/Solve interactively...");
+    EXPECT_FALSE(panel->IsShown());
+    Choose("Calculate/Solve interactively...");
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(wxDynamicCast(m_View->GetFrame()->FindWindow(XRCID("pnlInteractiveSolver")), TKVInteractiveSolverPanel),
+              panel);
+}
+
+TEST_F(CalcMenuProgram, AMacroIsRecordedSavedAndPlayedBack)
+{
+    RecordingMessages messages;
+    wxFrame& frame = FrameOf(*m_View);
+    EXPECT_FALSE(Enabled(frame, "Extras/End macro recording..."));
+    Choose("Extras/Record macro");
+    EXPECT_FALSE(Enabled(frame, "Extras/Record macro"));
+    EXPECT_FALSE(Enabled(frame, "Extras/Play macro..."));
+    FocusEditor();
+    Type(m_Edit, u"[m] = 7");
+    Yield();
+    const wxString path = m_Program.Dir().File("typed.xml");
+    messages.m_FileAnswers = {path};
+    Choose("Extras/End macro recording...");
+    ASSERT_EQ(messages.m_Files.size(), 1u);
+    EXPECT_EQ(messages.m_Files[0].m_Title, "Select macro name");
+    ASSERT_TRUE(wxFileName::FileExists(path));
+    EXPECT_TRUE(Enabled(frame, "Extras/Record macro"));
+
+    // The text is gone; the macro types it again.
+    Retype({});
+    ASSERT_EQ(Text(*m_Edit), u"");
+    messages.m_FileAnswers = {path};
+    Choose("Extras/Play macro...");
+    wxStopWatch watch;
+    while (Text(*m_Edit) != u"[m] = 7" && watch.Time() < 5000)
+        Yield();
+    EXPECT_EQ(Text(*m_Edit), u"[m] = 7");
+    for (const auto& shown : messages.m_Shown)
+        ADD_FAILURE() << shown.m_Text;
+}
+
+TEST_F(CalcMenuProgram, OptionsFirstCloseTheDocumentsThenChangeTheSettings)
+{
+    MyFrame& main = *wxGetApp().GetMainFrame();
+    const long before = AppSettings::Get().m_options;
+    // The settings are the program's own: they are put back however the test ends.
+    struct Restore {
+        long options;
+        ~Restore() { AppSettings::Get().m_options = options; }
+    } restore{before};
+    const bool confirm = (before & kOptConfirmDelete) != 0;
+    RecordingMessages messages({wxYES});
+    DialogDriver dialogs;
+    dialogs.Then([confirm](wxDialog& d) {
+        EXPECT_EQ(DialogDriver::Checked(d, "ID_WARN_DELETE"), confirm);
+        DialogDriver::Check(d, "ID_WARN_DELETE", !confirm);
+        DialogDriver::Press(d, wxID_OK);
+    });
+    Choose("Extras/Options...");
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text,
+              "Options dialog can only be opened when all documents are closed !\nClose Documents now ?");
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(wxGetApp().GetDocManager()->GetDocumentsVector().empty());
+    ASSERT_EQ(dialogs.m_Titles.size(), 1u);
+    EXPECT_EQ(dialogs.m_Titles[0], "Options");
+    EXPECT_EQ((AppSettings::Get().m_options & kOptConfirmDelete) != 0, !confirm);
+
+    // Without documents the main frame's own menu opens it straight away;
+    // Cancel keeps the settings.
+    dialogs.Then([confirm](wxDialog& d) {
+        DialogDriver::Check(d, "ID_WARN_DELETE", confirm);
+        DialogDriver::Press(d, wxID_CANCEL);
+    });
+    menutest::Choose(main, "Extras/Options...");
+    EXPECT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(dialogs.m_Titles.size(), 2u);
+    EXPECT_EQ((AppSettings::Get().m_options & kOptConfirmDelete) != 0, !confirm);
+}
+
+TEST_F(CalcMenuProgram, HelpShowsTheContentsAndTheAboutBox)
+{
+    MyApp& app = wxGetApp();
+    app.m_dataDir = KV_HELP_SOURCE_DIR;
+    app.InitHelp();
+    ASSERT_TRUE(KVHelpController::Get().IsInitialized());
+    Choose("Help/Contents");
+    wxHtmlHelpController* controller = KVHelpController::Get().Controller();
+    ASSERT_NE(controller->GetHelpWindow(), nullptr);
+    wxWindow* shown = controller->GetHelpWindow();
+    while (shown->GetParent())
+        shown = shown->GetParent();
+    EXPECT_TRUE(shown->IsShown());
+    EXPECT_TRUE(controller->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage().EndsWith("index.htm"))
+        << controller->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+    controller->Quit();
+    Yield();
+
+    DialogDriver dialogs;
+    dialogs.Then([](wxDialog& d) {
+        EXPECT_EQ(d.GetId(), 3016);
+        d.EndModal(wxID_OK);
+    });
+    Choose("Help/About...");
+    ASSERT_EQ(dialogs.m_Titles.size(), 1u);
+    EXPECT_EQ(dialogs.m_Titles[0], "About");
+}
+
+} // namespace
