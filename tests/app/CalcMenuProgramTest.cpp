@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Calculate, Extras and Help menus of the running program, chosen from
 // the menu bars: graphs made and brought up to date from the typed lines,
-// the solvers, a macro recorded and played back, the options, the help and
-// the About box. Dialogs are answered as the user answers them. Runs under
-// Xvfb.
+// the solvers, the approximation, a macro recorded and played back, the
+// options, the help and the About box. Dialogs are answered as the user
+// answers them. Runs under Xvfb.
 #include "app/KVDocManager.h"
 #include "app/MyFrame.h"
 #include "app/services/AppSettings.h"
@@ -34,6 +34,8 @@ using namespace editortest;
 using namespace menutest;
 
 namespace {
+
+using D = DialogDriver;
 
 class CalcMenuProgram : public ::testing::Test {
 protected:
@@ -160,6 +162,55 @@ TEST_F(CalcMenuProgram, TheSolversRewriteTheLines)
     EXPECT_TRUE(panel->IsShown());
     EXPECT_EQ(wxDynamicCast(m_View->GetFrame()->FindWindow(XRCID("pnlInteractiveSolver")), TKVInteractiveSolverPanel),
               panel);
+}
+
+TEST_F(CalcMenuProgram, TheApproximationAppendsTheFittedLine)
+{
+    Retype({u"[a] = 1"});
+    RecordingMessages messages;
+    DialogDriver user;
+    // A line through three typed points; a point typed but not added counts.
+    user.Then([](wxDialog& d) {
+        D::Type(d, "ID_ERGEBNIS", "l");
+        D::Choose(d, "ID_SW12");
+        D::Check(d, "ID_CURGRAPH", false);
+        D::Press(d, "IDIGNORE");
+        for (const char* point : {"0,1", "1,2"}) {
+            D::Type(d, "ID_NEWLINE", point);
+            D::Press(d, wxID_YES);
+        }
+        D::Type(d, "ID_NEWLINE", "2,3");
+        D::Press(d, wxID_OK);
+    });
+    Choose("Calculate/Approximation function...");
+    ASSERT_EQ(user.m_Titles.size(), 1u);
+    EXPECT_EQ(Text(*m_Edit), u"[a] = 1\r\n[l] = +1*x+1\r\n");
+    int from = 0, to = 0;
+    m_Edit->GetSelection(from, to);
+    EXPECT_EQ(Text(*m_Edit).substr(from, to - from), u"\r\n[l] = +1*x+1\r\n");
+    EXPECT_TRUE(m_View->GetDocument()->IsModified());
+
+    // Opened again it shows what was typed; Cancel appends nothing.
+    user.Then([](wxDialog& d) {
+        EXPECT_EQ(D::Text(d, "ID_ERGEBNIS"), "l");
+        EXPECT_TRUE(D::Checked(d, "ID_SW12"));
+        D::Press(d, wxID_CANCEL);
+    });
+    Choose("Calculate/Approximation function...");
+    EXPECT_EQ(Text(*m_Edit), u"[a] = 1\r\n[l] = +1*x+1\r\n");
+
+    // Two points with one X have no line: the user is told, nothing added.
+    user.Then([](wxDialog& d) {
+        D::Press(d, "IDIGNORE");
+        D::Type(d, "ID_NEWLINE", "1,2");
+        D::Press(d, wxID_YES);
+        D::Type(d, "ID_NEWLINE", "1,3");
+        D::Press(d, wxID_OK);
+    });
+    Choose("Calculate/Approximation function...");
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text, "Function couldn't be generated !");
+    EXPECT_EQ(Text(*m_Edit), u"[a] = 1\r\n[l] = +1*x+1\r\n");
 }
 
 TEST_F(CalcMenuProgram, AMacroIsRecordedSavedAndPlayedBack)

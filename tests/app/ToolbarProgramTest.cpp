@@ -330,4 +330,24 @@ TEST_F(ToolbarProgram, DiagramToolbarSwitchesMarksAndZooms)
     EXPECT_FALSE(Tool(*wxGetApp().m_diagToolBar, "CMD_ZOOMIN")->IsToggled());
 }
 
+TEST_F(ToolbarProgram, DiagramToolbarFitsALineThroughTypedPoints)
+{
+    Type(m_Edit, u"[a] = 2");
+    Yield();
+    DialogDriver user;
+    user.Then([](wxDialog& d) {
+        D::Type(d, "ID_ERGEBNIS", "p");
+        D::Choose(d, "ID_SW10");
+        D::Check(d, "ID_CURGRAPH", false);
+        D::Press(d, "IDIGNORE");
+        D::Type(d, "ID_NEWLINE", "0,1");
+        D::Press(d, wxID_YES);
+        D::Type(d, "ID_NEWLINE", "1,3");
+        D::Press(d, wxID_OK);
+    });
+    Diag("ICM_APPROXIMATIONFUNCTION");
+    ASSERT_EQ(user.m_Titles.size(), 1u);
+    EXPECT_EQ(Text(*m_Edit), u"[a] = 2\r\n[p] = 1+2*x\r\n");
+}
+
 } // namespace
