@@ -2,12 +2,13 @@
 // The Calculate, Extras and Help menus of the running program, chosen from
 // the menu bars: graphs made and brought up to date from the typed lines,
 // the solvers, the approximation, a macro recorded and played back, the
-// options, the help and the About box. Dialogs are answered as the user
-// answers them. Runs under Xvfb.
+// options, the help, the web entries and the About box. Dialogs are
+// answered as the user answers them. Runs under Xvfb.
 #include "app/KVDocManager.h"
 #include "app/MyFrame.h"
 #include "app/services/AppSettings.h"
 #include "app/services/KVHelpController.h"
+#include "app/services/KVProductInfo.h"
 #include "diagramview/TKVGraphControl.h"
 #include "dialogs/TKVSolverDlg.h"
 #include "editor/TKVEditSearch.h"
@@ -16,6 +17,7 @@
 #include "tests/app/MenuDriver.h"
 #include "tests/app/ProgramSession.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/ScriptedDialogs.h"
 
@@ -310,6 +312,34 @@ TEST_F(CalcMenuProgram, HelpShowsTheContentsAndTheAboutBox)
     Choose("Help/About...");
     ASSERT_EQ(dialogs.m_Titles.size(), 1u);
     EXPECT_EQ(dialogs.m_Titles[0], "About");
+}
+
+TEST_F(CalcMenuProgram, HelpMailsTheFeedbackAndOpensTheHomepage)
+{
+    const struct {
+        const char* path;
+        wxString address;
+        const char* failure;
+    } cases[] = {
+        {"Help/Send eMail for feedback", KVProductInfo::FeedbackUrl(KVProductInfo::FeedbackSubject()),
+         "Couldn't send eMail."},
+        {"Help/Open Kalvora homepage", KVProductInfo::kHomepage, "Could not open Website!"},
+    };
+    EXPECT_TRUE(cases[0].address.StartsWith("mailto:feedback@kalvora.org?subject=User%20feedback%20Kalvora"))
+        << cases[0].address;
+    for (const auto& c : cases)
+        for (const bool starts : {true, false}) {
+            RecordingLauncher launcher(starts);
+            RecordingMessages messages;
+            Choose(c.path);
+            EXPECT_EQ(launcher.m_Launched, (std::vector<std::vector<wxString>>{{"xdg-open", c.address}})) << c.path;
+            if (starts) {
+                EXPECT_TRUE(messages.m_Shown.empty()) << c.path;
+                continue;
+            }
+            ASSERT_EQ(messages.m_Shown.size(), 1u) << c.path;
+            EXPECT_EQ(messages.m_Shown[0].m_Text, c.failure);
+        }
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // The File menu of the running program, chosen as the user chooses it from
 // the main frame's and the document frame's menu bars: documents made,
 // opened, saved under the names given in the file dialogs, closed, printed
-// and previewed, and the program ended. Runs under Xvfb.
+// and previewed, sent by mail, and the program ended. Runs under Xvfb.
 #include "app/KVDocManager.h"
 #include "app/MyFrame.h"
 #include "editor/TKVEditSearch.h"
@@ -11,6 +11,7 @@
 
 #include "tests/app/MenuDriver.h"
 #include "tests/app/ProgramSession.h"
+#include "tests/support/RecordingLauncher.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +269,41 @@ TEST(FileMenuProgram, PageSetupPrintAndPageView)
     preview->Close(true);
     Yield();
     wxTheApp->ProcessIdle();
+}
+
+TEST(FileMenuProgram, SendToMailsTheSavedDocument)
+{
+    ProgramSession program;
+    ASSERT_TRUE(program.Started());
+    TKVView* view = CurrentView();
+    ASSERT_NE(view, nullptr);
+    TypeInto(*view, u"[s] = x*3");
+    RecordingMessages messages;
+    RecordingLauncher launcher;
+
+    // A document never saved is named first; a cancelled name sends nothing.
+    Choose(FrameOf(*view), "File/Send to...");
+    ASSERT_EQ(messages.m_Files.size(), 1u);
+    EXPECT_EQ(messages.m_Files[0].m_Title, "Save As");
+    EXPECT_TRUE(launcher.m_Launched.empty());
+    EXPECT_TRUE(view->GetDocument()->IsModified());
+
+    const wxString path = program.Dir().File("mailed.rud");
+    messages.m_FileAnswers = {path};
+    Choose(FrameOf(*view), "File/Send to...");
+    EXPECT_EQ(launcher.m_Launched,
+              (std::vector<std::vector<wxString>>{{"xdg-email", "--subject", "mailed.rud", "--attach", path}}));
+    EXPECT_TRUE(FileText(path).Contains("[s] = x*3"));
+    EXPECT_FALSE(view->GetDocument()->IsModified());
+    EXPECT_TRUE(messages.m_Shown.empty());
+
+    // Changed again: saved under its name before it goes.
+    TypeInto(*view, u"1");
+    Choose(FrameOf(*view), "File/Send to...");
+    EXPECT_EQ(messages.m_Files.size(), 2u);
+    ASSERT_EQ(launcher.m_Launched.size(), 2u);
+    EXPECT_EQ(launcher.m_Launched[1], launcher.m_Launched[0]);
+    EXPECT_TRUE(FileText(path).Contains("[s] = x*31")) << FileText(path);
 }
 
 } // namespace
