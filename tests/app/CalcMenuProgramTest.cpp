@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Calculate, Extras and Help menus of the running program, chosen from
-// the menu bars: graphs made and brought up to date from the typed lines,
-// the solvers, the approximation, a macro recorded and played back, the
-// options, the help, the web entries and the About box. Dialogs are
-// answered as the user answers them. Runs under Xvfb.
+// The Calculate, Insert, Extras and Help menus of the running program,
+// chosen from the menu bars: graphs made and brought up to date from the
+// typed lines, the solvers, the approximation, the side panels, a macro
+// recorded and played back, the options, the help, the web entries and the
+// About box. Dialogs are answered as the user answers them. Runs under Xvfb.
 #include "app/KVDocManager.h"
 #include "app/MyFrame.h"
 #include "app/services/AppSettings.h"
@@ -213,6 +213,45 @@ TEST_F(CalcMenuProgram, TheApproximationAppendsTheFittedLine)
     ASSERT_EQ(messages.m_Shown.size(), 1u);
     EXPECT_EQ(messages.m_Shown[0].m_Text, "Function couldn't be generated !");
     EXPECT_EQ(Text(*m_Edit), u"[a] = 1\r\n[l] = +1*x+1\r\n");
+}
+
+TEST_F(CalcMenuProgram, SidePanelEntriesShowAndHideTheirPanels)
+{
+    const struct {
+        const char* path;
+        const char* panel;
+    } cases[] = {
+        {"Insert/Function select...", "pnlFunktionen"},
+        {"Calculate/Define submodules...", "pnlSubmodules"},
+        {"Calculate/Calculate values...", "pnlEinzelwert"},
+    };
+    wxWindow* frame = m_View->GetFrame();
+    for (const auto& c : cases) {
+        // The function panel comes with each new document when the option
+        // says so: the entry hides it first.
+        if (wxWindow* opened = m_View->FindSidePanel(c.panel)) {
+            EXPECT_TRUE(opened->IsShown()) << c.path;
+            EXPECT_TRUE(Checked(c.path)) << c.path;
+            Choose(c.path);
+            EXPECT_FALSE(opened->IsShown()) << c.path;
+        } else
+            EXPECT_FALSE(Checked(c.path)) << c.path;
+        Choose(c.path);
+        wxWindow* panel = m_View->FindSidePanel(c.panel);
+        ASSERT_NE(panel, nullptr) << c.path;
+        EXPECT_TRUE(panel->IsShown()) << c.path;
+        // It takes its own place in the frame, left of the editor.
+        EXPECT_GT(panel->GetSize().GetWidth(), 30) << c.path;
+        ASSERT_EQ(m_Edit->GetParent(), frame);
+        EXPECT_LE(panel->GetRect().GetRight(), m_Edit->GetRect().GetLeft()) << c.path;
+        EXPECT_TRUE(Checked(c.path)) << c.path;
+        Choose(c.path);
+        EXPECT_FALSE(panel->IsShown()) << c.path;
+        EXPECT_EQ(m_View->FindSidePanel(c.panel), panel) << c.path;
+        Choose(c.path);
+        EXPECT_TRUE(panel->IsShown()) << c.path;
+        EXPECT_EQ(frame->FindWindow(XRCID(c.panel)), panel) << c.path;
+    }
 }
 
 TEST_F(CalcMenuProgram, AMacroIsRecordedSavedAndPlayedBack)

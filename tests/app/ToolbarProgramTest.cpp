@@ -330,6 +330,35 @@ TEST_F(ToolbarProgram, DiagramToolbarSwitchesMarksAndZooms)
     EXPECT_FALSE(Tool(*wxGetApp().m_diagToolBar, "CMD_ZOOMIN")->IsToggled());
 }
 
+TEST_F(ToolbarProgram, DiagramToolbarTogglesTheSidePanels)
+{
+    const struct {
+        const char* tool;
+        const char* name;
+    } panels[] = {
+        {"ICM_SELECTFUNCTION", "pnlFunktionen"},
+        {"ICM_SUBMODULES", "pnlSubmodules"},
+        {"ICM_SINGLEVALUE", "pnlEinzelwert"},
+    };
+    for (const auto& [tool, name] : panels) {
+        // The function panel may come with the document; the tool hides it first.
+        if (wxWindow* opened = m_View->FindSidePanel(name)) {
+            EXPECT_TRUE(Toggled(tool)) << tool;
+            Diag(tool);
+            EXPECT_FALSE(opened->IsShown()) << tool;
+        }
+        Diag(tool);
+        wxWindow* panel = m_View->FindSidePanel(name);
+        ASSERT_NE(panel, nullptr) << tool;
+        EXPECT_TRUE(panel->IsShown()) << tool;
+        EXPECT_TRUE(Toggled(tool)) << tool;
+        EXPECT_LE(panel->GetRect().GetRight(), m_Edit->GetRect().GetLeft()) << tool;
+        Diag(tool);
+        EXPECT_FALSE(panel->IsShown()) << tool;
+        EXPECT_EQ(m_View->FindSidePanel(name), panel) << tool;
+    }
+}
+
 TEST_F(ToolbarProgram, DiagramToolbarFitsALineThroughTypedPoints)
 {
     Type(m_Edit, u"[a] = 2");
