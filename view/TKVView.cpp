@@ -340,7 +340,9 @@ void TKVView::OnUpdatePanelShown(wxUpdateUIEvent& event)
         : id == XRCID("ICM_INTERACTIVESOLVER")            ? "pnlInteractiveSolver"
         : id == XRCID("ICM_SUBMODULES")                   ? "pnlSubmodules"
                                                           : "pnlEinzelwert";
-    event.Check(FindFrameChild(wxXmlResource::GetXRCID(panel)) != nullptr);
+    // A hidden panel still exists; the mark shows whether the user sees it.
+    const wxWindow* window = FindFrameChild(wxXmlResource::GetXRCID(panel));
+    event.Check(window && window->IsShown());
 }
 
 // ---- Notices -------------------------------------------------------------------------

@@ -419,6 +419,8 @@ private:
     /// "Delete diagram window" deletes the diagram that has the focus: with
     /// the focus elsewhere there is none to delete and the entry is off.
     void OnUpdateDeleteFocusedDiagram(wxUpdateUIEvent& event);
+    /// The side panel entries and tools are checked while their panel is
+    /// shown; a hidden panel leaves them unchecked.
     void OnUpdatePanelShown(wxUpdateUIEvent& event);
 
     int m_DefaultDiagramRequest = -1;

@@ -160,6 +160,7 @@ TEST_F(CalcMenuProgram, TheSolversRewriteTheLines)
     EXPECT_TRUE(Checked("Calculate/Solve interactively..."));
     Choose("Calculate/Solve interactively...");
     EXPECT_FALSE(panel->IsShown());
+    EXPECT_FALSE(Checked("Calculate/Solve interactively..."));
     Choose("Calculate/Solve interactively...");
     EXPECT_TRUE(panel->IsShown());
     EXPECT_EQ(wxDynamicCast(m_View->GetFrame()->FindWindow(XRCID("pnlInteractiveSolver")), TKVInteractiveSolverPanel),
@@ -234,6 +235,7 @@ TEST_F(CalcMenuProgram, SidePanelEntriesShowAndHideTheirPanels)
             EXPECT_TRUE(Checked(c.path)) << c.path;
             Choose(c.path);
             EXPECT_FALSE(opened->IsShown()) << c.path;
+            EXPECT_FALSE(Checked(c.path)) << c.path;
         } else
             EXPECT_FALSE(Checked(c.path)) << c.path;
         Choose(c.path);
@@ -248,8 +250,10 @@ TEST_F(CalcMenuProgram, SidePanelEntriesShowAndHideTheirPanels)
         Choose(c.path);
         EXPECT_FALSE(panel->IsShown()) << c.path;
         EXPECT_EQ(m_View->FindSidePanel(c.panel), panel) << c.path;
+        EXPECT_FALSE(Checked(c.path)) << c.path;
         Choose(c.path);
         EXPECT_TRUE(panel->IsShown()) << c.path;
+        EXPECT_TRUE(Checked(c.path)) << c.path;
         EXPECT_EQ(frame->FindWindow(XRCID(c.panel)), panel) << c.path;
     }
 }

@@ -346,6 +346,7 @@ TEST_F(ToolbarProgram, DiagramToolbarTogglesTheSidePanels)
             EXPECT_TRUE(Toggled(tool)) << tool;
             Diag(tool);
             EXPECT_FALSE(opened->IsShown()) << tool;
+            EXPECT_FALSE(Toggled(tool)) << tool;
         }
         Diag(tool);
         wxWindow* panel = m_View->FindSidePanel(name);
@@ -356,6 +357,7 @@ TEST_F(ToolbarProgram, DiagramToolbarTogglesTheSidePanels)
         Diag(tool);
         EXPECT_FALSE(panel->IsShown()) << tool;
         EXPECT_EQ(m_View->FindSidePanel(name), panel) << tool;
+        EXPECT_FALSE(Toggled(tool)) << tool;
     }
 }
 

@@ -63,7 +63,7 @@ TEST_F(SidePanelsTest, EachCommandMakesItsPanelOnceThenShowsAndHidesIt)
         Command(view, c.command);
         EXPECT_EQ(view->FindSidePanel(c.panel), panel);
         EXPECT_FALSE(panel->IsShown()) << c.command;
-        EXPECT_TRUE(Checked(view, c.command)) << c.command; // it still exists
+        EXPECT_FALSE(Checked(view, c.command)) << c.command; // hidden, though it still exists
         Command(view, c.command);
         EXPECT_TRUE(panel->IsShown()) << c.command;
         EXPECT_EQ(CountPanels(c.panel), 1) << c.command;
