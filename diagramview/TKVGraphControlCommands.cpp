@@ -276,6 +276,9 @@ void TKVGraphControl::LoadGraphFile(const GraphladenData& settings, bool ok)
         if (added) {
             PushUndo(DiagUndoItem::kDiagram);
             m_DiagData.m_Graphs = graphs;
+            // The last graph read is the current one, also for the next
+            // repaint, which selects the graph by this number.
+            m_DiagData.m_AkGraph = m_DiagData.m_Graphs.Graphs().Index() + 1;
         }
     }
     if (ok && !settings.m_fileText.empty() && !added)

@@ -228,6 +228,10 @@ void TKVGraphControl::EditGraph(bool newGraph, bool valuesOnly)
     graphs = edited;
     graphs.StoreGraph(graph, result == wxID_YES, true);
     graphs.FetchCurrentGraph();
+    // The new graph is the current one, also for the next repaint, which
+    // selects the graph by this number.
+    if (newGraph)
+        m_DiagData.m_AkGraph = graphs.Graphs().Index() + 1;
     if (KVXmlNode* step = RecordStep(newGraph ? "CMD_ADDGRAPH" : "CMD_MODIFYGRAPH")) {
         step->AddProperty(u"allgraphs", result == wxID_YES ? u"1" : u"0");
         WriteGraphXml(graph, step, &reference);

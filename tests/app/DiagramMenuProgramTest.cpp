@@ -167,6 +167,72 @@ TEST_F(DiagramMenuProgram, GraphMenuEditsCopiesSavesAndLoadsGraphs)
     EXPECT_TRUE(m_View->GetDocument()->IsModified());
 }
 
+TEST_F(DiagramMenuProgram, AnAddedGraphBecomesTheCurrentOne)
+{
+    RecordingMessages messages({wxYES, wxYES, wxYES, wxYES});
+    DialogDriver user;
+    // "f" saved to a graph file, then renamed, so that the loaded copy is
+    // told apart from it.
+    const wxString file = m_Program.Dir().File("f");
+    user.Then([&file](wxDialog& d) {
+            D::Type(d, "ID_GRAPHFILE", file);
+            D::Check(d, "ID_GRAPHGRD", true);
+            D::Press(d, wxID_OK);
+        })
+        .Then([](wxDialog& d) {
+            D::Type(d, "ID_GRAPHTEXT", "kept");
+            D::Press(d, wxID_OK);
+        });
+    Choose("Diagram/Graph/Save graphs...");
+    AppSettings::Get().m_graphspeichern.m_flags = 0;
+    ASSERT_TRUE(wxFileName::FileExists(file + ".grd"));
+    Choose("Diagram/Graph/Graph properties...");
+    ASSERT_NE(m_Diagram->FindGraph(u"kept"), nullptr);
+
+    const struct {
+        const char* entry;
+        DialogDriver::Script script;
+        const char16_t* added;
+    } ways[] = {
+        {"Diagram/Graph/New graph from values...",
+         [](wxDialog& d) {
+             D::Type(d, "ID_GRAPHTEXT", "typed");
+             D::Press(d, wxID_NO); // "Values..."
+         },
+         u"typed"},
+        {"Diagram/Graph/Load graphs...",
+         [&file](wxDialog& d) {
+             D::Type(d, "ID_GRAPHFILE", file + ".grd");
+             D::Type(d, "ID_DEC_SEPARATOR", ".");
+             D::Type(d, "ID_LIST_SEPARATOR", ",");
+             D::Press(d, wxID_OK);
+         },
+         u"f"},
+    };
+    for (const auto& way : ways) {
+        user.Then(way.script);
+        if (way.added == std::u16string(u"typed"))
+            user.Then([](wxDialog& d) {
+                static_cast<TKVWerteDlg&>(d).GetEditor()->InsertText(RVPStr(u"0 1\r\n1 4"), false, true, false);
+                D::Press(d, wxID_OK);
+            });
+        Choose(way.entry);
+        ASSERT_EQ(Graphs(), 2) << way.entry;
+        ASSERT_NE(m_Diagram->FindGraph(way.added), nullptr) << way.entry;
+        // Still the current one once the diagram has been drawn again.
+        m_Diagram->Refresh();
+        m_Diagram->Update();
+        Yield();
+        EXPECT_EQ(std::u16string(m_Diagram->GetCurrentGraphName()), way.added) << way.entry;
+        EXPECT_EQ(m_Diagram->m_DiagData.m_AkGraph, 2) << way.entry;
+        // So Delete graph takes the new graph, not the one before it.
+        Choose("Diagram/Graph/Delete graph");
+        ASSERT_EQ(Graphs(), 1) << way.entry;
+        EXPECT_NE(m_Diagram->FindGraph(u"kept"), nullptr) << way.entry;
+        EXPECT_EQ(m_Diagram->FindGraph(way.added), nullptr) << way.entry;
+    }
+}
+
 TEST_F(DiagramMenuProgram, MarkMenuMovesTheMarkerAlongTheGraph)
 {
     const uint32_t last = F().Points() - 1;
