@@ -111,9 +111,10 @@ void TKVGraphControl::OnReplayGraph(wxCommandEvent& event)
     ReadGraphXml(graph, *step);
     // The same rule as for a typed name: no two graphs of a diagram share one.
     MakeNameUnique(graph, graphs, add ? -1 : graphs.Graphs().Index());
-    if (add)
+    if (add) {
         graphs.AddGraph(graph, false);
-    else
+        m_DiagData.m_AkGraph = graphs.Graphs().Index() + 1; // the added graph is the current one
+    } else
         graphs.StoreGraph(graph, all, true);
     ReadLegendSettingsXml(m_DiagData, *step);
     m_DiagData.RepairSettings();

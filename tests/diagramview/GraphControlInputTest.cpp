@@ -532,6 +532,20 @@ TEST_F(GraphControlInput, ReplayedGraphsKeepNamesUniqueAndSettingsAreChecked)
     EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
 }
 
+TEST_F(GraphControlInput, AReplayedGraphBecomesTheCurrentOne)
+{
+    TKVGraphControl* w = Make();
+    const int before = w->m_DiagData.m_Graphs.GraphCount();
+    ASSERT_TRUE(LoadMacro("<CMD_ADDGRAPH window=\"2001\"><Name>h</Name></CMD_ADDGRAPH>"));
+    Play(w);
+    ASSERT_EQ(w->m_DiagData.m_Graphs.GraphCount(), before + 1);
+    EXPECT_EQ(w->m_DiagData.m_AkGraph, before + 1);
+    // Drawn again, the diagram keeps the added graph as its current one.
+    w->Refresh();
+    w->Update();
+    EXPECT_EQ(std::u16string(w->GetCurrentGraphName()), u"h");
+}
+
 TEST_F(GraphControlInput, StepsNamingWhatDoesNotExistStopThePlayback)
 {
     const char* steps[] = {
