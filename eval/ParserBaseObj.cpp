@@ -515,45 +515,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row)
     return Compute(row, a, bracketInside);
 }
 
-namespace {
-
-bool CompareReal(double a, double b, Comparison op)
-{
-    switch (op) {
-    case Comparison::Equal:
-        return a == b;
-    case Comparison::NotEqual:
-        return a != b;
-    case Comparison::LessOrEqual:
-        return a <= b;
-    case Comparison::Less:
-        return a < b;
-    case Comparison::GreaterOrEqual:
-        return a >= b;
-    case Comparison::Greater:
-        return a > b;
-    case Comparison::None:
-        break;
-    }
-    return false;
-}
-
-} // namespace
-
-template <typename T>
-bool ParserBaseObj<T>::Compare(Value a, Value b, Comparison op) const
-{
-    if constexpr (kComplex) {
-        if (op == Comparison::Equal)
-            return a == b;
-        if (op == Comparison::NotEqual)
-            return a != b;
-        return CompareReal(a.real(), b.real(), op); // ordering looks at the real parts only
-    } else {
-        return CompareReal(a, b, op);
-    }
-}
-
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Divide(Value a, Value b)
 {

@@ -12,6 +12,29 @@
 /// '>=', '>'); the complex evaluator orders by real parts only.
 enum class Comparison { None, Equal, NotEqual, LessOrEqual, Less, GreaterOrEqual, Greater };
 
+/// Whether a op b holds for real values (false for Comparison::None).
+/// Inline: every comparison of an IF condition runs through it.
+inline bool CompareReal(double a, double b, Comparison op)
+{
+    switch (op) {
+    case Comparison::Equal:
+        return a == b;
+    case Comparison::NotEqual:
+        return a != b;
+    case Comparison::LessOrEqual:
+        return a <= b;
+    case Comparison::Less:
+        return a < b;
+    case Comparison::GreaterOrEqual:
+        return a >= b;
+    case Comparison::Greater:
+        return a > b;
+    case Comparison::None:
+        break;
+    }
+    return false;
+}
+
 /// Reads a comparison operator at pos (after a term) and steps over it;
 /// Comparison::None, pos unchanged, when there is none.
 inline Comparison ReadComparison(const char16_t* text, int& pos)
@@ -175,7 +198,18 @@ private:
     Value Differentiate(Value a);
     Value FromCpx(const Cpx& c);
     static Cpx ToCpx(Value v);
-    bool Compare(Value a, Value b, Comparison op) const;
+    bool Compare(Value a, Value b, Comparison op) const
+    {
+        if constexpr (kComplex) {
+            if (op == Comparison::Equal)
+                return a == b;
+            if (op == Comparison::NotEqual)
+                return a != b;
+            return CompareReal(a.real(), b.real(), op); // ordering looks at the real parts only
+        } else {
+            return CompareReal(a, b, op);
+        }
+    }
     Value Pow(Value a, Value b);
     Value Divide(Value a, Value b);
     void MarkCurrentDependsOnVariables();

@@ -17,21 +17,44 @@
 #include <string_view>
 #include <vector>
 
-/// Whether two texts hold the same units. Calls between entries compare
-/// parameter names and texts at every call: short ones (names) unit by unit
-/// in place, longer ones through memcmp (the comparison of char16_t views
-/// goes unit by unit through a loop of the library).
+/// Whether two texts hold the same units. Every evaluation compares its
+/// entry's text with the one its compiled form was built from, and calls
+/// between entries compare parameter names: the units are compared eight
+/// bytes at a time (the last, partial word overlapping the one before), with
+/// neither a loop per unit nor the call of memcmp.
 inline bool SameUnits(std::u16string_view a, std::u16string_view b)
 {
     const size_t n = a.size();
     if (n != b.size())
         return false;
-    if (n > 16)
-        return std::memcmp(a.data(), b.data(), n * sizeof(char16_t)) == 0;
-    for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
+    const char* p = reinterpret_cast<const char*>(a.data());
+    const char* q = reinterpret_cast<const char*>(b.data());
+    const size_t bytes = n * sizeof(char16_t);
+    const auto word = [](const char* at) {
+        uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (bytes >= 8) {
+        size_t i = 0;
+        for (; bytes - i > 16; i += 16)
+            if (((word(p + i) ^ word(q + i)) | (word(p + i + 8) ^ word(q + i + 8))) != 0)
+                return false;
+        // At most 16 bytes left: the word at i when more than 8, and the
+        // last word, which reaches back over the bytes already compared.
+        if (bytes - i > 8 && word(p + i) != word(q + i))
             return false;
-    return true;
+        return word(p + bytes - 8) == word(q + bytes - 8);
+    }
+    if (bytes >= 4) {
+        const auto half = [](const char* at) {
+            uint32_t w;
+            std::memcpy(&w, at, sizeof w);
+            return w;
+        };
+        return ((half(p) ^ half(q)) | (half(p + bytes - 4) ^ half(q + bytes - 4))) == 0;
+    }
+    return n == 0 || a[0] == b[0];
 }
 
 /// ParserObj ("Parser": evaluator). Base of the real and the complex evaluator

@@ -363,3 +363,71 @@ TYPED_TEST(CompiledForm, UncoveredBranchIsReadWhenTaken)
         EXPECT_EQ(EvalEntry(parser, list, 1, c.coveredX, c.keepText).value.m_re, c.coveredValue);
     }
 }
+
+// The comparison that decides whether an entry's text still is the one its
+// compiled form was built from: every unit counts, whichever word of the
+// comparison it falls in and whichever of its bytes differs.
+TEST(TextComparison, EveryUnitCounts)
+{
+    for (size_t n = 0; n <= 40; ++n) {
+        std::u16string a;
+        for (size_t i = 0; i < n; ++i)
+            a += static_cast<char16_t>(u'A' + i % 26);
+        const std::u16string b = a; // another buffer
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(SameUnits(a, b));
+        EXPECT_FALSE(SameUnits(a, b + u'A'));
+        EXPECT_FALSE(SameUnits(a + u'A', b));
+        for (size_t i = 0; i < n; ++i) {
+            for (char16_t flip : {char16_t(0x0001), char16_t(0x0100)}) {
+                std::u16string c = b;
+                c[i] = static_cast<char16_t>(c[i] ^ flip);
+                EXPECT_FALSE(SameUnits(a, c)) << "unit " << i;
+                EXPECT_FALSE(SameUnits(c, a)) << "unit " << i;
+            }
+        }
+    }
+}
+
+// A text changed between two evaluations, to another of the same length,
+// in place or assigned anew, is evaluated as it now stands: the compiled
+// form of the old text is never taken for it.
+TYPED_TEST(CompiledForm, EditedTextIsEvaluatedAsItStands)
+{
+    for (bool keepText : {true, false}) {
+        for (int terms : {1, 2, 3, 6, 11}) {
+            std::u16string before = u"X*0+7";
+            for (int i = 1; i < terms; ++i)
+                before += u"+7";
+            for (size_t at = 0; at < before.size(); ++at) {
+                std::u16string after = before;
+                after[at] = after[at] == u'*' ? u'-' : (after[at] == u'+' ? u'*' : u'1');
+                SCOPED_TRACE(U8(after) + (keepText ? " kept" : " rewritten"));
+                TypeParam parser;
+                FunctionArrObj list;
+                FillList(list, {{u"[a]", u"", before}});
+                parser.SetFunctionList(&list);
+                EvalEntry(parser, list, 1, 2.0, keepText);
+                EvalEntry(parser, list, 1, 2.0, keepText);
+                ASSERT_TRUE(parser.HasCompiledForm(1, keepText));
+                if (keepText) { // the text stands as written: change one unit in its buffer
+                    list.Goto(1);
+                    list.Current().m_expression.Data()[at] = after[at];
+                } else {
+                    list.Goto(1);
+                    list.Current().m_expression.Assign(after.c_str());
+                }
+                TypeParam reading;
+                reading.SetCompiled(false);
+                FunctionArrObj readingList;
+                FillList(readingList, {{u"[a]", u"", after}});
+                reading.SetFunctionList(&readingList);
+                const Outcome expected = EvalEntry(reading, readingList, 1, 2.0, keepText);
+                const Outcome got = EvalEntry(parser, list, 1, 2.0, keepText);
+                ASSERT_TRUE(Same(expected.value, got.value)) << expected.value.m_re << " " << got.value.m_re;
+                ASSERT_EQ(expected.error.m_code, got.error.m_code);
+                ASSERT_EQ(expected.error.m_position, got.error.m_position);
+            }
+        }
+    }
+}

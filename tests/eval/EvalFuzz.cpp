@@ -17,9 +17,11 @@
 namespace {
 
 // Lines are separated by '\n'; a line "(params)=expr" gets a parameter text.
-// Labels are [a], [b], ... so that texts can refer to each other.
-void FillList(FunctionArrObj& list, const std::u16string& text)
+// Labels are [a], [b], ... so that texts can refer to each other. Returns
+// the expression texts as assigned.
+std::vector<std::u16string> FillList(FunctionArrObj& list, const std::u16string& text)
 {
+    std::vector<std::u16string> expressions(1);
     size_t start = 0;
     char16_t label = u'a';
     while (start <= text.size() && list.Count() < 6) {
@@ -37,8 +39,10 @@ void FillList(FunctionArrObj& list, const std::u16string& text)
             line = line.substr(eq + 2);
         }
         entry.m_expression.Assign(line.c_str());
+        expressions.push_back(line);
         start = end + 1;
     }
+    return expressions;
 }
 
 struct Result {
@@ -54,19 +58,33 @@ bool SameValue(const Cpx& a, const Cpx& b)
     return std::memcmp(&a, &b, sizeof a) == 0; // the sign of a zero counts too
 }
 
+// Every entry at several x in a row; then one text is changed in a single
+// unit (chosen by edit), to a text of the same length, and every entry is
+// evaluated again: whatever was built from the old text must not serve.
 template <typename P>
-std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool german, bool compiled)
+std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool german, bool compiled, unsigned edit)
 {
     P parser = german ? P(NumListFormat(u";", u",", 2)) : P();
     parser.SetCompiled(compiled);
     FunctionArrObj list;
-    FillList(list, text);
+    const std::vector<std::u16string> expressions = FillList(list, text);
     parser.SetFunctionList(&list);
     const int count = list.Count();
     std::vector<Result> results;
     // Negative x reaches the branch cuts (the sign of a zero counts), 1e155
-    // squares and cubes that overflow.
-    for (double x : {0.0, 0.5, 2.0, -1.5, 1e155}) {
+    // squares and cubes that overflow; after the edit x starts again.
+    int round = 0;
+    for (double x : {0.0, 0.5, 2.0, -1.5, 1e155, 0.0, 2.0}) {
+        if (round++ == 5 && count > 1) {
+            const int changed = 1 + static_cast<int>(edit % static_cast<unsigned>(count - 1));
+            std::u16string line = expressions[static_cast<size_t>(changed)];
+            if (!line.empty()) {
+                static const char16_t units[] = u"1X+*()[a";
+                line[(edit / 8) % line.size()] = units[(edit / 2) % 8];
+                list.Goto(changed);
+                list.Current().m_expression.Assign(line.c_str());
+            }
+        }
         for (int i = 1; i < count; ++i) {
             list.Goto(i);
             Cpx value;
@@ -92,12 +110,12 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
 // rewritten text no longer matches the line). A '#' typed into a text names
 // a literal of the rewriting mode's table, so such texts may differ.
 template <typename P>
-void CompareModes(const std::u16string& text, bool german)
+void CompareModes(const std::u16string& text, bool german, unsigned edit)
 {
-    const std::vector<Result> kept = EvaluateAll<P>(text, true, german, false);
-    const std::vector<Result> rewritten = EvaluateAll<P>(text, false, german, false);
-    const std::vector<Result> keptCompiled = EvaluateAll<P>(text, true, german, true);
-    const std::vector<Result> rewrittenCompiled = EvaluateAll<P>(text, false, german, true);
+    const std::vector<Result> kept = EvaluateAll<P>(text, true, german, false, edit);
+    const std::vector<Result> rewritten = EvaluateAll<P>(text, false, german, false, edit);
+    const std::vector<Result> keptCompiled = EvaluateAll<P>(text, true, german, true, edit);
+    const std::vector<Result> rewrittenCompiled = EvaluateAll<P>(text, false, german, true, edit);
     for (const auto* pair : {&keptCompiled, &rewrittenCompiled}) {
         const std::vector<Result>& reading = pair == &keptCompiled ? kept : rewritten;
         if (pair->size() != reading.size())
@@ -139,10 +157,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             text += static_cast<char16_t>(data[i]);
         }
     }
-    // The first byte picks the number format: "," or ";" between arguments.
+    // The first byte picks the number format ("," or ";" between
+    // arguments) and the edit made after the first x values.
     const bool german = data[0] & 1;
-    CompareModes<ParserBaseObj<double>>(text, german);
-    CompareModes<ParserBaseObj<Cpx>>(text, german);
+    const unsigned edit = data[0] >> 1;
+    CompareModes<ParserBaseObj<double>>(text, german, edit);
+    CompareModes<ParserBaseObj<Cpx>>(text, german, edit);
 
     ParserBaseObj<double> format;
     GrammarSkipper skipper(format);
