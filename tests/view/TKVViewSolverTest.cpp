@@ -14,9 +14,6 @@
 #include "solver/SolverError.h"
 #include "solver/SolverObj.h"
 #include "typeset/FormatStrObj.h"
-#include "view/KVEventRouting.h"
-#include "view/KVViewFrame.h"
-#include "view/KVViewTemplate.h"
 #include "view/TKVInteractiveSolverPanel.h"
 #include "view/TKVLabelComboBox.h"
 #include "view/TKVView.h"
@@ -26,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextSupport.h"
+#include "tests/view/DocumentViewHost.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -45,35 +43,6 @@ using editortest::Text;
 using editortest::Yield;
 
 namespace {
-
-// A frame as a program would hand one to its views.
-class SolveFrame : public wxDocChildFrame, public KVViewFrame {
-public:
-    SolveFrame(wxDocument* doc, wxView* view)
-        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document", wxDefaultPosition, wxSize(700, 500))
-    {
-    }
-    wxWindow* GetFrameWindow() override { return this; }
-    void SetMainWindow(wxWindow* window) override
-    {
-        m_Main = window;
-        m_Main->SetSize(GetClientSize());
-    }
-    wxWindow* GetMainWindow() const override { return m_Main; }
-    void LayoutChildWindows() override { }
-
-protected:
-    bool TryBefore(wxEvent& event) override
-    {
-        if (KVEventRouting::IsRouting(event))
-            return false;
-        const KVEventRouting::Scope routing(event);
-        return wxDocChildFrame::TryBefore(event);
-    }
-
-private:
-    wxWindow* m_Main = nullptr;
-};
 
 template <typename T>
 T* Control(wxDialog& dialog, const char* name)
@@ -122,39 +91,17 @@ bool RunEnded(wxDialog& dialog)
     return !solver.IsStepRunning() && dialog.FindWindow(wxID_OK)->IsEnabled();
 }
 
-class TKVViewSolverTest : public testing::Test {
+class TKVViewSolverTest : public viewtest::DocumentViewHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        wxXmlResource::Get()->InitAllHandlers();
-        if (!wxXmlResource::Get()->GetResourceNode("dlgEdit")) // another suite may have loaded them
-            InitEmbeddedResources();
-    }
+    static void SetUpTestSuite() { LoadResources(); }
     void SetUp() override
     {
         m_Settings.m_options = 0;
         m_Settings.m_winSeparators = 0;
-        AppSettings::Register(&m_Settings);
-        new KVViewTemplate(m_Manager.get(), "Test File", "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
-                           CLASSINFO(TKVView), wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) -> KVViewFrame* {
-                               auto* frame = new SolveFrame(&doc, &view);
-                               frame->Show();
-                               return frame;
-                           });
-        wxDocument* doc = m_Manager->CreateDocument(wxString(), wxDOC_NEW);
-        ASSERT_NE(doc, nullptr);
-        m_View = wxDynamicCast(doc->GetFirstView(), TKVView);
-        m_View->BuildViewFromDocument(false);
-        Yield();
-    }
-    void TearDown() override
-    {
-        for (wxDocument* doc : m_Manager->GetDocumentsVector())
-            doc->Modify(false);
-        m_Manager->CloseDocuments(true);
-        wxTheApp->ProcessIdle();
-        AppSettings::Register(nullptr);
-        MyMacroRecorder::ResetForTesting();
+        DocumentViewHost::SetUp();
+        m_FrameSize = wxSize(700, 500);
+        m_View = Open();
+        ASSERT_NE(m_View, nullptr);
     }
 
     TKVEditSearch& Main() { return *m_View->GetMainEditor(); }
@@ -203,16 +150,6 @@ protected:
         m_View->RenumberChildren();
         return window;
     }
-    static bool Focus(wxWindow* window)
-    {
-        wxGetTopLevelParent(window)->Raise();
-        window->SetFocus();
-        Yield();
-        return wxWindow::FindFocus() == window;
-    }
-
-    AppSettings m_Settings;
-    std::unique_ptr<wxDocManager> m_Manager = std::make_unique<wxDocManager>(0, false);
     TKVView* m_View = nullptr;
 };
 
