@@ -19,6 +19,7 @@
 #include "editor/TKVEdit.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/diagramview/DialogDriver.h"
+#include "tests/diagramview/GraphControlHost.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -45,15 +46,7 @@ protected:
 
 class DiagramDialogs : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static bool loaded = false;
-        if (!loaded) {
-            wxXmlResource::Get()->InitAllHandlers();
-            InitEmbeddedResources();
-            loaded = true;
-        }
-    }
+    static void SetUpTestSuite() { diagviewtest::LoadResources(); }
     void SetUp() override
     {
         m_Frame = new wxFrame(nullptr, wxID_ANY, "dialogs", wxPoint(0, 0), wxSize(400, 300));
