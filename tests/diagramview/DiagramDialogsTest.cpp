@@ -20,6 +20,7 @@
 #include "resources/EmbeddedResources.h"
 #include "tests/diagramview/DialogDriver.h"
 #include "tests/diagramview/GraphControlHost.h"
+#include "tests/support/DialogSupport.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ protected:
 
 class DiagramDialogs : public testing::Test {
 protected:
-    static void SetUpTestSuite() { diagviewtest::LoadResources(); }
+    static void SetUpTestSuite() { dialogtest::LoadResources(); }
     void SetUp() override
     {
         m_Frame = new wxFrame(nullptr, wxID_ANY, "dialogs", wxPoint(0, 0), wxSize(400, 300));

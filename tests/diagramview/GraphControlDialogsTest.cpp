@@ -16,6 +16,7 @@
 #include "resources/EmbeddedResources.h"
 #include "tests/diagramview/DialogDriver.h"
 #include "tests/diagramview/GraphControlHost.h"
+#include "tests/support/DialogSupport.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
 
@@ -61,7 +62,7 @@ void Leaves(const KVXmlNode* node, std::set<std::string>& names)
 
 class GraphControlDialogs : public GraphControlHost {
 protected:
-    static void SetUpTestSuite() { diagviewtest::LoadResources(); }
+    static void SetUpTestSuite() { dialogtest::LoadResources(); }
     void SetUp() override
     {
         ShowHost(wxSize(760, 560), wxSize(740, 520), {"ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED"}, true);

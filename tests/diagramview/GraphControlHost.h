@@ -2,7 +2,6 @@
 #pragma once
 
 #include "diagramview/TKVGraphControl.h"
-#include "resources/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +29,6 @@ inline GraphDataObj Graph(const char16_t* name, std::initializer_list<std::pair<
         g.YData()[i++] = Cpx(y, im);
     }
     return g;
-}
-
-/// Loads the program's dialogs, once for the whole binary.
-inline void LoadResources()
-{
-    static bool loaded = false;
-    if (!loaded) {
-        wxXmlResource::Get()->InitAllHandlers();
-        InitEmbeddedResources();
-        loaded = true;
-    }
 }
 
 } // namespace diagviewtest

@@ -8,12 +8,12 @@
 #include "app/services/MyMacroRecorder.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEditSearch.h"
-#include "resources/EmbeddedResources.h"
 #include "view/KVEventRouting.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewTemplate.h"
 #include "view/TKVView.h"
 
+#include "tests/support/DialogSupport.h"
 #include "tests/support/EditorWindowSupport.h"
 
 #include <gtest/gtest.h>
@@ -74,12 +74,7 @@ class DocumentViewHost : public testing::Test {
 protected:
     /// Loads the program's dialogs and panels once (another suite of the
     /// same binary may have loaded them already).
-    static void LoadResources()
-    {
-        wxXmlResource::Get()->InitAllHandlers();
-        if (!wxXmlResource::Get()->GetResourceNode("dlgEdit"))
-            InitEmbeddedResources();
-    }
+    static void LoadResources() { dialogtest::LoadResources(); }
 
     void SetUp() override
     {

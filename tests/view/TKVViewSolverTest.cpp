@@ -47,7 +47,7 @@ namespace {
 template <typename T>
 T* Control(wxDialog& dialog, const char* name)
 {
-    return wxDynamicCast(dialog.FindWindow(XRCID(name)), T);
+    return dialogtest::Find<T>(dialog, name);
 }
 
 // The settings a script types into the solve-settings dialog.
@@ -358,11 +358,7 @@ TEST_F(TKVViewSolverTest, CancelledSettingsMarkTheDocumentOnlyWhenTheyChangedIt)
     SetText(Main(), u"[x] = 1");
 
     const ScriptedDialogs::Step chooseT1 = [](wxDialog& dialog) {
-        wxComboBox* box = Control<wxComboBox>(dialog, "ID_TEMPLATE");
-        box->SetSelection(0);
-        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
-        event.SetEventObject(box);
-        box->GetEventHandler()->ProcessEvent(event);
+        dialogtest::Choose(Control<wxComboBox>(dialog, "ID_TEMPLATE"), 0);
         return true;
     };
     struct Case {
@@ -402,15 +398,6 @@ namespace {
 TKVInteractiveSolverPanel* FindPanel(TKVView& view)
 {
     return wxDynamicCast(view.GetFrame()->FindWindow(XRCID("pnlInteractiveSolver")), TKVInteractiveSolverPanel);
-}
-
-void PressIn(wxWindow& parent, int id)
-{
-    wxWindow* button = parent.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
 }
 
 // Idle passes until the panel's step has been applied.
@@ -503,7 +490,7 @@ TEST_F(TKVInteractiveSolverTest, EachOperationRewritesBothSidesOfTheSelectedLine
     for (const Case& c : cases) {
         SetText(editor, u"\"untouched\"\r\n[a] = [b]\r\n[u]*[c] = [v]+1\r\n[z] = 0");
         Select(editor, 1, 2);
-        PressIn(panel, XRCID(c.button));
+        dialogtest::Press(panel, XRCID(c.button));
         EXPECT_EQ(U8(panel.Data().m_Operand), c.operand) << c.button;
         EXPECT_EQ(panel.Data().m_Operator, c.op) << c.button;
         Settle(panel);
@@ -529,7 +516,7 @@ TEST_F(TKVInteractiveSolverTest, TheMainEditorIsRefusedWithItsMessage)
     ASSERT_TRUE(Focus(&Main()));
     RecordingMessages messages;
     panel.GetExpressionBox()->SetValue("[c]");
-    PressIn(panel, XRCID("ID_MULTIPLY"));
+    dialogtest::Press(panel, XRCID("ID_MULTIPLY"));
     Settle(panel);
     ASSERT_EQ(messages.m_Shown.size(), 1u);
     EXPECT_EQ(messages.m_Shown[0].m_Text,
@@ -543,18 +530,18 @@ TEST_F(TKVInteractiveSolverTest, SetThenInsertSubstitutesTheCurrentEquation)
     TKVInteractiveSolverPanel& panel = OpenPanel();
     TKVChildEdit& editor = EquationsEditor(u"[P] = [U]*[I]\r\n[U] = [R]*[I]", 0, 1);
     // Insert before any Set writes the lines back unchanged.
-    PressIn(panel, XRCID("ID_INSERT"));
+    dialogtest::Press(panel, XRCID("ID_INSERT"));
     EXPECT_EQ(Lines(editor), "[P] = [U]*[I]\r\n[U] = [R]*[I]\r\n");
 
     Select(editor, 1, 1);
-    PressIn(panel, XRCID("ID_SETCURRENT"));
+    dialogtest::Press(panel, XRCID("ID_SETCURRENT"));
     auto* current = wxDynamicCast(panel.FindWindow(XRCID("ID_CUREQUATION")), wxTextCtrl);
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->GetValue(), "[U] = [R]*[I]");
     EXPECT_EQ(U8(panel.CurrentReplacement()), "([R]*[I])");
 
     Select(editor, 0, 1);
-    PressIn(panel, XRCID("ID_INSERT"));
+    dialogtest::Press(panel, XRCID("ID_INSERT"));
     EXPECT_EQ(Lines(editor), "[P] = ([R]*[I])*[I]\r\n([R]*[I]) = [R]*[I]\r\n");
 }
 
@@ -566,11 +553,11 @@ TEST_F(TKVInteractiveSolverTest, CancelAndCloseDuringAStepDiscardItsResult)
             OpenPanel();
         TKVChildEdit& editor = EquationsEditor(u"[a] = [b]", 0, 0);
         panel.GetExpressionBox()->SetValue("[c]");
-        PressIn(panel, XRCID("ID_MULTIPLY"));
+        dialogtest::Press(panel, XRCID("ID_MULTIPLY"));
         // No idle pass between: the step has not been applied.
         EXPECT_TRUE(panel.IsStepRunning());
         wxWeakRef<wxWindow> alive(&panel);
-        PressIn(panel, close ? wxID_CANCEL : XRCID("ID_BREAK"));
+        dialogtest::Press(panel, close ? wxID_CANCEL : XRCID("ID_BREAK"));
         if (alive) {
             EXPECT_FALSE(panel.IsStepRunning());
         }
@@ -623,7 +610,7 @@ TEST_F(TKVInteractiveSolverTest, DuringAStepOnlyCancelAndCloseWorkAndCancelDisca
     });
     TKVChildEdit& editor = EquationsEditor(u"[a]+[b] = [c]", 0, 0);
     panel.GetExpressionBox()->SetValue("[a]");
-    PressIn(panel, XRCID("ID_SOLVE")); // isolating [a] takes its time
+    dialogtest::Press(panel, XRCID("ID_SOLVE")); // isolating [a] takes its time
     wxStopWatch watch;
     while (!entered && watch.Time() < 10000)
         wxMilliSleep(1);
@@ -636,7 +623,7 @@ TEST_F(TKVInteractiveSolverTest, DuringAStepOnlyCancelAndCloseWorkAndCancelDisca
     EXPECT_TRUE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
     EXPECT_TRUE(panel.FindWindow(wxID_CANCEL)->IsEnabled());
 
-    PressIn(panel, XRCID("ID_BREAK"));
+    dialogtest::Press(panel, XRCID("ID_BREAK"));
     EXPECT_FALSE(panel.IsStepRunning());
     EXPECT_TRUE(released);
     wxTheApp->ProcessIdle();
@@ -650,7 +637,7 @@ TEST_F(TKVInteractiveSolverTest, ClosingTheDocumentDuringAStepStopsIt)
     TKVInteractiveSolverPanel& panel = OpenPanel();
     EquationsEditor(u"[a] = [b]", 0, 0);
     panel.GetExpressionBox()->SetValue("[c]");
-    PressIn(panel, XRCID("ID_MULTIPLY"));
+    dialogtest::Press(panel, XRCID("ID_MULTIPLY"));
     EXPECT_TRUE(panel.IsStepRunning());
     wxWeakRef<wxWindow> alive(&panel);
     m_View->GetDocument()->Modify(false);
@@ -705,7 +692,7 @@ TEST_F(TKVInteractiveSolverTest, TheLabelEntryDialogInsertsABracketedLabelAtTheC
     EXPECT_EQ(box->GetString(0), "alpha");
     EXPECT_EQ(box->GetString(1), "f");
     box->SetValue("alpha");
-    PressIn(*dialog, XRCID("ID_INSERT"));
+    dialogtest::Press(*dialog, XRCID("ID_INSERT"));
     EXPECT_EQ(Lines(Main()), "[alpha] = 1\r\nf = 2*[alpha]");
     int from = 0;
     int to = 0;
@@ -715,7 +702,7 @@ TEST_F(TKVInteractiveSolverTest, TheLabelEntryDialogInsertsABracketedLabelAtTheC
     EXPECT_TRUE(dialog->IsShown()); // it stays open
 
     // The same dialog at the next command; Cancel only hides it.
-    PressIn(*dialog, wxID_CANCEL);
+    dialogtest::Press(*dialog, wxID_CANCEL);
     EXPECT_FALSE(dialog->IsShown());
     m_View->ProcessEvent(command);
     EXPECT_EQ(m_View->GetLabelEntryDialog(), dialog);
