@@ -8,6 +8,7 @@
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/AxisRanges.h"
+#include "diagramview/GraphControlMessages.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
@@ -18,6 +19,8 @@
 
 #include <exception>
 #include <utility>
+
+using namespace graphcontrol;
 
 namespace {
 
@@ -44,13 +47,6 @@ const int s_commandsRegistered = [] {
         RegisterCommandName(name, 0);
     return 0;
 }();
-
-const wxString kCaption = "Kalvora";
-
-wxWindow* TopWindow()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
 
 } // namespace
 

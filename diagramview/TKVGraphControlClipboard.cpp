@@ -5,6 +5,7 @@
 #include "diagram/DiagramEdits.h"
 #include "diagram/DiagramImage.h"
 #include "diagram/GraphBlockReader.h"
+#include "diagramview/GraphControlMessages.h"
 #include "diagramview/TKVGraphControl.h"
 #include "platform/KVClipboardFormats.h"
 #include "platform/KVClipboardWatch.h"
@@ -20,17 +21,13 @@
 #include <memory>
 #include <vector>
 
+using namespace graphcontrol;
+
 namespace {
 
-const wxString kCaption = "Kalvora";
 constexpr int kResultOk = 5100;
 /// The smallest window a pasted image may ask for.
 constexpr int kMinWindowSize = 20;
-
-wxWindow* TopWindow()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
 
 void InvalidEntry()
 {

@@ -7,6 +7,7 @@
 #include "base/KVXmlNode.h"
 #include "diagram/DiagramEdits.h"
 #include "diagram/LabelPainter.h"
+#include "diagramview/GraphControlMessages.h"
 #include "diagramview/KVGraphDropTarget.h"
 #include "diagramview/TKVGraphControl.h"
 #include "document/KVDiagramXml.h"
@@ -21,21 +22,12 @@
 #include <string>
 #include <utility>
 
+using namespace graphcontrol;
+
 namespace {
 
-const wxString kCaption = "Kalvora";
 /// The mouse mode in which the current label follows the pointer.
 constexpr int kMoveLabelMode = 13;
-
-wxWindow* TopWindow()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
-
-void Warn(const wxString& text)
-{
-    KVMessageBox(text, kCaption, wxOK | wxICON_EXCLAMATION, TopWindow());
-}
 
 } // namespace
 

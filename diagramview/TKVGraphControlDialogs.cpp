@@ -12,6 +12,7 @@
 #include "diagram/AxisRanges.h"
 #include "diagram/DiagramEdits.h"
 #include "diagram/DiagramPropertiesCommand.h"
+#include "diagramview/GraphControlMessages.h"
 #include "diagramview/GraphData.h"
 #include "diagramview/TKVDarstellungDlg.h"
 #include "diagramview/TKVFourierDlg.h"
@@ -31,9 +32,9 @@
 
 #include <optional>
 
-namespace {
+using namespace graphcontrol;
 
-const wxString kCaption = "Kalvora";
+namespace {
 
 // Dialog ids, which are also their help topics.
 constexpr int kPropertiesDialog = 3003;
@@ -43,16 +44,6 @@ constexpr int kLoadDialog = 3008;
 constexpr int kSaveDialog = 3009;
 constexpr int kValuesDialog = 3015;
 constexpr int kLabelDialog = 3017;
-
-wxWindow* TopWindow()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
-
-void Warn(const wxString& text)
-{
-    KVMessageBox(text, kCaption, wxOK | wxICON_EXCLAMATION, TopWindow());
-}
 
 } // namespace
 

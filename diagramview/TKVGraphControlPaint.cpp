@@ -5,6 +5,7 @@
 #include "app/services/KVMessages.h"
 #include "diagram/AxisRanges.h"
 #include "diagram/LabelPainter.h"
+#include "diagramview/GraphControlMessages.h"
 #include "diagramview/TKVGraphControl.h"
 #include "diagramview/WxDiagramSurface.h"
 #include "eval/FpuGuard.h"
@@ -20,9 +21,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
+using namespace graphcontrol;
 
-const wxString kCaption = "Kalvora";
+namespace {
 
 DiagramColour FromColour(const wxColour& c)
 {
@@ -232,8 +233,7 @@ void TKVGraphControl::AfterPaint()
             if (!m_CalcFailed || m_CalcErrorShown)
                 return;
             m_CalcErrorShown = true;
-            KVMessageBox(_("Error during diagram calculation !"), kCaption, wxOK | wxICON_EXCLAMATION,
-                         wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+            Warn(_("Error during diagram calculation !"));
         });
     }
     if (m_ScaleCorrection != 0 && !m_ScaleFitDone && !m_ScaleFitQueued) {

@@ -37,30 +37,31 @@ void ConvertText(RVPStr& text, const ZahlFormatObj& format, bool toDisplay)
         format.DisplayToInternal(text);
 }
 
+// The solve settings a template and the dialog's record both hold, under
+// the same names, copied from one to the other.
+template <class From, class To>
+void CopySettings(const From& from, To& to)
+{
+    to.m_ErgStr = from.m_ErgStr;
+    to.m_KeepStr = from.m_KeepStr;
+    to.m_KeeptogetherStr = from.m_KeeptogetherStr;
+    to.m_ParamList = from.m_ParamList;
+    to.m_Mode = from.m_Mode;
+    to.m_Range = from.m_Range;
+    to.m_Append = from.m_Append;
+    to.m_Name = from.m_Name;
+}
+
 } // namespace
 
 void CopyToRecord(const AuflVorlageStruct& source, UmformenData& record)
 {
-    record.m_ErgStr = source.m_ErgStr;
-    record.m_KeepStr = source.m_KeepStr;
-    record.m_KeeptogetherStr = source.m_KeeptogetherStr;
-    record.m_ParamList = source.m_ParamList;
-    record.m_Mode = source.m_Mode;
-    record.m_Range = source.m_Range;
-    record.m_Append = source.m_Append;
-    record.m_Name = source.m_Name;
+    CopySettings(source, record);
 }
 
 void CopyFromRecord(const UmformenData& record, AuflVorlageStruct& target)
 {
-    target.m_ErgStr = record.m_ErgStr;
-    target.m_KeepStr = record.m_KeepStr;
-    target.m_KeeptogetherStr = record.m_KeeptogetherStr;
-    target.m_ParamList = record.m_ParamList;
-    target.m_Mode = record.m_Mode;
-    target.m_Range = record.m_Range;
-    target.m_Append = record.m_Append;
-    target.m_Name = record.m_Name;
+    CopySettings(record, target);
 }
 
 void Convert(AuflVorlageObj& templates, const ZahlFormatObj& format, bool toDisplay)

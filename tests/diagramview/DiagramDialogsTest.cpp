@@ -18,7 +18,9 @@
 #include "diagramview/TKVWerteDlg.h"
 #include "editor/TKVEdit.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/diagramview/GraphControlHost.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/DialogSupport.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -45,15 +47,7 @@ protected:
 
 class DiagramDialogs : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static bool loaded = false;
-        if (!loaded) {
-            wxXmlResource::Get()->InitAllHandlers();
-            InitEmbeddedResources();
-            loaded = true;
-        }
-    }
+    static void SetUpTestSuite() { dialogtest::LoadResources(); }
     void SetUp() override
     {
         m_Frame = new wxFrame(nullptr, wxID_ANY, "dialogs", wxPoint(0, 0), wxSize(400, 300));

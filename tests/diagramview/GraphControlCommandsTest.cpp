@@ -7,6 +7,7 @@
 #include "platform/KVClipboardFormats.h"
 #include "platform/KVClipboardWatch.h"
 #include "platform/KVMetafileDataObject.h"
+#include "tests/diagramview/GraphControlHost.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
 
@@ -30,29 +31,18 @@ namespace {
 // A graph whose Y values all have the imaginary part 0.5.
 GraphDataObj Graph(const char16_t* name, std::initializer_list<std::pair<double, double>> points)
 {
-    GraphDataObj g;
-    g.SetName(name);
-    g.SetCount(static_cast<uint32_t>(points.size()));
-    uint32_t i = 0;
-    for (const auto& [x, y] : points) {
-        g.XData()[i] = x;
-        g.YData()[i++] = Cpx(y, 0.5);
-    }
-    return g;
+    return diagviewtest::Graph(name, points, 0.5);
 }
 
-class GraphCommands : public testing::Test {
+class GraphCommands : public GraphControlHost {
 protected:
     void SetUp() override
     {
         KVClipboardFormats::Register();
-        m_Frame = new wxFrame(nullptr, wxID_ANY, "diagrams", wxPoint(0, 0), wxSize(800, 600));
-        m_Host = new wxWindow(m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(760, 560));
+        ShowHost(wxSize(800, 600), wxSize(760, 560), {});
         m_Host->Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { ++m_Modified; }, wxXmlResource::GetXRCID("ICM_SETMODIFIED"));
-        m_Frame->Show();
     }
-    void TearDown() override { m_Frame->Destroy(); }
 
     TKVGraphControl* Window(const DiagDataObj& stored, wxPoint at = wxPoint(10, 10))
     {
@@ -83,8 +73,6 @@ protected:
         KVClipboardWatch::Get().Touch();
     }
 
-    wxFrame* m_Frame = nullptr;
-    wxWindow* m_Host = nullptr;
     int m_Modified = 0;
 };
 

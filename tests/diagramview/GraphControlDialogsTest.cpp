@@ -14,7 +14,9 @@
 #include "diagramview/TKVWerteDlg.h"
 #include "editor/TKVEdit.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/diagramview/GraphControlHost.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/DialogSupport.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
 
@@ -35,18 +37,7 @@ namespace {
 
 using D = DialogDriver;
 
-GraphDataObj Graph(const char16_t* name, std::initializer_list<std::pair<double, double>> points)
-{
-    GraphDataObj g;
-    g.SetName(name);
-    g.SetCount(static_cast<uint32_t>(points.size()));
-    uint32_t i = 0;
-    for (const auto& [x, y] : points) {
-        g.XData()[i] = x;
-        g.YData()[i++] = Cpx(y, 0);
-    }
-    return g;
-}
+using diagviewtest::Graph;
 
 std::string Narrow(const RVPStr& text)
 {
@@ -69,27 +60,12 @@ void Leaves(const KVXmlNode* node, std::set<std::string>& names)
     }
 }
 
-class GraphControlDialogs : public testing::Test {
+class GraphControlDialogs : public GraphControlHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        static bool loaded = false;
-        if (!loaded) {
-            wxXmlResource::Get()->InitAllHandlers();
-            InitEmbeddedResources();
-            loaded = true;
-        }
-    }
+    static void SetUpTestSuite() { dialogtest::LoadResources(); }
     void SetUp() override
     {
-        m_Frame = new wxFrame(nullptr, wxID_ANY, "diagram", wxPoint(0, 0), wxSize(760, 560));
-        wxTheApp->SetTopWindow(m_Frame);
-        m_Host = new wxWindow(m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(740, 520));
-        for (const char* name : {"ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED"})
-            m_Host->Bind(
-                wxEVT_MENU, [this, name](wxCommandEvent&) { m_Notices.push_back(name); },
-                wxXmlResource::GetXRCID(name));
-        m_Frame->Show();
+        ShowHost(wxSize(760, 560), wxSize(740, 520), {"ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED"}, true);
         MyMacroRecorder::ResetForTesting();
         MyMacroRecorder::InstallAsMacroSink();
         MyMacroRecorder::Get()->StartRecording();
@@ -98,9 +74,8 @@ protected:
     {
         KVMacroSink::SetProvider(nullptr);
         MyMacroRecorder::ResetForTesting();
-        wxTheApp->SetTopWindow(nullptr);
-        m_Frame->Destroy();
-        wxYield();
+        GraphControlHost::TearDown();
+        wxYield(); // deletes the frame
     }
 
     static DiagDataObj Stored()
@@ -167,9 +142,6 @@ protected:
         EXPECT_TRUE(Steps().empty());
     }
 
-    wxFrame* m_Frame = nullptr;
-    wxWindow* m_Host = nullptr;
-    std::vector<std::string> m_Notices;
     DialogDriver m_User;
     RecordingMessages m_Messages;
 };

@@ -9,6 +9,7 @@
 #include "document/KVDiagramXml.h"
 #include "platform/KVClipboardFormats.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/diagramview/GraphControlHost.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -67,19 +68,12 @@ DiagDataObj Stored()
     return d;
 }
 
-class GraphControlInput : public testing::Test {
+class GraphControlInput : public GraphControlHost {
 protected:
     void SetUp() override
     {
-        m_Frame = new wxFrame(nullptr, wxID_ANY, "diagram", wxPoint(0, 0), wxSize(700, 520));
+        ShowHost(wxSize(700, 520), wxSize(680, 460), {"ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED"}, true);
         m_Frame->CreateStatusBar(3);
-        wxTheApp->SetTopWindow(m_Frame);
-        m_Host = new wxWindow(m_Frame, wxID_ANY, wxPoint(0, 0), wxSize(680, 460));
-        for (const char* name : {"ICM_SETDIAGMODIFIED", "ICM_SETMODIFIED"})
-            m_Host->Bind(
-                wxEVT_MENU, [this, name](wxCommandEvent&) { m_Notices.push_back(name); },
-                wxXmlResource::GetXRCID(name));
-        m_Frame->Show();
         MyMacroRecorder::ResetForTesting();
         MyMacroRecorder::InstallAsMacroSink();
     }
@@ -87,9 +81,8 @@ protected:
     {
         KVMacroSink::SetProvider(nullptr);
         MyMacroRecorder::ResetForTesting();
-        wxTheApp->SetTopWindow(nullptr);
-        m_Frame->Destroy();
-        wxYield();
+        GraphControlHost::TearDown();
+        wxYield(); // deletes the frame
     }
 
     TKVGraphControl* Make(const DiagDataObj& stored = Stored(), int id = 2001)
@@ -213,10 +206,6 @@ protected:
             *checked = event.GetSetChecked() && event.GetChecked();
         return event.GetSetEnabled() && event.GetEnabled();
     }
-
-    wxFrame* m_Frame = nullptr;
-    wxWindow* m_Host = nullptr;
-    std::vector<std::string> m_Notices;
 };
 
 } // namespace

@@ -7,8 +7,8 @@
 #include "dialogs/SolverErrorText.h"
 #include "dialogs/TKVSolverDlg.h"
 #include "editor/TKVEdit.h"
-#include "resources/EmbeddedResources.h"
 #include "solver/SolverObj.h"
+#include "tests/support/DialogSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -29,14 +29,7 @@ public:
     std::vector<int> m_endings;
     void EndModal(int code) override { m_endings.push_back(code); }
 
-    void Press(int id)
-    {
-        wxWindow* button = FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
+    void Press(int id) { dialogtest::Press(*this, id); }
     bool OkEnabled() { return FindWindow(wxID_OK)->IsEnabled(); }
     // Idle passes until no step runs (at most a few seconds).
     void Settle()
@@ -98,12 +91,7 @@ bool Contains(const std::u16string& text, std::u16string_view part)
 
 class SolverDlgTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        wxXmlResource::Get()->InitAllHandlers();
-        if (!wxXmlResource::Get()->GetResourceNode("dlgEdit")) // another suite may have loaded them
-            InitEmbeddedResources();
-    }
+    static void SetUpTestSuite() { dialogtest::LoadResources(); }
     void SetUp() override
     {
         m_settings.m_solverDbgOut = 0;

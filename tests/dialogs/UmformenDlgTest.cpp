@@ -6,7 +6,7 @@
 #include "document/AuflVorlageObj.h"
 #include "document/KVComboData.h"
 #include "document/UmformenData.h"
-#include "resources/EmbeddedResources.h"
+#include "tests/support/DialogSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -29,27 +29,16 @@ public:
     template <typename T>
     T* Get(const char* name)
     {
-        return wxDynamicCast(FindWindow(XRCID(name)), T);
+        return dialogtest::Find<T>(*this, name);
     }
     void Press(const char* name)
     {
-        wxWindow* button = FindWindow(name == std::string("wxID_OK")           ? wxID_OK
-                                          : name == std::string("wxID_CANCEL") ? wxID_CANCEL
-                                                                               : XRCID(name));
-        ASSERT_NE(button, nullptr) << name;
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
+        dialogtest::Press(*this,
+                          name == std::string("wxID_OK")           ? wxID_OK
+                              : name == std::string("wxID_CANCEL") ? wxID_CANCEL
+                                                                   : XRCID(name));
     }
-    void ChooseTemplate(int entry)
-    {
-        wxComboBox* box = Get<wxComboBox>("ID_TEMPLATE");
-        box->SetSelection(entry);
-        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(entry);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
+    void ChooseTemplate(int entry) { dialogtest::Choose(Get<wxComboBox>("ID_TEMPLATE"), entry); }
 };
 
 AuflVorlageStruct Template(const char16_t* name, const char16_t* solveFor, int16_t append,
@@ -73,12 +62,7 @@ std::string Narrow(const wxString& text)
 
 class UmformenDlgTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        wxXmlResource::Get()->InitAllHandlers();
-        if (!wxXmlResource::Get()->GetResourceNode("dlgEdit")) // another suite may have loaded them
-            InitEmbeddedResources();
-    }
+    static void SetUpTestSuite() { dialogtest::LoadResources(); }
     void SetUp() override
     {
         m_settings.m_winSeparators = 0;

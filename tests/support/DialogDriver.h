@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "tests/support/DialogSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
@@ -43,14 +45,7 @@ public:
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    static void Press(wxDialog& d, int id)
-    {
-        wxWindow* button = d.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
+    static void Press(wxDialog& d, int id) { dialogtest::Press(d, id); }
     static void Press(wxDialog& d, const char* name) { Press(d, wxXmlResource::GetXRCID(name)); }
     static void Check(wxDialog& d, const char* name, bool on)
     {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/services/KVModalRunner.h"
+#include "tests/support/DialogSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
@@ -33,14 +34,7 @@ public:
     std::vector<int> m_Results;
 
     /// Presses the button id of dialog as a click does.
-    static void Press(wxDialog& dialog, int id)
-    {
-        wxWindow* button = dialog.FindWindow(id);
-        ASSERT_NE(button, nullptr) << id;
-        wxCommandEvent event(wxEVT_BUTTON, id);
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
+    static void Press(wxDialog& dialog, int id) { dialogtest::Press(dialog, id); }
 
 private:
     int Run(wxDialog& dialog)

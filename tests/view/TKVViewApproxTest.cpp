@@ -10,12 +10,10 @@
 #include "document/TKVDocument.h"
 #include "editor/TKVEditSearch.h"
 #include "eval/ParserBaseObj.h"
-#include "resources/EmbeddedResources.h"
-#include "view/KVViewFrame.h"
-#include "view/KVViewTemplate.h"
 #include "view/TKVView.h"
 
 #include "tests/support/RecordingMessages.h"
+#include "tests/view/DocumentViewHost.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -29,26 +27,7 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        wxTheApp->Yield(true);
-}
-
-class PlainFrame : public wxDocChildFrame, public KVViewFrame {
-public:
-    PlainFrame(wxDocument* doc, wxView* view)
-        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document", wxDefaultPosition, wxSize(800, 600))
-    {
-    }
-    wxWindow* GetFrameWindow() override { return this; }
-    void SetMainWindow(wxWindow* window) override { m_Main = window; }
-    wxWindow* GetMainWindow() const override { return m_Main; }
-    void LayoutChildWindows() override { }
-
-private:
-    wxWindow* m_Main = nullptr;
-};
+using viewtest::Yield;
 
 /// Presses a button of the open approximation dialog once its modal run
 /// has started.
@@ -68,40 +47,22 @@ void PressInDialogLater(int button)
     });
 }
 
-class ViewApproxTest : public testing::Test {
+class ViewApproxTest : public viewtest::DocumentViewHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        wxXmlResource::Get()->InitAllHandlers();
-        InitEmbeddedResources();
-    }
+    static void SetUpTestSuite() { LoadResources(); }
     void SetUp() override
     {
         m_Settings.m_numberFormat = 0;
         m_Settings.m_winSeparators = 0;
-        AppSettings::Register(&m_Settings);
-        new KVViewTemplate(m_Manager.get(), "Test File", "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
-                           CLASSINFO(TKVView), wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) {
-                               auto* frame = new PlainFrame(&doc, &view);
-                               frame->Show();
-                               return static_cast<KVViewFrame*>(frame);
-                           });
-        m_Doc = wxDynamicCast(m_Manager->CreateDocument(wxString(), wxDOC_NEW), TKVDocument);
-        ASSERT_NE(m_Doc, nullptr);
-        m_View = wxDynamicCast(m_Doc->GetFirstView(), TKVView);
+        DocumentViewHost::SetUp();
+        m_View = Create();
         ASSERT_NE(m_View, nullptr);
+        m_Doc = m_View->GetKVDocument();
         m_Edit = m_View->GetMainEditor();
         m_Edit->SetSize(0, 0, 780, 580);
         m_Edit->InsertText(RVPStr(u"a = 1"), false, true, false);
         m_Doc->Modify(false);
-        Settle();
-    }
-    void TearDown() override
-    {
-        m_Doc->Modify(false);
-        m_Manager->CloseDocuments(true);
-        wxTheApp->ProcessIdle();
-        AppSettings::Register(nullptr);
+        Yield();
     }
 
     TKVGraphControl* AddDiagramWithGraph(int points)
@@ -128,15 +89,9 @@ protected:
         m_Edit->GetSelection(from, to);
         return Text().substr(from, to - from);
     }
-    void Command(const char* name)
-    {
-        wxCommandEvent event(wxEVT_MENU, XRCID(name));
-        m_View->ProcessEvent(event);
-    }
+    void Command(const char* name) { DocumentViewHost::Command(m_View, name); }
     NaeherungDataType& Record() { return m_Doc->m_Approx; }
 
-    AppSettings m_Settings;
-    std::unique_ptr<wxDocManager> m_Manager = std::make_unique<wxDocManager>(0, false);
     TKVDocument* m_Doc = nullptr;
     TKVView* m_View = nullptr;
     TKVEditSearch* m_Edit = nullptr;

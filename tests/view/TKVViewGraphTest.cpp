@@ -11,12 +11,11 @@
 #include "editor/TKVEquationsControl.h"
 #include "editor/ToolWindow.h"
 #include "eval/ParserBaseObj.h"
-#include "view/KVViewFrame.h"
-#include "view/KVViewTemplate.h"
 #include "view/TKVView.h"
 
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
+#include "tests/view/DocumentViewHost.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -30,54 +29,23 @@
 
 namespace {
 
-void Settle()
-{
-    for (int i = 0; i < 5; ++i)
-        wxTheApp->Yield(true);
-}
-
-class PlainFrame : public wxDocChildFrame, public KVViewFrame {
-public:
-    PlainFrame(wxDocument* doc, wxView* view)
-        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document", wxDefaultPosition, wxSize(800, 600))
-    {
-    }
-    wxWindow* GetFrameWindow() override { return this; }
-    void SetMainWindow(wxWindow* window) override { m_Main = window; }
-    wxWindow* GetMainWindow() const override { return m_Main; }
-    void LayoutChildWindows() override { }
-
-private:
-    wxWindow* m_Main = nullptr;
-};
+using viewtest::Yield;
 
 // A document with its view, main editor and one active diagram.
-class ViewGraphTest : public testing::Test {
+class ViewGraphTest : public viewtest::DocumentViewHost {
 protected:
     void SetUp() override
     {
-        new KVViewTemplate(m_Manager.get(), "Test File", "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
-                           CLASSINFO(TKVView), wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) {
-                               auto* frame = new PlainFrame(&doc, &view);
-                               frame->Show();
-                               return static_cast<KVViewFrame*>(frame);
-                           });
-        m_Doc = wxDynamicCast(m_Manager->CreateDocument(wxString(), wxDOC_NEW), TKVDocument);
-        ASSERT_NE(m_Doc, nullptr);
-        m_View = wxDynamicCast(m_Doc->GetFirstView(), TKVView);
+        DocumentViewHost::SetUp();
+        m_View = Create();
         ASSERT_NE(m_View, nullptr);
+        m_Doc = m_View->GetKVDocument();
         m_Edit = m_View->GetMainEditor();
         m_Edit->SetSize(0, 0, 780, 580);
         m_Diagram = AddDiagram();
         m_Diagram->SetActive(true);
         m_Edit->SetFocus();
-        Settle();
-    }
-    void TearDown() override
-    {
-        m_Doc->Modify(false);
-        m_Manager->CloseDocuments(true);
-        wxTheApp->ProcessIdle();
+        Yield();
     }
 
     TKVGraphControl* AddDiagram()
@@ -100,7 +68,7 @@ protected:
         const int start = m_Edit->LineStart(caretLine);
         m_Edit->SetSelection(start, start, false);
         m_Edit->SetFocus(); // where the user typed
-        Settle();
+        Yield();
     }
     std::u16string Line(int line)
     {
@@ -108,15 +76,10 @@ protected:
         m_Edit->GetLineText(line, text);
         return std::u16string(text.View());
     }
-    void Command(const char* name)
-    {
-        wxCommandEvent event(wxEVT_MENU, XRCID(name));
-        m_View->ProcessEvent(event);
-    }
+    void Command(const char* name) { DocumentViewHost::Command(m_View, name); }
     /// The diagram's graph of that name, or null.
     const GraphDataObj* Graph(const char16_t* name) { return m_Diagram->FindGraph(name); }
 
-    std::unique_ptr<wxDocManager> m_Manager = std::make_unique<wxDocManager>(0, false);
     TKVDocument* m_Doc = nullptr;
     TKVView* m_View = nullptr;
     TKVEdit* m_Edit = nullptr;
@@ -157,7 +120,7 @@ TEST_F(ViewGraphTest, NewGraphOnlyFromTheFunctionWindow)
 {
     SetLines(u"[f] = x", 0);
     m_Diagram->SetFocus();
-    Settle();
+    Yield();
     if (wxWindow::FindFocus() != m_Diagram)
         GTEST_SKIP() << "the display did not move the focus";
     RecordingMessages messages;
@@ -309,7 +272,7 @@ TEST_F(ViewGraphTest, HoverOverAnEquationsWindowUsesItsOwnLines)
         m_View->CreateEquationsWindow(wxPoint(400, 10), wxSize(200, 80), &text, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(equations, nullptr);
     TKVEdit* inner = equations->GetEditor();
-    Settle();
+    Yield();
     wxCommandEvent request(wxEVT_MENU, XRCID("ICM_WERTBERECHNEN"));
     request.SetEventObject(inner);
     request.SetInt(2);
@@ -337,7 +300,7 @@ TEST_F(ViewGraphTest, HoverRecalculatesOnlyTheGraphsOfChangedLines)
     RecordingMessages messages;
     Command("CMD_NEWGRAPH");
     m_Edit->SetSelection(m_Edit->LineStart(1), m_Edit->LineStart(1), false);
-    Settle();
+    Yield();
     Command("CMD_NEWGRAPH");
     for (const auto& shown : messages.m_Shown)
         ADD_FAILURE() << shown.m_Text;
@@ -413,7 +376,7 @@ TEST_F(ViewGraphTest, UpdateGraphRecalculatesTheCaretLinesOrTheSelectedGraphsFun
     // From the diagram: the function named by its current graph, wherever
     // the caret is; the caret goes to that function's line.
     m_Diagram->SetFocus();
-    Settle();
+    Yield();
     if (wxWindow::FindFocus() != m_Diagram)
         GTEST_SKIP() << "the display did not move the focus";
     ASSERT_TRUE(m_Diagram->SelectGraphRecorded(2));
@@ -470,7 +433,7 @@ TEST_F(ViewGraphTest, UpdateAllGraphsTakesTheLastDefinitionOfEachFunction)
     const int undo = m_Diagram->GetUndoChain().Position();
 
     m_Diagram->SetFocus();
-    Settle();
+    Yield();
     Command("CMD_UPDATEALLGRAPHS");
     for (const auto& shown : messages.m_Shown)
         ADD_FAILURE() << shown.m_Text;
@@ -481,7 +444,7 @@ TEST_F(ViewGraphTest, UpdateAllGraphsTakesTheLastDefinitionOfEachFunction)
     // One undo step brings every graph back.
     EXPECT_EQ(m_Diagram->GetUndoChain().Position(), undo + 1);
     EXPECT_TRUE(m_Doc->IsModified());
-    Settle();
+    Yield();
     EXPECT_EQ(wxWindow::FindFocus(), m_Edit);
     m_Diagram->StepUndo(false);
     EXPECT_DOUBLE_EQ(Graph(u"f")->YData()[0].m_re, 1234);
@@ -502,7 +465,7 @@ TEST_F(ViewGraphTest, AValueWindowOpenWhenTheProgressDialogStartsCloses)
     ASSERT_NE(m_Edit->GetValueWindow(), nullptr);
     RecordingMessages messages;
     Command("CMD_NEWGRAPH");
-    Settle();
+    Yield();
     EXPECT_TRUE(messages.m_Shown.empty());
     const GraphDataObj* f = Graph(u"f");
     ASSERT_NE(f, nullptr);

@@ -5,13 +5,12 @@
 #include "app/services/KVProductInfo.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEditSearch.h"
-#include "view/KVViewFrame.h"
-#include "view/KVViewTemplate.h"
 #include "view/TKVView.h"
 
 #include "tests/support/RecordingLauncher.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
+#include "tests/view/DocumentViewHost.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -49,64 +48,26 @@ wxIMPLEMENT_DYNAMIC_CLASS(SaveAsAnsweredDocument, TKVDocument);
 
 namespace {
 
-class PlainFrame : public wxDocChildFrame, public KVViewFrame {
-public:
-    PlainFrame(wxDocument* doc, wxView* view)
-        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document", wxDefaultPosition, wxSize(600, 400))
-    {
-    }
-    wxWindow* GetFrameWindow() override { return this; }
-    void SetMainWindow(wxWindow* window) override { m_Main = window; }
-    wxWindow* GetMainWindow() const override { return m_Main; }
-    void LayoutChildWindows() override { }
-
-private:
-    wxWindow* m_Main = nullptr;
-};
-
 using Argv = std::vector<wxString>;
 
-class ViewMailTest : public testing::Test {
+class ViewMailTest : public viewtest::DocumentViewHost {
 protected:
     void SetUp() override
     {
-        AppSettings::Register(&m_Settings);
+        DocumentViewHost::SetUp();
         g_saveAsAnswer.clear();
         g_saveAsCalls = 0;
-        new KVViewTemplate(m_Manager.get(), "Test File", "*.rud", "", "rud", "", "", CLASSINFO(SaveAsAnsweredDocument),
-                           CLASSINFO(TKVView), wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) {
-                               auto* frame = new PlainFrame(&doc, &view);
-                               frame->Show();
-                               return static_cast<KVViewFrame*>(frame);
-                           });
-    }
-    void TearDown() override
-    {
-        for (wxDocument* doc : m_Manager->GetDocumentsVector())
-            doc->Modify(false);
-        m_Manager->CloseDocuments(true);
-        wxTheApp->ProcessIdle();
-        AppSettings::Register(nullptr);
+        m_FrameSize = wxSize(600, 400);
+        AddTemplate(CLASSINFO(SaveAsAnsweredDocument));
     }
 
-    TKVView* Open(const wxString& path = wxString())
-    {
-        wxDocument* doc = m_Manager->CreateDocument(path, path.empty() ? wxDOC_NEW : wxDOC_SILENT);
-        if (!doc)
-            return nullptr;
-        auto* view = wxDynamicCast(doc->GetFirstView(), TKVView);
-        view->BuildViewFromDocument(false);
-        wxTheApp->ProcessIdle();
-        return view;
-    }
+    using DocumentViewHost::Command;
     static void Command(TKVView* view, int id)
     {
         wxCommandEvent event(wxEVT_MENU, id);
         view->ProcessEvent(event);
     }
 
-    AppSettings m_Settings;
-    std::unique_ptr<wxDocManager> m_Manager = std::make_unique<wxDocManager>(0, false);
     TempDir m_Dir;
 };
 

@@ -14,9 +14,6 @@
 #include "solver/SolverError.h"
 #include "solver/SolverObj.h"
 #include "typeset/FormatStrObj.h"
-#include "view/KVEventRouting.h"
-#include "view/KVViewFrame.h"
-#include "view/KVViewTemplate.h"
 #include "view/TKVInteractiveSolverPanel.h"
 #include "view/TKVLabelComboBox.h"
 #include "view/TKVView.h"
@@ -26,6 +23,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextSupport.h"
+#include "tests/view/DocumentViewHost.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -46,39 +44,10 @@ using editortest::Yield;
 
 namespace {
 
-// A frame as a program would hand one to its views.
-class SolveFrame : public wxDocChildFrame, public KVViewFrame {
-public:
-    SolveFrame(wxDocument* doc, wxView* view)
-        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document", wxDefaultPosition, wxSize(700, 500))
-    {
-    }
-    wxWindow* GetFrameWindow() override { return this; }
-    void SetMainWindow(wxWindow* window) override
-    {
-        m_Main = window;
-        m_Main->SetSize(GetClientSize());
-    }
-    wxWindow* GetMainWindow() const override { return m_Main; }
-    void LayoutChildWindows() override { }
-
-protected:
-    bool TryBefore(wxEvent& event) override
-    {
-        if (KVEventRouting::IsRouting(event))
-            return false;
-        const KVEventRouting::Scope routing(event);
-        return wxDocChildFrame::TryBefore(event);
-    }
-
-private:
-    wxWindow* m_Main = nullptr;
-};
-
 template <typename T>
 T* Control(wxDialog& dialog, const char* name)
 {
-    return wxDynamicCast(dialog.FindWindow(XRCID(name)), T);
+    return dialogtest::Find<T>(dialog, name);
 }
 
 // The settings a script types into the solve-settings dialog.
@@ -122,39 +91,17 @@ bool RunEnded(wxDialog& dialog)
     return !solver.IsStepRunning() && dialog.FindWindow(wxID_OK)->IsEnabled();
 }
 
-class TKVViewSolverTest : public testing::Test {
+class TKVViewSolverTest : public viewtest::DocumentViewHost {
 protected:
-    static void SetUpTestSuite()
-    {
-        wxXmlResource::Get()->InitAllHandlers();
-        if (!wxXmlResource::Get()->GetResourceNode("dlgEdit")) // another suite may have loaded them
-            InitEmbeddedResources();
-    }
+    static void SetUpTestSuite() { LoadResources(); }
     void SetUp() override
     {
         m_Settings.m_options = 0;
         m_Settings.m_winSeparators = 0;
-        AppSettings::Register(&m_Settings);
-        new KVViewTemplate(m_Manager.get(), "Test File", "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
-                           CLASSINFO(TKVView), wxTEMPLATE_VISIBLE, [](wxDocument& doc, wxView& view) -> KVViewFrame* {
-                               auto* frame = new SolveFrame(&doc, &view);
-                               frame->Show();
-                               return frame;
-                           });
-        wxDocument* doc = m_Manager->CreateDocument(wxString(), wxDOC_NEW);
-        ASSERT_NE(doc, nullptr);
-        m_View = wxDynamicCast(doc->GetFirstView(), TKVView);
-        m_View->BuildViewFromDocument(false);
-        Yield();
-    }
-    void TearDown() override
-    {
-        for (wxDocument* doc : m_Manager->GetDocumentsVector())
-            doc->Modify(false);
-        m_Manager->CloseDocuments(true);
-        wxTheApp->ProcessIdle();
-        AppSettings::Register(nullptr);
-        MyMacroRecorder::ResetForTesting();
+        DocumentViewHost::SetUp();
+        m_FrameSize = wxSize(700, 500);
+        m_View = Open();
+        ASSERT_NE(m_View, nullptr);
     }
 
     TKVEditSearch& Main() { return *m_View->GetMainEditor(); }
@@ -203,16 +150,6 @@ protected:
         m_View->RenumberChildren();
         return window;
     }
-    static bool Focus(wxWindow* window)
-    {
-        wxGetTopLevelParent(window)->Raise();
-        window->SetFocus();
-        Yield();
-        return wxWindow::FindFocus() == window;
-    }
-
-    AppSettings m_Settings;
-    std::unique_ptr<wxDocManager> m_Manager = std::make_unique<wxDocManager>(0, false);
     TKVView* m_View = nullptr;
 };
 
@@ -421,11 +358,7 @@ TEST_F(TKVViewSolverTest, CancelledSettingsMarkTheDocumentOnlyWhenTheyChangedIt)
     SetText(Main(), u"[x] = 1");
 
     const ScriptedDialogs::Step chooseT1 = [](wxDialog& dialog) {
-        wxComboBox* box = Control<wxComboBox>(dialog, "ID_TEMPLATE");
-        box->SetSelection(0);
-        wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
-        event.SetEventObject(box);
-        box->GetEventHandler()->ProcessEvent(event);
+        dialogtest::Choose(Control<wxComboBox>(dialog, "ID_TEMPLATE"), 0);
         return true;
     };
     struct Case {
@@ -465,15 +398,6 @@ namespace {
 TKVInteractiveSolverPanel* FindPanel(TKVView& view)
 {
     return wxDynamicCast(view.GetFrame()->FindWindow(XRCID("pnlInteractiveSolver")), TKVInteractiveSolverPanel);
-}
-
-void PressIn(wxWindow& parent, int id)
-{
-    wxWindow* button = parent.FindWindow(id);
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent event(wxEVT_BUTTON, id);
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
 }
 
 // Idle passes until the panel's step has been applied.
@@ -566,7 +490,7 @@ TEST_F(TKVInteractiveSolverTest, EachOperationRewritesBothSidesOfTheSelectedLine
     for (const Case& c : cases) {
         SetText(editor, u"\"untouched\"\r\n[a] = [b]\r\n[u]*[c] = [v]+1\r\n[z] = 0");
         Select(editor, 1, 2);
-        PressIn(panel, XRCID(c.button));
+        dialogtest::Press(panel, XRCID(c.button));
         EXPECT_EQ(U8(panel.Data().m_Operand), c.operand) << c.button;
         EXPECT_EQ(panel.Data().m_Operator, c.op) << c.button;
         Settle(panel);
@@ -592,7 +516,7 @@ TEST_F(TKVInteractiveSolverTest, TheMainEditorIsRefusedWithItsMessage)
     ASSERT_TRUE(Focus(&Main()));
     RecordingMessages messages;
     panel.GetExpressionBox()->SetValue("[c]");
-    PressIn(panel, XRCID("ID_MULTIPLY"));
+    dialogtest::Press(panel, XRCID("ID_MULTIPLY"));
     Settle(panel);
     ASSERT_EQ(messages.m_Shown.size(), 1u);
     EXPECT_EQ(messages.m_Shown[0].m_Text,
@@ -606,18 +530,18 @@ TEST_F(TKVInteractiveSolverTest, SetThenInsertSubstitutesTheCurrentEquation)
     TKVInteractiveSolverPanel& panel = OpenPanel();
     TKVChildEdit& editor = EquationsEditor(u"[P] = [U]*[I]\r\n[U] = [R]*[I]", 0, 1);
     // Insert before any Set writes the lines back unchanged.
-    PressIn(panel, XRCID("ID_INSERT"));
+    dialogtest::Press(panel, XRCID("ID_INSERT"));
     EXPECT_EQ(Lines(editor), "[P] = [U]*[I]\r\n[U] = [R]*[I]\r\n");
 
     Select(editor, 1, 1);
-    PressIn(panel, XRCID("ID_SETCURRENT"));
+    dialogtest::Press(panel, XRCID("ID_SETCURRENT"));
     auto* current = wxDynamicCast(panel.FindWindow(XRCID("ID_CUREQUATION")), wxTextCtrl);
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(current->GetValue(), "[U] = [R]*[I]");
     EXPECT_EQ(U8(panel.CurrentReplacement()), "([R]*[I])");
 
     Select(editor, 0, 1);
-    PressIn(panel, XRCID("ID_INSERT"));
+    dialogtest::Press(panel, XRCID("ID_INSERT"));
     EXPECT_EQ(Lines(editor), "[P] = ([R]*[I])*[I]\r\n([R]*[I]) = [R]*[I]\r\n");
 }
 
@@ -629,11 +553,11 @@ TEST_F(TKVInteractiveSolverTest, CancelAndCloseDuringAStepDiscardItsResult)
             OpenPanel();
         TKVChildEdit& editor = EquationsEditor(u"[a] = [b]", 0, 0);
         panel.GetExpressionBox()->SetValue("[c]");
-        PressIn(panel, XRCID("ID_MULTIPLY"));
+        dialogtest::Press(panel, XRCID("ID_MULTIPLY"));
         // No idle pass between: the step has not been applied.
         EXPECT_TRUE(panel.IsStepRunning());
         wxWeakRef<wxWindow> alive(&panel);
-        PressIn(panel, close ? wxID_CANCEL : XRCID("ID_BREAK"));
+        dialogtest::Press(panel, close ? wxID_CANCEL : XRCID("ID_BREAK"));
         if (alive) {
             EXPECT_FALSE(panel.IsStepRunning());
         }
@@ -686,7 +610,7 @@ TEST_F(TKVInteractiveSolverTest, DuringAStepOnlyCancelAndCloseWorkAndCancelDisca
     });
     TKVChildEdit& editor = EquationsEditor(u"[a]+[b] = [c]", 0, 0);
     panel.GetExpressionBox()->SetValue("[a]");
-    PressIn(panel, XRCID("ID_SOLVE")); // isolating [a] takes its time
+    dialogtest::Press(panel, XRCID("ID_SOLVE")); // isolating [a] takes its time
     wxStopWatch watch;
     while (!entered && watch.Time() < 10000)
         wxMilliSleep(1);
@@ -699,7 +623,7 @@ TEST_F(TKVInteractiveSolverTest, DuringAStepOnlyCancelAndCloseWorkAndCancelDisca
     EXPECT_TRUE(panel.FindWindow(XRCID("ID_BREAK"))->IsEnabled());
     EXPECT_TRUE(panel.FindWindow(wxID_CANCEL)->IsEnabled());
 
-    PressIn(panel, XRCID("ID_BREAK"));
+    dialogtest::Press(panel, XRCID("ID_BREAK"));
     EXPECT_FALSE(panel.IsStepRunning());
     EXPECT_TRUE(released);
     wxTheApp->ProcessIdle();
@@ -713,7 +637,7 @@ TEST_F(TKVInteractiveSolverTest, ClosingTheDocumentDuringAStepStopsIt)
     TKVInteractiveSolverPanel& panel = OpenPanel();
     EquationsEditor(u"[a] = [b]", 0, 0);
     panel.GetExpressionBox()->SetValue("[c]");
-    PressIn(panel, XRCID("ID_MULTIPLY"));
+    dialogtest::Press(panel, XRCID("ID_MULTIPLY"));
     EXPECT_TRUE(panel.IsStepRunning());
     wxWeakRef<wxWindow> alive(&panel);
     m_View->GetDocument()->Modify(false);
@@ -768,7 +692,7 @@ TEST_F(TKVInteractiveSolverTest, TheLabelEntryDialogInsertsABracketedLabelAtTheC
     EXPECT_EQ(box->GetString(0), "alpha");
     EXPECT_EQ(box->GetString(1), "f");
     box->SetValue("alpha");
-    PressIn(*dialog, XRCID("ID_INSERT"));
+    dialogtest::Press(*dialog, XRCID("ID_INSERT"));
     EXPECT_EQ(Lines(Main()), "[alpha] = 1\r\nf = 2*[alpha]");
     int from = 0;
     int to = 0;
@@ -778,7 +702,7 @@ TEST_F(TKVInteractiveSolverTest, TheLabelEntryDialogInsertsABracketedLabelAtTheC
     EXPECT_TRUE(dialog->IsShown()); // it stays open
 
     // The same dialog at the next command; Cancel only hides it.
-    PressIn(*dialog, wxID_CANCEL);
+    dialogtest::Press(*dialog, wxID_CANCEL);
     EXPECT_FALSE(dialog->IsShown());
     m_View->ProcessEvent(command);
     EXPECT_EQ(m_View->GetLabelEntryDialog(), dialog);

@@ -18,14 +18,12 @@
 #include "platform/KVEnhMetaFile.h"
 #include "platform/KVMetafileDC.h"
 #include "platform/KVPackedDib.h"
-#include "view/KVEventRouting.h"
-#include "view/KVViewFrame.h"
-#include "view/KVViewTemplate.h"
 #include "view/KVViewUnits.h"
 
 #include "tests/support/EditorWindowSupport.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
+#include "tests/view/DocumentViewHost.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -42,107 +40,22 @@ using editortest::Yield;
 
 namespace {
 
-// A frame as a program would hand one to its views: it offers its events to
-// the view first, but not one the view is routing already, and counts the
-// layouts the view asks for.
-class RecordingFrame : public wxDocChildFrame, public KVViewFrame {
-public:
-    RecordingFrame(wxDocument* doc, wxView* view, bool& gone)
-        : wxDocChildFrame(doc, view, nullptr, wxID_ANY, "document", wxDefaultPosition, wxSize(700, 500))
-        , m_Gone(gone)
-    {
-    }
-    ~RecordingFrame() override { m_Gone = true; }
-
-    wxWindow* GetFrameWindow() override { return this; }
-    void SetMainWindow(wxWindow* window) override
-    {
-        m_Main = window;
-        m_Main->SetSize(GetClientSize());
-    }
-    wxWindow* GetMainWindow() const override { return m_Main; }
-    void LayoutChildWindows() override { ++m_Layouts; }
-
-    int m_Layouts = 0;
-
-protected:
-    bool TryBefore(wxEvent& event) override
-    {
-        if (KVEventRouting::IsRouting(event))
-            return false;
-        const KVEventRouting::Scope routing(event);
-        return wxDocChildFrame::TryBefore(event);
-    }
-
-private:
-    wxWindow* m_Main = nullptr;
-    bool& m_Gone;
-};
-
-class TKVViewTest : public testing::Test {
+class TKVViewTest : public viewtest::DocumentViewHost {
 protected:
     void SetUp() override
     {
-        m_Settings.m_options = 0;
-        m_Settings.m_diagFlags = 0;
-        AppSettings::Register(&m_Settings);
-    }
-    void TearDown() override
-    {
-        for (wxDocument* doc : m_Manager->GetDocumentsVector())
-            doc->Modify(false);
-        m_Manager->CloseDocuments(true);
-        wxTheApp->ProcessIdle(); // deletes the destroyed frames
-        AppSettings::Register(nullptr);
-        MyMacroRecorder::ResetForTesting();
+        PlainSettings();
+        DocumentViewHost::SetUp();
+        m_FrameSize = wxSize(700, 500);
     }
 
-    // Adds the one template; its factory makes RecordingFrames, or none when
+    // Adds the one template; its factory makes HostFrames, or none when
     // makeFrames is false.
     void AddTemplate(bool makeFrames = true)
     {
-        new KVViewTemplate(m_Manager.get(), "Test File", "*.rud", "", "rud", "", "", CLASSINFO(TKVDocument),
-                           CLASSINFO(TKVView), wxTEMPLATE_VISIBLE,
-                           [this, makeFrames](wxDocument& doc, wxView& view) -> KVViewFrame* {
-                               ++m_FactoryCalls;
-                               if (!makeFrames)
-                                   return nullptr;
-                               m_LastFrame = new RecordingFrame(&doc, &view, m_FrameGone);
-                               m_LastFrame->Show();
-                               return m_LastFrame;
-                           });
+        m_MakeFrames = makeFrames;
+        DocumentViewHost::AddTemplate();
     }
-
-    // A document opened from path (new when empty), its windows built as
-    // the document manager builds them, and the idle pass that follows.
-    TKVView* Open(const wxString& path = wxString())
-    {
-        if (m_Manager->GetTemplatesVector().empty())
-            AddTemplate();
-        wxDocument* doc = m_Manager->CreateDocument(path, path.empty() ? wxDOC_NEW : wxDOC_SILENT);
-        if (!doc)
-            return nullptr;
-        auto* view = wxDynamicCast(doc->GetFirstView(), TKVView);
-        view->BuildViewFromDocument(false);
-        Yield();
-        return view;
-    }
-
-    // Gives window the focus; false when the display would not.
-    static bool Focus(wxWindow* window)
-    {
-        wxWindow* top = wxGetTopLevelParent(window);
-        top->Raise();
-        window->SetFocus();
-        Yield();
-        return wxWindow::FindFocus() == window;
-    }
-
-    AppSettings m_Settings;
-    std::unique_ptr<wxDocManager> m_Manager = std::make_unique<wxDocManager>(0, false);
-    RecordingFrame* m_LastFrame = nullptr;
-    int m_FactoryCalls = 0;
-    bool m_FrameGone = false;
 };
 
 TEST_F(TKVViewTest, LivesInTheFrameItsTemplateMakes)
@@ -153,16 +66,16 @@ TEST_F(TKVViewTest, LivesInTheFrameItsTemplateMakes)
     auto* view = wxDynamicCast(doc->GetFirstView(), TKVView);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(m_FactoryCalls, 1);
-    ASSERT_NE(m_LastFrame, nullptr);
-    EXPECT_EQ(view->GetFrame(), m_LastFrame);
-    EXPECT_EQ(view->GetChildFrame(), static_cast<KVViewFrame*>(m_LastFrame));
+    ASSERT_NE(m_Frame, nullptr);
+    EXPECT_EQ(view->GetFrame(), m_Frame);
+    EXPECT_EQ(view->GetChildFrame(), static_cast<KVViewFrame*>(m_Frame));
     EXPECT_EQ(view->GetKVDocument(), doc);
     ASSERT_NE(view->GetMainEditor(), nullptr);
-    EXPECT_EQ(m_LastFrame->GetMainWindow(), view->GetMainEditor());
+    EXPECT_EQ(m_Frame->GetMainWindow(), view->GetMainEditor());
     EXPECT_EQ(view->GetMainEditor()->GetId(), 1000);
 
     view->BuildViewFromDocument(true);
-    EXPECT_EQ(m_LastFrame->m_Layouts, 1);
+    EXPECT_EQ(m_Frame->m_Layouts, 1);
     EXPECT_EQ(view->GetDefaultDiagramRequest(), 1);
     EXPECT_EQ(view->CountDiagrams(), 1);
     Yield();
@@ -252,7 +165,7 @@ TEST_F(TKVViewTest, ADeleteRequestForAWindowThatIsGoneChangesNothing)
 
     // An object that is no child of the main editor is left alone.
     wxCommandEvent foreign(wxEVT_MENU, XRCID("ICM_DELWINDOW"));
-    foreign.SetEventObject(m_LastFrame);
+    foreign.SetEventObject(m_Frame);
     view->ProcessEvent(foreign);
     EXPECT_FALSE(m_FrameGone);
 }
@@ -288,7 +201,7 @@ TEST_F(TKVViewTest, CommandsTheViewLeavesGoToTheFocusedWindow)
         view->CreateEquationsWindow(wxPoint(10, 10), wxSize(120, 80), nullptr, nullptr, nullptr, nullptr, nullptr);
     view->NewDiagram();
     TKVGraphControl* diagram = view->GetActiveDiagram();
-    auto* panelField = new wxTextCtrl(m_LastFrame, wxID_ANY, "", wxPoint(0, 0), wxSize(50, 20));
+    auto* panelField = new wxTextCtrl(m_Frame, wxID_ANY, "", wxPoint(0, 0), wxSize(50, 20));
     Yield();
 
     const int command = XRCID("CMD_TEST_ROUTED");
@@ -311,7 +224,7 @@ TEST_F(TKVViewTest, CommandsTheViewLeavesGoToTheFocusedWindow)
         ASSERT_TRUE(Focus(c.focus)) << c.focus->GetClassInfo()->GetClassName();
         reached = nullptr;
         wxCommandEvent event(wxEVT_MENU, command);
-        EXPECT_TRUE(m_LastFrame->GetEventHandler()->ProcessEvent(event));
+        EXPECT_TRUE(m_Frame->GetEventHandler()->ProcessEvent(event));
         EXPECT_EQ(reached, c.target) << c.focus->GetClassInfo()->GetClassName();
     }
 
@@ -321,7 +234,7 @@ TEST_F(TKVViewTest, CommandsTheViewLeavesGoToTheFocusedWindow)
     diagram->Bind(
         wxEVT_UPDATE_UI, [&diagramUpdates](wxUpdateUIEvent&) { ++diagramUpdates; }, command);
     wxUpdateUIEvent update(command);
-    m_LastFrame->GetEventHandler()->ProcessEvent(update);
+    m_Frame->GetEventHandler()->ProcessEvent(update);
     EXPECT_EQ(diagramUpdates, 1);
 }
 
@@ -337,10 +250,10 @@ TEST_F(TKVViewTest, HandledCommandsAreRecordedWithTheFocusedWindow)
     const int newEquations = XRCID("CMD_NEWEQUATIONS");
     ASSERT_TRUE(Focus(view->GetMainEditor()));
     wxCommandEvent fromEditor(wxEVT_MENU, newEquations);
-    m_LastFrame->GetEventHandler()->ProcessEvent(fromEditor);
+    m_Frame->GetEventHandler()->ProcessEvent(fromEditor);
     ASSERT_TRUE(Focus(equations->GetEditor()));
     wxCommandEvent fromInner(wxEVT_MENU, newEquations);
-    m_LastFrame->GetEventHandler()->ProcessEvent(fromInner);
+    m_Frame->GetEventHandler()->ProcessEvent(fromInner);
 
     std::vector<std::pair<wxString, wxString>> steps; // name, "window"
     for (KVXmlNode* step = recorder->GetRoot()->GetChildren(); step; step = step->GetNext()) {
@@ -753,7 +666,7 @@ TEST_F(TKVViewTest, PastingAPictureEmbedsItAndMarksTheDocument)
     PutOnClipboard(false);
     RecordingMessages messages;
     wxCommandEvent paste(wxEVT_MENU, wxID_PASTE);
-    m_LastFrame->GetEventHandler()->ProcessEvent(paste);
+    m_Frame->GetEventHandler()->ProcessEvent(paste);
     EXPECT_TRUE(messages.m_Choices.empty());
     ASSERT_EQ(CountPictures(editor), 1);
     EXPECT_TRUE(view->GetDocument()->IsModified());
@@ -775,7 +688,7 @@ TEST_F(TKVViewTest, PicturesAndTextOnTheClipboardAskWhichToInsert)
     messages.m_ChoiceAnswers = {-1, 1, 0};
     const auto paste = [this] {
         wxCommandEvent event(wxEVT_MENU, wxID_PASTE);
-        m_LastFrame->GetEventHandler()->ProcessEvent(event);
+        m_Frame->GetEventHandler()->ProcessEvent(event);
     };
     paste(); // Cancel inserts nothing
     ASSERT_EQ(messages.m_Choices.size(), 1u);
@@ -823,7 +736,7 @@ TEST_F(TKVViewTest, APastedDiagramBecomesANewActiveDiagramWithTheCopiedSettings)
 
     RecordingMessages messages;
     wxCommandEvent paste(wxEVT_MENU, wxID_PASTE);
-    m_LastFrame->GetEventHandler()->ProcessEvent(paste);
+    m_Frame->GetEventHandler()->ProcessEvent(paste);
     EXPECT_TRUE(messages.m_Choices.empty());
     const std::vector<TKVGraphControl*> diagrams = view->DiagramWindows();
     ASSERT_EQ(diagrams.size(), 1u);

@@ -38,6 +38,7 @@ class ViewMacro : public DocumentViewHost {
 protected:
     void SetUp() override
     {
+        PlainSettings();
         DocumentViewHost::SetUp();
         MyMacroRecorder::InstallAsMacroSink();
     }
@@ -306,7 +307,7 @@ TEST_F(ViewMacro, AReplayedDeleteRemovesTheNamedWindowWithoutAsking)
     RecordingMessages messages;
     Play(view, messages, m_Dir.File("delete.xml"));
     ASSERT_TRUE(PlayToEnd());
-    Settle();
+    Yield();
     EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
     const std::vector<TKVGraphControl*> after = view->DiagramWindows();
     ASSERT_EQ(after.size(), 1u);

@@ -150,6 +150,7 @@ class ViewPrint : public DocumentViewHost {
 protected:
     void SetUp() override
     {
+        PlainSettings();
         DocumentViewHost::SetUp();
         m_View = NewDocument();
         ASSERT_NE(m_View, nullptr);
@@ -269,7 +270,7 @@ TEST_F(ViewPrint, EditorPagesWithoutTextOrWindowsAreSkipped)
     auto* picture = new GripBitmapControl;
     ASSERT_TRUE(
         picture->Create(m_Edit, 4001, wxBitmap(Red(40, 30)), wxPoint(TKVEdit::kTextLeft + 100, 0), wxSize(40, 30)));
-    Settle();
+    Yield();
     KVPrintOut withPicture(m_Edit, "doc");
     const std::vector<wxImage> all = RenderPages(withPicture);
     ASSERT_GE(all.size(), 2u);
@@ -307,7 +308,7 @@ TEST_F(ViewPrint, PicturesFillEightyPercentOfThePageTheyFitIn)
             EXPECT_NEAR(red.width, kPaperH * 0.8 * aspect, 2);
         }
         picture->Destroy();
-        Settle();
+        Yield();
     }
 }
 
@@ -369,7 +370,7 @@ TEST_F(ViewPrint, TheFocusedWindowIsPrintedAnEquationsWindowByItsEditor)
     TKVEquationsControl* equations =
         m_View->CreateEquationsWindow(wxPoint(100, 100), wxSize(100, 100), nullptr, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(equations, nullptr);
-    Settle();
+    Yield();
     struct Case {
         wxWindow* focus;
         wxWindow* printed;
@@ -458,7 +459,7 @@ TEST_F(ViewPrint, PreviewShowsThePrintedPagesInItsFrame)
     m_Edit->Model().Selection().Assign(TextPos{0, 1}, TextPos{0, 1}, false);
     m_Edit->InsertPageBreak();
     m_Edit->SetFocus();
-    Settle();
+    Yield();
     Command(m_View, "wxID_PREVIEW");
     wxPreviewFrame* frame = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
@@ -473,6 +474,6 @@ TEST_F(ViewPrint, PreviewShowsThePrintedPagesInItsFrame)
     EXPECT_EQ(preview->GetMaxPage(), 1);
     EXPECT_EQ(m_View->GetPrintData().GetOrientation(), wxPORTRAIT);
     frame->Close(true);
-    Settle();
+    Yield();
     EXPECT_FALSE(m_Edit->IsPrintLayout());
 }
