@@ -9,6 +9,8 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 wxBEGIN_EVENT_TABLE(KVMDIChildFrame, wxDocMDIChildFrame)
     EVT_SIZE(KVMDIChildFrame::OnSize)
     EVT_IDLE(KVMDIChildFrame::OnIdle)
@@ -58,13 +60,36 @@ void KVMDIChildFrame::LayoutChildWindows()
         panels.push_back(child);
         w = std::max(w, child->GetSize().GetWidth());
     }
+    // Heights of panels that are gone are forgotten (a new window may get
+    // the same address).
+    for (auto it = m_PanelHeights.begin(); it != m_PanelHeights.end();) {
+        const wxWindowList& children = GetChildren();
+        if (std::find(children.begin(), children.end(), it->first) == children.end())
+            it = m_PanelHeights.erase(it);
+        else
+            ++it;
+    }
+    int total = 0;
+    for (wxWindow* panel : panels) {
+        PanelHeight& height = m_PanelHeights[panel];
+        const int current = panel->GetSize().GetHeight();
+        if (current != height.given)
+            height.own = current;
+        total += height.own;
+    }
+    // A column taller than the room below the plain view is shared out, so
+    // that no shown panel lies beyond the frame's bottom edge.
+    const int room = client.GetHeight() - h;
+    const bool share = total > room && room > 0;
     int y = h;
     for (wxWindow* panel : panels) {
-        const int height = panel->GetSize().GetHeight();
-        panel->SetSize(0, y, w, height);
+        PanelHeight& height = m_PanelHeights[panel];
+        const int given = share ? static_cast<int>(static_cast<long long>(height.own) * room / total) : height.own;
+        panel->SetSize(0, y, w, given);
+        height.given = panel->GetSize().GetHeight();
         panel->Show();
         panel->Refresh();
-        y += height;
+        y += given;
     }
     if (m_PlainView)
         m_PlainView->SetSize(0, 0, client.GetWidth(), h);

@@ -6,6 +6,8 @@
 
 #include <wx/docmdi.h>
 
+#include <map>
+
 /// The child frame of one document: the one-line plain view of the current
 /// editor line along the top, the side panels in a column at the left below
 /// it (each as wide as the widest shown panel), and the main editor filling
@@ -30,6 +32,10 @@ public:
     TKVEditPlainView* GetPlainView() const { return m_PlainView; }
 
     /// Places the plain line view, the shown side panels and the main window.
+    /// Each panel keeps its own height while the column has room; when the
+    /// shown panels are taller together than the space below the plain view,
+    /// they share it in proportion to their own heights, and get them back
+    /// once there is room again.
     void LayoutChildWindows() override;
 
     /// The child frames never take the focus from the keyboard.
@@ -45,6 +51,14 @@ private:
     TKVEditPlainView* m_PlainView = nullptr;
     wxWindow* m_MainWindow = nullptr;
     size_t m_ChildCount = 0;
+    /// Per side panel: its own height, and the height the last layout gave
+    /// it (a panel whose height differs from that has resized itself, and
+    /// its new height becomes its own).
+    struct PanelHeight {
+        int own = 0;
+        int given = -1;
+    };
+    std::map<wxWindow*, PanelHeight> m_PanelHeights;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -280,6 +280,37 @@ TEST_F(ShellTest, SidePanelsStackAtTheLeftBelowThePlainView)
     hidden->Destroy();
 }
 
+TEST_F(ShellTest, SidePanelsTallerThanTheFrameShareItsHeightAndGetTheirOwnBack)
+{
+    wxDocument* doc = FindDoc(Path("saved.rud"));
+    ASSERT_NE(doc, nullptr);
+    KVMDIChildFrame* child = ChildOf(doc);
+    if (wxWindow* functions = ViewOf(doc)->FindSidePanel("pnlFunktionen"))
+        functions->Hide();
+    child->SetMainWindow(new wxPanel(child, 1000));
+    child->SetClientSize(400, 400);
+    const int h = child->GetPlainView()->GetSize().GetHeight();
+    const int room = child->GetClientSize().GetHeight() - h;
+    auto* first = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, room / 2));
+    auto* second = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, room / 2));
+    auto* third = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, room / 2));
+    child->LayoutChildWindows();
+    // Half as tall again as the room: each gets two thirds of its own height,
+    // and the last one ends at the frame's bottom edge, not below it.
+    EXPECT_EQ(first->GetRect(), wxRect(0, h, 100, room / 3));
+    EXPECT_EQ(second->GetRect(), wxRect(0, h + room / 3, 100, room / 3));
+    EXPECT_LE(third->GetRect().GetBottom() + 1, h + room);
+    EXPECT_GE(third->GetRect().GetBottom() + 1, h + room - 2); // rounding
+    // With the third hidden the other two fit again at their own heights.
+    third->Hide();
+    child->LayoutChildWindows();
+    EXPECT_EQ(first->GetRect(), wxRect(0, h, 100, room / 2));
+    EXPECT_EQ(second->GetRect(), wxRect(0, h + room / 2, 100, room / 2));
+    first->Destroy();
+    second->Destroy();
+    third->Destroy();
+}
+
 // Records what the toolkit would show as error and warning boxes.
 class LogRecorder : public wxLog {
 public:
