@@ -39,25 +39,14 @@ namespace {
 
 using D = DialogDriver;
 
-class CalcMenuProgram : public ::testing::Test {
+class CalcMenuProgram : public ProgramMenuTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Program.Started());
-        m_View = ViewOf(wxGetApp().GetDocManager()->GetCurrentDocument());
-        ASSERT_NE(m_View, nullptr);
-        m_Edit = m_View->GetMainEditor();
-        ASSERT_NE(m_Edit, nullptr);
-        FocusEditor();
+        ProgramMenuTest::SetUp();
+        if (!HasFatalFailure())
+            FocusEditor();
     }
-    void FocusEditor()
-    {
-        m_Edit->SetFocus();
-        Yield();
-        ASSERT_EQ(wxWindow::FindFocus(), m_Edit);
-    }
-    void Choose(const wxString& path) { menutest::Choose(FrameOf(*m_View), path); }
-    bool Checked(const wxString& path) { return menutest::Checked(FrameOf(*m_View), path); }
     /// Replaces the editor's text by lines typed one after the other.
     void Retype(std::initializer_list<std::u16string> lines)
     {
@@ -72,12 +61,6 @@ protected:
         }
         Yield();
     }
-    void Caret(int column, int line)
-    {
-        const int at = m_Edit->LineStart(line) + column;
-        m_Edit->SetSelection(at, at, false);
-        Yield();
-    }
     /// Every point of the graph name is fx of its x.
     void ExpectGraph(const char16_t* name, const std::function<double(double)>& fx)
     {
@@ -87,10 +70,6 @@ protected:
         for (uint32_t i = 0; i < graph->Points(); i += 7)
             EXPECT_NEAR(graph->YData()[i].m_re, fx(graph->XData()[i]), 1e-9) << i;
     }
-
-    ProgramSession m_Program;
-    TKVView* m_View = nullptr;
-    TKVEditSearch* m_Edit = nullptr;
 };
 
 TEST_F(CalcMenuProgram, GraphsAreMadeAndBroughtUpToDate)
@@ -262,10 +241,10 @@ TEST_F(CalcMenuProgram, AMacroIsRecordedSavedAndPlayedBack)
 {
     RecordingMessages messages;
     wxFrame& frame = FrameOf(*m_View);
-    EXPECT_FALSE(Enabled(frame, "Extras/End macro recording..."));
+    EXPECT_FALSE(menutest::Enabled(frame, "Extras/End macro recording..."));
     Choose("Extras/Record macro");
-    EXPECT_FALSE(Enabled(frame, "Extras/Record macro"));
-    EXPECT_FALSE(Enabled(frame, "Extras/Play macro..."));
+    EXPECT_FALSE(menutest::Enabled(frame, "Extras/Record macro"));
+    EXPECT_FALSE(menutest::Enabled(frame, "Extras/Play macro..."));
     FocusEditor();
     Type(m_Edit, u"[m] = 7");
     Yield();
@@ -275,7 +254,7 @@ TEST_F(CalcMenuProgram, AMacroIsRecordedSavedAndPlayedBack)
     ASSERT_EQ(messages.m_Files.size(), 1u);
     EXPECT_EQ(messages.m_Files[0].m_Title, "Select macro name");
     ASSERT_TRUE(wxFileName::FileExists(path));
-    EXPECT_TRUE(Enabled(frame, "Extras/Record macro"));
+    EXPECT_TRUE(menutest::Enabled(frame, "Extras/Record macro"));
 
     // The text is gone; the macro types it again.
     Retype({});

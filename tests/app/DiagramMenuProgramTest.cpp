@@ -31,15 +31,13 @@ namespace {
 
 using D = DialogDriver;
 
-class DiagramMenuProgram : public ::testing::Test {
+class DiagramMenuProgram : public ProgramMenuTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Program.Started());
-        m_View = ViewOf(wxGetApp().GetDocManager()->GetCurrentDocument());
-        ASSERT_NE(m_View, nullptr);
-        m_Edit = m_View->GetMainEditor();
-        m_Diagram = m_View->ActiveDiagram();
+        ProgramMenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(m_Diagram, nullptr);
         m_Edit->SetFocus();
         Yield();
@@ -49,23 +47,10 @@ protected:
         ASSERT_NE(m_Diagram->FindGraph(u"f"), nullptr);
         FocusDiagram();
     }
-    void FocusDiagram()
-    {
-        m_Diagram->SetFocus();
-        Yield();
-        ASSERT_EQ(wxWindow::FindFocus(), m_Diagram);
-    }
-    void Choose(const wxString& path) { menutest::Choose(FrameOf(*m_View), path); }
-    bool Checked(const wxString& path) { return menutest::Checked(FrameOf(*m_View), path); }
     int Graphs() const { return m_Diagram->m_DiagData.m_Graphs.GraphCount(); }
     const GraphDataObj& F() const { return *m_Diagram->FindGraph(u"f"); }
     /// The x of the point the marker of the first plot stands on.
     double MarkerX() { return F().XData()[m_Diagram->Diagram(0).MarkerIndex()]; }
-
-    ProgramSession m_Program;
-    TKVView* m_View = nullptr;
-    TKVEditSearch* m_Edit = nullptr;
-    TKVGraphControl* m_Diagram = nullptr;
 };
 
 TEST_F(DiagramMenuProgram, GraphMenuEditsCopiesSavesAndLoadsGraphs)

@@ -26,31 +26,13 @@ using namespace menutest;
 
 namespace {
 
-class MenuProgram : public ::testing::Test {
+class MenuProgram : public ProgramMenuTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Program.Started());
-        m_View = ViewOf(wxGetApp().GetDocManager()->GetCurrentDocument());
-        ASSERT_NE(m_View, nullptr);
-        m_Edit = m_View->GetMainEditor();
-        ASSERT_NE(m_Edit, nullptr);
-        FocusEditor();
-    }
-    void FocusEditor()
-    {
-        m_Edit->SetFocus();
-        Yield();
-        ASSERT_EQ(wxWindow::FindFocus(), m_Edit);
-    }
-    void Choose(const wxString& path) { menutest::Choose(FrameOf(*m_View), path); }
-    bool Enabled(const wxString& path) { return menutest::Enabled(FrameOf(*m_View), path); }
-    bool Checked(const wxString& path) { return menutest::Checked(FrameOf(*m_View), path); }
-    void Caret(int column, int line = 0)
-    {
-        const int at = m_Edit->LineStart(line) + column;
-        m_Edit->SetSelection(at, at, false);
-        Yield();
+        ProgramMenuTest::SetUp();
+        if (!HasFatalFailure())
+            FocusEditor();
     }
 
     std::vector<TKVEquationsControl*> EquationsWindows() const
@@ -61,10 +43,6 @@ protected:
                 windows.push_back(window);
         return windows;
     }
-
-    ProgramSession m_Program;
-    TKVView* m_View = nullptr;
-    TKVEditSearch* m_Edit = nullptr;
 };
 
 TEST_F(MenuProgram, EditMenuCopiesCutsPastesAndUndoes)

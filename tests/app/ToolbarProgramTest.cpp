@@ -38,40 +38,21 @@ namespace {
 
 using D = DialogDriver;
 
-class ToolbarProgram : public ::testing::Test {
+class ToolbarProgram : public ProgramMenuTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_Program.Started());
-        m_View = ViewOf(wxGetApp().GetDocManager()->GetCurrentDocument());
-        ASSERT_NE(m_View, nullptr);
-        m_Edit = m_View->GetMainEditor();
-        m_Diagram = m_View->ActiveDiagram();
+        ProgramMenuTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(m_Diagram, nullptr);
         ASSERT_NE(wxGetApp().m_mainToolBar, nullptr);
         ASSERT_NE(wxGetApp().m_diagToolBar, nullptr);
         FocusEditor();
     }
-    void FocusEditor()
-    {
-        m_Edit->SetFocus();
-        Yield();
-        ASSERT_EQ(wxWindow::FindFocus(), m_Edit);
-    }
-    void FocusDiagram()
-    {
-        m_Diagram->SetFocus();
-        Yield();
-        ASSERT_EQ(wxWindow::FindFocus(), m_Diagram);
-    }
     static void Main(const char* tool) { Press(*wxGetApp().m_mainToolBar, tool); }
     static void Diag(const char* tool) { Press(*wxGetApp().m_diagToolBar, tool); }
     static bool Toggled(const char* tool) { return Tool(*wxGetApp().m_diagToolBar, tool)->IsToggled(); }
-
-    ProgramSession m_Program;
-    TKVView* m_View = nullptr;
-    TKVEditSearch* m_Edit = nullptr;
-    TKVGraphControl* m_Diagram = nullptr;
 };
 
 TEST_F(ToolbarProgram, MainToolbarEditsStylesAndFilesTheDocument)
@@ -129,7 +110,7 @@ TEST_F(ToolbarProgram, MainToolbarEditsStylesAndFilesTheDocument)
     Main("wxID_SAVE");
     ASSERT_TRUE(wxFileName::FileExists(path));
     EXPECT_FALSE(m_View->GetDocument()->IsModified());
-    Choose(FrameOf(*m_View), "File/Close");
+    menutest::Choose(FrameOf(*m_View), "File/Close");
     wxTheApp->ProcessIdle();
     ASSERT_TRUE(wxGetApp().GetDocManager()->GetDocumentsVector().empty());
     messages.m_FileAnswers = {path};
