@@ -68,15 +68,6 @@ void SetStatusField(int field, const wxString& text)
         bar->SetStatusText(text, field);
 }
 
-wxString ToWx(const RVPStr& text)
-{
-    const std::u16string_view v = text.View();
-    wxString out;
-    for (char16_t c : v)
-        out += wxUniChar(static_cast<unsigned>(c));
-    return out;
-}
-
 wxRect Band(const wxPoint& a, const wxPoint& b)
 {
     return wxRect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(a.x - b.x) + 1, std::abs(a.y - b.y) + 1);
@@ -204,7 +195,7 @@ void TKVGraphControl::SelectGraphAtLegend(const wxPoint& p)
         return;
     SelectGraphNumber(n, true);
     m_DiagData.m_AkGraph = m_DiagData.m_Graphs.Graphs().Index() + 1;
-    SetStatusField(2, ToWx(SelectedDiagramObj().PositionReadout()));
+    SetStatusField(2, ToWxString(SelectedDiagramObj().PositionReadout()));
 }
 
 // ---- Gestures ------------------------------------------------------------------------
@@ -324,7 +315,8 @@ void TKVGraphControl::ShowCoordinates(const wxPoint& p)
         plot->m_YCursor = 0;
         const int mode = static_cast<int>(AppSettings::Get().m_numberFormat);
         SetStatusField(
-            1, ToWx(GraphMouse::CoordinateReadout(diagram.PixelToX(p.x), diagram.PixelToY(p.y), m_Evaluator, mode)));
+            1,
+            ToWxString(GraphMouse::CoordinateReadout(diagram.PixelToX(p.x), diagram.PixelToY(p.y), m_Evaluator, mode)));
         return;
     }
     SetStatusField(1, wxString());
@@ -614,7 +606,7 @@ void TKVGraphControl::OnInputKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    SetStatusField(2, ToWx(SelectedDiagramObj().PositionReadout()));
+    SetStatusField(2, ToWxString(SelectedDiagramObj().PositionReadout()));
     Refresh(false);
 }
 
