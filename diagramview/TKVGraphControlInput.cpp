@@ -9,6 +9,7 @@
 #include "app/services/MenuFactory.h"
 #include "base/KVXmlNode.h"
 #include "diagram/LabelGeometry.h"
+#include "diagramview/GraphControlMessages.h"
 #include "diagramview/WxDiagramSurface.h"
 #include "document/KVDiagramXml.h"
 #include "embed/GripGeometry.h"
@@ -362,8 +363,7 @@ void TKVGraphControl::ZoomTo(const wxPoint& release)
     const bool zoomed =
         GraphMouse::ZoomToRectangle(SelectedDiagramObj(), m_DownPoint.x, m_DownPoint.y, release.x, release.y, &faulted);
     if (faulted)
-        KVMessageBox(_("Value range invalid !"), "Kalvora", wxOK | wxICON_EXCLAMATION,
-                     wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        graphcontrol::Warn(_("Value range invalid !"));
     if (!zoomed)
         return;
     m_DiagData.m_AutoMode &= ~(DiagDataBaseObj::kAutoX | DiagDataBaseObj::kAutoY);
