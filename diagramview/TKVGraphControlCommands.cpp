@@ -6,6 +6,7 @@
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/DiagramEdits.h"
+#include "diagram/GraphMouse.h"
 #include "diagram/LabelPainter.h"
 #include "diagramview/GraphControlMessages.h"
 #include "diagramview/KVGraphDropTarget.h"
@@ -23,13 +24,6 @@
 #include <utility>
 
 using namespace graphcontrol;
-
-namespace {
-
-/// The mouse mode in which the current label follows the pointer.
-constexpr int kMoveLabelMode = 13;
-
-} // namespace
 
 void TKVGraphControl::BindCommands()
 {
@@ -82,7 +76,7 @@ void TKVGraphControl::PaintLabels(DiagramSurface& surface, bool draw)
         return;
     }
     // The label being moved with the mouse stands out on grey.
-    const LabelObj* moving = m_DragMode == kMoveLabelMode ? m_CurrentLabel : nullptr;
+    const LabelObj* moving = m_DragMode == GraphMouseMode::kMoveLabel ? m_CurrentLabel : nullptr;
     painter.DrawAll(surface, m_DiagData.m_Labels, m_DiagData.HasSecondPlot(), moving, m_DiagData.m_Colour);
 }
 

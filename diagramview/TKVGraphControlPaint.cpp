@@ -4,6 +4,7 @@
 #include "app/services/AppSettings.h"
 #include "app/services/KVMessages.h"
 #include "diagram/AxisRanges.h"
+#include "diagram/GraphMouse.h"
 #include "diagram/LabelPainter.h"
 #include "diagramview/GraphControlMessages.h"
 #include "diagramview/TKVGraphControl.h"
@@ -29,13 +30,6 @@ DiagramColour FromColour(const wxColour& c)
 {
     return static_cast<DiagramColour>(c.Red()) | static_cast<DiagramColour>(c.Green()) << 8 |
         static_cast<DiagramColour>(c.Blue()) << 16;
-}
-
-// The label services over the window's two laid-out diagrams.
-LabelPainter Labels(TKVGraphControl& window, int numberFormat)
-{
-    const SkalObj* diagrams[2] = {&window.Diagram(0), &window.Diagram(1)};
-    return LabelPainter(diagrams, window.GetSelectedDiagram(), window.GetEvaluator(), numberFormat == 0 ? 3 : 1);
 }
 
 std::u16string TranslateCaption(const char* text)
@@ -105,7 +99,7 @@ bool TKVGraphControl::LayoutAndDraw(wxDC& dc, bool layout, bool printing, bool f
             if (!drawable)
                 throw InvalidDiagram();
             m_ScaleCorrection = printing ? 0 : m_Painter.EqualScaleCorrection(m_DiagData);
-            Labels(*this, static_cast<int>(AppSettings::Get().m_numberFormat)).MeasureAll(surface, m_DiagData.m_Labels);
+            PaintLabels(surface, false);
             m_CalcFailed = false;
         } else if (!m_CalcFailed) {
             m_Painter.DrawPicture(m_DiagData, surface);
@@ -131,10 +125,9 @@ void TKVGraphControl::DrawDecorations(WxDiagramSurface& surface, bool printing)
     m_Painter.DrawLegend(surface, m_DiagData.m_FontLegend.m_colour, LegendBackground(), printing);
     m_Painter.DrawMarkers(m_DiagData, surface);
     if (!m_CalcFailed) {
-        const LabelObj* moving = m_DragMode == 13 ? m_CurrentLabel : nullptr;
-        Labels(*this, static_cast<int>(AppSettings::Get().m_numberFormat))
-            .DrawAll(surface, m_DiagData.m_Labels, m_DiagData.HasSecondPlot(), moving,
-                     FromColour(GetBackgroundColour()));
+        const LabelObj* moving = m_DragMode == GraphMouseMode::kMoveLabel ? m_CurrentLabel : nullptr;
+        MakeLabelPainter().DrawAll(surface, m_DiagData.m_Labels, m_DiagData.HasSecondPlot(), moving,
+                                   FromColour(GetBackgroundColour()));
     }
     surface.SetFont(nullptr);
 }
