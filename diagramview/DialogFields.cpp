@@ -127,15 +127,12 @@ double DialogNumbers::Evaluate(const wxString& text) const
 {
     const RVPStr formula = FromWxString(text);
     ParserBaseObj<double> evaluator(m_Format.m_Format);
-    double value = 0;
     const FpuGuard guard;
     try {
-        if (!evaluator.TryEvaluateText(formula.Buffer() ? formula.Buffer() : u"", 0.0, &value))
-            return 0;
+        return evaluator.EvaluateText(formula.Buffer(), 0.0); // 0 for a faulty formula
     } catch (...) {
         return 0;
     }
-    return value;
 }
 
 wxString DialogNumbers::ToDisplay(const char16_t* stored) const
