@@ -3,9 +3,10 @@
 
 #include "app/services/GraphladenData.h"
 #include "app/services/GraphspeichernData.h"
+#include "app/services/KVMessages.h"
 #include "diagramview/DialogFields.h"
 
-#include <wx/filedlg.h>
+#include <wx/filedlg.h> // the wxFD_ styles
 #include <wx/intl.h>
 
 namespace {
@@ -20,9 +21,8 @@ constexpr FlagBox kSaveFlags[] = {{"ID_GRAPHING", 1}, {"ID_GRAPHGRD", 2}, {"ID_G
 // A file chooser; the confirmed path, or empty.
 wxString ChooseFile(wxWindow* parent, const wxString& message, long style)
 {
-    wxFileDialog chooser(parent, message, wxString(), wxString(), _("GRD Files (*.grd)|*.grd|All Files (*.*)|*.*"),
-                         style, wxDefaultPosition, wxDefaultSize, "filedlg");
-    return chooser.ShowModal() == wxID_OK ? chooser.GetPath() : wxString();
+    return KVMessages::Get().ChooseFile(message, wxString(), wxString(),
+                                        _("GRD Files (*.grd)|*.grd|All Files (*.*)|*.*"), style, parent);
 }
 
 } // namespace
