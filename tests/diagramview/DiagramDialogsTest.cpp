@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/spinctrl.h>
 
@@ -462,6 +463,30 @@ TEST_F(DiagramDialogs, SaveFlagsAreRebuiltFromTheBoxes)
         EXPECT_EQ(data.m_flags, c.after);
         EXPECT_EQ(data.m_fileName, "curve");
     }
+}
+
+TEST_F(DiagramDialogs, BrowseFillsTheFileFieldWithTheChosenGraphFile)
+{
+    RecordingMessages messages;
+    messages.m_FileAnswers = {"/data/chosen.grd", "/data/saved.grd"};
+    auto browse = [](wxDialog& d) {
+        D::Press(d, wxID_YES);
+        EXPECT_EQ(D::Text(d, "ID_GRAPHFILE"), d.GetId() == 3008 ? "/data/chosen.grd" : "/data/saved.grd");
+        D::Press(d, wxID_OK);
+    };
+    GraphladenData load;
+    m_User.Then(browse);
+    ASSERT_EQ(Run<TKVGraphladenDlg>(&load, 3008), wxID_OK);
+    EXPECT_EQ(load.m_fileText, "/data/chosen.grd");
+    GraphspeichernData save;
+    m_User.Then(browse);
+    ASSERT_EQ(Run<TKVGraphspeichernDlg>(&save, 3009), wxID_OK);
+    EXPECT_EQ(save.m_fileName, "/data/saved.grd");
+
+    ASSERT_EQ(messages.m_Files.size(), 2u);
+    EXPECT_EQ(messages.m_Files[0].m_Style, static_cast<long>(wxFD_OPEN | wxFD_FILE_MUST_EXIST));
+    EXPECT_EQ(messages.m_Files[1].m_Style, static_cast<long>(wxFD_SAVE | wxFD_OVERWRITE_PROMPT));
+    EXPECT_TRUE(messages.m_Files[0].m_Wildcard.Contains("*.grd"));
 }
 
 // ---- Diagram properties ---------------------------------------------------------------
