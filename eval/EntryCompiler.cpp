@@ -120,10 +120,6 @@ ProgramOp Op(ProgramOp::Code code, int a = 0, int b = 0, int c = 0)
     return op;
 }
 
-} // namespace
-
-namespace {
-
 // A reference to x itself (X, F, T): ops can take it from the evaluator
 // instead of the stack.
 bool IsPlainX(const CompiledNode& n)
@@ -154,8 +150,7 @@ void EntryCompiler::Emit(int index)
         return;
     }
     case CompiledNode::Variable: {
-        const bool plain = n.m_row == kRowX || n.m_row == kRowF || n.m_row == kRowT;
-        ProgramOp op = Op(plain ? ProgramOp::VariableX : ProgramOp::Variable);
+        ProgramOp op = Op(IsPlainX(n) ? ProgramOp::VariableX : ProgramOp::Variable);
         op.m_sub = static_cast<uint8_t>(n.m_row);
         EmitOp(op, 1, 0);
         return;
