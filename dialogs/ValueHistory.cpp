@@ -1,66 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dialogs/ValueHistory.h"
 
+#include "document/KVComboData.h"
+#include "document/KVComboHistory.h"
+
 #include <algorithm>
 
 namespace ValueHistory {
 
 namespace {
 
-RVPStr Stored(const RVPStr& text, const ZahlFormatObj& format)
+// The rules live in KVComboHistory, on the document's own form of a history;
+// this side only carries the texts across.
+KVComboData ToComboData(const std::vector<RVPStr>& history)
 {
-    RVPStr stored = text;
-    format.DisplayToInternal(stored);
-    return stored;
-}
-
-bool SameIgnoringCase(const RVPStr& a, const RVPStr& b)
-{
-    return CompareNoCase(a.Buffer() ? a.Buffer() : u"", b.Buffer() ? b.Buffer() : u"") == 0;
+    KVComboData data;
+    data.m_Count = static_cast<uint32_t>(std::min<size_t>(history.size(), kMaxTexts));
+    std::copy_n(history.begin(), data.m_Count, data.m_Items);
+    return data;
 }
 
 } // namespace
 
+static_assert(kMaxTexts == static_cast<size_t>(KVComboData::kMaxItems));
+
 std::vector<RVPStr> Store(std::vector<RVPStr> history, const std::vector<RVPStr>& list, const RVPStr& text,
                           const ZahlFormatObj& format)
 {
-    const RVPStr stored = Stored(text, format);
-    bool listed = false;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const RVPStr entry = Stored(list[i], format);
-        listed |= entry == stored;
-        if (i >= kMaxTexts)
-            continue;
-        if (history.size() <= i)
-            history.resize(i + 1);
-        history[i] = entry;
-    }
-    if (listed || stored.Length() == 0)
-        return history;
-    if (list.size() >= kMaxTexts) {
-        history.resize(kMaxTexts);
-        history.erase(history.begin());
-        history.push_back(stored);
-    } else {
-        if (history.size() <= list.size())
-            history.resize(list.size() + 1);
-        history[list.size()] = stored;
-    }
-    return history;
+    KVComboData data = ToComboData(history);
+    KVComboHistory::Store(list, text, data, format);
+    return std::vector<RVPStr>(data.m_Items, data.m_Items + data.m_Count);
 }
 
 std::vector<RVPStr> Load(const std::vector<RVPStr>& history, const ZahlFormatObj& format)
 {
-    std::vector<RVPStr> texts;
-    for (const RVPStr& entry : history) {
-        RVPStr shown = entry;
-        format.InternalToDisplay(shown);
-        const bool known =
-            std::any_of(texts.begin(), texts.end(), [&](const RVPStr& t) { return SameIgnoringCase(t, shown); });
-        if (!known)
-            texts.push_back(shown);
-    }
-    return texts;
+    return KVComboHistory::Load(ToComboData(history), format);
 }
 
 } // namespace ValueHistory

@@ -13,6 +13,7 @@
 #include "dialogs/TKVNaeherungDlg.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEditSearch.h"
+#include "view/KVTopWindow.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -25,14 +26,9 @@ namespace {
 /// The dialog's window id, also its help topic.
 constexpr int kApproximationDialogId = 3014;
 
-wxWindow* MainFrame()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
-
 void Warn(const wxString& text)
 {
-    KVMessageBox(text, "Kalvora", wxOK | wxICON_WARNING | wxCENTRE, MainFrame());
+    KVMessageBox(text, "Kalvora", wxOK | wxICON_WARNING | wxCENTRE, KVTopWindow());
 }
 
 } // namespace
@@ -50,7 +46,7 @@ void TKVView::OnApproximationFunction(wxCommandEvent&)
     int result = wxID_CANCEL;
     {
         TKVNaeherungDlg dialog(doc->m_Approx);
-        if (!dialog.Create(MainFrame(), kApproximationDialogId, _("Approximation function")))
+        if (!dialog.Create(KVTopWindow(), kApproximationDialogId, _("Approximation function")))
             return;
         result = dialog.ShowModal();
     }

@@ -16,6 +16,7 @@
 #include "platform/KVClipboardFormats.h"
 #include "platform/KVClipboardWatch.h"
 #include "platform/KVMetafileDataObject.h"
+#include "view/KVTopWindow.h"
 
 #include <wx/app.h>
 #include <wx/clipbrd.h>
@@ -81,9 +82,8 @@ void TKVView::OnDeleteWindow(wxCommandEvent& event)
     if (!window)
         return;
     if ((AppSettings::Get().m_options & kOptConfirmDelete) && !MyMacroRecorder::Get()->IsPlaying()) {
-        const int answer =
-            KVMessageBox(_("Delete active window ?\n\nThis command cannot be undone !"), "Kalvora",
-                         wxYES_NO | wxICON_QUESTION | wxCENTRE, wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        const int answer = KVMessageBox(_("Delete active window ?\n\nThis command cannot be undone !"), "Kalvora",
+                                        wxYES_NO | wxICON_QUESTION | wxCENTRE, KVTopWindow());
         if (answer != wxYES)
             return;
     }

@@ -11,6 +11,7 @@
 #include "editor/TKVEdit.h"
 #include "editor/TKVEditSearch.h"
 #include "view/KVEditLines.h"
+#include "view/KVTopWindow.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -31,7 +32,7 @@ KVSubmoduleCache& TKVView::SubmoduleCache()
         TKVDocument* doc = GetKVDocument();
         const NumListFormat format = doc ? doc->GetNumberFormat() : DefaultNumListFormat;
         m_SubmoduleCache = std::make_unique<KVSubmoduleCache>(format, [](const std::string& path, KVLoadResult why) {
-            wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+            wxWindow* parent = KVTopWindow();
             const wxString file = wxString::FromUTF8(path);
             if (why == KVLoadResult::ReadFailed)
                 KVMessageBox(wxString::Format(_("Error reading file %s"), file), FileErrorCaption(),
@@ -82,8 +83,7 @@ bool TKVView::ResolveSubmodules(FunctionArrObj& list, bool allLines, TKVEdit* ed
         doc->GetEvaluator().SetFunctionList(&list);
     }
     if (!result.m_SubmodulesRead)
-        KVMessageBox(_("Recursive call of submodules !"), _("Message"), wxOK,
-                     wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        KVMessageBox(_("Recursive call of submodules !"), _("Message"), wxOK, KVTopWindow());
     return result.m_Collected;
 }
 

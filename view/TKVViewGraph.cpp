@@ -16,6 +16,7 @@
 #include "editor/TKVEditSearch.h"
 #include "typeset/FormatStrObj.h"
 #include "view/KVDiagramCalcTarget.h"
+#include "view/KVTopWindow.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -27,11 +28,6 @@ namespace {
 constexpr int kOk = 5100;
 constexpr int kCancel = 5101;
 constexpr uint32_t kGraphUndo = DiagUndoItem::kDiagram;
-
-wxWindow* MainFrame()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
 
 /// The graph name of a parameter text "('name')", or false for any other.
 bool QuotedGraphName(const RVPStr& params, RVPStr& name)
@@ -70,7 +66,7 @@ void TKVView::OnNewGraph(wxCommandEvent&)
         return;
     if (wxWindow::FindFocus() != GetMainEditor()) {
         KVMessageBox(_("Can only calculate graphs in function window !"), _("Error"), wxOK | wxICON_EXCLAMATION,
-                     MainFrame());
+                     KVTopWindow());
         return;
     }
     FunctionArrObj& functions = *doc->m_FunctionList;
@@ -104,7 +100,7 @@ void TKVView::OnUpdateGraph(wxCommandEvent&)
         const int index = doc->GetEvaluator().FindFunctionIndex(graph);
         if (index <= 0) {
             KVMessageBox(_("Graph specified as function parameter not found in current diagram !"), "Kalvora",
-                         wxOK | wxICON_EXCLAMATION, MainFrame());
+                         wxOK | wxICON_EXCLAMATION, KVTopWindow());
             return;
         }
         const int start = GetMainEditor()->LineStart(index - 1);
@@ -158,7 +154,7 @@ bool TKVView::CalculateGraph(int mode, bool batch, TKVGraphControl* diagram)
     const wxWeakRef<wxWindow> focused = wxWindow::FindFocus();
     if (!m_ProgressDialog) {
         const wxString title = wxString::Format("%s '%s'", _("Calculate"), ToWxString(request.m_FunctionName));
-        m_ProgressDialog = new TKVBerechnenDlg(MainFrame(), TKVBerechnenDlg::kDialogId, title, doc->GetEvaluator());
+        m_ProgressDialog = new TKVBerechnenDlg(KVTopWindow(), TKVBerechnenDlg::kDialogId, title, doc->GetEvaluator());
     }
     if (!batch)
         diagram->PushUndo(kGraphUndo);
@@ -291,7 +287,7 @@ void TKVView::ReportParserError(const ParserObj::FehlerRec& error, bool offer, T
     const int lines = editor == static_cast<TKVEdit*>(GetMainEditor()) ? m_EditorEntries : editor->Model().LineCount();
     if (offer && error.m_function > 0 && error.m_function <= lines && error.m_function < functions.Count()) {
         text += _("\n\nShow error position ?");
-        if (KVMessageBox(text, "Kalvora", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE, MainFrame()) != wxYES)
+        if (KVMessageBox(text, "Kalvora", wxYES_NO | wxICON_EXCLAMATION | wxCENTRE, KVTopWindow()) != wxYES)
             return;
         functions.Goto(error.m_function);
         const int line = error.m_function - 1;
@@ -302,5 +298,5 @@ void TKVView::ReportParserError(const ParserObj::FehlerRec& error, bool offer, T
         editor->SetFocus();
         return;
     }
-    KVMessageBox(text, "Kalvora", wxOK | wxICON_EXCLAMATION | wxCENTRE, MainFrame());
+    KVMessageBox(text, "Kalvora", wxOK | wxICON_EXCLAMATION | wxCENTRE, KVTopWindow());
 }

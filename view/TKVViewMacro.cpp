@@ -9,6 +9,7 @@
 #include "base/KVXmlNode.h"
 #include "base/RVPStr.h"
 #include "editor/TKVEditSearch.h"
+#include "view/KVTopWindow.h"
 
 #include <wx/app.h>
 #include <wx/filedlg.h>
@@ -19,11 +20,6 @@
 namespace {
 
 const char* const kWildcard = "*.xml";
-
-wxWindow* TopWindow()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
 
 bool IsSubMacro(const KVXmlNode* step)
 {
@@ -38,7 +34,7 @@ wxWindow* FindDocumentWindow(wxWindow* editor, int id)
 
 void ReportUnreadable(const wxString& path)
 {
-    KVMessageBox(_("Error reading macro!"), path, wxOK | wxICON_EXCLAMATION | wxCENTRE, TopWindow());
+    KVMessageBox(_("Error reading macro!"), path, wxOK | wxICON_EXCLAMATION | wxCENTRE, KVTopWindow());
 }
 
 } // namespace
@@ -83,7 +79,7 @@ void TKVView::EndMacro()
         if (!path.empty() && !recorder->FinishMacro(path)) {
             // The recording stays: the user may end it again with another name.
             KVMessageBox(_("Sorry, could not save this file."), "Kalvora", wxOK | wxICON_EXCLAMATION | wxCENTRE,
-                         TopWindow());
+                         KVTopWindow());
             return;
         }
     }
@@ -130,7 +126,7 @@ void TKVView::MacroStep()
     bool due = true;
     if (KVXmlNode* step = MyMacroRecorder::CurrentCommand()) {
         if (MyMacroRecorder::Get()->IsStepping())
-            KVMessageBox(_("Press OK for next step"), _("Message"), wxOK | wxCENTRE, TopWindow());
+            KVMessageBox(_("Press OK for next step"), _("Message"), wxOK | wxCENTRE, KVTopWindow());
         if (IsSubMacro(step))
             StartSubMacroStep(step);
         else

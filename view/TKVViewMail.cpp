@@ -7,6 +7,7 @@
 #include "app/services/KVProductInfo.h"
 #include "app/services/KVUrlLauncher.h"
 #include "document/TKVDocument.h"
+#include "view/KVTopWindow.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -14,11 +15,6 @@
 #include <wx/xrc/xmlres.h>
 
 namespace {
-
-wxWindow* MainFrame()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
 
 /// text without its control characters, which have no place in a mail
 /// header (a line break there would start a header of its own).
@@ -61,7 +57,7 @@ bool TKVView::SendDocument()
                                         file.GetFullPath()};
     if (KVUrlLauncher::Get().Launch(argv))
         return true;
-    KVMessageBox(_("Couldn't send eMail!"), _("Message"), wxOK | wxCENTRE, MainFrame());
+    KVMessageBox(_("Couldn't send eMail!"), _("Message"), wxOK | wxCENTRE, KVTopWindow());
     return false;
 }
 
@@ -73,17 +69,17 @@ void TKVView::OnSendDocument(wxCommandEvent&)
 void TKVView::OnOpenHomepage(wxCommandEvent&)
 {
     if (!KVOpenUrl(KVProductInfo::kHomepage))
-        KVMessageBox(_("Could not open Website!"), KVProductInfo::kHomepage, wxOK | wxCENTRE, MainFrame());
+        KVMessageBox(_("Could not open Website!"), KVProductInfo::kHomepage, wxOK | wxCENTRE, KVTopWindow());
 }
 
 void TKVView::OnOpenForum(wxCommandEvent&)
 {
     if (!KVOpenUrl(KVProductInfo::kForum))
-        KVMessageBox(_("Could not open Website!"), _("Message"), wxOK | wxCENTRE, MainFrame());
+        KVMessageBox(_("Could not open Website!"), _("Message"), wxOK | wxCENTRE, KVTopWindow());
 }
 
 void TKVView::OnSendFeedback(wxCommandEvent&)
 {
     if (!KVOpenUrl(KVProductInfo::FeedbackUrl(KVProductInfo::FeedbackSubject())))
-        KVMessageBox(_("Couldn't send eMail."), _("Message"), wxOK | wxCENTRE, MainFrame());
+        KVMessageBox(_("Couldn't send eMail."), _("Message"), wxOK | wxCENTRE, KVTopWindow());
 }

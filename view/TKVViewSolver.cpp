@@ -25,6 +25,7 @@
 #include "typeset/FormatStrObj.h"
 #include "typeset/StyleCodes.h"
 #include "view/KVEditLines.h"
+#include "view/KVTopWindow.h"
 #include "view/KVViewFrame.h"
 #include "view/TKVInteractiveSolverPanel.h"
 #include "view/TKVLabelComboBox.h"
@@ -35,11 +36,6 @@
 #include <wx/xrc/xmlres.h>
 
 namespace {
-
-wxWindow* MainFrame()
-{
-    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-}
 
 // Style code of comment lines as the solve results' heading uses it: bold
 // at a size of its own.
@@ -111,7 +107,7 @@ void TKVView::OnSolver(wxCommandEvent&)
 
     if (doc->IsModified() && (AppSettings::Get().m_options & kOptRemindSave) &&
         KVMessageBox(_("Before solving functions the document should be saved. Save file now ?"), "Kalvora",
-                     wxYES_NO | wxICON_WARNING | wxCENTRE, MainFrame()) == wxYES)
+                     wxYES_NO | wxICON_WARNING | wxCENTRE, KVTopWindow()) == wxYES)
         doc->Save();
 
     AuflVorlageObj& templates = m_Data->m_SolveTemplates;
@@ -134,7 +130,7 @@ void TKVView::OnSolver(wxCommandEvent&)
     int answer = wxID_CANCEL;
     {
         TKVUmformenDlg dialog(record);
-        if (dialog.Create(MainFrame(), TKVUmformenDlg::kDialogId, _("Solve functions")))
+        if (dialog.Create(KVTopWindow(), TKVUmformenDlg::kDialogId, _("Solve functions")))
             answer = KVModalRunner::Run(dialog);
     }
     templates.First();
@@ -172,7 +168,7 @@ void TKVView::OnSolver(wxCommandEvent&)
             TKVSolverDlg dialog(&equations, record.m_ErgStr, record.m_KeepStr, record.m_KeeptogetherStr,
                                 KVSolveTemplates::SolverFlags(settings.m_Mode, settings.m_Append),
                                 doc->GetNumberFormat());
-            if (dialog.Create(MainFrame(), TKVSolverDlg::kDialogId, _("Solve functions")))
+            if (dialog.Create(KVTopWindow(), TKVSolverDlg::kDialogId, _("Solve functions")))
                 solved = KVModalRunner::Run(dialog);
         }
         if (solved == wxID_OK && GetMainEditor()) {
@@ -185,7 +181,7 @@ void TKVView::OnSolver(wxCommandEvent&)
             } else if (target.get() != static_cast<TKVEdit*>(GetMainEditor()) &&
                        KVMessageBox(_("Insert results in function editor\ninstead of current equations editor "
                                       "?\nGraphs can only be computed in function editor !"),
-                                    "Kalvora", wxYES_NO | wxICON_QUESTION, MainFrame()) == wxYES) {
+                                    "Kalvora", wxYES_NO | wxICON_QUESTION, KVTopWindow()) == wxYES) {
                 target = GetMainEditor();
                 switched = true;
             }
@@ -301,7 +297,7 @@ void TKVView::ApplyInteractiveSolverResult(const FunctionArrObj& equations, cons
     if (!editor || (solver && solver->ErrorCode() != 0)) {
         if (solver && solver->ErrorCode() != 0)
             KVMessageBox(SolverErrorText(solver->ErrorCode()), "Kalvora", wxOK | wxICON_WARNING | wxCENTRE,
-                         MainFrame());
+                         KVTopWindow());
         return;
     }
     int from = 0;
@@ -322,7 +318,7 @@ void TKVView::OnLabelEntry(wxCommandEvent&)
 {
     if (!m_LabelEntryDialog) {
         auto* dialog = new TKVLabelEntryDlg(*this);
-        if (!dialog->Create(MainFrame(), TKVLabelEntryDlg::kDialogId, _("Enter labels"))) {
+        if (!dialog->Create(KVTopWindow(), TKVLabelEntryDlg::kDialogId, _("Enter labels"))) {
             delete dialog;
             return;
         }
