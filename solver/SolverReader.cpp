@@ -70,6 +70,13 @@ void SolverObj::TextToTokens(std::u16string& source, bool reset)
             const OperandRead read = ReadOperandAt(text, pos, depth, afterProduct, afterSign);
             if (read != OperandRead::Again)
                 afterOperator = read == OperandRead::Group; // a group still needs its inside
+            else if (text.Length() > kMaxRewrittenLength) {
+                // Each parallel rewrite doubles its operands, so a chain of
+                // them grows the text exponentially: stopped here, long
+                // before reading it would take minutes.
+                SetError(kSolverTooLong);
+                break;
+            }
         } else if (c == u' ') {
             text.Delete(static_cast<uint32_t>(pos), 1);
         } else if (c == u'"') {

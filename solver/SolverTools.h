@@ -66,6 +66,11 @@ public:
     /// code units (kSolverTooLong): multiplying out bracket products can
     /// double a term at every step.
     static constexpr size_t kMaxTokenLength = 20000;
+    /// The longest text a rewrite while reading may leave: twice what its
+    /// tokens may take, since a name becomes a two-unit token (a bracketed
+    /// name has at least three units). Reading a longer one costs quadratic
+    /// time for an equation no one could work with.
+    static constexpr size_t kMaxRewrittenLength = 2 * kMaxTokenLength;
     /// Highest symbol index a token can carry.
     static constexpr int kMaxSymbolIndex = 255;
 

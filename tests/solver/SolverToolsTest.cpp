@@ -211,3 +211,13 @@ TEST(SolverToolsStop, StopFromAnotherThreadKeepsFirstCode)
     solver.TextToTokens(text, true);
     EXPECT_EQ(text, u"[a]+[b]");
 }
+
+TEST(SolverToolsReader, AChainOfParallelsIsRefusedAsTooLongInsteadOfGrowingWithoutEnd)
+{
+    // Every rewrite of A|B doubles its operands: this text would take
+    // minutes to read out.
+    SolverObj solver(DefaultNumListFormat, nullptr, nullptr);
+    std::u16string text = u"0[R]0[R]|1|[R2]|1|1|[R2]|1|[R2]|1|1|[R2]|1|1";
+    solver.TextToTokens(text, true);
+    EXPECT_EQ(solver.ErrorCode(), kSolverTooLong);
+}
