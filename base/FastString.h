@@ -1,15 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 
+namespace faststringdetail {
+/// Versions of string contents, never handed out twice in the life of the
+/// process: each thread takes blocks of 2^32 from the shared count and
+/// numbers within its block without synchronising.
+inline std::atomic<uint64_t> g_versionBlocks{0};
+inline thread_local uint64_t t_nextVersion = 0;
+inline uint64_t NextVersion()
+{
+    if ((t_nextVersion & 0xFFFFFFFFull) == 0)
+        t_nextVersion = (g_versionBlocks.fetch_add(1, std::memory_order_relaxed) + 1) << 32 | 1u;
+    return t_nextVersion++;
+}
+} // namespace faststringdetail
+
 /// FastString: growable NUL-terminated buffer of characters with a cached
 /// length and a capacity. The buffer always holds capacity + 1 characters
 /// (room for the terminator); a freshly built string holds one character and
 /// capacity 0. The buffer is null only after Free().
+///
+/// Every change of the text gives the string a new version (Version()), one
+/// no other string ever had: a string at the same address with the same
+/// version holds the same text, so a cache built from a text can tell that
+/// it still fits without comparing it.
 ///
 /// Growth rule: an append reallocates when the new length exceeds the
 /// capacity or leaves more than 200 characters spare, and then always leaves
@@ -39,6 +59,7 @@ public:
         : m_length(other.m_length)
         , m_capacity(other.m_capacity)
         , m_buffer(other.m_buffer)
+        , m_version(faststringdetail::NextVersion())
     {
         other.m_buffer = nullptr;
         other.Init();
@@ -50,6 +71,7 @@ public:
             m_length = other.m_length;
             m_capacity = other.m_capacity;
             m_buffer = other.m_buffer;
+            m_version = faststringdetail::NextVersion();
             other.m_buffer = nullptr;
             other.Init();
         }
@@ -62,6 +84,7 @@ public:
     /// which every member accepts (the next Append allocates).
     void Init()
     {
+        MarkChanged();
         std::free(m_buffer);
         m_length = 0;
         m_capacity = 0;
@@ -73,6 +96,7 @@ public:
     /// Frees the buffer; false when there was none.
     bool Free()
     {
+        MarkChanged();
         const bool had = m_buffer != nullptr;
         std::free(m_buffer);
         m_buffer = nullptr;
@@ -89,8 +113,16 @@ public:
     const T* Buffer() const { return m_buffer; }
     /// Writable characters (capacity + 1 of them). A caller that writes a new
     /// text directly and leaves the length at 0 gets it recounted by the next
-    /// Append.
-    T* Data() { return m_buffer; }
+    /// Append. Asking for them counts as a change: write through the pointer
+    /// of the latest call only.
+    T* Data()
+    {
+        MarkChanged();
+        return m_buffer;
+    }
+
+    /// The version of the text: new after every change.
+    uint64_t Version() const { return m_version; }
 
     /// Character at index; an index at or beyond the length reads 0.
     T At(uint32_t index) const { return (m_buffer && index < m_length) ? m_buffer[index] : T(0); }
@@ -98,6 +130,7 @@ public:
     /// Empties the text: terminator at 0, length 0; buffer and capacity stay.
     void Clear()
     {
+        MarkChanged();
         if (m_buffer)
             m_buffer[0] = 0;
         m_length = 0;
@@ -125,9 +158,14 @@ public:
     bool AppendUnits(const T* text, uint32_t count) { return AppendChecked(text, count, false); }
 
 protected:
+    /// Called by every member that changes the text (or may: cheaper than
+    /// finding out).
+    void MarkChanged() { m_version = faststringdetail::NextVersion(); }
+
     uint32_t m_length = 0;
     uint32_t m_capacity = 0;
     T* m_buffer = nullptr;
+    uint64_t m_version = 0;
 
 private:
     static constexpr uint64_t kSlack = 100;
@@ -160,6 +198,7 @@ private:
 
     bool AppendUnaliased(const T* text, uint32_t count, bool stopAtNul)
     {
+        MarkChanged();
         // A buffer written directly whose length was left at 0 becomes
         // consistent again. The recount never runs past the buffer.
         if (m_length == 0 && m_buffer && m_buffer[0] != 0) {

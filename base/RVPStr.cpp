@@ -78,6 +78,7 @@ bool RVPStr::AppendInt(int n)
 
 bool RVPStr::Truncate(uint32_t index)
 {
+    MarkChanged();
     if (index <= m_length && m_buffer) {
         m_buffer[index] = 0;
         m_length = index;
@@ -108,6 +109,7 @@ bool RVPStr::InsertChar(uint32_t index, char16_t c)
 
 bool RVPStr::Delete(uint32_t index, uint32_t count)
 {
+    MarkChanged();
     if (m_buffer && index < m_length) {
         if (static_cast<uint64_t>(index) + count < m_length) {
             // Moves the tail including its terminator.
@@ -125,6 +127,7 @@ bool RVPStr::SetChar(uint32_t index, char16_t c)
 {
     if (c == 0)
         return false;
+    MarkChanged();
     if (m_buffer && index < m_length)
         m_buffer[index] = c;
     return m_buffer != nullptr;

@@ -109,13 +109,16 @@ struct CompiledEntry {
     /// Runs of it under way; a running form is never rebuilt (it stays
     /// right: its text holds nothing left to rewrite).
     int m_running = 0;
-    /// The evaluation (ParserObj's count of them) and the count of texts
-    /// rewritten at the last check that the form still fits its text: while
-    /// both stand no text can have changed.
-    uint64_t m_checkedEvaluation = 0;
-    uint64_t m_checkedRewrites = 0;
+    /// ParserObj's count of evaluations begun and texts rewritten at the
+    /// last check that the form still fits its text: while it stands no text
+    /// can have changed.
+    uint64_t m_checkedEpoch = 0;
     bool m_usable = false;
     std::u16string m_text;
+    /// The string m_text was last found equal to, and its version then
+    /// (FastString::Version): while both stand the text needs no comparing.
+    const void* m_textOwner = nullptr;
+    uint64_t m_textVersion = 0;
     int m_listCount = 0;
     bool m_literalsFull = false;
     std::vector<CompiledNode> m_nodes;
@@ -127,6 +130,8 @@ struct CompiledEntry {
     /// Where reading the whole text ends, and the open brackets then.
     int m_endPos = 0;
     int m_endBracket = 0;
+    /// The brackets are closed there and the text ends.
+    bool m_endsText = false;
     /// Deepest expression level and factor nesting the text opens, counted
     /// from 0 at the start of the text.
     int m_maxDepth = 0;

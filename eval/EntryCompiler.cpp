@@ -56,6 +56,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     }
     out.m_endPos = m_pos;
     out.m_endBracket = m_bracket;
+    out.m_endsText = m_bracket == 0 && m_text[m_pos] == 0;
     m_stack = 0;
     Emit(out.m_root);
     ProgramOp end;

@@ -41,7 +41,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         return false;
     }
     const int index = m_functions->Index();
-    ++m_evaluations;
+    ++m_epoch;
     m_helper = helper;
     m_x = x;
     if constexpr (kComplex) {
@@ -63,7 +63,6 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         m_y = y.m_re;
     }
     m_keepText = keepText;
-    ClearMathError();
     m_bracket = 0;
     m_depth = 0;
     m_factorDepth = 0;
@@ -76,14 +75,40 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     m_inIntegration = false;
 
     bool failed = false;
+    bool leftOver = false; // brackets open or text left behind the expression
     {
-        FpuGuard guard;
+        FpuGuard guard; // also clears the recorded math error
         try {
             CompiledEntry* compiled = m_compile ? CompiledFor(index, evaluated, keepText, kComplex) : nullptr;
-            if (compiled && FitsLevels(*compiled, 0, 0))
-                m_result = RunEntry(*compiled, 0, 0);
-            else
+            bool read = true;
+            if (compiled && FitsLevels(*compiled, 0, 0)) {
+                // RunEntry at the outermost level, written out: nothing
+                // outside needs the run levels back.
+                m_runDepth = 0;
+                m_runFactorDepth = 0;
+                try {
+                    const ScopedCount running(compiled->m_running); // never rebuilt while it runs
+                    m_result = Run(*compiled);
+                    read = false;
+                } catch (const RestartReading&) {
+                    // Nothing the program did before shows: the text is read instead.
+                    m_depth = 0;
+                    m_factorDepth = 0;
+                }
+                if (!read) {
+                    // The run changed no text of this entry: what follows
+                    // the expression is what followed it when compiled.
+                    m_pos = compiled->m_endPos;
+                    m_bracket = compiled->m_endBracket;
+                    leftOver = !compiled->m_endsText;
+                }
+            }
+            if (read) {
+                m_pos = 0;
+                m_bracket = 0;
                 m_result = ParseExpression();
+                leftOver = m_bracket != 0 || Text()[m_pos] != 0;
+            }
             evaluated.m_flags |= CpxObj::FlagValueCurrent;
         } catch (const FehlerRec& thrown) {
             *error = thrown;
@@ -110,7 +135,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     const Cpx value = ToCpx(m_result);
     if (result)
         *result = value;
-    if ((m_bracket != 0 || Text()[m_pos] != 0) && error->m_code == 0)
+    if (leftOver && error->m_code == 0)
         *error = FehlerRec(kEvalParenthesis, m_pos, CursorIndex(), false, 0.0);
     if (!keepText)
         error->m_position = 0;

@@ -227,7 +227,7 @@ void ParserObj::FailAt(int code, int position, int function) const
 
 void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
 {
-    ++m_rewrites;
+    ++m_epoch;
     RVPStr& text = m_entry->m_expression;
     const char16_t* buffer = Text();
     const uint32_t length = text.Length();
@@ -252,7 +252,7 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         held = std::make_unique<CompiledEntry>();
     CompiledEntry& compiled = *held;
     if (compiled.m_running > 0 ||
-        (compiled.m_checkedEvaluation == m_evaluations && compiled.m_checkedRewrites == m_rewrites))
+        compiled.m_checkedEpoch == m_epoch)
         return &compiled;
     const std::u16string_view text = entry.m_expression.View();
     if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||
@@ -261,8 +261,9 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         EntryCompiler compiler(*this, entry, index, keepText, complex);
         compiler.Compile(compiled);
     }
-    compiled.m_checkedEvaluation = m_evaluations;
-    compiled.m_checkedRewrites = m_rewrites;
+    compiled.m_checkedEpoch = m_epoch;
+    compiled.m_textOwner = &entry.m_expression;
+    compiled.m_textVersion = entry.m_expression.Version();
     return &compiled;
 }
 

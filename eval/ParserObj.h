@@ -209,13 +209,18 @@ protected:
         if (m_functions && index >= 0 && slot < m_compiled.size() && m_compiled[slot]) {
             CompiledEntry& compiled = *m_compiled[slot];
             if (compiled.m_running > 0 ||
-                (compiled.m_checkedEvaluation == m_evaluations && compiled.m_checkedRewrites == m_rewrites))
+                compiled.m_checkedEpoch == m_epoch)
                 return &compiled;
-            const std::u16string_view text = entry.m_expression.View();
+            // The same string in the same version holds the text the form
+            // was last found to fit; otherwise the texts are compared.
             if (compiled.m_built && compiled.m_listCount == m_functions->Count() &&
-                compiled.m_literalsFull == (m_literalCounter >= 255) && SameUnits(compiled.m_text, text)) {
-                compiled.m_checkedEvaluation = m_evaluations;
-                compiled.m_checkedRewrites = m_rewrites;
+                compiled.m_literalsFull == (m_literalCounter >= 255) &&
+                ((compiled.m_textOwner == &entry.m_expression &&
+                  compiled.m_textVersion == entry.m_expression.Version()) ||
+                 SameUnits(compiled.m_text, entry.m_expression.View()))) {
+                compiled.m_checkedEpoch = m_epoch;
+                compiled.m_textOwner = &entry.m_expression;
+                compiled.m_textVersion = entry.m_expression.Version();
                 return &compiled;
             }
         }
@@ -224,10 +229,9 @@ protected:
     /// CompiledFor when the form is still to be made or built again.
     CompiledEntry* BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex);
     bool m_compile = true;
-    /// Evaluations begun and texts rewritten (inside an evaluation only the
+    /// Evaluations begun plus texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).
-    uint64_t m_evaluations = 0;
-    uint64_t m_rewrites = 0;
+    uint64_t m_epoch = 0;
     // Two slots per entry (texts rewritten, texts kept), each made on first
     // use; a form stays where it is while the list grows (a running form is
     // referred to).

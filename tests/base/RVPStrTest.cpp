@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -266,6 +269,82 @@ TEST(RVPStrEdit, AtReadsZeroBeyondEnd)
     EXPECT_EQ(s.At(1), u'b');
     EXPECT_EQ(s.At(2), 0);
     EXPECT_EQ(s.At(1000), 0);
+}
+
+// Caches of a text (the evaluator's compiled entries) trust the version:
+// every way of changing a string must give it one no string had before.
+TEST(RVPStrVersion, EveryChangeGivesANewVersion)
+{
+    struct Change {
+        const char* name;
+        void (*apply)(RVPStr&);
+    };
+    const Change changes[] = {
+        {"Append", [](RVPStr& s) { s.Append(u"x"); }},
+        {"AppendChar", [](RVPStr& s) { s.AppendChar(u'x'); }},
+        {"AppendInt", [](RVPStr& s) { s.AppendInt(7); }},
+        {"Assign", [](RVPStr& s) { s.Assign(u"abc"); }},
+        {"assign same text", [](RVPStr& s) { s = u"a+b"; }},
+        {"Clear", [](RVPStr& s) { s.Clear(); }},
+        {"Truncate", [](RVPStr& s) { s.Truncate(1); }},
+        {"Insert", [](RVPStr& s) { s.Insert(1, u"y"); }},
+        {"Delete", [](RVPStr& s) { s.Delete(0, 1); }},
+        {"SetChar", [](RVPStr& s) { s.SetChar(0, u'z'); }},
+        {"ReplaceChar", [](RVPStr& s) { s.ReplaceChar(u'+', u'-'); }},
+        {"ReplaceCharByText", [](RVPStr& s) { s.ReplaceCharByText(u'+', u"--"); }},
+        {"ReplaceTextByChar", [](RVPStr& s) { s.ReplaceTextByChar(u"a+", u'q'); }},
+        {"Data", [](RVPStr& s) { s.Data()[0] = u'w'; }},
+        {"copy assignment", [](RVPStr& s) { s = RVPStr(u"a+b"); }},
+        {"move assignment",
+         [](RVPStr& s) {
+             RVPStr other(u"a+b");
+             s = std::move(other);
+         }},
+        {"Free", [](RVPStr& s) { s.Free(); }},
+    };
+    std::set<uint64_t> seen;
+    for (const Change& c : changes) {
+        RVPStr s(u"a+b");
+        const uint64_t before = s.Version();
+        EXPECT_TRUE(seen.insert(before).second) << c.name;
+        c.apply(s);
+        EXPECT_NE(s.Version(), before) << c.name;
+        EXPECT_TRUE(seen.insert(s.Version()).second) << c.name;
+    }
+    // Reading changes nothing; copies and moves are new strings.
+    RVPStr s(u"a+b");
+    const uint64_t version = s.Version();
+    (void)s.View();
+    (void)s.At(1);
+    (void)s.Length();
+    EXPECT_EQ(s.Version(), version);
+    const RVPStr copy(s);
+    EXPECT_NE(copy.Version(), version);
+    RVPStr moved(std::move(s));
+    EXPECT_NE(moved.Version(), version);
+    EXPECT_NE(s.Version(), version);
+}
+
+// Versions stay unique when strings are changed on several threads at once.
+TEST(RVPStrVersion, UniqueAcrossThreads)
+{
+    constexpr int kPerThread = 2000;
+    std::vector<uint64_t> versions[4];
+    std::vector<std::thread> threads;
+    for (auto& out : versions)
+        threads.emplace_back([&out] {
+            RVPStr s;
+            for (int i = 0; i < kPerThread; ++i) {
+                s.AppendChar(u'a');
+                out.push_back(s.Version());
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    std::set<uint64_t> all;
+    for (const auto& out : versions)
+        all.insert(out.begin(), out.end());
+    EXPECT_EQ(all.size(), 4u * kPerThread);
 }
 
 TEST(RVPStrSetTest, OrdinalCaseSensitiveDistinct)
