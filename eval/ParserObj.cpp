@@ -251,8 +251,7 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
     if (!held)
         held = std::make_unique<CompiledEntry>();
     CompiledEntry& compiled = *held;
-    if (compiled.m_running > 0 ||
-        compiled.m_checkedEpoch == m_epoch)
+    if (compiled.m_running > 0 || compiled.m_checkedEpoch == m_epoch)
         return &compiled;
     const std::u16string_view text = entry.m_expression.View();
     if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||

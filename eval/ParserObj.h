@@ -208,8 +208,7 @@ protected:
         const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
         if (m_functions && index >= 0 && slot < m_compiled.size() && m_compiled[slot]) {
             CompiledEntry& compiled = *m_compiled[slot];
-            if (compiled.m_running > 0 ||
-                compiled.m_checkedEpoch == m_epoch)
+            if (compiled.m_running > 0 || compiled.m_checkedEpoch == m_epoch)
                 return &compiled;
             // The same string in the same version holds the text the form
             // was last found to fit; otherwise the texts are compared.
