@@ -130,6 +130,92 @@ bool IsPlainX(const CompiledNode& n)
 
 } // namespace
 
+bool EntryCompiler::NeverNegativeZero(int index) const
+{
+    // A sum is -0 only when both terms are, a difference a - b only when a
+    // is -0 and b is +0 (in each part of a complex value).
+    const CompiledNode& n = m_out->m_nodes[static_cast<size_t>(index)];
+    switch (n.m_kind) {
+    case CompiledNode::Constant:
+        return !(n.m_value == 0.0 && std::signbit(n.m_value));
+    case CompiledNode::Sum:
+    case CompiledNode::Compare:
+        return true;
+    case CompiledNode::Add:
+        return NeverNegativeZero(n.m_a) || (n.m_op != u'-' && NeverNegativeZero(n.m_b));
+    case CompiledNode::If:
+        return NeverNegativeZero(n.m_b) && (n.m_c < 0 || NeverNegativeZero(n.m_c));
+    default:
+        return false;
+    }
+}
+
+bool EntryCompiler::Contains(int index, CompiledNode::Kind kind) const
+{
+    const CompiledNode& n = m_out->m_nodes[static_cast<size_t>(index)];
+    if (n.m_kind == kind)
+        return true;
+    for (int operand : {n.m_a, n.m_b, n.m_c})
+        if (operand >= 0 && Contains(operand, kind))
+            return true;
+    for (int argument : n.m_args)
+        if (Contains(argument, kind))
+            return true;
+    return false;
+}
+
+bool EntryCompiler::EmitDeferringZero(int index)
+{
+    // 0 + a is a with a negative zero made positive. Along a chain of terms
+    // the step can wait for the end: (0 + a) + b and (0 + a) - b equal
+    // (a + b) + 0 and (a - b) + 0 for every a and b, so a sum of terms costs
+    // one step at most, and none where its last term shows that the result
+    // cannot be a negative zero.
+    const CompiledNode n = m_out->m_nodes[static_cast<size_t>(index)];
+    if (n.m_kind == CompiledNode::Sum) {
+        Emit(n.m_a);
+        if (n.m_op == u'-') {
+            EmitOp(Op(ProgramOp::ZeroMinus), 1, 1);
+            return false;
+        }
+        return !NeverNegativeZero(n.m_a);
+    }
+    if (n.m_kind != CompiledNode::Add) {
+        Emit(index);
+        return false;
+    }
+    const bool subtract = n.m_op == u'-';
+    const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(n.m_b)];
+    bool pending;
+    if (right.m_kind == CompiledNode::Constant) {
+        pending = EmitDeferringZero(n.m_a);
+        ProgramOp op = Op(subtract ? ProgramOp::SubtractConstant : ProgramOp::AddConstant);
+        op.m_value = right.m_value;
+        EmitOp(op, 1, 1);
+        // a + c is -0 only for c = -0, a - c only for c = +0; the complex
+        // c has the imaginary part +0, which a difference can leave at -0.
+        const double c = right.m_value;
+        if (subtract ? (!m_complex && !(c == 0.0 && !std::signbit(c))) : !(c == 0.0 && std::signbit(c)))
+            pending = false;
+        return pending;
+    }
+    if (IsPlainX(right)) {
+        pending = EmitDeferringZero(n.m_a);
+        EmitOp(Op(subtract ? ProgramOp::SubtractX : ProgramOp::AddX), 1, 1);
+        return pending;
+    }
+    pending = EmitDeferringZero(n.m_a);
+    Emit(n.m_b);
+    EmitOp(Op(subtract ? ProgramOp::Subtract : ProgramOp::Add), 1, 2);
+    return pending && (subtract || !NeverNegativeZero(n.m_b));
+}
+
+void EntryCompiler::EmitIgnoringZeroSign(int index)
+{
+    // Comparisons and conditions do not tell -0 from +0.
+    (void)EmitDeferringZero(index);
+}
+
 int EntryCompiler::EmitOp(const ProgramOp& op, int pushed, int popped)
 {
     std::vector<ProgramOp>& program = m_out->m_program;
@@ -161,35 +247,32 @@ void EntryCompiler::Emit(int index)
         EmitOp(Op(ProgramOp::Negate), 1, 1);
         return;
     case CompiledNode::Sum:
-        Emit(n.m_a);
-        EmitOp(Op(n.m_op == u'-' ? ProgramOp::ZeroMinus : ProgramOp::ZeroPlus), 1, 1);
-        return;
     case CompiledNode::Add:
+        if (EmitDeferringZero(index))
+            EmitOp(Op(ProgramOp::ZeroPlus), 1, 1);
+        return;
     case CompiledNode::Multiply: {
         // A constant operand is taken from the op itself (in its place:
         // the operands keep their order).
-        const bool add = n.m_kind == CompiledNode::Add;
         const CompiledNode& left = m_out->m_nodes[static_cast<size_t>(n.m_a)];
         const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(n.m_b)];
-        ProgramOp op;
         if (right.m_kind == CompiledNode::Constant) {
             Emit(n.m_a);
-            op = Op(add ? (n.m_op == u'-' ? ProgramOp::SubtractConstant : ProgramOp::AddConstant)
-                        : ProgramOp::MultiplyConstant);
+            ProgramOp op = Op(ProgramOp::MultiplyConstant);
             op.m_value = right.m_value;
             EmitOp(op, 1, 1);
         } else if (IsPlainX(right)) {
             Emit(n.m_a);
-            EmitOp(Op(add ? (n.m_op == u'-' ? ProgramOp::SubtractX : ProgramOp::AddX) : ProgramOp::MultiplyX), 1, 1);
-        } else if (!add && left.m_kind == CompiledNode::Constant) {
+            EmitOp(Op(ProgramOp::MultiplyX), 1, 1);
+        } else if (left.m_kind == CompiledNode::Constant) {
             Emit(n.m_b);
-            op = Op(ProgramOp::ConstantMultiply);
+            ProgramOp op = Op(ProgramOp::ConstantMultiply);
             op.m_value = left.m_value;
             EmitOp(op, 1, 1);
         } else {
             Emit(n.m_a);
             Emit(n.m_b);
-            EmitOp(Op(add ? (n.m_op == u'-' ? ProgramOp::Subtract : ProgramOp::Add) : ProgramOp::Multiply), 1, 2);
+            EmitOp(Op(ProgramOp::Multiply), 1, 2);
         }
         return;
     }
@@ -199,8 +282,8 @@ void EntryCompiler::Emit(int index)
         EmitOp(Op(ProgramOp::Divide, n.m_pos), 1, 2);
         return;
     case CompiledNode::Compare: {
-        Emit(n.m_a);
-        Emit(n.m_b);
+        EmitIgnoringZeroSign(n.m_a);
+        EmitIgnoringZeroSign(n.m_b);
         ProgramOp op = Op(ProgramOp::Compare);
         op.m_sub = static_cast<uint8_t>(n.m_op);
         EmitOp(op, 1, 2);
@@ -265,15 +348,15 @@ void EntryCompiler::Emit(int index)
         if (condition.m_kind == CompiledNode::Compare) {
             const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(condition.m_b)];
             const bool constant = right.m_kind == CompiledNode::Constant;
-            Emit(condition.m_a);
+            EmitIgnoringZeroSign(condition.m_a);
             if (!constant)
-                Emit(condition.m_b);
+                EmitIgnoringZeroSign(condition.m_b);
             ProgramOp op = Op(constant ? ProgramOp::IfCompareConstant : ProgramOp::IfCompare, n.m_pos, -1, n.m_op);
             op.m_sub = static_cast<uint8_t>(condition.m_op);
             op.m_value = right.m_value;
             branch = EmitOp(op, 0, constant ? 1 : 2);
         } else {
-            Emit(n.m_a);
+            EmitIgnoringZeroSign(n.m_a);
             branch = EmitOp(Op(ProgramOp::If, n.m_pos, -1, n.m_op), 0, 1);
         }
         const int before = m_stack;
@@ -285,7 +368,10 @@ void EntryCompiler::Emit(int index)
             Emit(n.m_c);
             m_out->m_program[static_cast<size_t>(jump)].m_a = static_cast<int>(m_out->m_program.size());
         }
-        EmitOp(Op(ProgramOp::RaiseAt, n.m_pos2), 0, 0);
+        // Every op raises what it records at once; only an entry read for
+        // a reference may leave a record for the end of the IF.
+        if (Contains(index, CompiledNode::Label))
+            EmitOp(Op(ProgramOp::RaiseAt, n.m_pos2), 0, 0);
         return;
     }
     case CompiledNode::Restart:

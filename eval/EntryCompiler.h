@@ -31,6 +31,12 @@ private:
     void Blanks();
     // The flat program (CompiledEntry::m_program) of node and its operands.
     void Emit(int node);
+    /// Emits node, leaving out its final 0 + (a negative zero made
+    /// positive) where that can be; true when it is still to be taken.
+    bool EmitDeferringZero(int node);
+    void EmitIgnoringZeroSign(int node);
+    bool NeverNegativeZero(int node) const;
+    bool Contains(int node, CompiledNode::Kind kind) const;
     int EmitOp(const ProgramOp& op, int pushed, int popped);
     bool AtSeparator() const;
     char16_t At(int offset = 0) const { return m_text[m_pos + offset]; }

@@ -32,9 +32,10 @@ template <typename T>
 bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                                 std::vector<bool>* used)
 {
-    FehlerRec local;
-    if (!error)
-        error = &local;
+    if (!error) {
+        FehlerRec local;
+        return Evaluate(result, x, y, &local, helper, keepText, used);
+    }
     if (!m_functions || !m_functions->HasCurrent()) {
         // A caller's bug (nothing bound); reported, never a crash.
         *error = FehlerRec(kEvalOverflow, 0, 0, false, 0.0);

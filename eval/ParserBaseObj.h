@@ -5,6 +5,7 @@
 #include "eval/ParserObj.h"
 
 #include <complex>
+#include <cstddef>
 #include <memory>
 #include <type_traits>
 
@@ -247,7 +248,22 @@ private:
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
-    Value Run(const CompiledEntry& compiled);
+    /// Runs the program of compiled, on a stack of its own.
+    Value Run(const CompiledEntry& compiled)
+    {
+        // Programs of ordinary lines fit the local stack; deeply nested
+        // texts get one sized to them. Raw storage: every slot is written
+        // before it is read, and zeroing 24 complex values would cost more
+        // than running a short program.
+        if (compiled.m_stackSize > kLocalStack)
+            return RunLarge(compiled);
+        alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
+        return Execute(compiled, reinterpret_cast<Value*>(local));
+    }
+    static constexpr int kLocalStack = 24;
+    Value RunLarge(const CompiledEntry& compiled);
+    /// Runs the program of compiled on stack (room for its m_stackSize values).
+    Value Execute(const CompiledEntry& compiled, Value* stack);
     /// Follows the reference of a Label node; arguments: the values of its
     /// arguments when it has them.
     Value RunLabel(const CompiledEntry& compiled, const CompiledNode& node, const Value* arguments);

@@ -101,20 +101,15 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& compiled)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry& compiled)
 {
-    // Programs of ordinary lines fit the local stack; deeply nested texts
-    // get one sized to them.
-    // Raw storage: every slot is written before it is read, and zeroing 24
-    // complex values would cost more than running a short program.
-    constexpr int kLocalStack = 24;
-    alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
-    std::vector<Value> large;
-    Value* stack = reinterpret_cast<Value*>(local);
-    if (compiled.m_stackSize > kLocalStack) {
-        large.resize(static_cast<size_t>(compiled.m_stackSize));
-        stack = large.data();
-    }
+    std::vector<Value> stack(static_cast<size_t>(compiled.m_stackSize));
+    return Execute(compiled, stack.data());
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& compiled, Value* stack)
+{
     Value* top = stack - 1; // the last value pushed
     const ProgramOp* const program = compiled.m_program.data();
     const ProgramOp* op = program;
@@ -472,7 +467,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     template void ParserBaseObj<T>::RaiseMathErrorAt(int);                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&);                                      \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&);                                 \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry&, Value*);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
                                                                 const Value*);
 

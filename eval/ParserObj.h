@@ -206,21 +206,20 @@ protected:
     CompiledEntry* CompiledFor(int index, const CpxObj& entry, bool keepText, bool complex)
     {
         const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
-        if (m_functions && index >= 0 && slot < m_compiled.size() && m_compiled[slot]) {
-            CompiledEntry& compiled = *m_compiled[slot];
-            if (compiled.m_running > 0 || compiled.m_checkedEpoch == m_epoch)
-                return &compiled;
-            // The same string in the same version holds the text the form
-            // was last found to fit; otherwise the texts are compared.
-            if (compiled.m_built && compiled.m_listCount == m_functions->Count() &&
-                compiled.m_literalsFull == (m_literalCounter >= 255) &&
-                ((compiled.m_textOwner == &entry.m_expression &&
-                  compiled.m_textVersion == entry.m_expression.Version()) ||
-                 SameUnits(compiled.m_text, entry.m_expression.View()))) {
-                compiled.m_checkedEpoch = m_epoch;
-                compiled.m_textOwner = &entry.m_expression;
-                compiled.m_textVersion = entry.m_expression.Version();
-                return &compiled;
+        if (index >= 0 && slot < m_compiled.size()) {
+            CompiledEntry* compiled = m_compiled[slot].get();
+            if (compiled) {
+                if (compiled->m_checkedEpoch == m_epoch || compiled->m_running > 0)
+                    return compiled;
+                // The same string in the same version holds the text the
+                // form was last found to fit (BuildCompiled compares texts).
+                if (compiled->m_textOwner == &entry.m_expression &&
+                    compiled->m_textVersion == entry.m_expression.Version() && m_functions &&
+                    compiled->m_listCount == m_functions->Count() &&
+                    compiled->m_literalsFull == (m_literalCounter >= 255)) {
+                    compiled->m_checkedEpoch = m_epoch;
+                    return compiled;
+                }
             }
         }
         return BuildCompiled(index, entry, keepText, complex);

@@ -258,6 +258,28 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"IF(X=-0, 1/X, 2)",
         u"IF(X*J<>0, 1, IF(X>=1, 2))",
         u"IF(X+J>X, IF(X<X^2, 3), 4)",
+        // Where a sum turns a negative zero positive.
+        u"X",
+        u"X*1+X*1",
+        u"X*1-X*0",
+        u"X-0",
+        u"X+0",
+        u"X*J-0",
+        u"1*-X-0",
+        u"1*-X-1",
+        u"1*-X+1",
+        u"X*J+0",
+        u"X*1+X*J*J",
+        u"-X+X",
+        u"X*1+(X*1+X*1)",
+        u"X*1+(X*1-X)",
+        u"SQRT(X*1+X*1)",
+        u"SQRT(X)-0*X",
+        u"IF(X*1+X*1<1, X*1+X*1, 2)",
+        u"IF(X<1, X)+0*X",
+        u"IF(X*1+X*1, 1, 2)",
+        u"(X=0)+X*1",
+        u"LN(X*1+X*1-J*0)",
     };
     const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
     for (const char16_t* text : texts) {
