@@ -114,6 +114,8 @@ struct CompiledEntry {
     /// can have changed.
     uint64_t m_checkedEpoch = 0;
     bool m_usable = false;
+    /// Usable, and within the nesting limits when run as the evaluated entry.
+    bool m_fitsOutermost = false;
     std::u16string m_text;
     /// The string m_text was last found equal to, and its version then
     /// (FastString::Version): while both stand the text needs no comparing.

@@ -63,6 +63,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     end.m_code = ProgramOp::End;
     EmitOp(end, 0, 0);
     out.m_usable = true;
+    out.m_fitsOutermost = out.m_maxDepth < kMaxDepth && out.m_maxFactorDepth <= kMaxFactorDepth;
     return true;
 }
 

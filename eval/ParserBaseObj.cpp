@@ -80,9 +80,10 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     {
         FpuGuard guard; // also clears the recorded math error
         try {
-            CompiledEntry* compiled = m_compile ? CompiledFor(index, evaluated, keepText, kComplex) : nullptr;
+            CompiledEntry* compiled =
+                m_compile ? CompiledForOutermost(index, evaluated, keepText, kComplex) : nullptr;
             bool read = true;
-            if (compiled && FitsLevels(*compiled, 0, 0)) {
+            if (compiled && compiled->m_fitsOutermost) {
                 // RunEntry at the outermost level, written out: nothing
                 // outside needs the run levels back.
                 m_runDepth = 0;

@@ -224,6 +224,23 @@ protected:
         }
         return BuildCompiled(index, entry, keepText, complex);
     }
+    /// CompiledFor at the start of an evaluation: no form runs then, and
+    /// none was checked in this evaluation yet.
+    CompiledEntry* CompiledForOutermost(int index, const CpxObj& entry, bool keepText, bool complex)
+    {
+        const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
+        if (slot < m_compiled.size()) {
+            CompiledEntry* compiled = m_compiled[slot].get();
+            if (compiled && compiled->m_textOwner == &entry.m_expression &&
+                compiled->m_textVersion == entry.m_expression.Version() &&
+                compiled->m_listCount == m_functions->Count() &&
+                compiled->m_literalsFull == (m_literalCounter >= 255)) {
+                compiled->m_checkedEpoch = m_epoch;
+                return compiled;
+            }
+        }
+        return BuildCompiled(index, entry, keepText, complex);
+    }
     /// CompiledFor when the form is still to be made or built again.
     CompiledEntry* BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex);
     bool m_compile = true;
