@@ -4,6 +4,7 @@
 #include "app/services/AppSettings.h"
 #include "document/TKVDocument.h"
 #include "editor/TKVEditSearch.h"
+#include "view/KVEditorNumberFormat.h"
 #include "view/TKVView.h"
 
 #include <algorithm>
@@ -43,8 +44,7 @@ void KVViewPanelHost::MarkModified()
 
 NumListFormat KVViewPanelHost::NumberFormat() const
 {
-    const TKVDocument* doc = m_View.GetKVDocument();
-    return AppSettings::Get().m_winSeparators && doc ? doc->GetNumberFormat() : DefaultNumListFormat;
+    return EditorNumberFormat(m_View.GetKVDocument());
 }
 
 std::vector<RVPStr> KVViewPanelHost::ValueHistory() const

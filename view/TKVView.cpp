@@ -15,6 +15,7 @@
 #include "editor/TKVEquationsControl.h"
 #include "embed/GripControl.h"
 #include "eval/ParserObj.h"
+#include "view/KVEditorNumberFormat.h"
 #include "view/KVEventRouting.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewTemplate.h"
@@ -125,7 +126,7 @@ bool TKVView::OnCreate(wxDocument* doc, long flags)
     SetFrame(frame->GetFrameWindow());
     wxWindow* frameWindow = frame->GetFrameWindow();
     const AppSettings& settings = AppSettings::Get();
-    const ZahlFormatObj format(settings.m_winSeparators ? GetKVDocument()->GetNumberFormat() : DefaultNumListFormat);
+    const ZahlFormatObj format(EditorNumberFormat(GetKVDocument()));
     auto* editor = new TKVEditSearch(frameWindow, kMainEditorId, wxPoint(0, 0), frameWindow->GetClientSize(),
                                      wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER | wxCLIP_CHILDREN | wxWANTS_CHARS,
                                      "KV_Edit_Search", format, 4);

@@ -13,6 +13,7 @@
 #include "embed/TKVBitmapControl.h"
 #include "embed/TKVMetafileControl.h"
 #include "platform/KVMetafileDataObject.h"
+#include "view/KVEditorNumberFormat.h"
 #include "view/KVViewFrame.h"
 #include "view/KVViewUnits.h"
 
@@ -68,11 +69,6 @@ void TakeStyleSettings(TKVEdit& editor)
     editor.SetCommentStyle(settings.m_commentFontStyle);
     editor.SetLabelColour(static_cast<uint32_t>(settings.m_labelFontColour));
     editor.SetCommentColour(static_cast<uint32_t>(settings.m_commentFontColour));
-}
-
-ZahlFormatObj EditorNumberFormat(const KVDaten& data)
-{
-    return ZahlFormatObj(AppSettings::Get().m_winSeparators ? data.GetNumberFormat() : DefaultNumListFormat);
 }
 
 // A stored rectangle (1/96 inch) in pixels, its y shifted by dy.
@@ -326,8 +322,8 @@ TKVEquationsControl* TKVView::CreateEquationsWindow(const wxPoint& pos, const wx
     if (!editor || !m_Data)
         return nullptr;
     auto* window = new TKVEquationsControl;
-    window->Create(editor, 0, pos, size, wxCLIP_SIBLINGS | wxCLIP_CHILDREN | wxWANTS_CHARS, EditorNumberFormat(*m_Data),
-                   (AppSettings::Get().m_editFlags & 1) != 0);
+    window->Create(editor, 0, pos, size, wxCLIP_SIBLINGS | wxCLIP_CHILDREN | wxWANTS_CHARS,
+                   ZahlFormatObj(EditorNumberFormat(m_Data)), (AppSettings::Get().m_editFlags & 1) != 0);
     AdoptEditorZoom(window);
     TKVChildEdit* inner = window->GetEditor();
     if (inner) {
