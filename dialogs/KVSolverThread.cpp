@@ -3,6 +3,8 @@
 
 #include "solver/SolverObj.h"
 
+#include <chrono>
+
 KVSolverThread::KVSolverThread(SolverObj& solver, std::function<bool()> work)
     : wxThread(wxTHREAD_JOINABLE)
     , m_solver(solver)
@@ -31,9 +33,19 @@ void KVSolverThread::Stop()
     Wait();
 }
 
+bool KVSolverThread::WaitDone(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(m_doneMutex);
+    return m_doneChanged.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return IsDone(); });
+}
+
 wxThread::ExitCode KVSolverThread::Entry()
 {
     m_result = m_work();
-    m_done.store(true, std::memory_order_release);
+    {
+        const std::lock_guard<std::mutex> lock(m_doneMutex);
+        m_done.store(true, std::memory_order_release);
+    }
+    m_doneChanged.notify_all();
     return reinterpret_cast<ExitCode>(static_cast<wxIntPtr>(m_result ? 1 : 0));
 }

@@ -4,14 +4,17 @@
 #include <wx/thread.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 class SolverObj;
 
 /// KVSolverThread: a joinable worker that runs one unit of solver work (an
 /// elimination step, an interactive operation) on a solver object that the
 /// GUI thread leaves alone until the work is done. The GUI thread polls
-/// IsDone() and reads the solver only afterwards.
+/// IsDone() (or waits a little for it with WaitDone()) and reads the solver
+/// only afterwards.
 ///
 /// Stopping is cooperative: Stop() sets the solver's stop code, which every
 /// loop of the solver honours, then joins the worker; no thread is killed,
@@ -29,6 +32,10 @@ public:
 
     /// True once the work has returned.
     bool IsDone() const { return m_done.load(std::memory_order_acquire); }
+    /// Waits at most milliseconds for the work to return; true once it has.
+    /// Lets an idle handler poll without spinning and without holding the
+    /// window up for long.
+    bool WaitDone(int milliseconds);
     bool Result() const { return m_result; }
 
     /// Joins a worker whose work is done.
@@ -45,4 +52,6 @@ private:
     std::function<bool()> m_work;
     bool m_result = false;
     std::atomic<bool> m_done{false};
+    std::mutex m_doneMutex;
+    std::condition_variable m_doneChanged;
 };

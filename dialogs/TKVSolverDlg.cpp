@@ -97,7 +97,9 @@ void TKVSolverDlg::OnIdleUpdate(wxIdleEvent& event)
     if (!m_thread)
         return;
     event.RequestMore();
-    if (!m_thread->IsDone())
+    // Waits a little rather than spinning through idle calls while the step
+    // runs (the worker needs the processor more than the window does).
+    if (!m_thread->WaitDone(10))
         return;
     m_thread->Join();
     const bool stepResult = m_thread->Result();

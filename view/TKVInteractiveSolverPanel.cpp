@@ -36,9 +36,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-// While a step runs, each idle call waits this long at most for it, so the
-// window answers in half-second steps without polling busily.
-constexpr int kIdleWaitMs = 500;
+// While a step runs, each idle call waits this long at most for it: the
+// window keeps answering at once, and idle calls do not spin.
+constexpr int kIdleWaitMs = 10;
 
 } // namespace
 
@@ -134,9 +134,7 @@ void TKVInteractiveSolverPanel::OnIdle(wxIdleEvent& event)
             child->Enable(m_Worker == nullptr);
     }
     if (m_Worker) {
-        const wxLongLong until = wxGetLocalTimeMillis() + kIdleWaitMs;
-        while (!m_Worker->IsDone() && wxGetLocalTimeMillis() < until)
-            wxMilliSleep(5);
+        m_Worker->WaitDone(kIdleWaitMs);
         event.RequestMore();
     }
     event.Skip();

@@ -4,6 +4,7 @@
 // loop.
 #include "app/services/AppSettings.h"
 #include "base/FunctionArrObj.h"
+#include "dialogs/KVSolverThread.h"
 #include "dialogs/SolverErrorText.h"
 #include "dialogs/TKVSolverDlg.h"
 #include "editor/TKVEdit.h"
@@ -113,6 +114,28 @@ protected:
 };
 
 } // namespace
+
+// An idle handler waits a little for the worker instead of spinning: the
+// wait ends with the work, and gives up (false) while the work goes on.
+TEST(KVSolverThread, WaitDoneEndsWithTheWork)
+{
+    SolverObj solver(DefaultNumListFormat, nullptr, nullptr);
+    std::atomic<bool> release{false};
+    KVSolverThread* worker = KVSolverThread::Start(solver, [&release] {
+        while (!release.load())
+            wxMilliSleep(1);
+        return true;
+    });
+    ASSERT_NE(worker, nullptr);
+    EXPECT_FALSE(worker->WaitDone(20));
+    EXPECT_FALSE(worker->IsDone());
+    release = true;
+    EXPECT_TRUE(worker->WaitDone(20000));
+    EXPECT_TRUE(worker->IsDone());
+    EXPECT_TRUE(worker->Result());
+    worker->Join();
+    delete worker;
+}
 
 TEST(SolverErrorText, EveryCodeHasItsText)
 {

@@ -403,7 +403,8 @@ TKVInteractiveSolverPanel* FindPanel(TKVView& view)
 // Idle passes until the panel's step has been applied.
 void Settle(TKVInteractiveSolverPanel& panel)
 {
-    for (int i = 0; i < 100 && panel.IsStepRunning(); ++i)
+    wxStopWatch watch;
+    while (panel.IsStepRunning() && watch.Time() < 20000)
         wxTheApp->ProcessIdle();
     wxTheApp->ProcessIdle();
 }
