@@ -26,6 +26,11 @@ struct CompiledNode {
         If, ///< IF(a, b, c): condition checked at m_pos; c < 0: the third branch fails with 102 at m_op
         Label, ///< a reference to entry m_row (0: none), arguments m_args; see ParserBaseObj::RunLabel
         Restart, ///< a branch not covered: the entry is read from its text
+        /// S, DIFF or AVG (m_row) of the start value a over the integrand b.
+        /// m_pos: after the first argument (112 there); m_pos2: where the
+        /// first reading of the integrand begins; m_op: where every reading
+        /// ends; m_hasArgs: a start value was given (else a is the integrand).
+        Integrate,
     };
     Kind m_kind = Constant;
     int m_op = 0;
@@ -87,6 +92,9 @@ struct ProgramOp {
         AddX, ///< a + x (VariableX, then Add)
         SubtractX, ///< a - x
         MultiplyX, ///< a * x
+        /// S, DIFF or AVG (m_sub) of the start value on top (CompiledNode
+        /// m_a): the integrand is the program from op m_b to its End.
+        Integrate,
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
@@ -102,8 +110,8 @@ struct ProgramOp {
 /// the text as it stands, valid while the text, the length of the list and
 /// the state of the literal table stay as they were. An entry whose text
 /// holds anything the compiled form does not cover (text still to be
-/// rewritten, a syntax error, VAL, CPA, XCF, XLF, S, DIFF, AVG) is marked
-/// unusable and read by the evaluator as always.
+/// rewritten, a syntax error, VAL, CPA, XCF, XLF) is marked unusable and
+/// read by the evaluator as always.
 struct CompiledEntry {
     bool m_built = false;
     /// Runs of it under way; a running form is never rebuilt (it stays
@@ -121,7 +129,8 @@ struct CompiledEntry {
     std::vector<CompiledNode> m_nodes;
     int m_root = -1;
     /// The nodes from m_root on as one flat program, and the most values
-    /// it holds on its stack at once.
+    /// it holds on its stack at once. Behind its End follow the integrands
+    /// of S, DIFF and AVG, each a program of its own ending with End.
     std::vector<ProgramOp> m_program;
     int m_stackSize = 0;
     /// Where reading the whole text ends, and the open brackets then.

@@ -48,7 +48,8 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     // another entry, a D's history).
     if (out.m_restarts) {
         for (const CompiledNode& node : out.m_nodes) {
-            if (node.m_kind == CompiledNode::Label || (node.m_kind == CompiledNode::Row && node.m_row == kRowD)) {
+            if (node.m_kind == CompiledNode::Label || node.m_kind == CompiledNode::Integrate ||
+                (node.m_kind == CompiledNode::Row && node.m_row == kRowD)) {
                 out.m_nodes.clear();
                 return false;
             }
@@ -57,10 +58,20 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_endPos = m_pos;
     out.m_endBracket = m_bracket;
     m_stack = 0;
+    m_integrands.clear();
     Emit(out.m_root);
     ProgramOp end;
     end.m_code = ProgramOp::End;
     EmitOp(end, 0, 0);
+    // The integrands behind, each run on a stack of its own (an integrand
+    // may hold integrals: their ops fail when run, but are emitted too).
+    for (size_t i = 0; i < m_integrands.size(); ++i) {
+        const auto [op, node] = m_integrands[i];
+        out.m_program[static_cast<size_t>(op)].m_b = static_cast<int>(out.m_program.size());
+        m_stack = 0;
+        Emit(out.m_nodes[static_cast<size_t>(node)].m_b);
+        EmitOp(end, 0, 0);
+    }
     out.m_usable = true;
     return true;
 }
@@ -290,6 +301,13 @@ void EntryCompiler::Emit(int index)
     case CompiledNode::Restart:
         EmitOp(Op(ProgramOp::Restart), 1, 0);
         return;
+    case CompiledNode::Integrate: {
+        Emit(n.m_a);
+        ProgramOp op = Op(ProgramOp::Integrate, index);
+        op.m_sub = static_cast<uint8_t>(n.m_row);
+        m_integrands.emplace_back(EmitOp(op, 1, 1), index);
+        return;
+    }
     case CompiledNode::Label: {
         // The arguments are computed before the reference is followed; a
         // reference to the entry itself fails before its arguments are read.
@@ -518,6 +536,7 @@ int EntryCompiler::CallRow(int row)
     case kRowS:
     case kRowDIFF:
     case kRowAVG:
+        return Integral(row);
     case kRowCPA:
     case kRowXCF:
     case kRowXLF:
@@ -573,6 +592,47 @@ int EntryCompiler::CallRow(int row)
     CompiledNode node = Node(CompiledNode::Row, a);
     node.m_row = row;
     node.m_pos = m_pos;
+    return Add(node);
+}
+
+int EntryCompiler::Integral(int row)
+{
+    // Only the bracketed forms S(a, f) and S(f); the integrand is read at
+    // the levels of the first argument, as the evaluator reads it.
+    if (At() != u'(')
+        Give();
+    const int bracketBefore = m_bracket;
+    ++m_pos;
+    ++m_bracket;
+    CompiledNode node = Node(CompiledNode::Integrate, Expression());
+    node.m_row = row;
+    node.m_pos = m_pos;
+    Blanks();
+    node.m_hasArgs = AtSeparator();
+    if (node.m_hasArgs)
+        m_pos += m_parser.ListSeparatorLength();
+    Blanks();
+    node.m_pos2 = m_pos;
+    if (node.m_hasArgs) {
+        // The first point steps over the integrand, later ones read it:
+        // both must go on at the same place.
+        if (m_bracket != bracketBefore + 1)
+            Give();
+        int skipped = m_pos;
+        GrammarSkipper skipper(m_parser);
+        if (skipper.SkipToClose(m_text, skipped) != GrammarSkipper::End::Closed)
+            Give();
+        node.m_b = Expression();
+        if (m_bracket != bracketBefore || m_pos != skipped)
+            Give();
+        node.m_op = m_pos;
+    } else {
+        // The argument is the integrand, read up to and over its ')'.
+        if (m_bracket != bracketBefore)
+            Give();
+        node.m_b = node.m_a;
+        node.m_op = node.m_pos;
+    }
     return Add(node);
 }
 

@@ -193,8 +193,24 @@ private:
     Value ComputeIf(Value a);
     Value ComputeVal(Value a);
     Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore);
-    Value ReadIntegrand(int readPos, bool fromParen, bool singleFactor, int bracketBefore, int& endPos,
-                        int& endBracket);
+    /// Where the integrand of S, DIFF or AVG is read from: its text (from
+    /// readPos, inside the call's brackets) or a compiled program (from op
+    /// start, every reading ending at endPos).
+    struct IntegrandSource {
+        int readPos = 0;
+        bool fromParen = false;
+        bool singleFactor = false;
+        int bracketBefore = 0;
+        const CompiledEntry* compiled = nullptr;
+        int start = 0;
+        int endPos = 0;
+    };
+    /// The first point of a run (flag 2 of the entry clear): stores the
+    /// start and returns true; false at later points.
+    bool BeginIntegration(Value a, bool hasStart);
+    /// A later point: the passes over the integrand until one is accepted.
+    Value IntegratePasses(int row, const IntegrandSource& source);
+    Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket);
     Value Differentiate(Value a);
     Value FromCpx(const Cpx& c);
     static Cpx ToCpx(Value v);
@@ -247,7 +263,10 @@ private:
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
-    Value Run(const CompiledEntry& compiled);
+    /// Runs the program of compiled from op start to its End.
+    Value Run(const CompiledEntry& compiled, int start = 0);
+    /// The Integrate op: S, DIFF or AVG of the start value a.
+    Value RunIntegral(const CompiledEntry& compiled, const ProgramOp& op, Value a);
     /// Follows the reference of a Label node; arguments: the values of its
     /// arguments when it has them.
     Value RunLabel(const CompiledEntry& compiled, const CompiledNode& node, const Value* arguments);

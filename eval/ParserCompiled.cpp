@@ -101,7 +101,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& compiled)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& compiled, int start)
 {
     // Programs of ordinary lines fit the local stack; deeply nested texts
     // get one sized to them.
@@ -117,7 +117,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
     }
     Value* top = stack - 1; // the last value pushed
     const ProgramOp* const program = compiled.m_program.data();
-    const ProgramOp* op = program;
+    const ProgramOp* op = program + start;
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -165,6 +165,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                                            &&op_AddX,
                                            &&op_SubtractX,
                                            &&op_MultiplyX,
+                                           &&op_Integrate,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -405,6 +406,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 }
                 KV_NEXT();
             }
+            KV_CASE(Integrate)
+            *top = RunIntegral(compiled, *op, Load(top));
+            KV_NEXT();
             KV_CASE(End)
             return Load(top);
         }
@@ -436,7 +440,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
         Fail(kEvalUnknownLabel);
     if (n.m_row == calling)
         FailAt(kEvalRecursion, 0, calling);
-    m_pos = n.m_pos2;
+    m_pos = n.m_pos;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
     if (n.m_hasArgs) {
@@ -461,18 +465,42 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     } else {
         CountStep(calling);
         v = EvaluateEntry(target, n.m_row, m_runDepth + n.m_depth, m_runFactorDepth + n.m_factorDepth);
-        m_pos = n.m_pos2;
+        m_pos = n.m_pos;
         target.m_flags |= CpxObj::FlagValueCurrent;
         target.m_value = ToCpx(v);
     }
     return ReturnToCaller(target, caller, calling, v);
 }
 
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry& compiled, const ProgramOp& op,
+                                                               Value a)
+{
+    // What Integrate does once the first argument is read, with the
+    // positions the compiler found: the integrand is skipped at the first
+    // point and run as its own program at later ones.
+    const CompiledNode& n = compiled.m_nodes[static_cast<size_t>(op.m_a)];
+    m_pos = n.m_pos;
+    MarkCurrentDependsOnVariables();
+    if (m_inIntegration)
+        Fail(kEvalNotAllowedHere);
+    m_inIntegration = true;
+    if (BeginIntegration(a, n.m_hasArgs))
+        return n.m_hasArgs ? a : Value{};
+    m_pos = n.m_pos2;
+    IntegrandSource source;
+    source.compiled = &compiled;
+    source.start = op.m_b;
+    source.endPos = n.m_op;
+    return IntegratePasses(op.m_sub, source);
+}
+
 #define KV_INSTANTIATE(T)                                                                                              \
     template void ParserBaseObj<T>::RaiseMathErrorAt(int);                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&);                                      \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&, int);                                 \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry&, const ProgramOp&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
                                                                 const Value*);
 
