@@ -45,7 +45,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     }
     // A restart reads the entry again from the start: only where nothing
     // run before it can have had an effect that shows twice (a call of
-    // another entry, a D's history).
+    // another entry, a history of D, S, DIFF or AVG).
     if (out.m_restarts) {
         for (const CompiledNode& node : out.m_nodes) {
             if (node.m_kind == CompiledNode::Label || node.m_kind == CompiledNode::Integrate ||
@@ -301,6 +301,11 @@ void EntryCompiler::Emit(int index)
     case CompiledNode::Restart:
         EmitOp(Op(ProgramOp::Restart), 1, 0);
         return;
+    case CompiledNode::Cpa:
+        Emit(n.m_a);
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Cpa, n.m_pos), 1, 2);
+        return;
     case CompiledNode::Integrate: {
         Emit(n.m_a);
         ProgramOp op = Op(ProgramOp::Integrate, index);
@@ -537,9 +542,6 @@ int EntryCompiler::CallRow(int row)
     case kRowDIFF:
     case kRowAVG:
         return Integral(row);
-    case kRowCPA:
-    case kRowXCF:
-    case kRowXLF:
     case kRowVAL:
         Give();
     default:
@@ -565,6 +567,7 @@ int EntryCompiler::CallRow(int row)
         return Add(node);
     }
     const bool hadParen = At() == u'(';
+    const int inside = m_bracket + 1; // the count inside the call's brackets
     int a;
     if (hadParen) {
         ++m_pos;
@@ -577,6 +580,34 @@ int EntryCompiler::CallRow(int row)
         if (!hadParen)
             Give();
         return IfCall(a);
+    }
+    if (row == kRowCPA) {
+        // The evaluator reads further arguments while the call's brackets
+        // are open and a list separator follows; always at least one.
+        if (!hadParen)
+            Give();
+        int value = a;
+        do {
+            if (AtSeparator())
+                m_pos += m_parser.ListSeparatorLength();
+            const int b = Expression();
+            CompiledNode node = Node(CompiledNode::Cpa, value, b);
+            node.m_pos = m_pos;
+            value = Add(node);
+            Blanks();
+        } while (m_bracket >= inside && AtSeparator());
+        return value;
+    }
+    if (row == kRowXCF || row == kRowXLF) {
+        // The frequency must follow a list separator.
+        if (!hadParen || !AtSeparator())
+            Give();
+        m_pos += m_parser.ListSeparatorLength();
+        const int b = Expression();
+        CompiledNode node = Node(CompiledNode::RowTwo, a, b);
+        node.m_row = row;
+        node.m_pos = m_pos;
+        return Add(node);
     }
     if (row == kRowCPX || row == kRowCDV || row == kRowMAX || row == kRowMIN) {
         if (!hadParen)

@@ -166,6 +166,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                                            &&op_SubtractX,
                                            &&op_MultiplyX,
                                            &&op_Integrate,
+                                           &&op_Cpa,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -409,6 +410,20 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             KV_CASE(Integrate)
             *top = RunIntegral(compiled, *op, Load(top));
             KV_NEXT();
+            KV_CASE(Cpa)
+            {
+                // As the evaluator's CPA computes each step.
+                --top;
+                const Value value = Load(top);
+                const Value b = Load(top + 1);
+                const Value sum = value + b;
+                if (evaldetail::IsZeroValue(sum)) {
+                    m_pos = op->m_a;
+                    Fail(kEvalOverflow);
+                }
+                top[0] = value * b / sum;
+                KV_NEXT();
+            }
             KV_CASE(End)
             return Load(top);
         }

@@ -176,44 +176,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int row, Value a, Value b)
-{
-    double re;
-    double im;
-    SplitParts(a, re, im);
-    switch (row) {
-    case kRowCPX:
-        if constexpr (kComplex) {
-            return Value(re, b.real());
-        } else {
-            if (b != 0.0)
-                Fail(kEvalOverflow);
-            return a;
-        }
-    case kRowCDV:
-        if (IsZeroValue(a + b))
-            Fail(kEvalDivisionByZero);
-        if (IsZeroValue(a))
-            return Value{};
-        return a / (a + b);
-    case kRowMAX:
-    case kRowMIN:
-        if constexpr (kComplex) {
-            const bool max = row == kRowMAX;
-            const double r = max ? (b.real() >= re ? b.real() : re) : (re >= b.real() ? b.real() : re);
-            const double i = max ? (b.imag() >= im ? b.imag() : im) : (im >= b.imag() ? b.imag() : im);
-            return Value(r, i);
-        } else {
-            if (row == kRowMAX)
-                return b >= a ? b : a;
-            return a >= b ? b : a;
-        }
-    default:
-        Fail(kEvalUnknownFunction);
-    }
-}
-
-template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside)
 {
     if (row != kRowCPA)
@@ -535,6 +497,51 @@ RowOutcome<V> FrequencyReactance(int row, V a, V b)
 }
 
 } // namespace
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int row, Value a, Value b)
+{
+    double re;
+    double im;
+    SplitParts(a, re, im);
+    switch (row) {
+    case kRowCPX:
+        if constexpr (kComplex) {
+            return Value(re, b.real());
+        } else {
+            if (b != 0.0)
+                Fail(kEvalOverflow);
+            return a;
+        }
+    case kRowCDV:
+        if (IsZeroValue(a + b))
+            Fail(kEvalDivisionByZero);
+        if (IsZeroValue(a))
+            return Value{};
+        return a / (a + b);
+    case kRowXCF:
+    case kRowXLF: {
+        const RowOutcome<Value> outcome = FrequencyReactance(row, a, b);
+        if (outcome.kind == RowOutcome<Value>::Kind::Failure)
+            Fail(outcome.code);
+        return outcome.value;
+    }
+    case kRowMAX:
+    case kRowMIN:
+        if constexpr (kComplex) {
+            const bool max = row == kRowMAX;
+            const double r = max ? (b.real() >= re ? b.real() : re) : (re >= b.real() ? b.real() : re);
+            const double i = max ? (b.imag() >= im ? b.imag() : im) : (im >= b.imag() ? b.imag() : im);
+            return Value(r, i);
+        } else {
+            if (row == kRowMAX)
+                return b >= a ? b : a;
+            return a >= b ? b : a;
+        }
+    default:
+        Fail(kEvalUnknownFunction);
+    }
+}
 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a, int)

@@ -492,22 +492,57 @@ TYPED_TEST(CompiledForm, EditedTextIsEvaluatedAsItStands)
     }
 }
 
+namespace {
+
+// A list to compare in both modes, and the entries that must have a
+// compiled form after a few points (with keptOnly, only when the texts are
+// kept: a failure before a part of the text keeps it from ever being read,
+// so it is never rewritten).
+struct FormCase {
+    std::vector<Entry> entries;
+    std::vector<int> forms;
+    long stepBudget = -1;
+    bool keptOnly = false;
+};
+
+template <typename P>
+void CompareCases(const std::vector<FormCase>& cases)
+{
+    for (const FormCase& c : cases) {
+        std::string context;
+        for (const Entry& e : c.entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(context + (keepText ? "kept" : "rewritten"));
+            CompareOnList<P>(c.entries, keepText, context, c.stepBudget);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            // The same list evaluated again and again: after the first
+            // points (which rewrite the texts) the compiled forms serve.
+            P parser;
+            FunctionArrObj list;
+            FillList(list, c.entries);
+            parser.SetFunctionList(&list);
+            for (double x : {0.0, 0.5, 1.0, 1.5})
+                EvalEntry(parser, list, 1, x, keepText);
+            if (keepText || !c.keptOnly) {
+                for (int form : c.forms)
+                    EXPECT_TRUE(parser.HasCompiledForm(form, keepText)) << "entry " << form;
+            }
+        }
+    }
+}
+
+} // namespace
+
 // S, DIFF and AVG run compiled with the history, values, codes, positions,
 // flags and texts of reading them: first points that step over the
 // integrand, later ones that refine it, repeated and falling x, failures
 // inside the integrand and of the call itself, integrals in called entries
-// and work limits. forms: the entries that must have a compiled form (with
-// keptOnly, only when the texts are kept: a failure before an integrand
-// keeps it from ever being read, so it is never rewritten).
+// and work limits.
 TYPED_TEST(CompiledForm, IntegralsAgreeWithReading)
 {
-    struct Case {
-        std::vector<Entry> entries;
-        std::vector<int> forms;
-        long stepBudget = -1;
-        bool keptOnly = false;
-    };
-    const Case cases[] = {
+    CompareCases<TypeParam>({
         {{{u"[a]", u"", u"S(0, X^2)"}}, {1}},
         {{{u"[a]", u"", u"S( 0 ,  X*3 )*2 + Y"}}, {1}},
         {{{u"[a]", u"", u"S(X^2+1)"}}, {1}},
@@ -537,28 +572,27 @@ TYPED_TEST(CompiledForm, IntegralsAgreeWithReading)
         {{{u"[a]", u"", u"S( X  )"}}, {1}, 0},
         {{{u"[a]", u"", u"S(1, X) + 2"}}, {1}, 2},
         {{{u"[a]", u"", u"S(0, [b])"}, {u"[b]", u"", u"X*X"}}, {1}, 40},
-    };
-    for (const Case& c : cases) {
-        std::string context;
-        for (const Entry& e : c.entries)
-            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
-        for (bool keepText : {true, false}) {
-            SCOPED_TRACE(context + (keepText ? "kept" : "rewritten"));
-            CompareOnList<TypeParam>(c.entries, keepText, context, c.stepBudget);
-            if (this->HasFatalFailure())
-                return;
-            // The same list evaluated again and again: after the first
-            // points (which rewrite the texts) the compiled forms serve.
-            TypeParam parser;
-            FunctionArrObj list;
-            FillList(list, c.entries);
-            parser.SetFunctionList(&list);
-            for (double x : {0.0, 0.5, 1.0, 1.5})
-                EvalEntry(parser, list, 1, x, keepText);
-            if (keepText || !c.keptOnly) {
-                for (int form : c.forms)
-                    EXPECT_TRUE(parser.HasCompiledForm(form, keepText)) << "entry " << form;
-            }
-        }
-    }
+    });
+}
+
+// CPA with its further arguments, XCF and XLF with their frequency, in the
+// forms the evaluator reads and in odd ones.
+TYPED_TEST(CompiledForm, MultiArgumentRowsAgreeWithReading)
+{
+    CompareCases<TypeParam>({
+        {{{u"[a]", u"", u"CPA(X, 2)"}}, {1}},
+        {{{u"[a]", u"", u"CPA(1, X, 2, X*J) + 1"}}, {}},
+        {{{u"[a]", u"", u"CPA( X ,  X-1 , 3 )*2"}}, {1}},
+        {{{u"[a]", u"", u"CPA(X, -X)"}}, {1}},
+        {{{u"[a]", u"", u"CPA(X)+3"}}, {1}},
+        {{{u"[a]", u"", u"CPA(X, (1, 2), 3)"}}, {}},
+        {{{u"[a]", u"", u"CPA(X, 1/X)"}}, {1}},
+        {{{u"[a]", u"", u"CPA X, 2"}}, {}},
+        {{{u"[a]", u"", u"XCF(X, 1e3)"}}, {1}},
+        {{{u"[a]", u"", u"XLF(1e-3, X)*2"}}, {1}},
+        {{{u"[a]", u"", u"XLF(X*J, 2)"}}, {}},
+        {{{u"[a]", u"", u"XCF(X)"}}, {}},
+        {{{u"[a]", u"", u"XCF(X, 2, 3)"}}, {}},
+        {{{u"[a]", u"", u"XLF(X, LN(X))"}}, {1}},
+    });
 }
