@@ -32,6 +32,9 @@ struct CompiledNode {
         /// ends; m_hasArgs: a start value was given (else a is the integrand).
         Integrate,
         Cpa, ///< one step of CPA: a | b (a the steps before); 101 at m_pos when a + b is 0
+        /// VAL(a): m_pos after the argument, m_depth and m_factorDepth the
+        /// levels open there (as for Label).
+        Val,
     };
     Kind m_kind = Constant;
     int m_op = 0;
@@ -97,6 +100,7 @@ struct ProgramOp {
         /// m_a): the integrand is the program from op m_b to its End.
         Integrate,
         Cpa, ///< one step of CPA: a * b / (a + b); 101 at m_a when a + b is 0
+        Val, ///< VAL of the value on top (CompiledNode m_a); see ParserBaseObj::RunVal
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
@@ -112,8 +116,8 @@ struct ProgramOp {
 /// the text as it stands, valid while the text, the length of the list and
 /// the state of the literal table stay as they were. An entry whose text
 /// holds anything the compiled form does not cover (text still to be
-/// rewritten, a syntax error, VAL) is marked unusable and read by the
-/// evaluator as always.
+/// rewritten, a syntax error, a VAL beside another call or history) is
+/// marked unusable and read by the evaluator as always.
 struct CompiledEntry {
     bool m_built = false;
     /// Runs of it under way; a running form is never rebuilt (it stays
@@ -142,6 +146,6 @@ struct CompiledEntry {
     /// from 0 at the start of the text.
     int m_maxDepth = 0;
     int m_maxFactorDepth = 0;
-    /// Some branch restarts the reading.
+    /// Some branch or a VAL restarts the reading.
     bool m_restarts = false;
 };

@@ -45,16 +45,22 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     }
     // A restart reads the entry again from the start: only where nothing
     // run before it can have had an effect that shows twice (a call of
-    // another entry, a history of D, S, DIFF or AVG).
-    if (out.m_restarts) {
-        for (const CompiledNode& node : out.m_nodes) {
-            if (node.m_kind == CompiledNode::Label || node.m_kind == CompiledNode::Integrate ||
-                (node.m_kind == CompiledNode::Row && node.m_row == kRowD)) {
-                out.m_nodes.clear();
-                return false;
-            }
-        }
+    // another entry, a history of D, S, DIFF or AVG). A VAL restarts when
+    // the entry it names cannot run compiled: so it must be the only such
+    // node, and no branch may restart after it ran.
+    int effects = 0;
+    bool val = false;
+    for (const CompiledNode& node : out.m_nodes) {
+        if (node.m_kind == CompiledNode::Label || node.m_kind == CompiledNode::Integrate ||
+            node.m_kind == CompiledNode::Val || (node.m_kind == CompiledNode::Row && node.m_row == kRowD))
+            ++effects;
+        val = val || node.m_kind == CompiledNode::Val;
     }
+    if ((out.m_restarts && effects > 0) || (val && effects > 1)) {
+        out.m_nodes.clear();
+        return false;
+    }
+    out.m_restarts = out.m_restarts || val;
     out.m_endPos = m_pos;
     out.m_endBracket = m_bracket;
     m_stack = 0;
@@ -301,6 +307,10 @@ void EntryCompiler::Emit(int index)
     case CompiledNode::Restart:
         EmitOp(Op(ProgramOp::Restart), 1, 0);
         return;
+    case CompiledNode::Val:
+        Emit(n.m_a);
+        EmitOp(Op(ProgramOp::Val, index), 1, 1);
+        return;
     case CompiledNode::Cpa:
         Emit(n.m_a);
         Emit(n.m_b);
@@ -542,8 +552,6 @@ int EntryCompiler::CallRow(int row)
     case kRowDIFF:
     case kRowAVG:
         return Integral(row);
-    case kRowVAL:
-        Give();
     default:
         break;
     }
@@ -580,6 +588,13 @@ int EntryCompiler::CallRow(int row)
         if (!hadParen)
             Give();
         return IfCall(a);
+    }
+    if (row == kRowVAL) {
+        CompiledNode node = Node(CompiledNode::Val, a);
+        node.m_pos = m_pos;
+        node.m_depth = m_depth;
+        node.m_factorDepth = m_factorDepth;
+        return Add(node);
     }
     if (row == kRowCPA) {
         // The evaluator reads further arguments while the call's brackets

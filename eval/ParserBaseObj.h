@@ -267,6 +267,9 @@ private:
     Value Run(const CompiledEntry& compiled, int start = 0);
     /// The Integrate op: S, DIFF or AVG of the start value a.
     Value RunIntegral(const CompiledEntry& compiled, const ProgramOp& op, Value a);
+    /// The Val op: VAL of a. The entry named runs compiled, or the entry
+    /// holding the VAL is read from its text instead (RestartReading).
+    Value RunVal(const CompiledNode& node, Value a);
     /// Follows the reference of a Label node; arguments: the values of its
     /// arguments when it has them.
     Value RunLabel(const CompiledEntry& compiled, const CompiledNode& node, const Value* arguments);

@@ -8,6 +8,7 @@
 #include "eval/ParserBaseObj.h"
 #include "eval/RoundedPower.h"
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -167,6 +168,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                                            &&op_MultiplyX,
                                            &&op_Integrate,
                                            &&op_Cpa,
+                                           &&op_Val,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -424,6 +426,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 top[0] = value * b / sum;
                 KV_NEXT();
             }
+            KV_CASE(Val)
+            *top = RunVal(compiled.m_nodes[static_cast<size_t>(op->m_a)], Load(top));
+            KV_NEXT();
             KV_CASE(End)
             return Load(top);
         }
@@ -510,12 +515,56 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEnt
     return IntegratePasses(op.m_sub, source);
 }
 
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n, Value a)
+{
+    // As ComputeVal. Reading the named entry goes on from the caller's
+    // levels and bracket count and leaves the count as that entry leaves
+    // it; the caller's form holds only where it leaves it as it was. So the
+    // entry runs compiled only when its form ends at the count it began
+    // with and restarts nothing; otherwise, before anything is done, the
+    // entry holding the VAL (which holds no other call or history) is read
+    // from its text.
+    m_pos = n.m_pos;
+    const double re = RealPart(a);
+    if (!FitsInt(re + 1.0, INT_MIN, INT_MAX))
+        return a;
+    const int referred = static_cast<int>(std::trunc(re + 1.0)) & 0xFF;
+    const int calling = CursorIndex();
+    if (referred == calling || referred >= m_functions->Count())
+        return a;
+    CpxObj& caller = m_functions->Current();
+    m_functions->Goto(referred);
+    CpxObj& target = m_functions->Current();
+    Value v;
+    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+        v = FromCpx(target.m_value);
+    } else {
+        const int depth = m_runDepth + n.m_depth;
+        const int factorDepth = m_runFactorDepth + n.m_factorDepth;
+        CompiledEntry* compiled = m_compile ? CompiledFor(referred, target, m_keepText, kComplex) : nullptr;
+        if (!compiled || !FitsLevels(*compiled, depth, factorDepth) || compiled->m_restarts ||
+            compiled->m_endBracket != 0) {
+            m_functions->Goto(calling);
+            throw RestartReading();
+        }
+        CountStep(calling);
+        m_entry = &target;
+        v = RunEntry(*compiled, depth, factorDepth);
+        m_pos = n.m_pos;
+        target.m_flags |= CpxObj::FlagValueCurrent;
+        target.m_value = ToCpx(v);
+    }
+    return ReturnToCaller(target, caller, calling, v);
+}
+
 #define KV_INSTANTIATE(T)                                                                                              \
     template void ParserBaseObj<T>::RaiseMathErrorAt(int);                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&, int);                                 \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry&, const ProgramOp&, Value);     \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode&, Value);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
                                                                 const Value*);
 

@@ -596,3 +596,35 @@ TYPED_TEST(CompiledForm, MultiArgumentRowsAgreeWithReading)
         {{{u"[a]", u"", u"XLF(X, LN(X))"}}, {1}},
     });
 }
+
+// VAL runs the entry it names compiled where that entry's form ends at the
+// bracket count it began with; otherwise (a text still to be read, a form
+// that leaves brackets open or closes more, one that may restart) the entry
+// holding the VAL is read from its text, with what reading shows.
+TYPED_TEST(CompiledForm, ValAgreesWithReading)
+{
+    CompareCases<TypeParam>({
+        {{{u"[a]", u"", u"VAL(1)+X"}, {u"[b]", u"", u"X^2"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL 1 * 2"}, {u"[b]", u"", u"X^2"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(X)"}, {u"[b]", u"", u"X*3"}, {u"[c]", u"", u"2*X+Y"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(X*2-1)+1"}, {u"[b]", u"", u"HI"}, {u"[c]", u"", u"1/X"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"S(0, X, 1)"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)*2+1"}, {u"[b]", u"", u"5)"}}, {1}},
+        {{{u"[a]", u"", u"(VAL(1)+2)*3"}, {u"[b]", u"", u"X+1)"}}, {1}, -1, true},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"SIN(X"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)+1"}, {u"[b]", u"", u"(1, 2"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"X, 7"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(1)*3"}, {u"[b]", u"", u"D(X^2)"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(1)+1"}, {u"[b]", u"", u"S(0, X)"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(1)+S(0, X)"}, {u"[b]", u"", u"X"}}, {}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"IF(X<1, 2, @)"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"VAL(2)+1"}, {u"[c]", u"", u"X"}}, {1, 2}},
+        {{{u"[a]", u"", u"S(0, [b])"}, {u"[b]", u"", u"VAL(2)"}, {u"[c]", u"", u"X"}}, {1, 2, 3}},
+        {{{u"[a]", u"", u"[b]*VAL(1)"}, {u"[b]", u"", u"X"}}, {}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"J+X"}}, {}},
+        {{{u"[a]", u"", u"VAL(1e300)+VAL"}}, {}},
+        {{{u"[a]", u"", u"VAL(255)"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"((((((((((((((((((((X))))))))))))))))))))"}}, {1, 2}, -1, true},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"X"}}, {1, 2}, 0},
+    });
+}
