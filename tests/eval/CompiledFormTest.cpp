@@ -496,7 +496,7 @@ namespace {
 
 // A list to compare in both modes, and the entries that must have a
 // compiled form after a few points (with keptOnly, only when the texts are
-// kept: a failure before a part of the text keeps it from ever being read,
+// kept: a failure before some of the text keeps it from ever being read,
 // so it is never rewritten).
 struct FormCase {
     std::vector<Entry> entries;
