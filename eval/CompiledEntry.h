@@ -22,10 +22,19 @@ struct CompiledNode {
         Power, ///< a ^ b; a math error is raised at m_pos
         Parallel, ///< a | b; fails with 101 at m_pos when a + b is 0
         Row, ///< table row m_row of a (when m_a >= 0): computed at m_pos, math error raised at m_pos2
-        RowTwo, ///< CPX, CDV, MAX, MIN of a and b: computed at m_pos, math error raised at m_pos2
+        RowTwo, ///< CPX, CDV, MAX, MIN, XCF, XLF of a and b: computed at m_pos, math error raised at m_pos2
         If, ///< IF(a, b, c): condition checked at m_pos; c < 0: the third branch fails with 102 at m_op
         Label, ///< a reference to entry m_row (0: none), arguments m_args; see ParserBaseObj::RunLabel
         Restart, ///< a branch not covered: the entry is read from its text
+        /// S, DIFF or AVG (m_row) of the start value a over the integrand b.
+        /// m_pos: after the first argument (112 there); m_pos2: where the
+        /// first reading of the integrand begins; m_op: where every reading
+        /// ends; m_hasArgs: a start value was given (else a is the integrand).
+        Integrate,
+        Cpa, ///< one step of CPA: a | b (a the steps before); 101 at m_pos when a + b is 0
+        /// VAL(a): m_pos after the argument, m_depth and m_factorDepth the
+        /// levels open there (as for Label).
+        Val,
     };
     Kind m_kind = Constant;
     int m_op = 0;
@@ -73,7 +82,7 @@ struct ProgramOp {
         Parallel, ///< a | b; 101 at m_a when a + b is 0
         Call, ///< row m_sub of a through the math library (m_function) when a is real, else as Row
         Row, ///< table row m_sub of a (m_c: 1 with an argument): computed at m_a, math error raised at m_b
-        RowTwo, ///< CPX, CDV, MAX, MIN of a and b: computed at m_a, math error raised at m_b
+        RowTwo, ///< CPX, CDV, MAX, MIN, XCF, XLF of a and b: computed at m_a, math error raised at m_b
         If, ///< pops the condition, checked at m_a; not positive: jump to m_b, or 102 at m_c when m_b < 0
         Jump, ///< continue at m_a
         RaiseAt, ///< raise a recorded math error at m_a
@@ -87,6 +96,11 @@ struct ProgramOp {
         AddX, ///< a + x (VariableX, then Add)
         SubtractX, ///< a - x
         MultiplyX, ///< a * x
+        /// S, DIFF or AVG (m_sub) of the start value on top (CompiledNode
+        /// m_a): the integrand is the program from op m_b to its End.
+        Integrate,
+        Cpa, ///< one step of CPA: a * b / (a + b); 101 at m_a when a + b is 0
+        Val, ///< VAL of the value on top (CompiledNode m_a); see ParserBaseObj::RunVal
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
@@ -102,8 +116,8 @@ struct ProgramOp {
 /// the text as it stands, valid while the text, the length of the list and
 /// the state of the literal table stay as they were. An entry whose text
 /// holds anything the compiled form does not cover (text still to be
-/// rewritten, a syntax error, VAL, CPA, XCF, XLF, S, DIFF, AVG) is marked
-/// unusable and read by the evaluator as always.
+/// rewritten, a syntax error, a VAL beside another call or history) is
+/// marked unusable and read by the evaluator as always.
 struct CompiledEntry {
     bool m_built = false;
     /// Runs of it under way; a running form is never rebuilt (it stays
@@ -126,7 +140,8 @@ struct CompiledEntry {
     std::vector<CompiledNode> m_nodes;
     int m_root = -1;
     /// The nodes from m_root on as one flat program, and the most values
-    /// it holds on its stack at once.
+    /// it holds on its stack at once. Behind its End follow the integrands
+    /// of S, DIFF and AVG, each a program of its own ending with End.
     std::vector<ProgramOp> m_program;
     int m_stackSize = 0;
     /// Where reading the whole text ends, and the open brackets then.
@@ -138,6 +153,6 @@ struct CompiledEntry {
     /// from 0 at the start of the text.
     int m_maxDepth = 0;
     int m_maxFactorDepth = 0;
-    /// Some branch restarts the reading.
+    /// Some branch or a VAL restarts the reading.
     bool m_restarts = false;
 };

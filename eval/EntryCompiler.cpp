@@ -45,23 +45,40 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     }
     // A restart reads the entry again from the start: only where nothing
     // run before it can have had an effect that shows twice (a call of
-    // another entry, a D's history).
-    if (out.m_restarts) {
-        for (const CompiledNode& node : out.m_nodes) {
-            if (node.m_kind == CompiledNode::Label || (node.m_kind == CompiledNode::Row && node.m_row == kRowD)) {
-                out.m_nodes.clear();
-                return false;
-            }
-        }
+    // another entry, a history of D, S, DIFF or AVG). A VAL restarts when
+    // the entry it names cannot run compiled: so it must be the only such
+    // node, and no branch may restart after it ran.
+    int effects = 0;
+    bool val = false;
+    for (const CompiledNode& node : out.m_nodes) {
+        if (node.m_kind == CompiledNode::Label || node.m_kind == CompiledNode::Integrate ||
+            node.m_kind == CompiledNode::Val || (node.m_kind == CompiledNode::Row && node.m_row == kRowD))
+            ++effects;
+        val = val || node.m_kind == CompiledNode::Val;
     }
+    if ((out.m_restarts && effects > 0) || (val && effects > 1)) {
+        out.m_nodes.clear();
+        return false;
+    }
+    out.m_restarts = out.m_restarts || val;
     out.m_endPos = m_pos;
     out.m_endBracket = m_bracket;
     out.m_endsText = m_bracket == 0 && m_text[m_pos] == 0;
     m_stack = 0;
+    m_integrands.clear();
     Emit(out.m_root);
     ProgramOp end;
     end.m_code = ProgramOp::End;
     EmitOp(end, 0, 0);
+    // The integrands behind, each run on a stack of its own (an integrand
+    // may hold integrals: their ops fail when run, but are emitted too).
+    for (size_t i = 0; i < m_integrands.size(); ++i) {
+        const auto [op, node] = m_integrands[i];
+        out.m_program[static_cast<size_t>(op)].m_b = static_cast<int>(out.m_program.size());
+        m_stack = 0;
+        Emit(out.m_nodes[static_cast<size_t>(node)].m_b);
+        EmitOp(end, 0, 0);
+    }
     out.m_usable = true;
     out.m_fitsOutermost = out.m_maxDepth < kMaxDepth && out.m_maxFactorDepth <= kMaxFactorDepth;
     return true;
@@ -370,14 +387,32 @@ void EntryCompiler::Emit(int index)
             m_out->m_program[static_cast<size_t>(jump)].m_a = static_cast<int>(m_out->m_program.size());
         }
         // Every op raises what it records at once; only an entry read for
-        // a reference may leave a record for the end of the IF.
-        if (Contains(index, CompiledNode::Label))
+        // a reference, a VAL or an integral may leave a record for the end
+        // of the IF.
+        if (Contains(index, CompiledNode::Label) || Contains(index, CompiledNode::Val) ||
+            Contains(index, CompiledNode::Integrate))
             EmitOp(Op(ProgramOp::RaiseAt, n.m_pos2), 0, 0);
         return;
     }
     case CompiledNode::Restart:
         EmitOp(Op(ProgramOp::Restart), 1, 0);
         return;
+    case CompiledNode::Val:
+        Emit(n.m_a);
+        EmitOp(Op(ProgramOp::Val, index), 1, 1);
+        return;
+    case CompiledNode::Cpa:
+        Emit(n.m_a);
+        Emit(n.m_b);
+        EmitOp(Op(ProgramOp::Cpa, n.m_pos), 1, 2);
+        return;
+    case CompiledNode::Integrate: {
+        Emit(n.m_a);
+        ProgramOp op = Op(ProgramOp::Integrate, index);
+        op.m_sub = static_cast<uint8_t>(n.m_row);
+        m_integrands.emplace_back(EmitOp(op, 1, 1), index);
+        return;
+    }
     case CompiledNode::Label: {
         // The arguments are computed before the reference is followed; a
         // reference to the entry itself fails before its arguments are read.
@@ -606,11 +641,7 @@ int EntryCompiler::CallRow(int row)
     case kRowS:
     case kRowDIFF:
     case kRowAVG:
-    case kRowCPA:
-    case kRowXCF:
-    case kRowXLF:
-    case kRowVAL:
-        Give();
+        return Integral(row);
     default:
         break;
     }
@@ -634,6 +665,7 @@ int EntryCompiler::CallRow(int row)
         return Add(node);
     }
     const bool hadParen = At() == u'(';
+    const int inside = m_bracket + 1; // the count inside the call's brackets
     int a;
     if (hadParen) {
         ++m_pos;
@@ -646,6 +678,41 @@ int EntryCompiler::CallRow(int row)
         if (!hadParen)
             Give();
         return IfCall(a);
+    }
+    if (row == kRowVAL) {
+        CompiledNode node = Node(CompiledNode::Val, a);
+        node.m_pos = m_pos;
+        node.m_depth = m_depth;
+        node.m_factorDepth = m_factorDepth;
+        return Add(node);
+    }
+    if (row == kRowCPA) {
+        // The evaluator reads further arguments while the call's brackets
+        // are open and a list separator follows; always at least one.
+        if (!hadParen)
+            Give();
+        int value = a;
+        do {
+            if (AtSeparator())
+                m_pos += m_parser.ListSeparatorLength();
+            const int b = Expression();
+            CompiledNode node = Node(CompiledNode::Cpa, value, b);
+            node.m_pos = m_pos;
+            value = Add(node);
+            Blanks();
+        } while (m_bracket >= inside && AtSeparator());
+        return value;
+    }
+    if (row == kRowXCF || row == kRowXLF) {
+        // The frequency must follow a list separator.
+        if (!hadParen || !AtSeparator())
+            Give();
+        m_pos += m_parser.ListSeparatorLength();
+        const int b = Expression();
+        CompiledNode node = Node(CompiledNode::RowTwo, a, b);
+        node.m_row = row;
+        node.m_pos = m_pos;
+        return Add(node);
     }
     if (row == kRowCPX || row == kRowCDV || row == kRowMAX || row == kRowMIN) {
         if (!hadParen)
@@ -661,6 +728,47 @@ int EntryCompiler::CallRow(int row)
     CompiledNode node = Node(CompiledNode::Row, a);
     node.m_row = row;
     node.m_pos = m_pos;
+    return Add(node);
+}
+
+int EntryCompiler::Integral(int row)
+{
+    // Only the bracketed forms S(a, f) and S(f); the integrand is read at
+    // the levels of the first argument, as the evaluator reads it.
+    if (At() != u'(')
+        Give();
+    const int bracketBefore = m_bracket;
+    ++m_pos;
+    ++m_bracket;
+    CompiledNode node = Node(CompiledNode::Integrate, Expression());
+    node.m_row = row;
+    node.m_pos = m_pos;
+    Blanks();
+    node.m_hasArgs = AtSeparator();
+    if (node.m_hasArgs)
+        m_pos += m_parser.ListSeparatorLength();
+    Blanks();
+    node.m_pos2 = m_pos;
+    if (node.m_hasArgs) {
+        // The first point steps over the integrand, later ones read it:
+        // both must go on at the same place.
+        if (m_bracket != bracketBefore + 1)
+            Give();
+        int skipped = m_pos;
+        GrammarSkipper skipper(m_parser);
+        if (skipper.SkipToClose(m_text, skipped) != GrammarSkipper::End::Closed)
+            Give();
+        node.m_b = Expression();
+        if (m_bracket != bracketBefore || m_pos != skipped)
+            Give();
+        node.m_op = m_pos;
+    } else {
+        // The argument is the integrand, read up to and over its ')'.
+        if (m_bracket != bracketBefore)
+            Give();
+        node.m_b = node.m_a;
+        node.m_op = node.m_pos;
+    }
     return Add(node);
 }
 

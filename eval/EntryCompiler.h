@@ -3,6 +3,9 @@
 
 #include "eval/CompiledEntry.h"
 
+#include <utility>
+#include <vector>
+
 class CpxObj;
 class ParserObj;
 
@@ -27,6 +30,7 @@ private:
     int Factor(bool readSign);
     int CallRow(int row);
     int IfCall(int condition);
+    int Integral(int row);
     int Label();
     void Blanks();
     // The flat program (CompiledEntry::m_program) of node and its operands.
@@ -54,4 +58,6 @@ private:
     int m_depth = 0;
     int m_factorDepth = 0;
     int m_stack = 0; // values on the program's stack at the op being emitted
+    // Integrate ops whose integrand is still to be emitted: op, node.
+    std::vector<std::pair<int, int>> m_integrands;
 };

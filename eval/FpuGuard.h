@@ -157,19 +157,54 @@ inline void NoteMathFlags()
 }
 #endif
 
+namespace fpudetail {
+/// v is computed before this point (and, as with every access to the
+/// control register, never moved across another).
+inline void Pin(double& v)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
+    asm volatile("" : "+x"(v));
+#else
+    volatile double kept = v;
+    v = kept;
+#endif
+}
+/// The compiler must assume that what object holds has changed.
+template <typename T>
+inline void Forget(T& object)
+{
+#if defined(__GNUC__)
+    asm volatile("" : : "r"(&object) : "memory");
+#else
+    volatile T* kept = &object;
+    (void)kept;
+#endif
+}
+} // namespace fpudetail
+
 /// call() (a library computation without side effects) with its domain,
 /// pole and overflow errors recorded, as BeginMathCall, call, NoteMathFlags
 /// record them. Flags are only read after the call: while none is up the
 /// call raised none; otherwise (a flag may stay up from earlier
 /// arithmetic) it is made again between BeginMathCall and NoteMathFlags.
+///
+/// The compiler knows the library's functions as free of side effects: left
+/// to itself it would compute the call after the flags are read, or take
+/// the second call for the first and skip it, and an error such as that of
+/// sin of an infinity would go unrecorded where the function is inlined.
+/// So each result is pinned before the flags are read, and the call's
+/// captures are made unknown to the compiler before it is made again.
 template <typename Call>
 inline double GuardedMathCall(Call call)
 {
-    const double r = call();
+    double r = call();
+    fpudetail::Pin(r);
     if (!MathFlagsRaised())
         return r;
     BeginMathCall();
-    const double again = call();
+    fpudetail::Forget(call);
+    double again = call();
+    fpudetail::Pin(again);
     NoteMathFlags();
     return again;
 }

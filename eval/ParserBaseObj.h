@@ -194,8 +194,24 @@ private:
     Value ComputeIf(Value a);
     Value ComputeVal(Value a);
     Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore);
-    Value ReadIntegrand(int readPos, bool fromParen, bool singleFactor, int bracketBefore, int& endPos,
-                        int& endBracket);
+    /// Where the integrand of S, DIFF or AVG is read from: its text (from
+    /// readPos, inside the call's brackets) or a compiled program (from op
+    /// start, every reading ending at endPos).
+    struct IntegrandSource {
+        int readPos = 0;
+        bool fromParen = false;
+        bool singleFactor = false;
+        int bracketBefore = 0;
+        const CompiledEntry* compiled = nullptr;
+        int start = 0;
+        int endPos = 0;
+    };
+    /// The first point of a run (flag 2 of the entry clear): stores the
+    /// start and returns true; false at later points.
+    bool BeginIntegration(Value a, bool hasStart);
+    /// A later point: the passes over the integrand until one is accepted.
+    Value IntegratePasses(int row, const IntegrandSource& source);
+    Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket);
     Value Differentiate(Value a);
     Value FromCpx(const Cpx& c);
     static Cpx ToCpx(Value v);
@@ -248,22 +264,29 @@ private:
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
-    /// Runs the program of compiled, on a stack of its own.
-    Value Run(const CompiledEntry& compiled)
+    /// Runs the program of compiled from op start to its End, on a stack of
+    /// its own.
+    Value Run(const CompiledEntry& compiled, int start = 0)
     {
         // Programs of ordinary lines fit the local stack; deeply nested
         // texts get one sized to them. Raw storage: every slot is written
         // before it is read, and zeroing 24 complex values would cost more
         // than running a short program.
         if (compiled.m_stackSize > kLocalStack)
-            return RunLarge(compiled);
+            return RunLarge(compiled, start);
         alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
-        return Execute(compiled, reinterpret_cast<Value*>(local));
+        return Execute(compiled, start, reinterpret_cast<Value*>(local));
     }
     static constexpr int kLocalStack = 24;
-    Value RunLarge(const CompiledEntry& compiled);
-    /// Runs the program of compiled on stack (room for its m_stackSize values).
-    Value Execute(const CompiledEntry& compiled, Value* stack);
+    Value RunLarge(const CompiledEntry& compiled, int start);
+    /// Runs the program of compiled from op start on stack (room for its
+    /// m_stackSize values).
+    Value Execute(const CompiledEntry& compiled, int start, Value* stack);
+    /// The Integrate op: S, DIFF or AVG of the start value a.
+    Value RunIntegral(const CompiledEntry& compiled, const ProgramOp& op, Value a);
+    /// The Val op: VAL of a. The entry named runs compiled, or the entry
+    /// holding the VAL is read from its text instead (RestartReading).
+    Value RunVal(const CompiledNode& node, Value a);
     /// Follows the reference of a Label node; arguments: the values of its
     /// arguments when it has them.
     Value RunLabel(const CompiledEntry& compiled, const CompiledNode& node, const Value* arguments);

@@ -8,6 +8,7 @@
 #include "eval/ParserBaseObj.h"
 #include "eval/RoundedPower.h"
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -101,18 +102,18 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry& compiled)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry& compiled, int start)
 {
     std::vector<Value> stack(static_cast<size_t>(compiled.m_stackSize));
-    return Execute(compiled, stack.data());
+    return Execute(compiled, start, stack.data());
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& compiled, Value* stack)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& compiled, int start, Value* stack)
 {
     Value* top = stack - 1; // the last value pushed
     const ProgramOp* const program = compiled.m_program.data();
-    const ProgramOp* op = program;
+    const ProgramOp* op = program + start;
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -160,6 +161,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& 
                                            &&op_AddX,
                                            &&op_SubtractX,
                                            &&op_MultiplyX,
+                                           &&op_Integrate,
+                                           &&op_Cpa,
+                                           &&op_Val,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -400,6 +404,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& 
                 }
                 KV_NEXT();
             }
+            KV_CASE(Integrate)
+            *top = RunIntegral(compiled, *op, Load(top));
+            KV_NEXT();
+            KV_CASE(Cpa)
+            {
+                // As the evaluator's CPA computes each step.
+                --top;
+                const Value value = Load(top);
+                const Value b = Load(top + 1);
+                const Value sum = value + b;
+                if (evaldetail::IsZeroValue(sum)) {
+                    m_pos = op->m_a;
+                    Fail(kEvalOverflow);
+                }
+                top[0] = value * b / sum;
+                KV_NEXT();
+            }
+            KV_CASE(Val)
+            *top = RunVal(compiled.m_nodes[static_cast<size_t>(op->m_a)], Load(top));
+            KV_NEXT();
             KV_CASE(End)
             return Load(top);
         }
@@ -431,7 +455,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
         Fail(kEvalUnknownLabel);
     if (n.m_row == calling)
         FailAt(kEvalRecursion, 0, calling);
-    m_pos = n.m_pos2;
+    m_pos = n.m_pos;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
     if (n.m_hasArgs) {
@@ -456,7 +480,73 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     } else {
         CountStep(calling);
         v = EvaluateEntry(target, n.m_row, m_runDepth + n.m_depth, m_runFactorDepth + n.m_factorDepth);
-        m_pos = n.m_pos2;
+        m_pos = n.m_pos;
+        target.m_flags |= CpxObj::FlagValueCurrent;
+        target.m_value = ToCpx(v);
+    }
+    return ReturnToCaller(target, caller, calling, v);
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry& compiled, const ProgramOp& op,
+                                                               Value a)
+{
+    // What Integrate does once the first argument is read, with the
+    // positions the compiler found: the integrand is skipped at the first
+    // point and run as its own program at later ones.
+    const CompiledNode& n = compiled.m_nodes[static_cast<size_t>(op.m_a)];
+    m_pos = n.m_pos;
+    MarkCurrentDependsOnVariables();
+    if (m_inIntegration)
+        Fail(kEvalNotAllowedHere);
+    m_inIntegration = true;
+    if (BeginIntegration(a, n.m_hasArgs))
+        return n.m_hasArgs ? a : Value{};
+    m_pos = n.m_pos2;
+    IntegrandSource source;
+    source.compiled = &compiled;
+    source.start = op.m_b;
+    source.endPos = n.m_op;
+    return IntegratePasses(op.m_sub, source);
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n, Value a)
+{
+    // As ComputeVal. Reading the named entry goes on from the caller's
+    // levels and bracket count and leaves the count as that entry leaves
+    // it; the caller's form holds only where it leaves it as it was. So the
+    // entry runs compiled only when its form ends at the count it began
+    // with and restarts nothing; otherwise, before anything is done, the
+    // entry holding the VAL (which holds no other call or history) is read
+    // from its text.
+    m_pos = n.m_pos;
+    const double re = RealPart(a);
+    if (!FitsInt(re + 1.0, INT_MIN, INT_MAX))
+        return a;
+    const int referred = static_cast<int>(std::trunc(re + 1.0)) & 0xFF;
+    const int calling = CursorIndex();
+    if (referred == calling || referred >= m_functions->Count())
+        return a;
+    CpxObj& caller = m_functions->Current();
+    m_functions->Goto(referred);
+    CpxObj& target = m_functions->Current();
+    Value v;
+    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+        v = FromCpx(target.m_value);
+    } else {
+        const int depth = m_runDepth + n.m_depth;
+        const int factorDepth = m_runFactorDepth + n.m_factorDepth;
+        CompiledEntry* compiled = m_compile ? CompiledFor(referred, target, m_keepText, kComplex) : nullptr;
+        if (!compiled || !FitsLevels(*compiled, depth, factorDepth) || compiled->m_restarts ||
+            compiled->m_endBracket != 0) {
+            m_functions->Goto(calling);
+            throw RestartReading();
+        }
+        CountStep(calling);
+        m_entry = &target;
+        v = RunEntry(*compiled, depth, factorDepth);
+        m_pos = n.m_pos;
         target.m_flags |= CpxObj::FlagValueCurrent;
         target.m_value = ToCpx(v);
     }
@@ -467,8 +557,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     template void ParserBaseObj<T>::RaiseMathErrorAt(int);                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&);                                 \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry&, Value*);                          \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&, int);                            \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry&, int, Value*);                     \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry&, const ProgramOp&, Value);     \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode&, Value);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
                                                                 const Value*);
 

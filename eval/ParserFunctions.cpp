@@ -176,44 +176,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int row, Value a, Value b)
-{
-    double re;
-    double im;
-    SplitParts(a, re, im);
-    switch (row) {
-    case kRowCPX:
-        if constexpr (kComplex) {
-            return Value(re, b.real());
-        } else {
-            if (b != 0.0)
-                Fail(kEvalOverflow);
-            return a;
-        }
-    case kRowCDV:
-        if (IsZeroValue(a + b))
-            Fail(kEvalDivisionByZero);
-        if (IsZeroValue(a))
-            return Value{};
-        return a / (a + b);
-    case kRowMAX:
-    case kRowMIN:
-        if constexpr (kComplex) {
-            const bool max = row == kRowMAX;
-            const double r = max ? (b.real() >= re ? b.real() : re) : (re >= b.real() ? b.real() : re);
-            const double i = max ? (b.imag() >= im ? b.imag() : im) : (im >= b.imag() ? b.imag() : im);
-            return Value(r, i);
-        } else {
-            if (row == kRowMAX)
-                return b >= a ? b : a;
-            return a >= b ? b : a;
-        }
-    default:
-        Fail(kEvalUnknownFunction);
-    }
-}
-
-template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside)
 {
     if (row != kRowCPA)
@@ -537,6 +499,51 @@ RowOutcome<V> FrequencyReactance(int row, V a, V b)
 } // namespace
 
 template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int row, Value a, Value b)
+{
+    double re;
+    double im;
+    SplitParts(a, re, im);
+    switch (row) {
+    case kRowCPX:
+        if constexpr (kComplex) {
+            return Value(re, b.real());
+        } else {
+            if (b != 0.0)
+                Fail(kEvalOverflow);
+            return a;
+        }
+    case kRowCDV:
+        if (IsZeroValue(a + b))
+            Fail(kEvalDivisionByZero);
+        if (IsZeroValue(a))
+            return Value{};
+        return a / (a + b);
+    case kRowXCF:
+    case kRowXLF: {
+        const RowOutcome<Value> outcome = FrequencyReactance(row, a, b);
+        if (outcome.kind == RowOutcome<Value>::Kind::Failure)
+            Fail(outcome.code);
+        return outcome.value;
+    }
+    case kRowMAX:
+    case kRowMIN:
+        if constexpr (kComplex) {
+            const bool max = row == kRowMAX;
+            const double r = max ? (b.real() >= re ? b.real() : re) : (re >= b.real() ? b.real() : re);
+            const double i = max ? (b.imag() >= im ? b.imag() : im) : (im >= b.imag() ? b.imag() : im);
+            return Value(r, i);
+        } else {
+            if (row == kRowMAX)
+                return b >= a ? b : a;
+            return a >= b ? b : a;
+        }
+    default:
+        Fail(kEvalUnknownFunction);
+    }
+}
+
+template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a, int)
 {
     double re;
@@ -664,17 +671,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value a)
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int readPos, bool fromParen, bool singleFactor,
-                                                                 int bracketBefore, int& endPos, int& endBracket)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource& source, int& endPos,
+                                                                 int& endBracket)
 {
     CountStep(CursorIndex());
-    m_pos = readPos;
-    m_bracket = bracketBefore;
+    if (source.compiled) {
+        const Value f = Run(*source.compiled, source.start);
+        m_pos = source.endPos;
+        endPos = m_pos;
+        endBracket = m_bracket;
+        return f;
+    }
+    m_pos = source.readPos;
+    m_bracket = source.bracketBefore;
     Value f;
-    if (singleFactor) {
+    if (source.singleFactor) {
         f = ParseFactor();
     } else {
-        if (fromParen) {
+        if (source.fromParen) {
             ++m_pos;
         }
         ++m_bracket; // inside the call's brackets
@@ -683,6 +697,20 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int readPos, bo
     endPos = m_pos;
     endBracket = m_bracket;
     return f;
+}
+
+template <typename T>
+bool ParserBaseObj<T>::BeginIntegration(Value a, bool hasStart)
+{
+    CpxObj& entry = m_functions->Current();
+    if (entry.m_flags & CpxObj::FlagIntegrationStart)
+        return false;
+    m_previous = hasStart ? a : Value{};
+    m_y = m_previous;
+    m_previousX = m_x;
+    m_startX = m_x;
+    entry.m_flags |= CpxObj::FlagIntegrationStart;
+    return true;
 }
 
 template <typename T>
@@ -700,13 +728,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     }
     SkipBlanks();
     m_inIntegration = true;
-    CpxObj& entry = m_functions->Current();
-    if (!(entry.m_flags & CpxObj::FlagIntegrationStart)) {
-        m_previous = hasStart ? a : Value{};
-        m_y = m_previous;
-        m_previousX = m_x;
-        m_startX = m_x;
-        entry.m_flags |= CpxObj::FlagIntegrationStart;
+    if (BeginIntegration(a, hasStart)) {
         if (hasStart) {
             GrammarSkipper skipper(*this);
             const GrammarSkipper::End end = skipper.SkipToClose(Text(), m_pos);
@@ -722,9 +744,17 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     }
     // Every reading starts from the same place with the same bracket count;
     // after the call the count is what it was before the call's '('.
-    const int readPos = hasStart ? m_pos : argStart;
-    const bool fromParen = !hasStart && hadParen;
-    const bool singleFactor = !hasStart && !hadParen;
+    IntegrandSource source;
+    source.readPos = hasStart ? m_pos : argStart;
+    source.fromParen = !hasStart && hadParen;
+    source.singleFactor = !hasStart && !hadParen;
+    source.bracketBefore = bracketBefore;
+    return IntegratePasses(row, source);
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, const IntegrandSource& source)
+{
     int endPos = m_pos;
     int endBracket = m_bracket;
     const double currentX = m_x;
@@ -738,7 +768,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
         for (int i = 1; i <= steps; ++i) {
             m_x += h;
             fBefore = f;
-            f = ReadIntegrand(readPos, fromParen, singleFactor, bracketBefore, endPos, endBracket);
+            f = ReadIntegrand(source, endPos, endBracket);
             y += f * h;
             m_y = y;
         }
@@ -778,8 +808,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                               \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                              \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value);                                           \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(int, bool, bool, int, int&, int&);                \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int, Value, int, bool, int);
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource&, int&, int&);              \
+    template bool ParserBaseObj<T>::BeginIntegration(Value, bool);                                                     \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int, Value, int, bool, int);                          \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int, const IntegrandSource&);
 
 KV_INSTANTIATE(double)
 KV_INSTANTIATE(Cpx)

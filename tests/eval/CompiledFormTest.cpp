@@ -35,8 +35,10 @@ struct Entry {
 // argument count) so failures are compared too.
 class LineMaker {
 public:
-    explicit LineMaker(unsigned seed)
+    /// runFunctions: lines also hold S, DIFF, AVG, CPA, XCF, XLF and VAL.
+    explicit LineMaker(unsigned seed, bool runFunctions = false)
         : m_random(seed)
+        , m_runFunctions(runFunctions)
     {
     }
 
@@ -71,8 +73,11 @@ private:
                                               u"SQR",    u"ODD", u"INT", u"FAC", u"SGN",  u"ATAN",
                                               u"ARCOSH", u"D",   u"RE",  u"IM",  u"DB",   u"XL"};
         static const char16_t* pairs[] = {u"MAX", u"MIN", u"CPX", u"CDV"};
-        const int kind = depth <= 0 ? Pick(3) : Pick(12);
+        const int kind = depth <= 0 ? Pick(3) : Pick(m_runFunctions ? 14 : 12);
         switch (kind) {
+        case 12:
+        case 13:
+            return RunFunction(depth);
         case 0:
             return numbers[Pick(10)];
         case 1:
@@ -109,6 +114,34 @@ private:
         }
     }
 
+    // The functions that keep a history or read their arguments themselves,
+    // in their usual forms and some odd ones.
+    std::u16string RunFunction(int depth)
+    {
+        static const char16_t* integrals[] = {u"S", u"DIFF", u"AVG"};
+        switch (Pick(7)) {
+        case 0:
+        case 1:
+            return std::u16string(integrals[Pick(3)]) + u"(" + Expression(depth - 1) + u", " + Expression(depth - 1) +
+                u")";
+        case 2:
+            return std::u16string(integrals[Pick(3)]) + u"(" + Expression(depth - 1) + u")";
+        case 3: {
+            std::u16string call = u"CPA(" + Expression(depth - 1);
+            for (int i = Pick(3); i >= 0; --i)
+                call += u", " + Expression(depth - 1);
+            return call + u")";
+        }
+        case 4:
+            return std::u16string(Pick(2) ? u"XCF(" : u"XLF(") + Expression(depth - 1) + u", " + Expression(depth - 1) +
+                u")";
+        case 5:
+            return u"VAL(" + std::u16string(1, char16_t(u'0' + Pick(m_count + 1))) + u")";
+        default:
+            return u"VAL(" + Expression(depth - 1) + u")";
+        }
+    }
+
     std::u16string Expression(int depth)
     {
         static const char16_t* operators[] = {u"+", u"-", u"*", u"/", u"^", u"|", u"=", u"<", u">=", u"<>", u" + "};
@@ -120,6 +153,7 @@ private:
     }
 
     std::mt19937 m_random;
+    bool m_runFunctions = false;
     bool m_params = false;
     bool m_twoParams = false;
     int m_count = 1;
@@ -165,13 +199,20 @@ std::string Describe(const FunctionArrObj& list)
     return out;
 }
 
+// Both evaluators over the list, entry by entry, at x values that start a
+// run, go on, repeat a point and go back; a stepBudget of 0 or more limits
+// the work of each evaluation.
 template <typename P>
-void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string& context)
+void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string& context, long stepBudget = -1)
 {
     P reading;
     P compiled;
     reading.SetCompiled(false);
     compiled.SetCompiled(true);
+    if (stepBudget >= 0) {
+        reading.SetStepBudget(stepBudget);
+        compiled.SetStepBudget(stepBudget);
+    }
     FunctionArrObj readingList;
     FunctionArrObj compiledList;
     FillList(readingList, entries);
@@ -191,6 +232,7 @@ void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string
             ASSERT_EQ(a.error.m_position, b.error.m_position);
             ASSERT_EQ(a.error.m_function, b.error.m_function);
             ASSERT_EQ(a.error.m_hasLastX, b.error.m_hasLastX);
+            ASSERT_TRUE(SameNumber(a.error.m_lastX, b.error.m_lastX));
             ASSERT_EQ(a.error.m_stepLimit, b.error.m_stepLimit);
             ASSERT_EQ(a.returned, b.returned);
             ASSERT_EQ(usedA, usedB);
@@ -206,6 +248,24 @@ TYPED_TEST(CompiledForm, AgreesWithReadingOnRandomLists)
 {
     for (unsigned seed = 1; seed <= 400; ++seed) {
         LineMaker maker(seed);
+        const std::vector<Entry> entries = maker.List();
+        std::string context = "seed " + std::to_string(seed) + "\n";
+        for (const Entry& e : entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (bool keepText : {true, false}) {
+            CompareOnList<TypeParam>(entries, keepText, context);
+            if (this->HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// The same with the functions that keep a history over the points or read
+// their further arguments themselves.
+TYPED_TEST(CompiledForm, AgreesWithReadingOnListsWithRunFunctions)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        LineMaker maker(seed, true);
         const std::vector<Entry> entries = maker.List();
         std::string context = "seed " + std::to_string(seed) + "\n";
         for (const Entry& e : entries)
@@ -452,4 +512,141 @@ TYPED_TEST(CompiledForm, EditedTextIsEvaluatedAsItStands)
             }
         }
     }
+}
+
+namespace {
+
+// A list to compare in both modes, and the entries that must have a
+// compiled form after a few points (with keptOnly, only when the texts are
+// kept: a failure before some of the text keeps it from ever being read,
+// so it is never rewritten).
+struct FormCase {
+    std::vector<Entry> entries;
+    std::vector<int> forms;
+    long stepBudget = -1;
+    bool keptOnly = false;
+};
+
+template <typename P>
+void CompareCases(const std::vector<FormCase>& cases)
+{
+    for (const FormCase& c : cases) {
+        std::string context;
+        for (const Entry& e : c.entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(context + (keepText ? "kept" : "rewritten"));
+            CompareOnList<P>(c.entries, keepText, context, c.stepBudget);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            // The same list evaluated again and again: after the first
+            // points (which rewrite the texts) the compiled forms serve.
+            P parser;
+            FunctionArrObj list;
+            FillList(list, c.entries);
+            parser.SetFunctionList(&list);
+            for (double x : {0.0, 0.5, 1.0, 1.5})
+                EvalEntry(parser, list, 1, x, keepText);
+            if (keepText || !c.keptOnly) {
+                for (int form : c.forms)
+                    EXPECT_TRUE(parser.HasCompiledForm(form, keepText)) << "entry " << form;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// S, DIFF and AVG run compiled with the history, values, codes, positions,
+// flags and texts of reading them: first points that step over the
+// integrand, later ones that refine it, repeated and falling x, failures
+// inside the integrand and of the call itself, integrals in called entries
+// and work limits.
+TYPED_TEST(CompiledForm, IntegralsAgreeWithReading)
+{
+    CompareCases<TypeParam>({
+        {{{u"[a]", u"", u"S(0, X^2)"}}, {1}},
+        {{{u"[a]", u"", u"S( 0 ,  X*3 )*2 + Y"}}, {1}},
+        {{{u"[a]", u"", u"S(X^2+1)"}}, {1}},
+        {{{u"[a]", u"", u"AVG(X)-Y"}}, {1}},
+        {{{u"[a]", u"", u"DIFF(1, Y)"}}, {1}},
+        {{{u"[a]", u"", u"AVG(2, X*3)+Y"}}, {1}},
+        {{{u"[a]", u"", u"S(1+J, X*J-Y)"}}, {}},
+        {{{u"[a]", u"", u"S(0, SIN(10*X)*EXP(X))"}}, {1}},
+        {{{u"[a]", u"", u"S(0, EXP(X*80))"}}, {1}},
+        {{{u"[a]", u"", u"S(0, X)+S(0, X)"}}, {1}, -1, true},
+        {{{u"[a]", u"", u"S(0, D(X))"}}, {1}},
+        {{{u"[a]", u"", u"D(X)+S(0, X)"}}, {1}, -1, true},
+        {{{u"[a]", u"", u"S(0, S(0, X))"}}, {1}, -1, true},
+        {{{u"[a]", u"", u"S(0, 1/(X-0.5))"}}, {1}},
+        {{{u"[a]", u"", u"S(0, LN(X))"}}, {1}},
+        {{{u"[a]", u"", u"S(0, [b](X))"}, {u"[b]", u"(t)", u"[t]^2+[c]"}, {u"[c]", u"", u"X"}}, {1}},
+        {{{u"[a]", u"", u"[b]+1"}, {u"[b]", u"", u"S(5, X)"}}, {1, 2}},
+        {{{u"[a]", u"", u"[b]+S(1, X)"}, {u"[b]", u"", u"S(5, X)"}}, {1, 2}, -1, true},
+        {{{u"[a]", u"", u"S(0, IF(X<1, X, @))"}}, {}},
+        {{{u"[a]", u"", u"IF(X<1, S(0, X), 2X)"}}, {}},
+        {{{u"[a]", u"", u"S(0, X, 1)"}}, {}},
+        {{{u"[a]", u"", u"S(0, X"}}, {}},
+        {{{u"[a]", u"", u"S X"}}, {}},
+        {{{u"[a]", u"", u"S(0, @)+1"}}, {}},
+        {{{u"[a]", u"", u"S(0, SIN(X*1000))"}}, {1}, 300},
+        {{{u"[a]", u"", u"S(0,  X)"}}, {1}, 0},
+        {{{u"[a]", u"", u"S( X  )"}}, {1}, 0},
+        {{{u"[a]", u"", u"S(1, X) + 2"}}, {1}, 2},
+        {{{u"[a]", u"", u"S(0, [b])"}, {u"[b]", u"", u"X*X"}}, {1}, 40},
+    });
+}
+
+// CPA with its further arguments, XCF and XLF with their frequency, in the
+// forms the evaluator reads and in odd ones.
+TYPED_TEST(CompiledForm, MultiArgumentRowsAgreeWithReading)
+{
+    CompareCases<TypeParam>({
+        {{{u"[a]", u"", u"CPA(X, 2)"}}, {1}},
+        {{{u"[a]", u"", u"CPA(1, X, 2, X*J) + 1"}}, {}},
+        {{{u"[a]", u"", u"CPA( X ,  X-1 , 3 )*2"}}, {1}},
+        {{{u"[a]", u"", u"CPA(X, -X)"}}, {1}},
+        {{{u"[a]", u"", u"CPA(X)+3"}}, {1}},
+        {{{u"[a]", u"", u"CPA(X, (1, 2), 3)"}}, {}},
+        {{{u"[a]", u"", u"CPA(X, 1/X)"}}, {1}},
+        {{{u"[a]", u"", u"CPA X, 2"}}, {}},
+        {{{u"[a]", u"", u"XCF(X, 1e3)"}}, {1}},
+        {{{u"[a]", u"", u"XLF(1e-3, X)*2"}}, {1}},
+        {{{u"[a]", u"", u"XLF(X*J, 2)"}}, {}},
+        {{{u"[a]", u"", u"XCF(X)"}}, {}},
+        {{{u"[a]", u"", u"XCF(X, 2, 3)"}}, {}},
+        {{{u"[a]", u"", u"XLF(X, LN(X))"}}, {1}},
+    });
+}
+
+// VAL runs the entry it names compiled where that entry's form ends at the
+// bracket count it began with; otherwise (a text still to be read, a form
+// that leaves brackets open or closes more, one that may restart) the entry
+// holding the VAL is read from its text, with what reading shows.
+TYPED_TEST(CompiledForm, ValAgreesWithReading)
+{
+    CompareCases<TypeParam>({
+        {{{u"[a]", u"", u"VAL(1)+X"}, {u"[b]", u"", u"X^2"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL 1 * 2"}, {u"[b]", u"", u"X^2"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(X)"}, {u"[b]", u"", u"X*3"}, {u"[c]", u"", u"2*X+Y"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(X*2-1)+1"}, {u"[b]", u"", u"HI"}, {u"[c]", u"", u"1/X"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"S(0, X, 1)"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)*2+1"}, {u"[b]", u"", u"5)"}}, {1}},
+        {{{u"[a]", u"", u"(VAL(1)+2)*3"}, {u"[b]", u"", u"X+1)"}}, {1}, -1, true},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"SIN(X"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)+1"}, {u"[b]", u"", u"(1, 2"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"X, 7"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(1)*3"}, {u"[b]", u"", u"D(X^2)"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(1)+1"}, {u"[b]", u"", u"S(0, X)"}}, {1, 2}},
+        {{{u"[a]", u"", u"VAL(1)+S(0, X)"}, {u"[b]", u"", u"X"}}, {}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"IF(X<1, 2, @)"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"VAL(2)+1"}, {u"[c]", u"", u"X"}}, {1, 2}},
+        {{{u"[a]", u"", u"S(0, [b])"}, {u"[b]", u"", u"VAL(2)"}, {u"[c]", u"", u"X"}}, {1, 2, 3}},
+        {{{u"[a]", u"", u"[b]*VAL(1)"}, {u"[b]", u"", u"X"}}, {}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"J+X"}}, {}},
+        {{{u"[a]", u"", u"VAL(1e300)+VAL"}}, {}},
+        {{{u"[a]", u"", u"VAL(255)"}}, {1}},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"((((((((((((((((((((X))))))))))))))))))))"}}, {1, 2}, -1, true},
+        {{{u"[a]", u"", u"VAL(1)"}, {u"[b]", u"", u"X"}}, {1, 2}, 0},
+    });
 }

@@ -2,7 +2,8 @@
 // Binds a random function list and evaluates every entry in both evaluators,
 // with the texts kept and with them rewritten, reading the texts and through
 // their compiled form: no crash, no sanitizer report, every failure is an
-// evaluation code, both modes agree, and the compiled form agrees exactly.
+// evaluation code, both modes agree, and the compiled form agrees exactly
+// (texts, entry flags and cached values, the failure's details included).
 #include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
@@ -51,6 +52,10 @@ struct Result {
     int function;
     int position;
     std::u16string texts; // every entry's text after the evaluation
+    std::vector<Cpx> entries; // every entry's flags (as the real part) and cached value
+    bool stepLimit;
+    bool hasLastX;
+    double lastX;
 };
 
 bool SameValue(const Cpx& a, const Cpx& b)
@@ -94,9 +99,13 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
                 std::abort();
             if (list.Count() != count)
                 std::abort(); // evaluation must never grow the list
-            Result result{value, error.m_code, error.m_function, error.m_position, {}};
-            for (const CpxObj& entry : list)
+            Result result{value, error.m_code,      error.m_function, error.m_position, {},
+                          {},    error.m_stepLimit, error.m_hasLastX, error.m_lastX};
+            for (const CpxObj& entry : list) {
                 result.texts += std::u16string(entry.m_expression.View()) + u'\n';
+                result.entries.push_back(Cpx(entry.m_flags, 0.0));
+                result.entries.push_back(entry.m_flags & CpxObj::FlagValueCurrent ? entry.m_value : Cpx());
+            }
             results.push_back(result);
         }
     }
@@ -124,8 +133,13 @@ void CompareModes(const std::u16string& text, bool german, unsigned edit)
             const Result& a = reading[i];
             const Result& b = (*pair)[i];
             if (a.code != b.code || a.function != b.function || a.position != b.position ||
-                !SameValue(a.value, b.value) || a.texts != b.texts)
+                !SameValue(a.value, b.value) || a.texts != b.texts || a.stepLimit != b.stepLimit ||
+                a.hasLastX != b.hasLastX || std::memcmp(&a.lastX, &b.lastX, sizeof a.lastX) != 0 ||
+                a.entries.size() != b.entries.size())
                 std::abort();
+            for (size_t e = 0; e < a.entries.size(); ++e)
+                if (!SameValue(a.entries[e], b.entries[e]))
+                    std::abort();
         }
     }
     if (text.find(u'#') != std::u16string::npos)

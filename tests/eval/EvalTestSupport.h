@@ -45,11 +45,13 @@ inline Outcome EvalEntry(ParserObj& parser, FunctionArrObj& list, int entry, dou
 }
 
 /// One expression as entry 1 of a fresh list, evaluated with the text kept,
-/// so that error positions index the text as written.
+/// so that error positions index the text as written; compiled false reads
+/// the text instead of running its compiled form.
 template <typename P>
-Outcome RunText(const char16_t* text, double x = 0.0, bool keepText = true)
+Outcome RunText(const char16_t* text, double x = 0.0, bool keepText = true, bool compiled = true)
 {
     P parser;
+    parser.SetCompiled(compiled);
     FunctionArrObj list;
     Fill(list, {{u"[t]", u"", text}});
     parser.SetFunctionList(&list);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
 
 namespace {
@@ -41,6 +42,62 @@ TEST(FpuGuard, LibraryFlagsBecomeRecords)
     EXPECT_EQ(Call(Exp, 1000.0), MathError::Overflow);
     EXPECT_EQ(Call(Exp, -1000.0), MathError::None); // underflow is silent
     EXPECT_EQ(Call(Sqrt, 4.0), MathError::None);
+}
+
+// The library calls as the evaluator makes them, inlined, of values the
+// compiler cannot see: each error is recorded, also when a flag from
+// earlier arithmetic is up (then the call is made a second time).
+TEST(FpuGuard, GuardedInlineCallsRecordTheirErrors)
+{
+    struct Case {
+        int function;
+        double argument;
+        MathError error;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {0, inf, MathError::Domain},  {0, -inf, MathError::Domain},     {1, -inf, MathError::Domain},
+        {2, inf, MathError::Domain},  {3, 0.0, MathError::Singularity}, {4, 1000.0, MathError::Overflow},
+        {5, -1.0, MathError::Domain}, {0, 1.0, MathError::None},        {4, -1000.0, MathError::None},
+    };
+    for (bool flagUp : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.function) + " " + std::to_string(c.argument) + (flagUp ? " flag up" : ""));
+            FpuGuard guard;
+            ClearMathError();
+            volatile double hidden = c.argument;
+            const double a = hidden;
+            if (flagUp) {
+                volatile double big = 1e308;
+                volatile double r = big * 10.0; // overflow flag, no record
+                (void)r;
+            }
+            double r = 0.0;
+            switch (c.function) {
+            case 0:
+                r = GuardedMathCall([a] { return std::sin(a); });
+                break;
+            case 1:
+                r = GuardedMathCall([a] { return std::cos(a); });
+                break;
+            case 2:
+                r = GuardedMathCall([a] { return std::tan(a); });
+                break;
+            case 3:
+                r = GuardedMathCall([a] { return std::log(a); });
+                break;
+            case 4:
+                r = GuardedMathCall([a] { return std::exp(a); });
+                break;
+            default:
+                r = GuardedMathCall([a] { return std::sqrt(a); });
+                break;
+            }
+            (void)r;
+            EXPECT_EQ(RecordedMathError(), c.error);
+            ClearMathError();
+        }
+    }
 }
 
 TEST(FpuGuard, FlagsDoNotLeakAndRecordIsPerThread)

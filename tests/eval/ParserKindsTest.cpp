@@ -38,8 +38,10 @@ TEST(RealParser, FailuresOfTheRealField)
         {u"CTI(1)", 0, 101},
     };
     for (const CodeCase& c : cases) {
-        SCOPED_TRACE(U8(c.text));
-        EXPECT_EQ(RunText<ParserBaseObj<double>>(c.text, c.x).error.m_code, c.code);
+        for (bool compiled : {true, false}) {
+            SCOPED_TRACE(U8(c.text) + (compiled ? " compiled" : " read"));
+            EXPECT_EQ(RunText<ParserBaseObj<double>>(c.text, c.x, true, compiled).error.m_code, c.code);
+        }
     }
     EXPECT_EQ(RunText<ParserBaseObj<double>>(u"XL(0)+CPX(2, 0)+POLRAD(3)", 1).value.m_re, 5.0);
 }
@@ -134,8 +136,35 @@ TEST(ComplexParser, Failures)
         {u"(0*J)^(-1+J)", 0, 101},
     };
     for (const CodeCase& c : cases) {
-        SCOPED_TRACE(U8(c.text));
-        EXPECT_EQ(RunText<ParserBaseObj<Cpx>>(c.text, c.x).error.m_code, c.code);
+        for (bool compiled : {true, false}) {
+            SCOPED_TRACE(U8(c.text) + (compiled ? " compiled" : " read"));
+            EXPECT_EQ(RunText<ParserBaseObj<Cpx>>(c.text, c.x, true, compiled).error.m_code, c.code);
+        }
+    }
+}
+
+// An infinity (from an overflowing product, the complex logarithm of 0) is
+// out of the domain of the trigonometric functions, reading the text or not
+// (the real logarithm of 0 fails as a pole before).
+TEST(ComplexParser, InfinityOutOfTrigonometricDomain)
+{
+    struct Case {
+        const char16_t* text;
+        int complexCode;
+        int realCode;
+    };
+    const Case cases[] = {
+        {u"SIN(LN(0))", 108, 109},
+        {u"COS(LN(0))*2", 108, 109},
+        {u"SIN(10^200*10^200)", 108, 108},
+        {u"TAN(-10^200*10^200)+1", 108, 108},
+    };
+    for (const Case& c : cases) {
+        for (bool compiled : {true, false}) {
+            SCOPED_TRACE(U8(c.text) + (compiled ? " compiled" : " read"));
+            EXPECT_EQ(RunText<ParserBaseObj<Cpx>>(c.text, 0.0, true, compiled).error.m_code, c.complexCode);
+            EXPECT_EQ(RunText<ParserBaseObj<double>>(c.text, 0.0, true, compiled).error.m_code, c.realCode);
+        }
     }
 }
 
