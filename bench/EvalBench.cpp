@@ -75,15 +75,20 @@ void BM_Kalvora(benchmark::State& state, const BenchExpression* expression, Vari
         }
         const int entry = list.Count() - 1;
         state.ResumeTiming();
+        // As the diagram calculation drives it: the cursor on the entry and
+        // one error record for the whole pass (an evaluation that does not
+        // fail leaves both as they are).
         parser.SetFunctionList(&list);
         parser.ResetHistory();
+        list.Goto(entry);
+        ParserObj::FehlerRec error;
+        Cpx value;
         for (int i = 0; i < kPoints; ++i) {
-            list.Goto(entry);
-            Cpx value;
-            ParserObj::FehlerRec error;
             parser.Evaluate(&value, XAt(i), Cpx(), &error, 0.0, variant.keepText, nullptr);
             sink += value.m_re;
         }
+        if (error.m_code != 0 || list.Index() != entry)
+            state.SkipWithError("the line failed");
     }
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * kPoints);
