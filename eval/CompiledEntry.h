@@ -87,6 +87,7 @@ struct ProgramOp {
         AddX, ///< a + x (VariableX, then Add)
         SubtractX, ///< a - x
         MultiplyX, ///< a * x
+        Parameter, ///< Label node m_a whose name a parameter may be: its value when the running entry has it
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;

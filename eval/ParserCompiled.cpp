@@ -101,6 +101,28 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry& compiled, CpxObj& entry, int depth,
+                                                             int factorDepth)
+{
+    // What EvaluateEntry leaves behind for such a form: the entry read, the
+    // position at its end; the levels and the bracket count as they were.
+    const int runDepth = m_runDepth;
+    const int runFactorDepth = m_runFactorDepth;
+    m_runDepth = depth;
+    m_runFactorDepth = factorDepth;
+    m_entry = &entry;
+    Value v;
+    {
+        const ScopedCount running(compiled.m_running);
+        v = Run(compiled);
+    }
+    m_runDepth = runDepth;
+    m_runFactorDepth = runFactorDepth;
+    m_pos = compiled.m_endPos;
+    return v;
+}
+
+template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& compiled)
 {
     // Programs of ordinary lines fit the local stack; deeply nested texts
@@ -165,6 +187,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                                            &&op_AddX,
                                            &&op_SubtractX,
                                            &&op_MultiplyX,
+                                           &&op_Parameter,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -405,6 +428,29 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 }
                 KV_NEXT();
             }
+            KV_CASE(Parameter)
+            {
+                // The first parameter text of the running entry that is the
+                // name gives the value, as RunLabel finds it; any other name
+                // is a reference.
+                const CompiledNode& n = compiled.m_nodes[static_cast<size_t>(op->m_a)];
+                if (const ParamsObj* params = m_entry->m_params.get()) {
+                    const RVPStr* names = params->m_texts.data();
+                    const size_t count = params->m_texts.size();
+                    for (size_t i = 0; i < count; ++i) {
+                        if (!SameUnits(names[i].View(), n.m_name))
+                            continue;
+                        m_pos = n.m_pos;
+                        if (i >= params->m_values.size())
+                            Fail(kEvalArgumentCount);
+                        *++top = FromCpx(params->m_values[i]);
+                        KV_NEXT();
+                    }
+                }
+                const Value v = RunLabel(compiled, n, nullptr);
+                *++top = v;
+                KV_NEXT();
+            }
             KV_CASE(End)
             return Load(top);
         }
@@ -456,7 +502,20 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     }
     (void)compiled;
     Value v;
-    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+    if (n.m_hasArgs) {
+        // The arguments made the target's value stale: it is computed.
+        CountStep(calling);
+        const int depth = m_runDepth + n.m_depth;
+        const int factorDepth = m_runFactorDepth + n.m_factorDepth;
+        CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
+        if (called && RunsThrough(*called, depth, factorDepth))
+            v = RunCalled(*called, target, depth, factorDepth);
+        else
+            v = EvaluateEntry(target, n.m_row, depth, factorDepth);
+        m_pos = n.m_pos2;
+        target.m_flags |= CpxObj::FlagValueCurrent;
+        target.m_value = ToCpx(v);
+    } else if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
     } else {
         CountStep(calling);
@@ -473,6 +532,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&);                                      \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
                                                                 const Value*);
 

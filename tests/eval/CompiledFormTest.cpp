@@ -166,12 +166,15 @@ std::string Describe(const FunctionArrObj& list)
 }
 
 template <typename P>
-void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string& context)
+void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string& context,
+                   long stepBudget = P::kStepBudget)
 {
     P reading;
     P compiled;
     reading.SetCompiled(false);
     compiled.SetCompiled(true);
+    reading.SetStepBudget(stepBudget);
+    compiled.SetStepBudget(stepBudget);
     FunctionArrObj readingList;
     FunctionArrObj compiledList;
     FillList(readingList, entries);
@@ -214,6 +217,69 @@ TYPED_TEST(CompiledForm, AgreesWithReadingOnRandomLists)
             CompareOnList<TypeParam>(entries, keepText, context);
             if (this->HasFatalFailure())
                 return;
+        }
+    }
+}
+
+// Calls between entries take short cuts in the compiled form (a called
+// entry's program run without the checks of a whole evaluation, parameters
+// found without a call): they leave what reading leaves in every case where
+// a call does something special, under a step budget that runs out at
+// different calls too.
+TYPED_TEST(CompiledForm, CallsAgreeWithReading)
+{
+    const std::vector<std::vector<Entry>> lists = {
+        // The callee depends on X: the caller inherits it; [a](2) is cached nowhere.
+        {{u"[a]", u"(t)", u"[t]^2+X"}, {u"[b]", u"", u"[a](X)*[a](X+1)+[a](2)"}},
+        // Mutual calls: the inner call gives [a] new arguments, which the
+        // outer one then reads.
+        {{u"[a]", u"(t)", u"IF([t]>0, [b]([t]-1)+[t], 0)"},
+         {u"[b]", u"(t)", u"[a]([t])*2+[t]"},
+         {u"[c]", u"", u"[b](3)"}},
+        // An unclosed parameter text: [u] has no value (113 at [u]).
+        {{u"[a]", u"(t, u", u"[t]+[u]"}, {u"[b]", u"", u"[a](1)+1"}},
+        {{u"[a]", u"(t, u)", u"[t]*[u]"}, {u"[b]", u"", u"2+[a](1)"}, {u"[c]", u"", u"[a](1, 2, 3)"}},
+        // Text left over and an unclosed bracket in the called entry: 107.
+        {{u"[a]", u"(t)", u"[t]+1)"}, {u"[b]", u"(t)", u"([t]+1"}, {u"[c]", u"", u"[a](1)+[b](2)"}},
+        // A called entry whose branch is read from its text when taken.
+        {{u"[a]", u"(t)", u"IF(X>1, 2X, 3)"}, {u"[b]", u"", u"[a](5)*X"}},
+        {{u"[a]", u"(t)", u"IF(X>1, SQRT(X), 3)+X"}, {u"[b]", u"", u"[a](5)*X"}},
+        // Nested brackets over a chain of calls run out of levels.
+        {{u"[a]", u"(t)", u"(((([t]+X))))"},
+         {u"[b]", u"(t)", u"(((([a]([t]+1)))))"},
+         {u"[c]", u"(t)", u"(((([b]([t]*2)))))"},
+         {u"[d]", u"(t)", u"(((([c]([t]))))) + 1"},
+         {u"[e]", u"", u"(([d](X)))"}},
+        // Calls that multiply: the step budget stops them.
+        {{u"[a]", u"(t)", u"[t]+1"},
+         {u"[b]", u"(t)", u"[a]([t])+[a]([t]+1)"},
+         {u"[c]", u"(t)", u"[b]([t])*[b]([t]-X)"},
+         {u"[d]", u"", u"[c](X)+[c](1)"}},
+        // Two callees in turn, one of them also read without arguments.
+        {{u"[a]", u"(t)", u"[t]*2"},
+         {u"[b]", u"(u)", u"[u]+3+[k]"},
+         {u"[k]", u"", u"X*X"},
+         {u"[c]", u"", u"[a](X)+[b](X)+[a](1)+[b](2)"}},
+        // A call of the entry itself; a complex argument for the real evaluator.
+        {{u"[a]", u"(t)", u"[a]([t])"}, {u"[b]", u"(t)", u"[t]*2"}, {u"[c]", u"", u"[b](J)+[b](1)"}},
+        // A parameter named like a label shadows it; the label is read elsewhere.
+        {{u"[t]", u"", u"X+10"},
+         {u"[a]", u"(t)", u"[t]*3"},
+         {u"[b]", u"", u"[a](2)+[t]"},
+         {u"[c]", u"(s)", u"[t]+[s]"},
+         {u"[d]", u"", u"[c](1)"}},
+    };
+    for (const std::vector<Entry>& entries : lists) {
+        std::string context;
+        for (const Entry& e : entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (long budget : {1L, 2L, 3L, 5L, 8L, 13L, TypeParam::kStepBudget}) {
+            for (bool keepText : {true, false}) {
+                std::string where = context + "budget " + std::to_string(budget);
+                CompareOnList<TypeParam>(entries, keepText, where, budget);
+                if (this->HasFatalFailure())
+                    return;
+            }
         }
     }
 }
