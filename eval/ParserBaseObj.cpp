@@ -262,19 +262,6 @@ bool ParserBaseObj<T>::ReadSign()
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v)
-{
-    // The caller depends on whatever the called entry depends on.
-    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-    m_functions->Goto(calling);
-    if (inherited & CpxObj::FlagDependsOnVariables)
-        MarkDependsOnVariables(caller);
-    caller.m_flags |= inherited;
-    m_entry = &caller;
-    return v;
-}
-
-template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
 {
     if (m_factorDepth >= kMaxFactorDepth)

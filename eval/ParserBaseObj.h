@@ -148,7 +148,20 @@ private:
     Value ParseExpression();
     Value ParsePowerOperand();
     bool ReadSign(); // skips blanks and one '+' or '-'; true for '-'
-    Value ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v);
+    /// Back at the calling entry after a reference: the cursor on it, and
+    /// what the called entry depends on passed on to it. Inline: the
+    /// compiled form's calls end here.
+    Value ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v)
+    {
+        // The caller depends on whatever the called entry depends on.
+        const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+        m_functions->Goto(calling);
+        if (inherited & CpxObj::FlagDependsOnVariables)
+            MarkDependsOnVariables(caller);
+        caller.m_flags |= inherited;
+        m_entry = &caller;
+        return v;
+    }
     Value ParsePower();
     /// A factor; readSign false when the enclosing power operand has read
     /// the signs already.
@@ -258,6 +271,11 @@ private:
     }
     /// EvaluateEntry of an entry whose form RunsThrough, without its checks.
     Value RunCalled(CompiledEntry& compiled, CpxObj& entry, int depth, int factorDepth);
+    /// The arguments of call n (values on the program's stack) given to
+    /// target as ArgumentSlots gives them; 113 when their count differs.
+    void GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling);
+    /// The end of call n: the target's value kept, the caller current again.
+    Value EndCall(CpxObj& target, CpxObj& caller, int calling, const CompiledNode& n, Value v);
     Value Run(const CompiledEntry& compiled);
     /// Follows the reference of a Label node; arguments: the values of its
     /// arguments when it has them.

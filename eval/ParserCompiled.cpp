@@ -8,6 +8,7 @@
 #include "eval/ParserBaseObj.h"
 #include "eval/RoundedPower.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -101,6 +102,49 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
+void ParserBaseObj<T>::GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling)
+{
+    // The values go straight from the program's stack to the target. The
+    // short way of ArgumentSlots where the target's parameter texts are the
+    // split held already.
+    const size_t count = n.m_args.size();
+    ParamsObj* params = target.m_params.get();
+    std::vector<Cpx>* slots;
+    bool countDiffers = false;
+    if (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
+        params->m_texts.size() == m_splitNames.size() &&
+        std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
+                   [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); })) {
+        target.m_flags &= ~CpxObj::FlagValueCurrent;
+        params->m_values.resize(count);
+        countDiffers = m_splitClosed && params->m_texts.size() != count;
+        slots = &params->m_values;
+    } else {
+        slots = &ArgumentSlots(target, count, countDiffers);
+    }
+    Cpx* slot = slots->data();
+    for (size_t i = 0; i < count; ++i) {
+        double re;
+        double im;
+        SplitParts(Load(arguments + i), re, im);
+        slot[i].m_re = re;
+        slot[i].m_im = im;
+    }
+    if (countDiffers)
+        FailAt(kEvalArgumentCount, n.m_pos2, calling);
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndCall(CpxObj& target, CpxObj& caller, int calling,
+                                                           const CompiledNode& n, Value v)
+{
+    m_pos = n.m_pos2;
+    target.m_flags |= CpxObj::FlagValueCurrent;
+    target.m_value = ToCpx(v);
+    return ReturnToCaller(target, caller, calling, v);
+}
+
+template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry& compiled, CpxObj& entry, int depth,
                                                              int factorDepth)
 {
@@ -129,17 +173,49 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
     // get one sized to them.
     // Raw storage: every slot is written before it is read, and zeroing 24
     // complex values would cost more than running a short program.
-    constexpr int kLocalStack = 24;
+    // Calls of entries whose form runs through are run on the same stack,
+    // above the caller's values, without a call of Run: a frame keeps
+    // where the caller goes on.
+    constexpr int kLocalStack = 32;
     alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
     std::vector<Value> large;
     Value* stack = reinterpret_cast<Value*>(local);
+    int capacity = kLocalStack;
     if (compiled.m_stackSize > kLocalStack) {
         large.resize(static_cast<size_t>(compiled.m_stackSize));
         stack = large.data();
+        capacity = compiled.m_stackSize;
     }
+    Value* const stackEnd = stack + capacity;
     Value* top = stack - 1; // the last value pushed
-    const ProgramOp* const program = compiled.m_program.data();
+    const CompiledEntry* form = &compiled; // the form whose program runs
+    const ProgramOp* program = compiled.m_program.data();
     const ProgramOp* op = program;
+    struct Frame {
+        const ProgramOp* op; // the caller's Label op
+        const CompiledEntry* form;
+        const CompiledNode* node;
+        CompiledEntry* called;
+        CpxObj* caller;
+        CpxObj* target;
+        int calling;
+        int runDepth;
+        int runFactorDepth;
+    };
+    constexpr int kMaxFrames = 8;
+    // A failure leaves through every open frame: their forms stop running.
+    struct Frames {
+        Frame items[kMaxFrames];
+        int count = 0;
+        Frames() = default;
+        Frames(const Frames&) = delete;
+        Frames& operator=(const Frames&) = delete;
+        ~Frames()
+        {
+            while (count > 0)
+                --items[--count].called->m_running;
+        }
+    } frames;
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -382,9 +458,46 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             KV_NEXT();
             KV_CASE(Label)
             {
-                top -= op->m_c;
-                const Value v = RunLabel(compiled, compiled.m_nodes[static_cast<size_t>(op->m_a)], top + 1);
-                *++top = v;
+                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
+                const int count = op->m_c;
+                top -= count;
+                const int calling = CursorIndex();
+                // Arguments on the stack: a call of another entry (RunLabel's
+                // way, step by step).
+                if (count == 0 || n.m_row == calling || frames.count == kMaxFrames) {
+                    const Value v = RunLabel(*form, n, top + 1);
+                    *++top = v;
+                    KV_NEXT();
+                }
+                CpxObj& caller = *m_entry;
+                m_pos = n.m_pos2;
+                m_functions->Goto(n.m_row);
+                CpxObj& target = m_functions->Current();
+                GiveCallArguments(target, n, top + 1, calling);
+                if (m_steps < m_stepBudget)
+                    ++m_steps;
+                else
+                    CountStep(calling);
+                const int depth = m_runDepth + n.m_depth;
+                const int factorDepth = m_runFactorDepth + n.m_factorDepth;
+                CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
+                const bool through = called && RunsThrough(*called, depth, factorDepth);
+                if (through && called->m_stackSize < stackEnd - top) {
+                    // RunCalled, with the called program run here.
+                    frames.items[frames.count++] = {op,      form,    &n,         called,          &caller,
+                                                    &target, calling, m_runDepth, m_runFactorDepth};
+                    ++called->m_running;
+                    m_runDepth = depth;
+                    m_runFactorDepth = factorDepth;
+                    m_entry = &target;
+                    form = called;
+                    program = called->m_program.data();
+                    op = program - 1;
+                    KV_NEXT();
+                }
+                const Value v = through ? RunCalled(*called, target, depth, factorDepth)
+                                        : EvaluateEntry(target, n.m_row, depth, factorDepth);
+                *++top = EndCall(target, caller, calling, n, v);
                 KV_NEXT();
             }
             KV_CASE(Restart)
@@ -433,7 +546,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 // The first parameter text of the running entry that is the
                 // name gives the value, as RunLabel finds it; any other name
                 // is a reference.
-                const CompiledNode& n = compiled.m_nodes[static_cast<size_t>(op->m_a)];
+                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
                 if (const ParamsObj* params = m_entry->m_params.get()) {
                     const RVPStr* names = params->m_texts.data();
                     const size_t count = params->m_texts.size();
@@ -447,12 +560,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                         KV_NEXT();
                     }
                 }
-                const Value v = RunLabel(compiled, n, nullptr);
+                const Value v = RunLabel(*form, n, nullptr);
                 *++top = v;
                 KV_NEXT();
             }
             KV_CASE(End)
-            return Load(top);
+            {
+                if (frames.count == 0)
+                    return Load(top);
+                // The called entry's value, left where the caller's call
+                // puts it: its program began right above the caller's values.
+                const Frame& frame = frames.items[--frames.count];
+                --frame.called->m_running;
+                m_runDepth = frame.runDepth;
+                m_runFactorDepth = frame.runFactorDepth;
+                *top = EndCall(*frame.target, *frame.caller, frame.calling, *frame.node, Load(top));
+                form = frame.form;
+                program = form->m_program.data();
+                op = frame.op;
+                KV_NEXT();
+            }
         }
     }
 #undef KV_CASE
@@ -485,21 +612,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     m_pos = n.m_pos2;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
-    if (n.m_hasArgs) {
-        // The values go straight from the program's stack to the target.
-        bool countDiffers = false;
-        const size_t count = n.m_args.size();
-        std::vector<Cpx>& slots = ArgumentSlots(target, count, countDiffers);
-        for (size_t i = 0; i < count; ++i) {
-            double re;
-            double im;
-            SplitParts(Load(arguments + i), re, im);
-            slots[i].m_re = re;
-            slots[i].m_im = im;
-        }
-        if (countDiffers)
-            FailAt(kEvalArgumentCount, n.m_pos2, calling);
-    }
+    if (n.m_hasArgs)
+        GiveCallArguments(target, n, arguments, calling);
     (void)compiled;
     Value v;
     if (n.m_hasArgs) {
@@ -512,10 +626,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
             v = RunCalled(*called, target, depth, factorDepth);
         else
             v = EvaluateEntry(target, n.m_row, depth, factorDepth);
-        m_pos = n.m_pos2;
-        target.m_flags |= CpxObj::FlagValueCurrent;
-        target.m_value = ToCpx(v);
-    } else if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+        return EndCall(target, caller, calling, n, v);
+    }
+    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
     } else {
         CountStep(calling);
@@ -533,6 +646,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&);                                      \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \
+    template void ParserBaseObj<T>::GiveCallArguments(CpxObj&, const CompiledNode&, const Value*, int);                \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::EndCall(CpxObj&, CpxObj&, int, const CompiledNode&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
                                                                 const Value*);
 

@@ -284,6 +284,27 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
     }
 }
 
+// A failure inside a called entry (one running in its caller's program, or
+// nested deeper) ends its run: once its text is edited, the new text counts.
+TYPED_TEST(CompiledForm, CalledEntryFailingIsRebuiltAfterAnEdit)
+{
+    for (bool keepText : {true, false}) {
+        TypeParam parser;
+        FunctionArrObj list;
+        FillList(list, {{u"[a]", u"(t)", u"[t]/X"}, {u"[b]", u"(t)", u"[a]([t])+1"}, {u"[c]", u"", u"[b](4)*2"}});
+        parser.SetFunctionList(&list);
+        EXPECT_NEAR(EvalEntry(parser, list, 3, 2.0, keepText).value.m_re, 6.0, 1e-12);
+        const Outcome failed = EvalEntry(parser, list, 3, 0.0, keepText);
+        EXPECT_EQ(failed.error.m_code, kEvalDivisionByZero);
+        EXPECT_EQ(failed.error.m_function, 1);
+        list.Goto(1);
+        list.Current().m_expression.Assign(u"[t]*X");
+        const Outcome edited = EvalEntry(parser, list, 3, 3.0, keepText);
+        EXPECT_EQ(edited.error.m_code, 0);
+        EXPECT_NEAR(edited.value.m_re, 26.0, 1e-12);
+    }
+}
+
 // Operations the compiled form computes in its own way (powers by 2 and 3
 // without the library, complex products and quotients, stack reads) give
 // the reading evaluator's bits at values where the fast ways decline or the
