@@ -547,26 +547,5 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
     }
 }
 
-template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::FromCpx(const Cpx& c)
-{
-    if constexpr (kComplex) {
-        return Value(c.m_re, c.m_im);
-    } else {
-        if (c.m_im != 0.0)
-            Fail(kEvalOverflow); // a complex value met by the real evaluator
-        return c.m_re;
-    }
-}
-
-template <typename T>
-Cpx ParserBaseObj<T>::ToCpx(Value v)
-{
-    if constexpr (kComplex)
-        return Cpx(v.real(), v.imag());
-    else
-        return Cpx(v, 0.0);
-}
-
 template class ParserBaseObj<double>;
 template class ParserBaseObj<Cpx>;

@@ -209,8 +209,24 @@ private:
     Value ReadIntegrand(int readPos, bool fromParen, bool singleFactor, int bracketBefore, int& endPos,
                         int& endBracket);
     Value Differentiate(Value a);
-    Value FromCpx(const Cpx& c);
-    static Cpx ToCpx(Value v);
+    // Inline: every parameter read and every call's result go through them.
+    Value FromCpx(const Cpx& c)
+    {
+        if constexpr (kComplex) {
+            return Value(c.m_re, c.m_im);
+        } else {
+            if (c.m_im != 0.0)
+                Fail(kEvalOverflow); // a complex value met by the real evaluator
+            return c.m_re;
+        }
+    }
+    static Cpx ToCpx(Value v)
+    {
+        if constexpr (kComplex)
+            return Cpx(v.real(), v.imag());
+        else
+            return Cpx(v, 0.0);
+    }
     bool Compare(Value a, Value b, Comparison op) const
     {
         if constexpr (kComplex) {
@@ -286,6 +302,16 @@ private:
     void RaiseMathErrorAt(int position);
     int m_runDepth = 0; // levels open where the running compiled entry began
     int m_runFactorDepth = 0;
+    /// Per entry index: the evaluation in which a call found (or made) its
+    /// parameter texts the split of its parameter text, and whether that
+    /// split is closed. No evaluation changes a parameter text, and calls
+    /// only ever set the split: later calls of the same evaluation skip the
+    /// comparison.
+    struct ArgumentsChecked {
+        uint64_t m_evaluation = 0;
+        bool m_closed = false;
+    };
+    std::vector<ArgumentsChecked> m_argumentsChecked;
 };
 
 extern template class ParserBaseObj<double>;

@@ -102,25 +102,36 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
-void ParserBaseObj<T>::GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling)
+inline void ParserBaseObj<T>::GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments,
+                                                int calling)
 {
     // The values go straight from the program's stack to the target. The
-    // short way of ArgumentSlots where the target's parameter texts are the
-    // split held already.
+    // short way of ArgumentSlots where the target's parameter texts are
+    // known to be the split of its parameter text: checked by an earlier
+    // call of this evaluation, or the split held already.
     const size_t count = n.m_args.size();
+    const size_t index = static_cast<size_t>(n.m_row);
+    if (index >= m_argumentsChecked.size())
+        m_argumentsChecked.resize(index + 1);
+    ArgumentsChecked& checked = m_argumentsChecked[index];
+    const bool known = checked.m_evaluation == m_evaluations;
     ParamsObj* params = target.m_params.get();
     std::vector<Cpx>* slots;
     bool countDiffers = false;
-    if (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
-        params->m_texts.size() == m_splitNames.size() &&
-        std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
-                   [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); })) {
+    if (known ||
+        (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
+         params->m_texts.size() == m_splitNames.size() &&
+         std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
+                    [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); }))) {
         target.m_flags &= ~CpxObj::FlagValueCurrent;
         params->m_values.resize(count);
-        countDiffers = m_splitClosed && params->m_texts.size() != count;
+        if (!known)
+            checked = {m_evaluations, m_splitClosed};
+        countDiffers = checked.m_closed && params->m_texts.size() != count;
         slots = &params->m_values;
     } else {
         slots = &ArgumentSlots(target, count, countDiffers);
+        checked = {m_evaluations, m_splitClosed};
     }
     Cpx* slot = slots->data();
     for (size_t i = 0; i < count; ++i) {
@@ -135,8 +146,8 @@ void ParserBaseObj<T>::GiveCallArguments(CpxObj& target, const CompiledNode& n, 
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndCall(CpxObj& target, CpxObj& caller, int calling,
-                                                           const CompiledNode& n, Value v)
+inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndCall(CpxObj& target, CpxObj& caller, int calling,
+                                                                  const CompiledNode& n, Value v)
 {
     m_pos = n.m_pos2;
     target.m_flags |= CpxObj::FlagValueCurrent;

@@ -284,6 +284,73 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
     }
 }
 
+// Between evaluations a caller may change a parameter text or an entry's
+// argument list; the next evaluation's calls see the change as reading does.
+TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
+{
+    using Change = void (*)(FunctionArrObj&);
+    const Change changes[] = {
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().m_paramText.Assign(u"(t, u)");
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().m_paramText.Assign(u"(u, t)");
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(2);
+            list.Current().m_paramText.Assign(u"(s, t)");
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().m_params->m_texts.assign(1, RVPStr(u"[u]"));
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().DeleteParams();
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(2);
+            list.Current().m_params->m_values.clear();
+        },
+    };
+    const std::vector<Entry> entries = {{u"[a]", u"(t)", u"[t]*2+[u]"},
+                                        {u"[b]", u"(t)", u"[a]([t])+[a](1)"},
+                                        {u"[u]", u"", u"X+100"},
+                                        {u"[c]", u"", u"[b](X)*[a](X)+[b](2)"}};
+    for (bool keepText : {true, false}) {
+        for (size_t c = 0; c < std::size(changes); ++c) {
+            TypeParam reading;
+            TypeParam compiled;
+            reading.SetCompiled(false);
+            FunctionArrObj readingList;
+            FunctionArrObj compiledList;
+            FillList(readingList, entries);
+            FillList(compiledList, entries);
+            reading.SetFunctionList(&readingList);
+            compiled.SetFunctionList(&compiledList);
+            for (int round = 0; round < 3; ++round) {
+                if (round == 1) {
+                    changes[c](readingList);
+                    changes[c](compiledList);
+                }
+                for (int i = 1; i < readingList.Count(); ++i) {
+                    SCOPED_TRACE("change " + std::to_string(c) + " round " + std::to_string(round) + " entry " +
+                                 std::to_string(i));
+                    const Outcome a = EvalEntry(reading, readingList, i, 1.5, keepText);
+                    const Outcome b = EvalEntry(compiled, compiledList, i, 1.5, keepText);
+                    ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
+                    ASSERT_EQ(a.error.m_code, b.error.m_code);
+                    ASSERT_EQ(a.error.m_position, b.error.m_position);
+                    ASSERT_EQ(a.error.m_function, b.error.m_function);
+                    ASSERT_EQ(Describe(readingList), Describe(compiledList));
+                }
+            }
+        }
+    }
+}
+
 // A failure inside a called entry (one running in its caller's program, or
 // nested deeper) ends its run: once its text is edited, the new text counts.
 TYPED_TEST(CompiledForm, CalledEntryFailingIsRebuiltAfterAnEdit)
@@ -370,7 +437,7 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
             }
             // The real evaluator fails at J before the text is rewritten.
             if (TypeParam::kComplex || std::u16string_view(text).find(u'J') == std::u16string_view::npos) {
-                EXPECT_TRUE(compiled.HasCompiledForm(1, keepText));
+                EXPECT_TRUE(compiled.HasCompiledForm(1, keepText)) << context;
             }
         }
     }
