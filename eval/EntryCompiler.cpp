@@ -172,7 +172,15 @@ void EntryCompiler::Emit(int index)
         const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(n.m_b)];
         ProgramOp op;
         if (right.m_kind == CompiledNode::Constant) {
-            Emit(n.m_a);
+            // The first term's 0 + a only turns a negative zero into a
+            // positive one, which adding a constant other than zero does as
+            // well (subtracting one too, for real values: an imaginary part
+            // of -0 minus 0 stays -0).
+            const bool zeroPlusLeft = left.m_kind == CompiledNode::Sum && left.m_op != u'-';
+            if (add && zeroPlusLeft && right.m_value != 0.0 && (n.m_op != u'-' || !m_complex))
+                Emit(left.m_a);
+            else
+                Emit(n.m_a);
             op = Op(add ? (n.m_op == u'-' ? ProgramOp::SubtractConstant : ProgramOp::AddConstant)
                         : ProgramOp::MultiplyConstant);
             op.m_value = right.m_value;

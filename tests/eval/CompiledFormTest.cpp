@@ -412,6 +412,19 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"IF(X=-0, 1/X, 2)",
         u"IF(X*J<>0, 1, IF(X>=1, 2))",
         u"IF(X+J>X, IF(X<X^2, 3), 4)",
+        u"X+0",
+        u"X-0",
+        u"X+2-2",
+        u"-X+1e-300",
+        u"X*J+1",
+        u"X*J-1",
+        u"(X*J)^2+1",
+        u"-(X*J)-2",
+        u"1/(X*-1+1)",
+        u"LN(X*J*J+3)",
+        u"X*-0-1",
+        u"X*-0+1",
+        u"2*-0-1",
     };
     const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
     for (const char16_t* text : texts) {
