@@ -134,4 +134,6 @@ struct CompiledEntry {
     int m_maxFactorDepth = 0;
     /// Some branch restarts the reading.
     bool m_restarts = false;
+    /// The program calls another entry with arguments.
+    bool m_callsWithArguments = false;
 };

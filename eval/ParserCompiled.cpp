@@ -180,6 +180,15 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry& comp
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& compiled)
 {
+    // Programs that call no entry with arguments run without the frames
+    // (which would cost every op of theirs registers and code).
+    return compiled.m_callsWithArguments ? RunProgram<true>(compiled) : RunProgram<false>(compiled);
+}
+
+template <typename T>
+template <bool kFrames>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled)
+{
     // Programs of ordinary lines fit the local stack; deeply nested texts
     // get one sized to them.
     // Raw storage: every slot is written before it is read, and zeroing 24
@@ -475,7 +484,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
                 const int calling = CursorIndex();
                 // Arguments on the stack: a call of another entry (RunLabel's
                 // way, step by step).
-                if (count == 0 || n.m_row == calling || frames.count == kMaxFrames) {
+                if (!kFrames || count == 0 || n.m_row == calling || frames.count == kMaxFrames) {
                     const Value v = RunLabel(*form, n, top + 1);
                     *++top = v;
                     KV_NEXT();
@@ -577,7 +586,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& comp
             }
             KV_CASE(End)
             {
-                if (frames.count == 0)
+                if (!kFrames || frames.count == 0)
                     return Load(top);
                 // The called entry's value, left where the caller's call
                 // puts it: its program began right above the caller's values.
@@ -656,6 +665,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry&);                                      \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&);                         \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&);                        \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \
     template void ParserBaseObj<T>::GiveCallArguments(CpxObj&, const CompiledNode&, const Value*, int);                \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EndCall(CpxObj&, CpxObj&, int, const CompiledNode&, Value);     \
