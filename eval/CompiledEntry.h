@@ -136,4 +136,7 @@ struct CompiledEntry {
     bool m_restarts = false;
     /// The program calls another entry with arguments.
     bool m_callsWithArguments = false;
+    /// Usable, never restarts the reading and ends where its text ends with
+    /// its brackets closed: run for a call, nothing of a reading can follow.
+    bool m_runsThrough = false;
 };

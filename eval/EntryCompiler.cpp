@@ -62,6 +62,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     end.m_code = ProgramOp::End;
     EmitOp(end, 0, 0);
     out.m_usable = true;
+    out.m_runsThrough = !out.m_restarts && out.m_endBracket == 0 && m_text[out.m_endPos] == 0;
     return true;
 }
 

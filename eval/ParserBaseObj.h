@@ -276,13 +276,11 @@ private:
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
-    /// Whether a called entry's form runs straight through at these levels:
-    /// it serves there, never restarts the reading and ends where its text
-    /// ends with its brackets closed, so neither 107 nor a reading can follow.
+    /// Whether a called entry's form runs straight through at these levels
+    /// (CompiledEntry::m_runsThrough), so neither 107 nor a reading can follow.
     static bool RunsThrough(const CompiledEntry& compiled, int depth, int factorDepth)
     {
-        return compiled.m_usable && !compiled.m_restarts && compiled.m_endBracket == 0 &&
-            compiled.m_text[static_cast<size_t>(compiled.m_endPos)] == 0 && depth + compiled.m_maxDepth < kMaxDepth &&
+        return compiled.m_runsThrough && depth + compiled.m_maxDepth < kMaxDepth &&
             factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth;
     }
     /// EvaluateEntry of an entry whose form RunsThrough, without its checks.
