@@ -134,8 +134,8 @@ struct CompiledEntry {
     int m_maxFactorDepth = 0;
     /// Some branch restarts the reading.
     bool m_restarts = false;
-    /// The program calls another entry with arguments.
-    bool m_callsWithArguments = false;
+    /// The program refers to another entry (with arguments or without).
+    bool m_callsEntries = false;
     /// Usable, never restarts the reading and ends where its text ends with
     /// its brackets closed: run for a call, nothing of a reading can follow.
     bool m_runsThrough = false;

@@ -307,8 +307,8 @@ void EntryCompiler::Emit(int index)
             for (int argument : n.m_args)
                 Emit(argument);
         const int count = withArguments ? static_cast<int>(n.m_args.size()) : 0;
-        if (count > 0)
-            m_out->m_callsWithArguments = true;
+        if (n.m_row != m_index && n.m_row != 0)
+            m_out->m_callsEntries = true;
         // A name that may be a parameter never has arguments.
         EmitOp(Op(n.m_name.empty() ? ProgramOp::Label : ProgramOp::Parameter, index, 0, count), 1, count);
         return;

@@ -291,8 +291,8 @@ private:
     /// The end of call n: the target's value kept, the caller current again.
     Value EndCall(CpxObj& target, CpxObj& caller, int calling, const CompiledNode& n, Value v);
     Value Run(const CompiledEntry& compiled);
-    /// Run's loop; kFrames: calls with arguments run their target's program
-    /// in the loop, on a frame.
+    /// Run's loop; kFrames: references that compute another entry run its
+    /// program in the loop, on a frame.
     template <bool kFrames>
     Value RunProgram(const CompiledEntry& compiled);
     /// Follows the reference of a Label node; arguments: the values of its

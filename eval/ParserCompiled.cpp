@@ -180,9 +180,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry& comp
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Run(const CompiledEntry& compiled)
 {
-    // Programs that call no entry with arguments run without the frames
+    // Programs that refer to no other entry run without the frames
     // (which would cost every op of theirs registers and code).
-    return compiled.m_callsWithArguments ? RunProgram<true>(compiled) : RunProgram<false>(compiled);
+    return compiled.m_callsEntries ? RunProgram<true>(compiled) : RunProgram<false>(compiled);
 }
 
 template <typename T>
@@ -482,9 +482,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 const int count = op->m_c;
                 top -= count;
                 const int calling = CursorIndex();
-                // Arguments on the stack: a call of another entry (RunLabel's
-                // way, step by step).
-                if (!kFrames || count == 0 || n.m_row == calling || frames.count == kMaxFrames) {
+                // A call with arguments (on the stack) or a plain reference
+                // of another entry: RunLabel's way, step by step; the rest
+                // (no entry, the entry itself, and all in a program that
+                // refers to no other entry) through RunLabel.
+                if (!kFrames || n.m_row == 0 || n.m_row == calling || (count == 0 && n.m_hasArgs)) {
                     const Value v = RunLabel(*form, n, top + 1);
                     *++top = v;
                     KV_NEXT();
@@ -493,7 +495,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 m_pos = n.m_pos2;
                 m_functions->Goto(n.m_row);
                 CpxObj& target = m_functions->Current();
-                GiveCallArguments(target, n, top + 1, calling);
+                if (count > 0) {
+                    GiveCallArguments(target, n, top + 1, calling);
+                } else if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+                    const Value v = FromCpx(target.m_value);
+                    *++top = ReturnToCaller(target, caller, calling, v);
+                    KV_NEXT();
+                }
                 if (m_steps < m_stepBudget)
                     ++m_steps;
                 else
@@ -502,7 +510,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 const int factorDepth = m_runFactorDepth + n.m_factorDepth;
                 CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
                 const bool through = called && RunsThrough(*called, depth, factorDepth);
-                if (through && called->m_stackSize < stackEnd - top) {
+                if (through && frames.count < kMaxFrames && called->m_stackSize < stackEnd - top) {
                     // RunCalled, with the called program run here.
                     frames.items[frames.count++] = {op,      form,    &n,         called,          &caller,
                                                     &target, calling, m_runDepth, m_runFactorDepth};

@@ -352,23 +352,36 @@ TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
 }
 
 // A failure inside a called entry (one running in its caller's program, or
-// nested deeper) ends its run: once its text is edited, the new text counts.
+// nested deeper; called with arguments or referred to) ends its run: once its
+// text is edited, the new text counts.
 TYPED_TEST(CompiledForm, CalledEntryFailingIsRebuiltAfterAnEdit)
 {
-    for (bool keepText : {true, false}) {
-        TypeParam parser;
-        FunctionArrObj list;
-        FillList(list, {{u"[a]", u"(t)", u"[t]/X"}, {u"[b]", u"(t)", u"[a]([t])+1"}, {u"[c]", u"", u"[b](4)*2"}});
-        parser.SetFunctionList(&list);
-        EXPECT_NEAR(EvalEntry(parser, list, 3, 2.0, keepText).value.m_re, 6.0, 1e-12);
-        const Outcome failed = EvalEntry(parser, list, 3, 0.0, keepText);
-        EXPECT_EQ(failed.error.m_code, kEvalDivisionByZero);
-        EXPECT_EQ(failed.error.m_function, 1);
-        list.Goto(1);
-        list.Current().m_expression.Assign(u"[t]*X");
-        const Outcome edited = EvalEntry(parser, list, 3, 3.0, keepText);
-        EXPECT_EQ(edited.error.m_code, 0);
-        EXPECT_NEAR(edited.value.m_re, 26.0, 1e-12);
+    struct Case {
+        std::vector<Entry> entries;
+        double before; // the last entry's value at x = 2 before the edit
+        double after; // and at x = 3 after it
+    };
+    const Case cases[] = {
+        {{{u"[a]", u"(t)", u"[t]/X"}, {u"[b]", u"(t)", u"[a]([t])+1"}, {u"[c]", u"", u"[b](4)*2"}}, 6.0, 26.0},
+        {{{u"[a]", u"", u"4/X"}, {u"[b]", u"", u"[a]+1"}, {u"[c]", u"", u"[b]*2"}}, 6.0, 26.0},
+    };
+    for (const Case& c : cases) {
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(U8(c.entries[0].text) + (keepText ? " kept" : " rewritten"));
+            TypeParam parser;
+            FunctionArrObj list;
+            FillList(list, c.entries);
+            parser.SetFunctionList(&list);
+            EXPECT_NEAR(EvalEntry(parser, list, 3, 2.0, keepText).value.m_re, c.before, 1e-12);
+            const Outcome failed = EvalEntry(parser, list, 3, 0.0, keepText);
+            EXPECT_EQ(failed.error.m_code, kEvalDivisionByZero);
+            EXPECT_EQ(failed.error.m_function, 1);
+            list.Goto(1);
+            list.Current().m_expression.Assign(c.entries[0].params.empty() ? u"4*X" : u"[t]*X");
+            const Outcome edited = EvalEntry(parser, list, 3, 3.0, keepText);
+            EXPECT_EQ(edited.error.m_code, 0);
+            EXPECT_NEAR(edited.value.m_re, c.after, 1e-12);
+        }
     }
 }
 
