@@ -101,6 +101,7 @@ struct ProgramOp {
         Integrate,
         Cpa, ///< one step of CPA: a * b / (a + b); 101 at m_a when a + b is 0
         Val, ///< VAL of the value on top (CompiledNode m_a); see ParserBaseObj::RunVal
+        Parameter, ///< Label node m_a whose name a parameter may be: its value when the running entry has it
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
@@ -155,4 +156,9 @@ struct CompiledEntry {
     int m_maxFactorDepth = 0;
     /// Some branch or a VAL restarts the reading.
     bool m_restarts = false;
+    /// The program refers to another entry (with arguments or without).
+    bool m_callsEntries = false;
+    /// Usable, never restarts the reading and ends where its text ends with
+    /// its brackets closed: run for a call, nothing of a reading can follow.
+    bool m_runsThrough = false;
 };

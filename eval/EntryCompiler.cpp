@@ -81,6 +81,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     }
     out.m_usable = true;
     out.m_fitsOutermost = out.m_maxDepth < kMaxDepth && out.m_maxFactorDepth <= kMaxFactorDepth;
+    out.m_runsThrough = !out.m_restarts && out.m_endBracket == 0 && m_text[out.m_endPos] == 0;
     return true;
 }
 
@@ -421,7 +422,10 @@ void EntryCompiler::Emit(int index)
             for (int argument : n.m_args)
                 Emit(argument);
         const int count = withArguments ? static_cast<int>(n.m_args.size()) : 0;
-        EmitOp(Op(ProgramOp::Label, index, 0, count), 1, count);
+        if (n.m_row != m_index && n.m_row != 0)
+            m_out->m_callsEntries = true;
+        // A name that may be a parameter never has arguments.
+        EmitOp(Op(n.m_name.empty() ? ProgramOp::Label : ProgramOp::Parameter, index, 0, count), 1, count);
         return;
     }
     }

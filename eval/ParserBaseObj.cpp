@@ -80,8 +80,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     {
         FpuGuard guard; // also clears the recorded math error
         try {
-            CompiledEntry* compiled =
-                m_compile ? CompiledForOutermost(index, evaluated, keepText, kComplex) : nullptr;
+            CompiledEntry* compiled = m_compile ? CompiledForOutermost(index, evaluated, keepText, kComplex) : nullptr;
             bool read = true;
             if (compiled && compiled->m_fitsOutermost) {
                 // RunEntry at the outermost level, written out: nothing
@@ -286,19 +285,6 @@ bool ParserBaseObj<T>::ReadSign()
     if (c == u'-' || c == u'+')
         ++m_pos;
     return c == u'-';
-}
-
-template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v)
-{
-    // The caller depends on whatever the called entry depends on.
-    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-    m_functions->Goto(calling);
-    if (inherited & CpxObj::FlagDependsOnVariables)
-        MarkDependsOnVariables(caller);
-    caller.m_flags |= inherited;
-    m_entry = &caller;
-    return v;
 }
 
 template <typename T>
@@ -585,27 +571,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
             return cube; // in the normal range: no flag to note
         return GuardedMathCall([a, b] { return std::pow(a, b); });
     }
-}
-
-template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::FromCpx(const Cpx& c)
-{
-    if constexpr (kComplex) {
-        return Value(c.m_re, c.m_im);
-    } else {
-        if (c.m_im != 0.0)
-            Fail(kEvalOverflow); // a complex value met by the real evaluator
-        return c.m_re;
-    }
-}
-
-template <typename T>
-Cpx ParserBaseObj<T>::ToCpx(Value v)
-{
-    if constexpr (kComplex)
-        return Cpx(v.real(), v.imag());
-    else
-        return Cpx(v, 0.0);
 }
 
 template class ParserBaseObj<double>;

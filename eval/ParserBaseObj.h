@@ -149,7 +149,20 @@ private:
     Value ParseExpression();
     Value ParsePowerOperand();
     bool ReadSign(); // skips blanks and one '+' or '-'; true for '-'
-    Value ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v);
+    /// Back at the calling entry after a reference: the cursor on it, and
+    /// what the called entry depends on passed on to it. Inline: the
+    /// compiled form's calls end here.
+    Value ReturnToCaller(CpxObj& target, CpxObj& caller, int calling, Value v)
+    {
+        // The caller depends on whatever the called entry depends on.
+        const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+        m_functions->Goto(calling);
+        if (inherited & CpxObj::FlagDependsOnVariables)
+            MarkDependsOnVariables(caller);
+        caller.m_flags |= inherited;
+        m_entry = &caller;
+        return v;
+    }
     Value ParsePower();
     /// A factor; readSign false when the enclosing power operand has read
     /// the signs already.
@@ -213,8 +226,24 @@ private:
     Value IntegratePasses(int row, const IntegrandSource& source);
     Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket);
     Value Differentiate(Value a);
-    Value FromCpx(const Cpx& c);
-    static Cpx ToCpx(Value v);
+    // Inline: every parameter read and every call's result go through them.
+    Value FromCpx(const Cpx& c)
+    {
+        if constexpr (kComplex) {
+            return Value(c.m_re, c.m_im);
+        } else {
+            if (c.m_im != 0.0)
+                Fail(kEvalOverflow); // a complex value met by the real evaluator
+            return c.m_re;
+        }
+    }
+    static Cpx ToCpx(Value v)
+    {
+        if constexpr (kComplex)
+            return Cpx(v.real(), v.imag());
+        else
+            return Cpx(v, 0.0);
+    }
     bool Compare(Value a, Value b, Comparison op) const
     {
         if constexpr (kComplex) {
@@ -264,24 +293,45 @@ private:
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
+    /// Whether a called entry's form runs straight through at these levels
+    /// (CompiledEntry::m_runsThrough), so neither 107 nor a reading can follow.
+    static bool RunsThrough(const CompiledEntry& compiled, int depth, int factorDepth)
+    {
+        return compiled.m_runsThrough && depth + compiled.m_maxDepth < kMaxDepth &&
+            factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth;
+    }
+    /// EvaluateEntry of an entry whose form RunsThrough, without its checks.
+    Value RunCalled(CompiledEntry& compiled, CpxObj& entry, int depth, int factorDepth);
+    /// The arguments of call n (values on the program's stack) given to
+    /// target as ArgumentSlots gives them; 113 when their count differs.
+    void GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling);
+    /// The end of call n: the target's value kept, the caller current again.
+    Value EndCall(CpxObj& target, CpxObj& caller, int calling, const CompiledNode& n, Value v);
     /// Runs the program of compiled from op start to its End, on a stack of
     /// its own.
     Value Run(const CompiledEntry& compiled, int start = 0)
     {
         // Programs of ordinary lines fit the local stack; deeply nested
         // texts get one sized to them. Raw storage: every slot is written
-        // before it is read, and zeroing 24 complex values would cost more
+        // before it is read, and zeroing the local stack would cost more
         // than running a short program.
         if (compiled.m_stackSize > kLocalStack)
             return RunLarge(compiled, start);
         alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
-        return Execute(compiled, start, reinterpret_cast<Value*>(local));
+        Value* stack = reinterpret_cast<Value*>(local);
+        // Programs that refer to no other entry run without the frames
+        // (which would cost every op of theirs registers and code).
+        return compiled.m_callsEntries ? RunProgram<true>(compiled, start, stack, kLocalStack)
+                                       : RunProgram<false>(compiled, start, stack, kLocalStack);
     }
-    static constexpr int kLocalStack = 24;
+    /// Room for the values of called entries run on the caller's stack.
+    static constexpr int kLocalStack = 32;
     Value RunLarge(const CompiledEntry& compiled, int start);
-    /// Runs the program of compiled from op start on stack (room for its
-    /// m_stackSize values).
-    Value Execute(const CompiledEntry& compiled, int start, Value* stack);
+    /// Runs the program of compiled from op start on stack (room for
+    /// capacity values, at least its m_stackSize). kFrames: references that
+    /// compute another entry run its program in the loop, on a frame.
+    template <bool kFrames>
+    Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity);
     /// The Integrate op: S, DIFF or AVG of the start value a.
     Value RunIntegral(const CompiledEntry& compiled, const ProgramOp& op, Value a);
     /// The Val op: VAL of a. The entry named runs compiled, or the entry
@@ -296,6 +346,16 @@ private:
     void RaiseMathErrorAt(int position);
     int m_runDepth = 0; // levels open where the running compiled entry began
     int m_runFactorDepth = 0;
+    /// Per entry index: the evaluation in which a call found (or made) its
+    /// parameter texts the split of its parameter text, and whether that
+    /// split is closed. No evaluation changes a parameter text, and calls
+    /// only ever set the split: later calls of the same evaluation skip the
+    /// comparison.
+    struct ArgumentsChecked {
+        uint64_t m_evaluation = 0;
+        bool m_closed = false;
+    };
+    std::vector<ArgumentsChecked> m_argumentsChecked;
 };
 
 extern template class ParserBaseObj<double>;

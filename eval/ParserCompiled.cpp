@@ -8,6 +8,7 @@
 #include "eval/ParserBaseObj.h"
 #include "eval/RoundedPower.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <complex>
@@ -102,18 +103,127 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry& compiled, int start)
+inline void ParserBaseObj<T>::GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments,
+                                                int calling)
 {
-    std::vector<Value> stack(static_cast<size_t>(compiled.m_stackSize));
-    return Execute(compiled, start, stack.data());
+    // The values go straight from the program's stack to the target. The
+    // short way of ArgumentSlots where the target's parameter texts are
+    // known to be the split of its parameter text: checked by an earlier
+    // call of this evaluation, or the split held already.
+    const size_t count = n.m_args.size();
+    const size_t index = static_cast<size_t>(n.m_row);
+    if (index >= m_argumentsChecked.size())
+        m_argumentsChecked.resize(index + 1);
+    ArgumentsChecked& checked = m_argumentsChecked[index];
+    const bool known = checked.m_evaluation == m_epoch;
+    ParamsObj* params = target.m_params.get();
+    std::vector<Cpx>* slots;
+    bool countDiffers = false;
+    if (known ||
+        (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
+         params->m_texts.size() == m_splitNames.size() &&
+         std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
+                    [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); }))) {
+        target.m_flags &= ~CpxObj::FlagValueCurrent;
+        params->m_values.resize(count);
+        if (!known)
+            checked = {m_epoch, m_splitClosed};
+        countDiffers = checked.m_closed && params->m_texts.size() != count;
+        slots = &params->m_values;
+    } else {
+        slots = &ArgumentSlots(target, count, countDiffers);
+        checked = {m_epoch, m_splitClosed};
+    }
+    Cpx* slot = slots->data();
+    for (size_t i = 0; i < count; ++i) {
+        double re;
+        double im;
+        SplitParts(Load(arguments + i), re, im);
+        slot[i].m_re = re;
+        slot[i].m_im = im;
+    }
+    if (countDiffers)
+        FailAt(kEvalArgumentCount, n.m_pos2, calling);
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& compiled, int start, Value* stack)
+inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndCall(CpxObj& target, CpxObj& caller, int calling,
+                                                                  const CompiledNode& n, Value v)
 {
+    m_pos = n.m_pos2;
+    target.m_flags |= CpxObj::FlagValueCurrent;
+    target.m_value = ToCpx(v);
+    return ReturnToCaller(target, caller, calling, v);
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry& compiled, CpxObj& entry, int depth,
+                                                             int factorDepth)
+{
+    // What EvaluateEntry leaves behind for such a form: the entry read, the
+    // position at its end; the levels and the bracket count as they were.
+    const int runDepth = m_runDepth;
+    const int runFactorDepth = m_runFactorDepth;
+    m_runDepth = depth;
+    m_runFactorDepth = factorDepth;
+    m_entry = &entry;
+    Value v;
+    {
+        const ScopedCount running(compiled.m_running);
+        v = Run(compiled);
+    }
+    m_runDepth = runDepth;
+    m_runFactorDepth = runFactorDepth;
+    m_pos = compiled.m_endPos;
+    return v;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry& compiled, int start)
+{
+    std::vector<Value> stack(static_cast<size_t>(compiled.m_stackSize));
+    return compiled.m_callsEntries ? RunProgram<true>(compiled, start, stack.data(), compiled.m_stackSize)
+                                   : RunProgram<false>(compiled, start, stack.data(), compiled.m_stackSize);
+}
+
+template <typename T>
+template <bool kFrames>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* stack,
+                                                              int capacity)
+{
+    // Calls of entries whose form runs through are run on the same stack,
+    // above the caller's values, without a call of Run: a frame keeps
+    // where the caller goes on.
+    Value* const stackEnd = stack + capacity;
     Value* top = stack - 1; // the last value pushed
-    const ProgramOp* const program = compiled.m_program.data();
+    const CompiledEntry* form = &compiled; // the form whose program runs
+    const ProgramOp* program = compiled.m_program.data();
     const ProgramOp* op = program + start;
+    struct Frame {
+        const ProgramOp* op; // the caller's Label op
+        const CompiledEntry* form;
+        const CompiledNode* node;
+        CompiledEntry* called;
+        CpxObj* caller;
+        CpxObj* target;
+        int calling;
+        int runDepth;
+        int runFactorDepth;
+    };
+    constexpr int kMaxFrames = 8;
+    // A failure leaves through every open frame: their forms stop running.
+    struct Frames {
+        Frame items[kMaxFrames];
+        int count = 0;
+        Frames() = default;
+        Frames(const Frames&) = delete;
+        Frames& operator=(const Frames&) = delete;
+        ~Frames()
+        {
+            while (count > 0)
+                --items[--count].called->m_running;
+        }
+    } frames;
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -164,6 +274,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& 
                                            &&op_Integrate,
                                            &&op_Cpa,
                                            &&op_Val,
+                                           &&op_Parameter,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -358,9 +469,54 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& 
             KV_NEXT();
             KV_CASE(Label)
             {
-                top -= op->m_c;
-                const Value v = RunLabel(compiled, compiled.m_nodes[static_cast<size_t>(op->m_a)], top + 1);
-                *++top = v;
+                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
+                const int count = op->m_c;
+                top -= count;
+                const int calling = CursorIndex();
+                // A call with arguments (on the stack) or a plain reference
+                // of another entry: RunLabel's way, step by step; the rest
+                // (no entry, the entry itself, and all in a program that
+                // refers to no other entry) through RunLabel.
+                if (!kFrames || n.m_row == 0 || n.m_row == calling || (count == 0 && n.m_hasArgs)) {
+                    const Value v = RunLabel(*form, n, top + 1);
+                    *++top = v;
+                    KV_NEXT();
+                }
+                CpxObj& caller = *m_entry;
+                m_pos = n.m_pos2;
+                m_functions->Goto(n.m_row);
+                CpxObj& target = m_functions->Current();
+                if (count > 0) {
+                    GiveCallArguments(target, n, top + 1, calling);
+                } else if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+                    const Value v = FromCpx(target.m_value);
+                    *++top = ReturnToCaller(target, caller, calling, v);
+                    KV_NEXT();
+                }
+                if (m_steps < m_stepBudget)
+                    ++m_steps;
+                else
+                    CountStep(calling);
+                const int depth = m_runDepth + n.m_depth;
+                const int factorDepth = m_runFactorDepth + n.m_factorDepth;
+                CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
+                const bool through = called && RunsThrough(*called, depth, factorDepth);
+                if (through && frames.count < kMaxFrames && called->m_stackSize < stackEnd - top) {
+                    // RunCalled, with the called program run here.
+                    frames.items[frames.count++] = {op,      form,    &n,         called,          &caller,
+                                                    &target, calling, m_runDepth, m_runFactorDepth};
+                    ++called->m_running;
+                    m_runDepth = depth;
+                    m_runFactorDepth = factorDepth;
+                    m_entry = &target;
+                    form = called;
+                    program = called->m_program.data();
+                    op = program - 1;
+                    KV_NEXT();
+                }
+                const Value v = through ? RunCalled(*called, target, depth, factorDepth)
+                                        : EvaluateEntry(target, n.m_row, depth, factorDepth);
+                *++top = EndCall(target, caller, calling, n, v);
                 KV_NEXT();
             }
             KV_CASE(Restart)
@@ -405,7 +561,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& 
                 KV_NEXT();
             }
             KV_CASE(Integrate)
-            *top = RunIntegral(compiled, *op, Load(top));
+            *top = RunIntegral(*form, *op, Load(top));
             KV_NEXT();
             KV_CASE(Cpa)
             {
@@ -422,10 +578,47 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry& 
                 KV_NEXT();
             }
             KV_CASE(Val)
-            *top = RunVal(compiled.m_nodes[static_cast<size_t>(op->m_a)], Load(top));
+            *top = RunVal(form->m_nodes[static_cast<size_t>(op->m_a)], Load(top));
             KV_NEXT();
+            KV_CASE(Parameter)
+            {
+                // The first parameter text of the running entry that is the
+                // name gives the value, as RunLabel finds it; any other name
+                // is a reference.
+                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
+                if (const ParamsObj* params = m_entry->m_params.get()) {
+                    const RVPStr* names = params->m_texts.data();
+                    const size_t count = params->m_texts.size();
+                    for (size_t i = 0; i < count; ++i) {
+                        if (!SameUnits(names[i].View(), n.m_name))
+                            continue;
+                        m_pos = n.m_pos;
+                        if (i >= params->m_values.size())
+                            Fail(kEvalArgumentCount);
+                        *++top = FromCpx(params->m_values[i]);
+                        KV_NEXT();
+                    }
+                }
+                const Value v = RunLabel(*form, n, nullptr);
+                *++top = v;
+                KV_NEXT();
+            }
             KV_CASE(End)
-            return Load(top);
+            {
+                if (!kFrames || frames.count == 0)
+                    return Load(top);
+                // The called entry's value, left where the caller's call
+                // puts it: its program began right above the caller's values.
+                const Frame& frame = frames.items[--frames.count];
+                --frame.called->m_running;
+                m_runDepth = frame.runDepth;
+                m_runFactorDepth = frame.runFactorDepth;
+                *top = EndCall(*frame.target, *frame.caller, frame.calling, *frame.node, Load(top));
+                form = frame.form;
+                program = form->m_program.data();
+                op = frame.op;
+                KV_NEXT();
+            }
         }
     }
 #undef KV_CASE
@@ -458,23 +651,22 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     m_pos = n.m_pos;
     m_functions->Goto(n.m_row);
     CpxObj& target = m_functions->Current();
-    if (n.m_hasArgs) {
-        // The values go straight from the program's stack to the target.
-        bool countDiffers = false;
-        const size_t count = n.m_args.size();
-        std::vector<Cpx>& slots = ArgumentSlots(target, count, countDiffers);
-        for (size_t i = 0; i < count; ++i) {
-            double re;
-            double im;
-            SplitParts(Load(arguments + i), re, im);
-            slots[i].m_re = re;
-            slots[i].m_im = im;
-        }
-        if (countDiffers)
-            FailAt(kEvalArgumentCount, n.m_pos2, calling);
-    }
+    if (n.m_hasArgs)
+        GiveCallArguments(target, n, arguments, calling);
     (void)compiled;
     Value v;
+    if (n.m_hasArgs) {
+        // The arguments made the target's value stale: it is computed.
+        CountStep(calling);
+        const int depth = m_runDepth + n.m_depth;
+        const int factorDepth = m_runFactorDepth + n.m_factorDepth;
+        CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
+        if (called && RunsThrough(*called, depth, factorDepth))
+            v = RunCalled(*called, target, depth, factorDepth);
+        else
+            v = EvaluateEntry(target, n.m_row, depth, factorDepth);
+        return EndCall(target, caller, calling, n, v);
+    }
     if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
         v = FromCpx(target.m_value);
     } else {
@@ -558,9 +750,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&, int);                            \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Execute(const CompiledEntry&, int, Value*);                     \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int);       \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int);      \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry&, const ProgramOp&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode&, Value);                             \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \
+    template void ParserBaseObj<T>::GiveCallArguments(CpxObj&, const CompiledNode&, const Value*, int);                \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::EndCall(CpxObj&, CpxObj&, int, const CompiledNode&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
                                                                 const Value*);
 

@@ -203,16 +203,15 @@ std::string Describe(const FunctionArrObj& list)
 // run, go on, repeat a point and go back; a stepBudget of 0 or more limits
 // the work of each evaluation.
 template <typename P>
-void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string& context, long stepBudget = -1)
+void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string& context,
+                   long stepBudget = P::kStepBudget)
 {
     P reading;
     P compiled;
     reading.SetCompiled(false);
     compiled.SetCompiled(true);
-    if (stepBudget >= 0) {
-        reading.SetStepBudget(stepBudget);
-        compiled.SetStepBudget(stepBudget);
-    }
+    reading.SetStepBudget(stepBudget);
+    compiled.SetStepBudget(stepBudget);
     FunctionArrObj readingList;
     FunctionArrObj compiledList;
     FillList(readingList, entries);
@@ -274,6 +273,170 @@ TYPED_TEST(CompiledForm, AgreesWithReadingOnListsWithRunFunctions)
             CompareOnList<TypeParam>(entries, keepText, context);
             if (this->HasFatalFailure())
                 return;
+        }
+    }
+}
+
+// Calls between entries take short cuts in the compiled form (a called
+// entry's program run without the checks of a whole evaluation, parameters
+// found without a call): they leave what reading leaves in every case where
+// a call does something special, under a step budget that runs out at
+// different calls too.
+TYPED_TEST(CompiledForm, CallsAgreeWithReading)
+{
+    const std::vector<std::vector<Entry>> lists = {
+        // The callee depends on X: the caller inherits it; [a](2) is cached nowhere.
+        {{u"[a]", u"(t)", u"[t]^2+X"}, {u"[b]", u"", u"[a](X)*[a](X+1)+[a](2)"}},
+        // Mutual calls: the inner call gives [a] new arguments, which the
+        // outer one then reads.
+        {{u"[a]", u"(t)", u"IF([t]>0, [b]([t]-1)+[t], 0)"},
+         {u"[b]", u"(t)", u"[a]([t])*2+[t]"},
+         {u"[c]", u"", u"[b](3)"}},
+        // An unclosed parameter text: [u] has no value (113 at [u]).
+        {{u"[a]", u"(t, u", u"[t]+[u]"}, {u"[b]", u"", u"[a](1)+1"}},
+        {{u"[a]", u"(t, u)", u"[t]*[u]"}, {u"[b]", u"", u"2+[a](1)"}, {u"[c]", u"", u"[a](1, 2, 3)"}},
+        // Text left over and an unclosed bracket in the called entry: 107.
+        {{u"[a]", u"(t)", u"[t]+1)"}, {u"[b]", u"(t)", u"([t]+1"}, {u"[c]", u"", u"[a](1)+[b](2)"}},
+        // A called entry whose branch is read from its text when taken.
+        {{u"[a]", u"(t)", u"IF(X>1, 2X, 3)"}, {u"[b]", u"", u"[a](5)*X"}},
+        {{u"[a]", u"(t)", u"IF(X>1, SQRT(X), 3)+X"}, {u"[b]", u"", u"[a](5)*X"}},
+        // Nested brackets over a chain of calls run out of levels.
+        {{u"[a]", u"(t)", u"(((([t]+X))))"},
+         {u"[b]", u"(t)", u"(((([a]([t]+1)))))"},
+         {u"[c]", u"(t)", u"(((([b]([t]*2)))))"},
+         {u"[d]", u"(t)", u"(((([c]([t]))))) + 1"},
+         {u"[e]", u"", u"(([d](X)))"}},
+        // Calls that multiply: the step budget stops them.
+        {{u"[a]", u"(t)", u"[t]+1"},
+         {u"[b]", u"(t)", u"[a]([t])+[a]([t]+1)"},
+         {u"[c]", u"(t)", u"[b]([t])*[b]([t]-X)"},
+         {u"[d]", u"", u"[c](X)+[c](1)"}},
+        // Two callees in turn, one of them also read without arguments.
+        {{u"[a]", u"(t)", u"[t]*2"},
+         {u"[b]", u"(u)", u"[u]+3+[k]"},
+         {u"[k]", u"", u"X*X"},
+         {u"[c]", u"", u"[a](X)+[b](X)+[a](1)+[b](2)"}},
+        // A call of the entry itself; a complex argument for the real evaluator.
+        {{u"[a]", u"(t)", u"[a]([t])"}, {u"[b]", u"(t)", u"[t]*2"}, {u"[c]", u"", u"[b](J)+[b](1)"}},
+        // A parameter named like a label shadows it; the label is read elsewhere.
+        {{u"[t]", u"", u"X+10"},
+         {u"[a]", u"(t)", u"[t]*3"},
+         {u"[b]", u"", u"[a](2)+[t]"},
+         {u"[c]", u"(s)", u"[t]+[s]"},
+         {u"[d]", u"", u"[c](1)"}},
+    };
+    for (const std::vector<Entry>& entries : lists) {
+        std::string context;
+        for (const Entry& e : entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (long budget : {1L, 2L, 3L, 5L, 8L, 13L, TypeParam::kStepBudget}) {
+            for (bool keepText : {true, false}) {
+                std::string where = context + "budget " + std::to_string(budget);
+                CompareOnList<TypeParam>(entries, keepText, where, budget);
+                if (this->HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
+// Between evaluations a caller may change a parameter text or an entry's
+// argument list; the next evaluation's calls see the change as reading does.
+TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
+{
+    using Change = void (*)(FunctionArrObj&);
+    const Change changes[] = {
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().m_paramText.Assign(u"(t, u)");
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().m_paramText.Assign(u"(u, t)");
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(2);
+            list.Current().m_paramText.Assign(u"(s, t)");
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().m_params->m_texts.assign(1, RVPStr(u"[u]"));
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().DeleteParams();
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(2);
+            list.Current().m_params->m_values.clear();
+        },
+    };
+    const std::vector<Entry> entries = {{u"[a]", u"(t)", u"[t]*2+[u]"},
+                                        {u"[b]", u"(t)", u"[a]([t])+[a](1)"},
+                                        {u"[u]", u"", u"X+100"},
+                                        {u"[c]", u"", u"[b](X)*[a](X)+[b](2)"}};
+    for (bool keepText : {true, false}) {
+        for (size_t c = 0; c < std::size(changes); ++c) {
+            TypeParam reading;
+            TypeParam compiled;
+            reading.SetCompiled(false);
+            FunctionArrObj readingList;
+            FunctionArrObj compiledList;
+            FillList(readingList, entries);
+            FillList(compiledList, entries);
+            reading.SetFunctionList(&readingList);
+            compiled.SetFunctionList(&compiledList);
+            for (int round = 0; round < 3; ++round) {
+                if (round == 1) {
+                    changes[c](readingList);
+                    changes[c](compiledList);
+                }
+                for (int i = 1; i < readingList.Count(); ++i) {
+                    SCOPED_TRACE("change " + std::to_string(c) + " round " + std::to_string(round) + " entry " +
+                                 std::to_string(i));
+                    const Outcome a = EvalEntry(reading, readingList, i, 1.5, keepText);
+                    const Outcome b = EvalEntry(compiled, compiledList, i, 1.5, keepText);
+                    ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
+                    ASSERT_EQ(a.error.m_code, b.error.m_code);
+                    ASSERT_EQ(a.error.m_position, b.error.m_position);
+                    ASSERT_EQ(a.error.m_function, b.error.m_function);
+                    ASSERT_EQ(Describe(readingList), Describe(compiledList));
+                }
+            }
+        }
+    }
+}
+
+// A failure inside a called entry (one running in its caller's program, or
+// nested deeper; called with arguments or referred to) ends its run: once its
+// text is edited, the new text counts.
+TYPED_TEST(CompiledForm, CalledEntryFailingIsRebuiltAfterAnEdit)
+{
+    struct Case {
+        std::vector<Entry> entries;
+        double before; // the last entry's value at x = 2 before the edit
+        double after; // and at x = 3 after it
+    };
+    const Case cases[] = {
+        {{{u"[a]", u"(t)", u"[t]/X"}, {u"[b]", u"(t)", u"[a]([t])+1"}, {u"[c]", u"", u"[b](4)*2"}}, 6.0, 26.0},
+        {{{u"[a]", u"", u"4/X"}, {u"[b]", u"", u"[a]+1"}, {u"[c]", u"", u"[b]*2"}}, 6.0, 26.0},
+    };
+    for (const Case& c : cases) {
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(U8(c.entries[0].text) + (keepText ? " kept" : " rewritten"));
+            TypeParam parser;
+            FunctionArrObj list;
+            FillList(list, c.entries);
+            parser.SetFunctionList(&list);
+            EXPECT_NEAR(EvalEntry(parser, list, 3, 2.0, keepText).value.m_re, c.before, 1e-12);
+            const Outcome failed = EvalEntry(parser, list, 3, 0.0, keepText);
+            EXPECT_EQ(failed.error.m_code, kEvalDivisionByZero);
+            EXPECT_EQ(failed.error.m_function, 1);
+            list.Goto(1);
+            list.Current().m_expression.Assign(c.entries[0].params.empty() ? u"4*X" : u"[t]*X");
+            const Outcome edited = EvalEntry(parser, list, 3, 3.0, keepText);
+            EXPECT_EQ(edited.error.m_code, 0);
+            EXPECT_NEAR(edited.value.m_re, c.after, 1e-12);
         }
     }
 }
@@ -340,6 +503,17 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"IF(X*1+X*1, 1, 2)",
         u"(X=0)+X*1",
         u"LN(X*1+X*1-J*0)",
+        u"X+2-2",
+        u"-X+1e-300",
+        u"X*J+1",
+        u"X*J-1",
+        u"(X*J)^2+1",
+        u"-(X*J)-2",
+        u"1/(X*-1+1)",
+        u"LN(X*J*J+3)",
+        u"X*-0-1",
+        u"X*-0+1",
+        u"2*-0-1",
     };
     const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
     for (const char16_t* text : texts) {
@@ -365,7 +539,7 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
             }
             // The real evaluator fails at J before the text is rewritten.
             if (TypeParam::kComplex || std::u16string_view(text).find(u'J') == std::u16string_view::npos) {
-                EXPECT_TRUE(compiled.HasCompiledForm(1, keepText));
+                EXPECT_TRUE(compiled.HasCompiledForm(1, keepText)) << context;
             }
         }
     }

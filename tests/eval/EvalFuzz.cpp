@@ -52,11 +52,44 @@ struct Result {
     int function;
     int position;
     std::u16string texts; // every entry's text after the evaluation
-    std::vector<Cpx> entries; // every entry's flags (as the real part) and cached value
+    // Every entry's flags, kept value and argument list (texts and values)
+    // after the evaluation, and the cursor.
+    std::vector<uint64_t> state;
     bool stepLimit;
     bool hasLastX;
     double lastX;
 };
+
+void Note(std::vector<uint64_t>& state, double v)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    state.push_back(bits);
+}
+
+std::vector<uint64_t> ListState(const FunctionArrObj& list)
+{
+    std::vector<uint64_t> state{static_cast<uint64_t>(list.Index())};
+    for (const CpxObj& entry : list) {
+        state.push_back(static_cast<uint64_t>(entry.m_flags));
+        if (entry.m_flags & CpxObj::FlagValueCurrent) {
+            Note(state, entry.m_value.m_re);
+            Note(state, entry.m_value.m_im);
+        }
+        if (!entry.m_params)
+            continue;
+        state.push_back(entry.m_params->m_texts.size());
+        for (const RVPStr& text : entry.m_params->m_texts)
+            for (char16_t unit : text.View())
+                state.push_back(unit);
+        state.push_back(entry.m_params->m_values.size());
+        for (const Cpx& value : entry.m_params->m_values) {
+            Note(state, value.m_re);
+            Note(state, value.m_im);
+        }
+    }
+    return state;
+}
 
 bool SameValue(const Cpx& a, const Cpx& b)
 {
@@ -99,13 +132,10 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
                 std::abort();
             if (list.Count() != count)
                 std::abort(); // evaluation must never grow the list
-            Result result{value, error.m_code,      error.m_function, error.m_position, {},
-                          {},    error.m_stepLimit, error.m_hasLastX, error.m_lastX};
-            for (const CpxObj& entry : list) {
+            Result result{value,           error.m_code,      error.m_function, error.m_position, {},
+                          ListState(list), error.m_stepLimit, error.m_hasLastX, error.m_lastX};
+            for (const CpxObj& entry : list)
                 result.texts += std::u16string(entry.m_expression.View()) + u'\n';
-                result.entries.push_back(Cpx(entry.m_flags, 0.0));
-                result.entries.push_back(entry.m_flags & CpxObj::FlagValueCurrent ? entry.m_value : Cpx());
-            }
             results.push_back(result);
         }
     }
@@ -113,8 +143,8 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
 }
 
 // The compiled form is only a faster way of reading the texts: in each mode
-// it gives exactly what reading gives, positions and rewritten texts
-// included. Rewriting the texts is only a faster way of reading them too:
+// it gives exactly what reading gives, positions, rewritten texts, flags,
+// kept values and arguments included. Rewriting the texts is only a faster way of reading them too:
 // both modes give the same values, codes and entries (positions differ: a
 // rewritten text no longer matches the line). A '#' typed into a text names
 // a literal of the rewriting mode's table, so such texts may differ.
@@ -133,13 +163,10 @@ void CompareModes(const std::u16string& text, bool german, unsigned edit)
             const Result& a = reading[i];
             const Result& b = (*pair)[i];
             if (a.code != b.code || a.function != b.function || a.position != b.position ||
-                !SameValue(a.value, b.value) || a.texts != b.texts || a.stepLimit != b.stepLimit ||
-                a.hasLastX != b.hasLastX || std::memcmp(&a.lastX, &b.lastX, sizeof a.lastX) != 0 ||
-                a.entries.size() != b.entries.size())
+                !SameValue(a.value, b.value) || a.texts != b.texts || a.state != b.state ||
+                a.stepLimit != b.stepLimit || a.hasLastX != b.hasLastX ||
+                std::memcmp(&a.lastX, &b.lastX, sizeof a.lastX) != 0)
                 std::abort();
-            for (size_t e = 0; e < a.entries.size(); ++e)
-                if (!SameValue(a.entries[e], b.entries[e]))
-                    std::abort();
         }
     }
     if (text.find(u'#') != std::u16string::npos)
