@@ -136,6 +136,10 @@ struct CompiledEntry {
     /// (FastString::Version): while both stand the text needs no comparing.
     const void* m_textOwner = nullptr;
     uint64_t m_textVersion = 0;
+    /// Whether the entry had a parameter text (a name in brackets may then
+    /// be a parameter), and the version of that text when last checked.
+    bool m_mayBeParameter = false;
+    uint64_t m_paramVersion = 0;
     int m_listCount = 0;
     bool m_literalsFull = false;
     std::vector<CompiledNode> m_nodes;

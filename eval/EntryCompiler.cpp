@@ -35,6 +35,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_text = std::u16string(m_entry.m_expression.View());
     out.m_listCount = m_parser.m_functions ? m_parser.m_functions->Count() : 0;
     out.m_literalsFull = m_parser.m_literalCounter >= 255;
+    out.m_mayBeParameter = m_entry.m_paramText.Length() > 0;
     m_out = &out;
     m_text = out.m_text.c_str();
     try {
@@ -858,7 +859,7 @@ int EntryCompiler::Label()
 {
     CompiledNode node;
     node.m_kind = CompiledNode::Label;
-    const bool mayBeParameter = m_entry.m_paramText.Length() > 0;
+    const bool mayBeParameter = m_out->m_mayBeParameter;
     int referred = 0;
     if (At() == u'%') {
         referred = At(1) & 0xFF;

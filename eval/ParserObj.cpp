@@ -255,7 +255,8 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         return &compiled;
     const std::u16string_view text = entry.m_expression.View();
     if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||
-        compiled.m_literalsFull != (m_literalCounter >= 255) || compiled.m_text.size() != text.size() ||
+        compiled.m_literalsFull != (m_literalCounter >= 255) ||
+        compiled.m_mayBeParameter != (entry.m_paramText.Length() > 0) || compiled.m_text.size() != text.size() ||
         std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
         EntryCompiler compiler(*this, entry, index, keepText, complex);
         compiler.Compile(compiled);
@@ -263,6 +264,7 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
     compiled.m_checkedEpoch = m_epoch;
     compiled.m_textOwner = &entry.m_expression;
     compiled.m_textVersion = entry.m_expression.Version();
+    compiled.m_paramVersion = entry.m_paramText.Version();
     return &compiled;
 }
 

@@ -214,7 +214,8 @@ protected:
                 // The same string in the same version holds the text the
                 // form was last found to fit (BuildCompiled compares texts).
                 if (compiled->m_textOwner == &entry.m_expression &&
-                    compiled->m_textVersion == entry.m_expression.Version() && m_functions &&
+                    compiled->m_textVersion == entry.m_expression.Version() &&
+                    compiled->m_paramVersion == entry.m_paramText.Version() && m_functions &&
                     compiled->m_listCount == m_functions->Count() &&
                     compiled->m_literalsFull == (m_literalCounter >= 255)) {
                     compiled->m_checkedEpoch = m_epoch;
@@ -233,6 +234,7 @@ protected:
             CompiledEntry* compiled = m_compiled[slot].get();
             if (compiled && compiled->m_textOwner == &entry.m_expression &&
                 compiled->m_textVersion == entry.m_expression.Version() &&
+                compiled->m_paramVersion == entry.m_paramText.Version() &&
                 compiled->m_listCount == m_functions->Count() &&
                 compiled->m_literalsFull == (m_literalCounter >= 255)) {
                 compiled->m_checkedEpoch = m_epoch;

@@ -688,6 +688,36 @@ TYPED_TEST(CompiledForm, EditedTextIsEvaluatedAsItStands)
     }
 }
 
+// A parameter text given to an entry after its form was built (without
+// binding the list again) makes its bracketed names parameters: the form
+// built without one must not serve.
+TYPED_TEST(CompiledForm, AParameterTextGivenLaterIsSeen)
+{
+    const std::vector<Entry> before = {{u"[t]", u"", u"5"}, {u"[f]", u"", u"[t]*2"}, {u"[g]", u"", u"[f](3)"}};
+    std::vector<Entry> after = before;
+    after[1].params = u"(t)";
+    TypeParam reading;
+    reading.SetCompiled(false);
+    FunctionArrObj readingList;
+    FillList(readingList, after);
+    reading.SetFunctionList(&readingList);
+    const Outcome expected = EvalEntry(reading, readingList, 3, 1.0, true);
+    ASSERT_EQ(expected.error.m_code, 0);
+    EXPECT_EQ(expected.value.m_re, 6.0);
+
+    TypeParam compiled;
+    FunctionArrObj list;
+    FillList(list, before);
+    compiled.SetFunctionList(&list);
+    EXPECT_EQ(EvalEntry(compiled, list, 2, 1.0, true).value.m_re, 10.0);
+    ASSERT_TRUE(compiled.HasCompiledForm(2, true));
+    list.Goto(2);
+    list.Current().m_paramText.Assign(u"(t)");
+    const Outcome got = EvalEntry(compiled, list, 3, 1.0, true);
+    EXPECT_EQ(got.error.m_code, expected.error.m_code);
+    EXPECT_TRUE(Same(got.value, expected.value)) << got.value.m_re;
+}
+
 namespace {
 
 // A list to compare in both modes, and the entries that must have a

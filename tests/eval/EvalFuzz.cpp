@@ -142,12 +142,35 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
     return results;
 }
 
+// Whether a parameter text of the list (FillList's "(...)=" prefix) may name
+// one of the list's labels ([a] to [f]). Rewriting a text fixes a bracketed
+// name as the reference it was at its first reading; a call that later gives
+// the entry a parameter of that name changes only what a kept text reads.
+bool ParameterNamesALabel(const std::u16string& text)
+{
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(u'\n', start);
+        if (end == std::u16string::npos)
+            end = text.size();
+        const std::u16string_view line(text.data() + start, end - start);
+        const size_t eq = line.find(u")=");
+        if (!line.empty() && line[0] == u'(' && eq != std::u16string_view::npos)
+            for (char16_t c : line.substr(0, eq))
+                if ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))
+                    return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 // The compiled form is only a faster way of reading the texts: in each mode
 // it gives exactly what reading gives, positions, rewritten texts, flags,
 // kept values and arguments included. Rewriting the texts is only a faster way of reading them too:
 // both modes give the same values, codes and entries (positions differ: a
 // rewritten text no longer matches the line). A '#' typed into a text names
-// a literal of the rewriting mode's table, so such texts may differ.
+// a literal of the rewriting mode's table, so such texts may differ, as may
+// lists where a parameter bears a label's name (ParameterNamesALabel).
 template <typename P>
 void CompareModes(const std::u16string& text, bool german, unsigned edit)
 {
@@ -169,7 +192,7 @@ void CompareModes(const std::u16string& text, bool german, unsigned edit)
                 std::abort();
         }
     }
-    if (text.find(u'#') != std::u16string::npos)
+    if (text.find(u'#') != std::u16string::npos || ParameterNamesALabel(text))
         return;
     if (kept.size() != rewritten.size())
         std::abort();
