@@ -206,6 +206,9 @@ private:
     Value ReadNextArgument(bool required);
     Value ComputeIf(Value a);
     Value ComputeVal(Value a);
+    /// The index of the entry VAL(a) names, or -1 where it names none (no
+    /// whole number, the entry itself, beyond the list): VAL then gives a.
+    int ValTarget(Value a) const;
     Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore);
     /// Where the integrand of S, DIFF or AVG is read from: its text (from
     /// readPos, inside the call's brackets) or a compiled program (from op

@@ -9,7 +9,6 @@
 #include "eval/RoundedPower.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstddef>
@@ -713,13 +712,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     // entry holding the VAL (which holds no other call or history) is read
     // from its text.
     m_pos = n.m_pos;
-    const double re = RealPart(a);
-    if (!FitsInt(re + 1.0, INT_MIN, INT_MAX))
+    const int referred = ValTarget(a);
+    if (referred < 0)
         return a;
-    const int referred = static_cast<int>(std::trunc(re + 1.0)) & 0xFF;
     const int calling = CursorIndex();
-    if (referred == calling || referred >= m_functions->Count())
-        return a;
     CpxObj& caller = m_functions->Current();
     m_functions->Goto(referred);
     CpxObj& target = m_functions->Current();

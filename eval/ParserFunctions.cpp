@@ -619,16 +619,25 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
+int ParserBaseObj<T>::ValTarget(Value a) const
 {
     const double re = RealPart(a);
     // An argument that is NaN, infinite or beyond int range names no entry.
     if (!FitsInt(re + 1.0, INT_MIN, INT_MAX))
-        return a;
+        return -1;
     const int referred = static_cast<int>(std::trunc(re + 1.0)) & 0xFF;
-    const int calling = CursorIndex();
-    if (referred == calling || referred >= m_functions->Count())
+    if (referred == CursorIndex() || referred >= m_functions->Count())
+        return -1;
+    return referred;
+}
+
+template <typename T>
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
+{
+    const int referred = ValTarget(a);
+    if (referred < 0)
         return a;
+    const int calling = CursorIndex();
     CpxObj& caller = m_functions->Current();
     m_functions->Goto(referred);
     CpxObj& target = m_functions->Current();
@@ -807,6 +816,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, cons
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int);                                   \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                               \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                              \
+    template int ParserBaseObj<T>::ValTarget(Value) const;                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value);                                           \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource&, int&, int&);              \
     template bool ParserBaseObj<T>::BeginIntegration(Value, bool);                                                     \
