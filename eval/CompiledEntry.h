@@ -102,6 +102,8 @@ struct ProgramOp {
         Cpa, ///< one step of CPA: a * b / (a + b); 101 at m_a when a + b is 0
         Val, ///< VAL of the value on top (CompiledNode m_a); see ParserBaseObj::RunVal
         Parameter, ///< Label node m_a whose name a parameter may be: its value when the running entry has it
+        DivideConstant, ///< a / m_value (not 0)
+        ConstantDivide, ///< m_value / a; 103 at m_a when a is 0
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;

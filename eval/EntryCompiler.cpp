@@ -296,11 +296,28 @@ void EntryCompiler::Emit(int index)
         }
         return;
     }
-    case CompiledNode::Divide:
-        Emit(n.m_a);
-        Emit(n.m_b);
-        EmitOp(Op(ProgramOp::Divide, n.m_pos), 1, 2);
+    case CompiledNode::Divide: {
+        // A constant operand is taken from the op itself, as for products
+        // (a constant divisor other than 0 cannot fail).
+        const CompiledNode& left = m_out->m_nodes[static_cast<size_t>(n.m_a)];
+        const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(n.m_b)];
+        if (right.m_kind == CompiledNode::Constant && right.m_value != 0.0) {
+            Emit(n.m_a);
+            ProgramOp op = Op(ProgramOp::DivideConstant);
+            op.m_value = right.m_value;
+            EmitOp(op, 1, 1);
+        } else if (left.m_kind == CompiledNode::Constant) {
+            Emit(n.m_b);
+            ProgramOp op = Op(ProgramOp::ConstantDivide, n.m_pos);
+            op.m_value = left.m_value;
+            EmitOp(op, 1, 1);
+        } else {
+            Emit(n.m_a);
+            Emit(n.m_b);
+            EmitOp(Op(ProgramOp::Divide, n.m_pos), 1, 2);
+        }
         return;
+    }
     case CompiledNode::Compare: {
         EmitIgnoringZeroSign(n.m_a);
         EmitIgnoringZeroSign(n.m_b);

@@ -274,6 +274,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_Cpa,
                                            &&op_Val,
                                            &&op_Parameter,
+                                           &&op_DivideConstant,
+                                           &&op_ConstantDivide,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -347,6 +349,16 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 Fail(kEvalDivisionByZero);
             }
             top[0] = evaldetail::Quotient(Load(top), Load(top + 1));
+            KV_NEXT();
+            KV_CASE(DivideConstant)
+            *top = evaldetail::Quotient(Load(top), Value(op->m_value));
+            KV_NEXT();
+            KV_CASE(ConstantDivide)
+            if (evaldetail::IsZeroValue(Load(top))) {
+                m_pos = op->m_a;
+                Fail(kEvalDivisionByZero);
+            }
+            *top = evaldetail::Quotient(Value(op->m_value), Load(top));
             KV_NEXT();
             KV_CASE(Compare)
             --top;
