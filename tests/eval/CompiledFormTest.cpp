@@ -243,38 +243,33 @@ void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string
 
 } // namespace
 
-TYPED_TEST(CompiledForm, AgreesWithReadingOnRandomLists)
+// 400 random lists in both modes; runFunctions: with the functions that
+// keep a history over the points or read their further arguments themselves.
+template <typename P>
+void CompareOnRandomLists(bool runFunctions)
 {
     for (unsigned seed = 1; seed <= 400; ++seed) {
-        LineMaker maker(seed);
+        LineMaker maker(seed, runFunctions);
         const std::vector<Entry> entries = maker.List();
         std::string context = "seed " + std::to_string(seed) + "\n";
         for (const Entry& e : entries)
             context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
         for (bool keepText : {true, false}) {
-            CompareOnList<TypeParam>(entries, keepText, context);
-            if (this->HasFatalFailure())
+            CompareOnList<P>(entries, keepText, context);
+            if (::testing::Test::HasFatalFailure())
                 return;
         }
     }
 }
 
-// The same with the functions that keep a history over the points or read
-// their further arguments themselves.
+TYPED_TEST(CompiledForm, AgreesWithReadingOnRandomLists)
+{
+    CompareOnRandomLists<TypeParam>(false);
+}
+
 TYPED_TEST(CompiledForm, AgreesWithReadingOnListsWithRunFunctions)
 {
-    for (unsigned seed = 1; seed <= 400; ++seed) {
-        LineMaker maker(seed, true);
-        const std::vector<Entry> entries = maker.List();
-        std::string context = "seed " + std::to_string(seed) + "\n";
-        for (const Entry& e : entries)
-            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
-        for (bool keepText : {true, false}) {
-            CompareOnList<TypeParam>(entries, keepText, context);
-            if (this->HasFatalFailure())
-                return;
-        }
-    }
+    CompareOnRandomLists<TypeParam>(true);
 }
 
 // Calls between entries take short cuts in the compiled form (a called
