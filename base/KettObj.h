@@ -173,11 +173,7 @@ public:
 
 private:
     // Goto of an index that is not an element past the first.
-#if defined(__GNUC__)
-    [[gnu::noinline]]
-#endif
-    bool
-    GotoOutside(int i)
+    [[gnu::noinline]] bool GotoOutside(int i)
     {
         if (i < 0)
             return true;
