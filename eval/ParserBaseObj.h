@@ -308,8 +308,8 @@ private:
     /// The arguments of call n (values on the program's stack) given to
     /// target as ArgumentSlots gives them; 113 when their count differs.
     void GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling);
-    /// GiveCallArguments where no call of this evaluation has checked the
-    /// target's parameter texts yet.
+    /// GiveCallArguments where no check of the target's parameter texts
+    /// holds.
     void CheckCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling);
     /// The end of call n: the target's value kept, the caller current again.
     Value EndCall(CpxObj& target, CpxObj& caller, int calling, const CompiledNode& n, Value v);

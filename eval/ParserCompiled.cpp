@@ -156,28 +156,36 @@ inline void ParserBaseObj<T>::GiveCallArguments(CpxObj& target, const CompiledNo
                                                 int calling)
 {
     // The values go straight from the program's stack to the target. The
-    // short way of ArgumentSlots where an earlier call of this evaluation
-    // found the target's parameter texts the split of its parameter text;
-    // the rest in CheckCallArguments.
+    // short way of ArgumentSlots where an earlier call found the target's
+    // parameter texts the split of its parameter text and nothing has undone
+    // that since; the rest in CheckCallArguments.
     const size_t index = static_cast<size_t>(n.m_row);
-    if (index >= m_argumentsChecked.size() || m_argumentsChecked[index].m_evaluation != m_epoch) {
+    if (index >= m_argumentsChecked.size()) {
         CheckCallArguments(target, n, arguments, calling);
         return;
+    }
+    ArgumentsChecked& checked = m_argumentsChecked[index];
+    if (checked.m_evaluation != m_epoch) {
+        if (!ArgumentsStillChecked(checked, target)) {
+            CheckCallArguments(target, n, arguments, calling);
+            return;
+        }
+        checked.m_evaluation = m_epoch;
     }
     const size_t count = n.m_args.size();
     target.m_flags &= ~CpxObj::FlagValueCurrent;
     ParamsObj& params = *target.m_params;
     params.m_values.resize(count);
     CopyArguments(params.m_values.data(), arguments, count);
-    if (m_argumentsChecked[index].m_closed && params.m_texts.size() != count)
+    if (checked.m_closed && params.m_texts.size() != count)
         FailAt(kEvalArgumentCount, n.m_pos2, calling);
 }
 
 template <typename T>
 void ParserBaseObj<T>::CheckCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling)
 {
-    // Known still (nothing undone since an earlier evaluation's check), the
-    // split held already, or ArgumentSlots.
+    // Called where no check holds (ArgumentsStillChecked): the split held
+    // already, or ArgumentSlots.
     const size_t count = n.m_args.size();
     const size_t index = static_cast<size_t>(n.m_row);
     if (index >= m_argumentsChecked.size())
@@ -186,16 +194,10 @@ void ParserBaseObj<T>::CheckCallArguments(CpxObj& target, const CompiledNode& n,
     ParamsObj* params = target.m_params.get();
     std::vector<Cpx>* slots;
     bool countDiffers = false;
-    if (ArgumentsStillChecked(checked, target)) {
-        target.m_flags &= ~CpxObj::FlagValueCurrent;
-        params->m_values.resize(count);
-        checked.m_evaluation = m_epoch;
-        countDiffers = checked.m_closed && params->m_texts.size() != count;
-        slots = &params->m_values;
-    } else if (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
-               params->m_texts.size() == m_splitNames.size() &&
-               std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
-                          [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); })) {
+    if (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
+        params->m_texts.size() == m_splitNames.size() &&
+        std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
+                   [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); })) {
         target.m_flags &= ~CpxObj::FlagValueCurrent;
         params->m_values.resize(count);
         RecordArgumentsChecked(checked, target);
