@@ -92,20 +92,15 @@ public:
     /// to a neighbour costs one step.
     bool Goto(int i)
     {
-        if (i < 0)
-            return true;
-        if (i == 0) {
-            First();
+        if (i > 0 && i < Count()) {
+            // The common case (an element of the list), kept small enough
+            // to be inlined where the evaluator moves between entries.
+            std::advance(m_cursor, i - m_index);
+            m_index = i;
             return true;
         }
-        if (static_cast<size_t>(i) >= MaxCount())
-            throw std::length_error("KettObj: too many elements");
-        while (Count() <= i)
-            Add();
-        MoveToIndex(i);
-        return true;
+        return GotoOutside(i);
     }
-
     /// Moves the cursor by a signed number of steps. A target outside the
     /// list changes nothing and returns false.
     bool Advance(int steps)
@@ -177,6 +172,23 @@ public:
     const_iterator end() const { return m_items.end(); }
 
 private:
+    // Goto of an index that is not an element past the first.
+    [[gnu::noinline]] bool GotoOutside(int i)
+    {
+        if (i < 0)
+            return true;
+        if (i == 0) {
+            First();
+            return true;
+        }
+        if (static_cast<size_t>(i) >= MaxCount())
+            throw std::length_error("KettObj: too many elements");
+        while (Count() <= i)
+            Add();
+        MoveToIndex(i);
+        return true;
+    }
+
     void CheckCurrent() const
     {
         if (m_cursor == m_items.end())

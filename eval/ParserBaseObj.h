@@ -308,6 +308,9 @@ private:
     /// The arguments of call n (values on the program's stack) given to
     /// target as ArgumentSlots gives them; 113 when their count differs.
     void GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling);
+    /// GiveCallArguments where no check of the target's parameter texts
+    /// holds.
+    void CheckCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling);
     /// The end of call n: the target's value kept, the caller current again.
     Value EndCall(CpxObj& target, CpxObj& caller, int calling, const CompiledNode& n, Value v);
     /// Runs the program of compiled from op start to its End, on a stack of
@@ -349,15 +352,25 @@ private:
     void RaiseMathErrorAt(int position);
     int m_runDepth = 0; // levels open where the running compiled entry began
     int m_runFactorDepth = 0;
-    /// Per entry index: the evaluation in which a call found (or made) its
-    /// parameter texts the split of its parameter text, and whether that
-    /// split is closed. No evaluation changes a parameter text, and calls
-    /// only ever set the split: later calls of the same evaluation skip the
-    /// comparison.
+    /// Per entry index: when a call found (or made) the entry's parameter
+    /// texts the split of its parameter text, and whether that split is
+    /// closed. Later calls skip the comparison while it holds: within the
+    /// same evaluation (none changes a parameter text, and calls only ever
+    /// set the split), and in later ones while the parameter text, every
+    /// parameter text and the split held (m_splitGeneration) are those the
+    /// check saw. Versions are never given twice, so equal ones mean the
+    /// same strings unchanged, wherever they now lie.
     struct ArgumentsChecked {
         uint64_t m_evaluation = 0;
+        uint64_t m_splitGeneration = 0;
+        uint64_t m_paramVersion = 0;
+        std::vector<uint64_t> m_textVersions;
         bool m_closed = false;
     };
+    /// Records in checked that target's parameter texts are the split held.
+    void RecordArgumentsChecked(ArgumentsChecked& checked, const CpxObj& target) const;
+    /// Whether checked still holds for target (see ArgumentsChecked).
+    bool ArgumentsStillChecked(const ArgumentsChecked& checked, const CpxObj& target) const;
     std::vector<ArgumentsChecked> m_argumentsChecked;
 };
 

@@ -36,6 +36,24 @@ inline std::complex<double> Load(const std::complex<double>* slot)
     return {re, im};
 }
 
+// The values of a call's arguments, from the program's stack to the
+// target's argument list.
+inline void CopyArguments(Cpx* slot, const double* arguments, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        slot[i].m_re = Load(arguments + i);
+        slot[i].m_im = 0.0;
+    }
+}
+inline void CopyArguments(Cpx* slot, const std::complex<double>* arguments, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        const std::complex<double> a = Load(arguments + i);
+        slot[i].m_re = a.real();
+        slot[i].m_im = a.imag();
+    }
+}
+
 } // namespace
 
 template <typename T>
@@ -102,45 +120,94 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry& compi
 }
 
 template <typename T>
+void ParserBaseObj<T>::RecordArgumentsChecked(ArgumentsChecked& checked, const CpxObj& target) const
+{
+    checked.m_evaluation = m_epoch;
+    checked.m_splitGeneration = m_splitGeneration;
+    checked.m_paramVersion = target.m_paramText.Version();
+    checked.m_closed = m_splitClosed;
+    checked.m_textVersions.clear();
+    for (const RVPStr& text : target.m_params->m_texts)
+        checked.m_textVersions.push_back(text.Version());
+}
+
+template <typename T>
+bool ParserBaseObj<T>::ArgumentsStillChecked(const ArgumentsChecked& checked, const CpxObj& target) const
+{
+    if (checked.m_evaluation == m_epoch)
+        return true;
+    const ParamsObj* params = target.m_params.get();
+    if (!params || checked.m_splitGeneration != m_splitGeneration || !m_splitValid ||
+        checked.m_paramVersion != target.m_paramText.Version())
+        return false;
+    const size_t count = params->m_texts.size();
+    if (count != checked.m_textVersions.size())
+        return false;
+    const RVPStr* texts = params->m_texts.data();
+    const uint64_t* versions = checked.m_textVersions.data();
+    for (size_t i = 0; i < count; ++i)
+        if (texts[i].Version() != versions[i])
+            return false;
+    return true;
+}
+
+template <typename T>
 inline void ParserBaseObj<T>::GiveCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments,
                                                 int calling)
 {
     // The values go straight from the program's stack to the target. The
-    // short way of ArgumentSlots where the target's parameter texts are
-    // known to be the split of its parameter text: checked by an earlier
-    // call of this evaluation, or the split held already.
+    // short way of ArgumentSlots where an earlier call found the target's
+    // parameter texts the split of its parameter text and nothing has undone
+    // that since; the rest in CheckCallArguments.
+    const size_t index = static_cast<size_t>(n.m_row);
+    if (index >= m_argumentsChecked.size()) {
+        CheckCallArguments(target, n, arguments, calling);
+        return;
+    }
+    ArgumentsChecked& checked = m_argumentsChecked[index];
+    if (checked.m_evaluation != m_epoch) {
+        if (!ArgumentsStillChecked(checked, target)) {
+            CheckCallArguments(target, n, arguments, calling);
+            return;
+        }
+        checked.m_evaluation = m_epoch;
+    }
+    const size_t count = n.m_args.size();
+    target.m_flags &= ~CpxObj::FlagValueCurrent;
+    ParamsObj& params = *target.m_params;
+    params.m_values.resize(count);
+    CopyArguments(params.m_values.data(), arguments, count);
+    if (checked.m_closed && params.m_texts.size() != count)
+        FailAt(kEvalArgumentCount, n.m_pos2, calling);
+}
+
+template <typename T>
+void ParserBaseObj<T>::CheckCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling)
+{
+    // Called where no check holds (ArgumentsStillChecked): the split held
+    // already, or ArgumentSlots.
     const size_t count = n.m_args.size();
     const size_t index = static_cast<size_t>(n.m_row);
     if (index >= m_argumentsChecked.size())
         m_argumentsChecked.resize(index + 1);
     ArgumentsChecked& checked = m_argumentsChecked[index];
-    const bool known = checked.m_evaluation == m_epoch;
     ParamsObj* params = target.m_params.get();
     std::vector<Cpx>* slots;
     bool countDiffers = false;
-    if (known ||
-        (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
-         params->m_texts.size() == m_splitNames.size() &&
-         std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
-                    [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); }))) {
+    if (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
+        params->m_texts.size() == m_splitNames.size() &&
+        std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
+                   [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); })) {
         target.m_flags &= ~CpxObj::FlagValueCurrent;
         params->m_values.resize(count);
-        if (!known)
-            checked = {m_epoch, m_splitClosed};
+        RecordArgumentsChecked(checked, target);
         countDiffers = checked.m_closed && params->m_texts.size() != count;
         slots = &params->m_values;
     } else {
         slots = &ArgumentSlots(target, count, countDiffers);
-        checked = {m_epoch, m_splitClosed};
+        RecordArgumentsChecked(checked, target);
     }
-    Cpx* slot = slots->data();
-    for (size_t i = 0; i < count; ++i) {
-        double re;
-        double im;
-        SplitParts(Load(arguments + i), re, im);
-        slot[i].m_re = re;
-        slot[i].m_im = im;
-    }
+    CopyArguments(slots->data(), arguments, count);
     if (countDiffers)
         FailAt(kEvalArgumentCount, n.m_pos2, calling);
 }
@@ -764,6 +831,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode&, Value);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \
     template void ParserBaseObj<T>::GiveCallArguments(CpxObj&, const CompiledNode&, const Value*, int);                \
+    template void ParserBaseObj<T>::CheckCallArguments(CpxObj&, const CompiledNode&, const Value*, int);               \
+    template void ParserBaseObj<T>::RecordArgumentsChecked(ArgumentsChecked&, const CpxObj&) const;                    \
+    template bool ParserBaseObj<T>::ArgumentsStillChecked(const ArgumentsChecked&, const CpxObj&) const;               \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EndCall(CpxObj&, CpxObj&, int, const CompiledNode&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&, const CompiledNode&,             \
                                                                 const Value*);

@@ -48,6 +48,7 @@ void ParserObj::SetFunctionList(FunctionArrObj* list)
     m_variableEntries.clear();
     m_compiled.clear();
     m_splitValid = false;
+    ++m_splitGeneration;
     if (!list)
         return;
     for (CpxObj& entry : *list)
@@ -292,6 +293,7 @@ std::vector<Cpx>& ParserObj::ArgumentSlots(CpxObj& target, size_t count, bool& c
         m_splitNames = std::move(split.m_texts);
         m_splitText = std::u16string(text);
         m_splitValid = true;
+        ++m_splitGeneration;
     }
     // The entry's argument list of the previous call is filled again, and
     // its parameter texts are the same as a rule: kept instead of built again.

@@ -260,6 +260,9 @@ protected:
     std::vector<RVPStr> m_splitNames;
     bool m_splitClosed = false;
     bool m_splitValid = false;
+    /// Renewed whenever the split above is made again or dropped: a check
+    /// made against it holds while this stays.
+    uint64_t m_splitGeneration = 0;
 
     friend class EntryCompiler;
 };

@@ -365,39 +365,101 @@ TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
             list.Goto(2);
             list.Current().m_params->m_values.clear();
         },
+        // The parameter texts edited in place, one added, or a new argument
+        // list that looks like the old one: calls must not trust what an
+        // earlier evaluation found.
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().m_params->m_texts[0].Assign(u"[u]");
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            list.Current().m_params->m_texts.emplace_back(u"[u]");
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(1);
+            auto fresh = std::make_unique<ParamsObj>();
+            fresh->m_texts.assign(1, RVPStr(u"[u]"));
+            fresh->m_values.assign(1, Cpx(7.0, 0.0));
+            list.Current().m_params = std::move(fresh);
+        },
+        [](FunctionArrObj& list) {
+            list.Goto(2);
+            list.Current().m_params->m_texts.assign(1, RVPStr(u"[a]"));
+        },
     };
     const std::vector<Entry> entries = {{u"[a]", u"(t)", u"[t]*2+[u]"},
                                         {u"[b]", u"(t)", u"[a]([t])+[a](1)"},
                                         {u"[u]", u"", u"X+100"},
                                         {u"[c]", u"", u"[b](X)*[a](X)+[b](2)"}};
-    for (bool keepText : {true, false}) {
-        for (size_t c = 0; c < std::size(changes); ++c) {
-            TypeParam reading;
-            TypeParam compiled;
-            reading.SetCompiled(false);
-            FunctionArrObj readingList;
-            FunctionArrObj compiledList;
-            FillList(readingList, entries);
-            FillList(compiledList, entries);
-            reading.SetFunctionList(&readingList);
-            compiled.SetFunctionList(&compiledList);
-            for (int round = 0; round < 3; ++round) {
-                if (round == 1) {
-                    changes[c](readingList);
-                    changes[c](compiledList);
-                }
-                for (int i = 1; i < readingList.Count(); ++i) {
-                    SCOPED_TRACE("change " + std::to_string(c) + " round " + std::to_string(round) + " entry " +
-                                 std::to_string(i));
-                    const Outcome a = EvalEntry(reading, readingList, i, 1.5, keepText);
-                    const Outcome b = EvalEntry(compiled, compiledList, i, 1.5, keepText);
-                    ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
-                    ASSERT_EQ(a.error.m_code, b.error.m_code);
-                    ASSERT_EQ(a.error.m_position, b.error.m_position);
-                    ASSERT_EQ(a.error.m_function, b.error.m_function);
-                    ASSERT_EQ(Describe(readingList), Describe(compiledList));
+    // Callers evaluated first too: the change then meets a call before the
+    // changed entry is evaluated itself.
+    for (bool callersFirst : {false, true}) {
+        for (bool keepText : {true, false}) {
+            for (size_t c = 0; c < std::size(changes); ++c) {
+                TypeParam reading;
+                TypeParam compiled;
+                reading.SetCompiled(false);
+                FunctionArrObj readingList;
+                FunctionArrObj compiledList;
+                FillList(readingList, entries);
+                FillList(compiledList, entries);
+                reading.SetFunctionList(&readingList);
+                compiled.SetFunctionList(&compiledList);
+                for (int round = 0; round < 3; ++round) {
+                    if (round == 1) {
+                        changes[c](readingList);
+                        changes[c](compiledList);
+                    }
+                    for (int k = 1; k < readingList.Count(); ++k) {
+                        const int i = callersFirst ? readingList.Count() - k : k;
+                        SCOPED_TRACE("change " + std::to_string(c) + " round " + std::to_string(round) + " entry " +
+                                     std::to_string(i) + (callersFirst ? " callers first" : ""));
+                        const Outcome a = EvalEntry(reading, readingList, i, 1.5, keepText);
+                        const Outcome b = EvalEntry(compiled, compiledList, i, 1.5, keepText);
+                        ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
+                        ASSERT_EQ(a.error.m_code, b.error.m_code);
+                        ASSERT_EQ(a.error.m_position, b.error.m_position);
+                        ASSERT_EQ(a.error.m_function, b.error.m_function);
+                        ASSERT_EQ(Describe(readingList), Describe(compiledList));
+                    }
                 }
             }
+        }
+    }
+}
+
+// A list separator changed between evaluations splits a parameter text
+// differently once another entry's text was split in between: what a call
+// found in an earlier evaluation counts no longer.
+TYPED_TEST(CompiledForm, SeparatorChangedBetweenEvaluationsCounts)
+{
+    const std::vector<Entry> entries = {
+        {u"[a]", u"(t;u)", u"X*2"}, {u"[h]", u"(s)", u"[s]+1"}, {u"[c]", u"", u"[a](1)+[h](2)"}};
+    for (bool keepText : {true, false}) {
+        TypeParam reading;
+        TypeParam compiled;
+        reading.SetCompiled(false);
+        FunctionArrObj readingList;
+        FunctionArrObj compiledList;
+        FillList(readingList, entries);
+        FillList(compiledList, entries);
+        reading.SetFunctionList(&readingList);
+        compiled.SetFunctionList(&compiledList);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round) + (keepText ? " kept" : " rewritten"));
+            if (round == 1) {
+                reading.m_Format.m_ListSeparator.Assign(u";");
+                compiled.m_Format.m_ListSeparator.Assign(u";");
+            }
+            const Outcome a = EvalEntry(reading, readingList, 3, 1.5, keepText);
+            const Outcome b = EvalEntry(compiled, compiledList, 3, 1.5, keepText);
+            EXPECT_EQ(a.error.m_code, round == 0 ? 0 : kEvalArgumentCount);
+            EXPECT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
+            EXPECT_EQ(a.error.m_code, b.error.m_code);
+            EXPECT_EQ(a.error.m_position, b.error.m_position);
+            EXPECT_EQ(a.error.m_function, b.error.m_function);
+            EXPECT_EQ(Describe(readingList), Describe(compiledList));
         }
     }
 }
