@@ -469,6 +469,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 }
                 if (done) {
                     *top = Value(power);
+                } else if (!kComplex && !square) {
+                    // A real cube Pow would decline to round as well (the
+                    // same test): straight to the library's.
+                    const double exponent = op->m_value;
+                    *top = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
+                    RaiseMathErrorAt(op->m_a);
                 } else {
                     *top = Pow(Load(top), Value(op->m_value));
                     RaiseMathErrorAt(op->m_a);
