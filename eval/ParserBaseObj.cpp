@@ -459,24 +459,20 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
     CpxObj& target = m_functions->Current();
     if (arguments && GiveArguments(target, std::move(arguments)))
         FailAt(kEvalArgumentCount, m_pos, calling);
-    Value v;
-    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
-        v = FromCpx(target.m_value);
-    } else {
+    const Value v = ReferredValue(target, [&] {
         CountStep(calling);
         const int savedPos = m_pos;
         const int savedBracket = m_bracket;
         m_pos = 0;
         m_bracket = 0;
         m_entry = &target;
-        v = ParseExpression();
+        const Value read = ParseExpression();
         if (m_bracket != 0 || Text()[m_pos] != 0)
             Fail(kEvalParenthesis);
         m_pos = savedPos;
         m_bracket = savedBracket;
-        target.m_flags |= CpxObj::FlagValueCurrent;
-        target.m_value = ToCpx(v);
-    }
+        return read;
+    });
     return ReturnToCaller(target, caller, calling, v);
 }
 

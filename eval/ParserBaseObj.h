@@ -172,6 +172,18 @@ private:
     Value ParseLabel();
     std::unique_ptr<ParamsObj> ParseArguments();
     Value EvaluateReferred(CpxObj& target);
+    /// The value a reference reads of target: its kept value where it is
+    /// current (never inside an integration), else compute()'s, kept then.
+    template <typename Compute>
+    Value ReferredValue(CpxObj& target, Compute compute)
+    {
+        if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent))
+            return FromCpx(target.m_value);
+        const Value v = compute();
+        target.m_flags |= CpxObj::FlagValueCurrent;
+        target.m_value = ToCpx(v);
+        return v;
+    }
     Value CallRow(int row);
     /// Computes table row `row` with its first argument a read; dispatches
     /// by function family.

@@ -751,15 +751,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
             v = EvaluateEntry(target, n.m_row, depth, factorDepth);
         return EndCall(target, caller, calling, n, v);
     }
-    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
-        v = FromCpx(target.m_value);
-    } else {
+    v = ReferredValue(target, [&] {
         CountStep(calling);
-        v = EvaluateEntry(target, n.m_row, m_runDepth + n.m_depth, m_runFactorDepth + n.m_factorDepth);
+        const Value read = EvaluateEntry(target, n.m_row, m_runDepth + n.m_depth, m_runFactorDepth + n.m_factorDepth);
         m_pos = n.m_pos;
-        target.m_flags |= CpxObj::FlagValueCurrent;
-        target.m_value = ToCpx(v);
-    }
+        return read;
+    });
     return ReturnToCaller(target, caller, calling, v);
 }
 
@@ -804,10 +801,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     CpxObj& caller = m_functions->Current();
     m_functions->Goto(referred);
     CpxObj& target = m_functions->Current();
-    Value v;
-    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
-        v = FromCpx(target.m_value);
-    } else {
+    const Value v = ReferredValue(target, [&] {
         const int depth = m_runDepth + n.m_depth;
         const int factorDepth = m_runFactorDepth + n.m_factorDepth;
         CompiledEntry* compiled = m_compile ? CompiledFor(referred, target, m_keepText, kComplex) : nullptr;
@@ -818,11 +812,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
         }
         CountStep(calling);
         m_entry = &target;
-        v = RunEntry(*compiled, depth, factorDepth);
+        const Value run = RunEntry(*compiled, depth, factorDepth);
         m_pos = n.m_pos;
-        target.m_flags |= CpxObj::FlagValueCurrent;
-        target.m_value = ToCpx(v);
-    }
+        return run;
+    });
     return ReturnToCaller(target, caller, calling, v);
 }
 

@@ -641,19 +641,15 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
     CpxObj& caller = m_functions->Current();
     m_functions->Goto(referred);
     CpxObj& target = m_functions->Current();
-    Value v;
-    if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
-        v = FromCpx(target.m_value);
-    } else {
+    const Value v = ReferredValue(target, [&] {
         CountStep(calling);
         const int savedPos = m_pos;
         m_pos = 0;
         m_entry = &target;
-        v = ParseExpression();
+        const Value read = ParseExpression();
         m_pos = savedPos;
-        target.m_flags |= CpxObj::FlagValueCurrent;
-        target.m_value = ToCpx(v);
-    }
+        return read;
+    });
     return ReturnToCaller(target, caller, calling, v);
 }
 
