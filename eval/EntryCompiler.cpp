@@ -150,6 +150,13 @@ bool IsPlainX(const CompiledNode& n)
 
 } // namespace
 
+void EntryCompiler::EmitOperandsAndOp(const CompiledNode& n, ProgramOp::Code code)
+{
+    Emit(n.m_a);
+    Emit(n.m_b);
+    EmitOp(Op(code, n.m_pos), 1, 2);
+}
+
 bool EntryCompiler::NeverNegativeZero(int index) const
 {
     // A sum is -0 only when both terms are, a difference a - b only when a
@@ -312,9 +319,7 @@ void EntryCompiler::Emit(int index)
             op.m_value = left.m_value;
             EmitOp(op, 1, 1);
         } else {
-            Emit(n.m_a);
-            Emit(n.m_b);
-            EmitOp(Op(ProgramOp::Divide, n.m_pos), 1, 2);
+            EmitOperandsAndOp(n, ProgramOp::Divide);
         }
         return;
     }
@@ -349,9 +354,7 @@ void EntryCompiler::Emit(int index)
         return;
     }
     case CompiledNode::Parallel:
-        Emit(n.m_a);
-        Emit(n.m_b);
-        EmitOp(Op(ProgramOp::Parallel, n.m_pos), 1, 2);
+        EmitOperandsAndOp(n, ProgramOp::Parallel);
         return;
     case CompiledNode::Row: {
         if (n.m_a < 0 && (n.m_row == kRowE || n.m_row == kRowPI)) {
@@ -421,9 +424,7 @@ void EntryCompiler::Emit(int index)
         EmitOp(Op(ProgramOp::Val, index), 1, 1);
         return;
     case CompiledNode::Cpa:
-        Emit(n.m_a);
-        Emit(n.m_b);
-        EmitOp(Op(ProgramOp::Cpa, n.m_pos), 1, 2);
+        EmitOperandsAndOp(n, ProgramOp::Cpa);
         return;
     case CompiledNode::Integrate: {
         Emit(n.m_a);

@@ -38,6 +38,8 @@ private:
     /// Emits node, leaving out its final 0 + (a negative zero made
     /// positive) where that can be; true when it is still to be taken.
     bool EmitDeferringZero(int node);
+    /// Both operands of n, then the op code failing at n's position.
+    void EmitOperandsAndOp(const CompiledNode& n, ProgramOp::Code code);
     void EmitIgnoringZeroSign(int node);
     bool NeverNegativeZero(int node) const;
     bool Contains(int node, CompiledNode::Kind kind) const;
