@@ -329,11 +329,11 @@ private:
     /// its own.
     Value Run(const CompiledEntry& compiled, int start = 0)
     {
-        // Programs of ordinary lines fit the local stack; deeply nested
-        // texts get one sized to them. Raw storage: every slot is written
-        // before it is read, and zeroing the local stack would cost more
-        // than running a short program.
-        if (compiled.m_stackSize > kLocalStack)
+        // Programs of ordinary lines fit the local stack (their values and
+        // the slot below them); deeply nested texts get one sized to them.
+        // Raw storage: every slot is written before it is read, and zeroing
+        // the local stack would cost more than running a short program.
+        if (compiled.m_stackSize >= kLocalStack)
             return RunLarge(compiled, start);
         alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
         Value* stack = reinterpret_cast<Value*>(local);
@@ -346,7 +346,7 @@ private:
     static constexpr int kLocalStack = 32;
     Value RunLarge(const CompiledEntry& compiled, int start);
     /// Runs the program of compiled from op start on stack (room for
-    /// capacity values, at least its m_stackSize). kFrames: references that
+    /// capacity values, more than its m_stackSize). kFrames: references that
     /// compute another entry run its program in the loop, on a frame.
     template <bool kFrames>
     Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity);

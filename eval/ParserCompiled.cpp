@@ -247,9 +247,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry& comp
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry& compiled, int start)
 {
-    std::vector<Value> stack(static_cast<size_t>(compiled.m_stackSize));
-    return compiled.m_callsEntries ? RunProgram<true>(compiled, start, stack.data(), compiled.m_stackSize)
-                                   : RunProgram<false>(compiled, start, stack.data(), compiled.m_stackSize);
+    const int capacity = compiled.m_stackSize + 1; // and the slot below the first value
+    std::vector<Value> stack(static_cast<size_t>(capacity));
+    return compiled.m_callsEntries ? RunProgram<true>(compiled, start, stack.data(), capacity)
+                                   : RunProgram<false>(compiled, start, stack.data(), capacity);
 }
 
 template <typename T>
@@ -260,8 +261,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
     // Calls of entries whose form runs through are run on the same stack,
     // above the caller's values, without a call of Run: a frame keeps
     // where the caller goes on.
+    // The value on top stays in a register (tos); the slot top points at
+    // holds it only where an op needs the whole stack in memory (a call
+    // reads its arguments there): such an op writes it (KV_FLUSH) and reads
+    // the top back when done (KV_RELOAD). Slot 0 lies below the first value,
+    // so a push has somewhere to put the register while the stack is empty.
     Value* const stackEnd = stack + capacity;
-    Value* top = stack - 1; // the last value pushed
+    Value* top = stack;
+    Value tos{};
     const CompiledEntry* form = &compiled; // the form whose program runs
     const ProgramOp* program = compiled.m_program.data();
     const ProgramOp* op = program + start;
@@ -294,6 +301,15 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
     // (ProgramOp::Code) exactly.
+#define KV_FLUSH() (*top = tos)
+#define KV_RELOAD() (tos = Load(top))
+#define KV_PUSH(value)                                                                                                 \
+    do {                                                                                                               \
+        const Value pushed = (value);                                                                                  \
+        *top = tos;                                                                                                    \
+        ++top;                                                                                                         \
+        tos = pushed;                                                                                                  \
+    } while (false)
 #if defined(__GNUC__)
 #define KV_CASE(code) op_##code:
 #define KV_FALLTHROUGH (void)0
@@ -356,95 +372,89 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
         switch (op->m_code) {
 #endif
             KV_CASE(Constant)
-            *++top = Value(op->m_value);
+            KV_PUSH(Value(op->m_value));
             KV_NEXT();
             KV_CASE(Variable)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
             switch (op->m_sub) {
             case kRowW:
-                *++top = Value(2.0 * std::numbers::pi * m_x);
+                KV_PUSH(Value(2.0 * std::numbers::pi * m_x));
                 break;
             case kRowY:
-                *++top = m_y;
+                KV_PUSH(m_y);
                 break;
             case kRowHI:
-                *++top = Value(m_helper);
+                KV_PUSH(Value(m_helper));
                 break;
             default:
-                *++top = Value(m_x);
+                KV_PUSH(Value(m_x));
                 break;
             }
             KV_NEXT();
             KV_CASE(Negate)
-            *top = -Load(top);
+            tos = -tos;
             KV_NEXT();
             KV_CASE(ZeroPlus)
-            *top = Value{} + Load(top);
+            tos = Value{} + tos;
             KV_NEXT();
             KV_CASE(ZeroMinus)
-            *top = Value{} - Load(top);
+            tos = Value{} - tos;
             KV_NEXT();
             KV_CASE(Add)
-            --top;
-            top[0] = Load(top) + Load(top + 1);
+            tos = Load(--top) + tos;
             KV_NEXT();
             KV_CASE(Subtract)
-            --top;
-            top[0] = Load(top) - Load(top + 1);
+            tos = Load(--top) - tos;
             KV_NEXT();
             KV_CASE(Multiply)
-            --top;
-            top[0] = Load(top) * Load(top + 1);
+            tos = Load(--top) * tos;
             KV_NEXT();
             KV_CASE(AddConstant)
-            *top = Load(top) + Value(op->m_value);
+            tos = tos + Value(op->m_value);
             KV_NEXT();
             KV_CASE(SubtractConstant)
-            *top = Load(top) - Value(op->m_value);
+            tos = tos - Value(op->m_value);
             KV_NEXT();
             KV_CASE(MultiplyConstant)
-            *top = Load(top) * Value(op->m_value);
+            tos = tos * Value(op->m_value);
             KV_NEXT();
             KV_CASE(ConstantMultiply)
-            *top = Value(op->m_value) * Load(top);
+            tos = Value(op->m_value) * tos;
             KV_NEXT();
             KV_CASE(Divide)
-            --top;
-            if (evaldetail::IsZeroValue(Load(top + 1))) {
+            if (evaldetail::IsZeroValue(tos)) {
                 m_pos = op->m_a;
                 Fail(kEvalDivisionByZero);
             }
-            top[0] = evaldetail::Quotient(Load(top), Load(top + 1));
+            tos = evaldetail::Quotient(Load(--top), tos);
             KV_NEXT();
             KV_CASE(DivideConstant)
-            *top = evaldetail::Quotient(Load(top), Value(op->m_value));
+            tos = evaldetail::Quotient(tos, Value(op->m_value));
             KV_NEXT();
             KV_CASE(ConstantDivide)
-            if (evaldetail::IsZeroValue(Load(top))) {
+            if (evaldetail::IsZeroValue(tos)) {
                 m_pos = op->m_a;
                 Fail(kEvalDivisionByZero);
             }
-            *top = evaldetail::Quotient(Value(op->m_value), Load(top));
+            tos = evaldetail::Quotient(Value(op->m_value), tos);
             KV_NEXT();
             KV_CASE(Compare)
-            --top;
-            top[0] = Compare(Load(top), Load(top + 1), static_cast<Comparison>(op->m_sub)) ? Value(1.0) : Value(0.0);
+            tos = Compare(Load(--top), tos, static_cast<Comparison>(op->m_sub)) ? Value(1.0) : Value(0.0);
             KV_NEXT();
             KV_CASE(Power)
-            --top;
-            top[0] = Pow(Load(top), Load(top + 1));
+            tos = Pow(Load(--top), tos);
             RaiseMathErrorAt(op->m_a);
             KV_NEXT();
             KV_CASE(PowerConstant)
-            *top = Pow(Load(top), Value(op->m_value));
+            tos = Pow(tos, Value(op->m_value));
             RaiseMathErrorAt(op->m_a);
             KV_NEXT();
             KV_CASE(SquareX)
             KV_CASE(CubeX)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
-            *++top = Value(m_x);
+            KV_PUSH(Value(m_x));
             KV_FALLTHROUGH;
             KV_CASE(Square)
             KV_CASE(Cube)
@@ -456,7 +466,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 const bool square = op->m_code == ProgramOp::Square || op->m_code == ProgramOp::SquareX;
                 double re;
                 double im;
-                SplitParts(Load(top), re, im);
+                SplitParts(tos, re, im);
                 double power;
                 bool done;
                 if constexpr (kComplex) {
@@ -468,41 +478,41 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     done = RoundedCube(re, power);
                 }
                 if (done) {
-                    *top = Value(power);
+                    tos = Value(power);
                 } else if (!kComplex && !square) {
                     // A real cube Pow would decline to round as well (the
                     // same test): straight to the library's.
                     const double exponent = op->m_value;
-                    *top = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
+                    tos = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
                     RaiseMathErrorAt(op->m_a);
                 } else {
-                    *top = Pow(Load(top), Value(op->m_value));
+                    tos = Pow(tos, Value(op->m_value));
                     RaiseMathErrorAt(op->m_a);
                 }
                 KV_NEXT();
             }
             KV_CASE(Parallel)
             {
-                --top;
-                const Value sum = Load(top) + Load(top + 1);
+                const Value a = Load(--top);
+                const Value sum = a + tos;
                 if (evaldetail::IsZeroValue(sum)) {
                     m_pos = op->m_a;
                     Fail(kEvalOverflow);
                 }
-                top[0] = evaldetail::Quotient(Load(top) * Load(top + 1), sum);
+                tos = evaldetail::Quotient(a * tos, sum);
                 KV_NEXT();
             }
             KV_CASE(Call)
             {
                 double re;
                 double im;
-                SplitParts(Load(top), re, im);
+                SplitParts(tos, re, im);
                 if (im == 0.0) {
                     const auto function = op->m_function;
-                    *top = Value(GuardedMathCall([function, re] { return function(re); }));
+                    tos = Value(GuardedMathCall([function, re] { return function(re); }));
                 } else {
                     m_pos = op->m_a;
-                    *top = Compute(op->m_sub, Load(top), 0);
+                    tos = Compute(op->m_sub, tos, 0);
                 }
                 RaiseMathErrorAt(op->m_b);
                 KV_NEXT();
@@ -512,26 +522,25 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             if (kComplex && op->m_c && (op->m_sub == kRowSQT || op->m_sub == kRowSQRT)) {
                 // What Compute gives for the complex root, without its dispatch.
                 if constexpr (kComplex)
-                    *top = ComplexSquareRoot(Load(top));
+                    tos = ComplexSquareRoot(tos);
             } else if (op->m_c) {
-                *top = Compute(op->m_sub, Load(top), 0);
+                tos = Compute(op->m_sub, tos, 0);
             } else {
-                const Value r = Compute(op->m_sub, Value{}, 0);
-                *++top = r;
+                KV_PUSH(Compute(op->m_sub, Value{}, 0));
             }
             RaiseMathErrorAt(op->m_b);
             KV_NEXT();
             KV_CASE(RowTwo)
-            --top;
             m_pos = op->m_a;
-            top[0] = CombineTwo(op->m_sub, Load(top), Load(top + 1));
+            tos = CombineTwo(op->m_sub, Load(--top), tos);
             RaiseMathErrorAt(op->m_b);
             KV_NEXT();
             KV_CASE(If)
             {
                 double re;
                 double im;
-                SplitParts(Load(top--), re, im);
+                SplitParts(tos, re, im);
+                tos = Load(--top);
                 if (im != 0.0) {
                     m_pos = op->m_a;
                     Fail(kEvalValueInvalid);
@@ -555,6 +564,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             {
                 const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
                 const int count = op->m_c;
+                KV_FLUSH(); // the arguments are read from the stack
                 top -= count;
                 const int calling = CursorIndex();
                 // A call with arguments (on the stack) or a plain reference
@@ -563,7 +573,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 // refers to no other entry) through RunLabel.
                 if (!kFrames || n.m_row == 0 || n.m_row == calling || (count == 0 && n.m_hasArgs)) {
                     const Value v = RunLabel(*form, n, top + 1);
-                    *++top = v;
+                    ++top;
+                    tos = v;
                     KV_NEXT();
                 }
                 CpxObj& caller = *m_entry;
@@ -574,7 +585,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     GiveCallArguments(target, n, top + 1, calling);
                 } else if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
                     const Value v = FromCpx(target.m_value);
-                    *++top = ReturnToCaller(target, caller, calling, v);
+                    ++top;
+                    tos = ReturnToCaller(target, caller, calling, v);
                     KV_NEXT();
                 }
                 if (m_steps < m_stepBudget)
@@ -596,11 +608,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     form = called;
                     program = called->m_program.data();
                     op = program - 1;
+                    KV_RELOAD(); // its first push writes the caller's top back
                     KV_NEXT();
                 }
                 const Value v = through ? RunCalled(*called, target, depth, factorDepth)
                                         : EvaluateEntry(target, n.m_row, depth, factorDepth);
-                *++top = EndCall(target, caller, calling, n, v);
+                ++top;
+                tos = EndCall(target, caller, calling, n, v);
                 KV_NEXT();
             }
             KV_CASE(Restart)
@@ -613,27 +627,30 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     MarkDependsOnVariables(*m_entry);
                 const Value x(m_x);
                 if (op->m_code == ProgramOp::AddX)
-                    *top = Load(top) + x;
+                    tos = tos + x;
                 else if (op->m_code == ProgramOp::SubtractX)
-                    *top = Load(top) - x;
+                    tos = tos - x;
                 else
-                    *top = Load(top) * x;
+                    tos = tos * x;
                 KV_NEXT();
             }
             KV_CASE(VariableX)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
-            *++top = Value(m_x);
+            KV_PUSH(Value(m_x));
             KV_NEXT();
             KV_CASE(IfCompare)
             KV_CASE(IfCompareConstant)
             {
                 bool holds;
                 if (op->m_code == ProgramOp::IfCompare) {
-                    top -= 2;
-                    holds = Compare(Load(top + 1), Load(top + 2), static_cast<Comparison>(op->m_sub));
+                    const Value b = tos;
+                    const Value a = Load(--top);
+                    tos = Load(--top);
+                    holds = Compare(a, b, static_cast<Comparison>(op->m_sub));
                 } else {
-                    holds = Compare(Load(top--), Value(op->m_value), static_cast<Comparison>(op->m_sub));
+                    holds = Compare(tos, Value(op->m_value), static_cast<Comparison>(op->m_sub));
+                    tos = Load(--top);
                 }
                 if (!holds) {
                     if (op->m_b < 0) {
@@ -645,24 +662,23 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_NEXT();
             }
             KV_CASE(Integrate)
-            *top = RunIntegral(*form, *op, Load(top));
+            tos = RunIntegral(*form, *op, tos);
             KV_NEXT();
             KV_CASE(Cpa)
             {
                 // As the evaluator's CPA computes each step.
-                --top;
-                const Value value = Load(top);
-                const Value b = Load(top + 1);
+                const Value value = Load(--top);
+                const Value b = tos;
                 const Value sum = value + b;
                 if (evaldetail::IsZeroValue(sum)) {
                     m_pos = op->m_a;
                     Fail(kEvalOverflow);
                 }
-                top[0] = value * b / sum;
+                tos = value * b / sum;
                 KV_NEXT();
             }
             KV_CASE(Val)
-            *top = RunVal(form->m_nodes[static_cast<size_t>(op->m_a)], Load(top));
+            tos = RunVal(form->m_nodes[static_cast<size_t>(op->m_a)], tos);
             KV_NEXT();
             KV_CASE(Parameter)
             {
@@ -679,25 +695,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                         m_pos = n.m_pos;
                         if (i >= params->m_values.size())
                             Fail(kEvalArgumentCount);
-                        *++top = FromCpx(params->m_values[i]);
+                        KV_PUSH(FromCpx(params->m_values[i]));
                         KV_NEXT();
                     }
                 }
-                const Value v = RunLabel(*form, n, nullptr);
-                *++top = v;
+                KV_PUSH(RunLabel(*form, n, nullptr));
                 KV_NEXT();
             }
             KV_CASE(End)
             {
                 if (!kFrames || frames.count == 0)
-                    return Load(top);
+                    return tos;
                 // The called entry's value, left where the caller's call
                 // puts it: its program began right above the caller's values.
                 const Frame& frame = frames.items[--frames.count];
                 --frame.called->m_running;
                 m_runDepth = frame.runDepth;
                 m_runFactorDepth = frame.runFactorDepth;
-                *top = EndCall(*frame.target, *frame.caller, frame.calling, *frame.node, Load(top));
+                tos = EndCall(*frame.target, *frame.caller, frame.calling, *frame.node, tos);
                 form = frame.form;
                 program = form->m_program.data();
                 op = frame.op;
@@ -708,7 +723,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
 #undef KV_CASE
 #undef KV_FALLTHROUGH
 #undef KV_NEXT
-    return Load(top); // not reached: every program ends with End
+#undef KV_PUSH
+#undef KV_RELOAD
+#undef KV_FLUSH
+    return tos; // not reached: every program ends with End
 }
 
 template <typename T>
