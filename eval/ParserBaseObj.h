@@ -325,6 +325,34 @@ private:
     void CheckCallArguments(CpxObj& target, const CompiledNode& n, const Value* arguments, int calling);
     /// The end of call n: the target's value kept, the caller current again.
     Value EndCall(CpxObj& target, CpxObj& caller, int calling, const CompiledNode& n, Value v);
+    /// The calls under way in one RunProgram whose called programs run in
+    /// its loop. A failure leaves through every open frame: their forms stop
+    /// running. (Closed by the caller of RunProgram: a cleanup inside the
+    /// loop would cost it its registers.)
+    struct CallFrames {
+        struct Frame {
+            const ProgramOp* op; // the caller's Label op
+            const CompiledEntry* form;
+            const CompiledNode* node;
+            CompiledEntry* called;
+            CpxObj* caller;
+            CpxObj* target;
+            int calling;
+            int runDepth;
+            int runFactorDepth;
+        };
+        static constexpr int kMaxFrames = 8;
+        Frame items[kMaxFrames];
+        int count = 0;
+        CallFrames() = default;
+        CallFrames(const CallFrames&) = delete;
+        CallFrames& operator=(const CallFrames&) = delete;
+        ~CallFrames()
+        {
+            while (count > 0)
+                --items[--count].called->m_running;
+        }
+    };
     /// Runs the program of compiled from op start to its End, on a stack of
     /// its own.
     Value Run(const CompiledEntry& compiled, int start = 0)
@@ -339,17 +367,30 @@ private:
         Value* stack = reinterpret_cast<Value*>(local);
         // Programs that refer to no other entry run without the frames
         // (which would cost every op of theirs registers and code).
-        return compiled.m_callsEntries ? RunProgram<true>(compiled, start, stack, kLocalStack)
-                                       : RunProgram<false>(compiled, start, stack, kLocalStack);
+        if (!compiled.m_callsEntries)
+            return RunProgram<false>(compiled, start, stack, kLocalStack, nullptr);
+        CallFrames frames;
+        return RunProgram<true>(compiled, start, stack, kLocalStack, &frames);
     }
     /// Room for the values of called entries run on the caller's stack.
     static constexpr int kLocalStack = 32;
     Value RunLarge(const CompiledEntry& compiled, int start);
     /// Runs the program of compiled from op start on stack (room for
     /// capacity values, more than its m_stackSize). kFrames: references that
-    /// compute another entry run its program in the loop, on a frame.
+    /// compute another entry run its program in the loop, on a frame of
+    /// frames.
     template <bool kFrames>
-    Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity);
+    Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity, CallFrames* frames);
+    /// The Label op at op of form, its arguments on the stack right above
+    /// top: its value put right above top, or a frame begun on frames and
+    /// the called form returned (its program runs next). Out of the loop,
+    /// so the loop keeps its values in registers.
+    template <bool kFrames>
+    const CompiledEntry* RunLabelOp(CallFrames& frames, const CompiledEntry* form, const ProgramOp* op, Value* top,
+                                    Value* stackEnd);
+    /// The End of a program run on a frame: the frame closed, v the call's
+    /// value; the caller's form and op are then in the closed frame.
+    Value EndFrame(CallFrames& frames, Value v);
     /// The Integrate op: S, DIFF or AVG of the start value a.
     Value RunIntegral(const CompiledEntry& compiled, const ProgramOp& op, Value a);
     /// The Val op: VAL of a. The entry named runs compiled, or the entry

@@ -249,14 +249,79 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&
 {
     const int capacity = compiled.m_stackSize + 1; // and the slot below the first value
     std::vector<Value> stack(static_cast<size_t>(capacity));
-    return compiled.m_callsEntries ? RunProgram<true>(compiled, start, stack.data(), capacity)
-                                   : RunProgram<false>(compiled, start, stack.data(), capacity);
+    if (!compiled.m_callsEntries)
+        return RunProgram<false>(compiled, start, stack.data(), capacity, nullptr);
+    CallFrames frames;
+    return RunProgram<true>(compiled, start, stack.data(), capacity, &frames);
+}
+
+template <typename T>
+template <bool kFrames>
+[[gnu::noinline]] const CompiledEntry* ParserBaseObj<T>::RunLabelOp(CallFrames& frames, const CompiledEntry* form,
+                                                                  const ProgramOp* op, Value* top, Value* stackEnd)
+{
+    const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
+    const int count = op->m_c;
+    const int calling = CursorIndex();
+    // A call with arguments (on the stack) or a plain reference of another
+    // entry: RunLabel's way, step by step; the rest (no entry, the entry
+    // itself, and all in a program that refers to no other entry) through
+    // RunLabel.
+    if (!kFrames || n.m_row == 0 || n.m_row == calling || (count == 0 && n.m_hasArgs)) {
+        top[1] = RunLabel(*form, n, top + 1);
+        return nullptr;
+    }
+    CpxObj& caller = *m_entry;
+    m_pos = n.m_pos2;
+    m_functions->Goto(n.m_row);
+    CpxObj& target = m_functions->Current();
+    if (count > 0) {
+        GiveCallArguments(target, n, top + 1, calling);
+    } else if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
+        const Value v = FromCpx(target.m_value);
+        top[1] = ReturnToCaller(target, caller, calling, v);
+        return nullptr;
+    }
+    if (m_steps < m_stepBudget)
+        ++m_steps;
+    else
+        CountStep(calling);
+    const int depth = m_runDepth + n.m_depth;
+    const int factorDepth = m_runFactorDepth + n.m_factorDepth;
+    CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
+    const bool through = called && RunsThrough(*called, depth, factorDepth);
+    if (through && frames.count < CallFrames::kMaxFrames && called->m_stackSize < stackEnd - top) {
+        // RunCalled, with the called program run in the loop: it begins
+        // right above the caller's values.
+        frames.items[frames.count++] = {op,      form,    &n,         called,          &caller,
+                                        &target, calling, m_runDepth, m_runFactorDepth};
+        ++called->m_running;
+        m_runDepth = depth;
+        m_runFactorDepth = factorDepth;
+        m_entry = &target;
+        return called;
+    }
+    const Value v = through ? RunCalled(*called, target, depth, factorDepth)
+                            : EvaluateEntry(target, n.m_row, depth, factorDepth);
+    top[1] = EndCall(target, caller, calling, n, v);
+    return nullptr;
+}
+
+template <typename T>
+[[gnu::noinline]] typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames& frames, Value v)
+{
+    // The called entry's value is left where the caller's call puts it.
+    const typename CallFrames::Frame& frame = frames.items[--frames.count];
+    --frame.called->m_running;
+    m_runDepth = frame.runDepth;
+    m_runFactorDepth = frame.runFactorDepth;
+    return EndCall(*frame.target, *frame.caller, frame.calling, *frame.node, v);
 }
 
 template <typename T>
 template <bool kFrames>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* stack,
-                                                              int capacity)
+                                                              int capacity, CallFrames* frames)
 {
     // Calls of entries whose form runs through are run on the same stack,
     // above the caller's values, without a call of Run: a frame keeps
@@ -272,31 +337,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
     const CompiledEntry* form = &compiled; // the form whose program runs
     const ProgramOp* program = compiled.m_program.data();
     const ProgramOp* op = program + start;
-    struct Frame {
-        const ProgramOp* op; // the caller's Label op
-        const CompiledEntry* form;
-        const CompiledNode* node;
-        CompiledEntry* called;
-        CpxObj* caller;
-        CpxObj* target;
-        int calling;
-        int runDepth;
-        int runFactorDepth;
-    };
-    constexpr int kMaxFrames = 8;
-    // A failure leaves through every open frame: their forms stop running.
-    struct Frames {
-        Frame items[kMaxFrames];
-        int count = 0;
-        Frames() = default;
-        Frames(const Frames&) = delete;
-        Frames& operator=(const Frames&) = delete;
-        ~Frames()
-        {
-            while (count > 0)
-                --items[--count].called->m_running;
-        }
-    } frames;
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -562,59 +602,16 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_NEXT();
             KV_CASE(Label)
             {
-                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
-                const int count = op->m_c;
                 KV_FLUSH(); // the arguments are read from the stack
-                top -= count;
-                const int calling = CursorIndex();
-                // A call with arguments (on the stack) or a plain reference
-                // of another entry: RunLabel's way, step by step; the rest
-                // (no entry, the entry itself, and all in a program that
-                // refers to no other entry) through RunLabel.
-                if (!kFrames || n.m_row == 0 || n.m_row == calling || (count == 0 && n.m_hasArgs)) {
-                    const Value v = RunLabel(*form, n, top + 1);
-                    ++top;
-                    tos = v;
-                    KV_NEXT();
-                }
-                CpxObj& caller = *m_entry;
-                m_pos = n.m_pos2;
-                m_functions->Goto(n.m_row);
-                CpxObj& target = m_functions->Current();
-                if (count > 0) {
-                    GiveCallArguments(target, n, top + 1, calling);
-                } else if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent)) {
-                    const Value v = FromCpx(target.m_value);
-                    ++top;
-                    tos = ReturnToCaller(target, caller, calling, v);
-                    KV_NEXT();
-                }
-                if (m_steps < m_stepBudget)
-                    ++m_steps;
-                else
-                    CountStep(calling);
-                const int depth = m_runDepth + n.m_depth;
-                const int factorDepth = m_runFactorDepth + n.m_factorDepth;
-                CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
-                const bool through = called && RunsThrough(*called, depth, factorDepth);
-                if (through && frames.count < kMaxFrames && called->m_stackSize < stackEnd - top) {
-                    // RunCalled, with the called program run here.
-                    frames.items[frames.count++] = {op,      form,    &n,         called,          &caller,
-                                                    &target, calling, m_runDepth, m_runFactorDepth};
-                    ++called->m_running;
-                    m_runDepth = depth;
-                    m_runFactorDepth = factorDepth;
-                    m_entry = &target;
+                top -= op->m_c;
+                if (const CompiledEntry* called = RunLabelOp<kFrames>(*frames, form, op, top, stackEnd)) {
                     form = called;
-                    program = called->m_program.data();
+                    program = form->m_program.data();
                     op = program - 1;
                     KV_RELOAD(); // its first push writes the caller's top back
-                    KV_NEXT();
+                } else {
+                    tos = Load(++top);
                 }
-                const Value v = through ? RunCalled(*called, target, depth, factorDepth)
-                                        : EvaluateEntry(target, n.m_row, depth, factorDepth);
-                ++top;
-                tos = EndCall(target, caller, calling, n, v);
                 KV_NEXT();
             }
             KV_CASE(Restart)
@@ -704,18 +701,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             }
             KV_CASE(End)
             {
-                if (!kFrames || frames.count == 0)
+                if (!kFrames || frames->count == 0)
                     return tos;
-                // The called entry's value, left where the caller's call
-                // puts it: its program began right above the caller's values.
-                const Frame& frame = frames.items[--frames.count];
-                --frame.called->m_running;
-                m_runDepth = frame.runDepth;
-                m_runFactorDepth = frame.runFactorDepth;
-                tos = EndCall(*frame.target, *frame.caller, frame.calling, *frame.node, tos);
-                form = frame.form;
+                tos = EndFrame(*frames, tos);
+                form = frames->items[frames->count].form;
                 program = form->m_program.data();
-                op = frame.op;
+                op = frames->items[frames->count].op;
                 KV_NEXT();
             }
         }
@@ -842,8 +833,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&, int);                            \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int);       \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int);      \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames&, Value);                            \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,         \
+                                                                        CallFrames*);                                 \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,        \
+                                                                         CallFrames*);                                \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry&, const ProgramOp&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode&, Value);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \
