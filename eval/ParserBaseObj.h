@@ -383,10 +383,9 @@ private:
     Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity, CallFrames* frames);
     /// The Label op at op of form, its arguments on the stack right above
     /// top: its value put right above top, or a frame begun on frames and
-    /// the called form returned (its program runs next). Out of the loop,
-    /// so the loop keeps its values in registers.
+    /// the called form returned (its program runs next).
     template <bool kFrames>
-    const CompiledEntry* RunLabelOp(CallFrames& frames, const CompiledEntry* form, const ProgramOp* op, Value* top,
+    const CompiledEntry* RunLabelOp(CallFrames* frames, const CompiledEntry* form, const ProgramOp* op, Value* top,
                                     Value* stackEnd);
     /// The End of a program run on a frame: the frame closed, v the call's
     /// value; the caller's form and op are then in the closed frame.

@@ -257,8 +257,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&
 
 template <typename T>
 template <bool kFrames>
-[[gnu::noinline]] const CompiledEntry* ParserBaseObj<T>::RunLabelOp(CallFrames& frames, const CompiledEntry* form,
-                                                                  const ProgramOp* op, Value* top, Value* stackEnd)
+[[gnu::always_inline]] inline const CompiledEntry*
+ParserBaseObj<T>::RunLabelOp(CallFrames* frames, const CompiledEntry* form, const ProgramOp* op, Value* top,
+                             Value* stackEnd)
 {
     const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
     const int count = op->m_c;
@@ -290,25 +291,25 @@ template <bool kFrames>
     const int factorDepth = m_runFactorDepth + n.m_factorDepth;
     CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
     const bool through = called && RunsThrough(*called, depth, factorDepth);
-    if (through && frames.count < CallFrames::kMaxFrames && called->m_stackSize < stackEnd - top) {
+    if (through && frames->count < CallFrames::kMaxFrames && called->m_stackSize < stackEnd - top) {
         // RunCalled, with the called program run in the loop: it begins
         // right above the caller's values.
-        frames.items[frames.count++] = {op,      form,    &n,         called,          &caller,
-                                        &target, calling, m_runDepth, m_runFactorDepth};
+        frames->items[frames->count++] = {op,      form,    &n,         called,          &caller,
+                                          &target, calling, m_runDepth, m_runFactorDepth};
         ++called->m_running;
         m_runDepth = depth;
         m_runFactorDepth = factorDepth;
         m_entry = &target;
         return called;
     }
-    const Value v = through ? RunCalled(*called, target, depth, factorDepth)
-                            : EvaluateEntry(target, n.m_row, depth, factorDepth);
+    const Value v =
+        through ? RunCalled(*called, target, depth, factorDepth) : EvaluateEntry(target, n.m_row, depth, factorDepth);
     top[1] = EndCall(target, caller, calling, n, v);
     return nullptr;
 }
 
 template <typename T>
-[[gnu::noinline]] typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames& frames, Value v)
+[[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames& frames, Value v)
 {
     // The called entry's value is left where the caller's call puts it.
     const typename CallFrames::Frame& frame = frames.items[--frames.count];
@@ -604,7 +605,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             {
                 KV_FLUSH(); // the arguments are read from the stack
                 top -= op->m_c;
-                if (const CompiledEntry* called = RunLabelOp<kFrames>(*frames, form, op, top, stackEnd)) {
+                if (const CompiledEntry* called = RunLabelOp<kFrames>(frames, form, op, top, stackEnd)) {
                     form = called;
                     program = form->m_program.data();
                     op = program - 1;
@@ -833,11 +834,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj&, int, int, int);                          \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&, int);                            \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames&, Value);                            \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,         \
-                                                                        CallFrames*);                                 \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,        \
-                                                                         CallFrames*);                                \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames&, Value);                                   \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
+                                                                        CallFrames*);                                  \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \
+                                                                         CallFrames*);                                 \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry&, const ProgramOp&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode&, Value);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \
