@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 #include <list>
@@ -50,6 +51,7 @@ public:
     {
         if (this != &other) {
             m_items = other.m_items;
+            ++m_layout;
             First();
             MoveToIndex(other.m_index);
         }
@@ -68,6 +70,7 @@ public:
         CheckRoomForOneMore();
         const std::unique_ptr<T> fresh = NewElement();
         m_items.push_back(*fresh);
+        ++m_layout;
         m_cursor = std::prev(m_items.end());
         m_index = Count() - 1;
         return 0;
@@ -81,6 +84,7 @@ public:
         CheckRoomForOneMore();
         const std::unique_ptr<T> fresh = NewElement();
         m_cursor = m_items.insert(m_cursor, *fresh);
+        ++m_layout;
         return true;
     }
 
@@ -133,8 +137,24 @@ public:
         return true;
     }
 
+    /// Where the cursor stands (Tell), to be put back there at once
+    /// (Restore) while no element was inserted or removed in between.
+    struct Position {
+        iterator cursor;
+        int index = 0;
+    };
+    Position Tell() const { return {m_cursor, m_index}; }
+    void Restore(const Position& at)
+    {
+        m_cursor = at.cursor;
+        m_index = at.index;
+    }
+
     int Count() const { return static_cast<int>(m_items.size()); }
     int Index() const { return m_index; }
+    /// Changes whenever an element is added or removed (or all replaced):
+    /// while it stands, every element is where it was.
+    uint64_t Layout() const { return m_layout; }
     bool HasCurrent() const { return m_cursor != m_items.end(); }
 
     /// The element under the cursor, read and written in place. Throws
@@ -154,8 +174,10 @@ public:
     /// the cursor then goes to the first element, index 0.
     void DeleteCurrent()
     {
-        if (m_cursor != m_items.end())
+        if (m_cursor != m_items.end()) {
             m_items.erase(m_cursor);
+            ++m_layout;
+        }
         First();
     }
 
@@ -163,6 +185,7 @@ public:
     void Clear()
     {
         m_items.clear();
+        ++m_layout;
         First();
     }
 
@@ -221,5 +244,6 @@ private:
 
     std::list<T> m_items;
     iterator m_cursor;
+    uint64_t m_layout = 0;
     int m_index = 0;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/FunctionArrObj.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -104,6 +106,18 @@ struct ProgramOp {
         Parameter, ///< Label node m_a whose name a parameter may be: its value when the running entry has it
         DivideConstant, ///< a / m_value (not 0)
         ConstantDivide, ///< m_value / a; 103 at m_a when a is 0
+        /// Label node m_a, a call with m_c arguments of an entry whose
+        /// program follows, written out up to the InlineReturn op of site
+        /// m_sub (CompiledEntry::InlineSite): the arguments stay on the
+        /// stack below its values. Where the site no longer fits, the call
+        /// is made as a Label op's.
+        InlineCall,
+        /// The end of an InlineCall of node m_a: the value on top is the
+        /// call's, the m_c arguments below it go.
+        InlineReturn,
+        /// A parameter of an entry written out by InlineCall: the argument
+        /// m_c places below the top; m_a the position after its name.
+        ParameterAt,
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
@@ -144,6 +158,10 @@ struct CompiledEntry {
     uint64_t m_paramVersion = 0;
     int m_listCount = 0;
     bool m_literalsFull = false;
+    /// The versions of the parser's list and decimal separators it was
+    /// built with: the grammar reads the text with them.
+    uint64_t m_listSeparatorVersion = 0;
+    uint64_t m_decimalSeparatorVersion = 0;
     std::vector<CompiledNode> m_nodes;
     int m_root = -1;
     /// The nodes from m_root on as one flat program, and the most values
@@ -167,4 +185,37 @@ struct CompiledEntry {
     /// Usable, never restarts the reading and ends where its text ends with
     /// its brackets closed: run for a call, nothing of a reading can follow.
     bool m_runsThrough = false;
+
+    /// The entry it was built for, and a number no other build of the
+    /// parser carries (set by the parser).
+    int m_index = 0;
+    uint64_t m_build = 0;
+    /// Values on the stack before each op of m_program.
+    std::vector<int> m_stackAt;
+    /// Runs through with arithmetic and its own parameters only (no other
+    /// entry, no history, no VAL): its program can be written out into a
+    /// caller's (ProgramOp::InlineCall).
+    bool m_inlinable = false;
+    /// A call written out by InlineCall: the form written out (compared,
+    /// never followed), its build and the parameter texts its parameters
+    /// were found in.
+    struct InlineSite {
+        const CompiledEntry* m_form = nullptr;
+        uint64_t m_build = 0;
+        std::vector<std::u16string> m_names;
+        int m_return = 0; // the InlineReturn op
+        /// What the last call through the site found, and the versions and
+        /// places it depends on: while they stand the next call of the
+        /// site needs no checks (ParserBaseObj::InlineSiteHolds).
+        bool m_holds = false;
+        uint64_t m_layout = 0;
+        CpxObj* m_target = nullptr;
+        FunctionArrObj::Position m_targetAt;
+        uint64_t m_textVersion = 0;
+        uint64_t m_paramVersion = 0;
+        const ParamsObj* m_params = nullptr;
+        std::vector<uint64_t> m_textVersions;
+        bool m_literalsFull = false;
+    };
+    mutable std::vector<InlineSite> m_inlineSites;
 };

@@ -17,9 +17,38 @@ namespace {
 constexpr int kMaxDepth = ParserBaseObj<double>::kMaxDepth;
 constexpr int kMaxFactorDepth = ParserBaseObj<double>::kMaxFactorDepth;
 
+// Whether a program can be written out into a caller's: it neither follows
+// another entry nor keeps a history (D, S, DIFF, AVG) nor reads a VAL, and
+// is short enough to copy.
+bool Inlinable(const std::vector<ProgramOp>& program)
+{
+    if (program.empty() || program.size() > 64 || program.back().m_code != ProgramOp::End)
+        return false;
+    for (size_t i = 0; i + 1 < program.size(); ++i) {
+        switch (program[i].m_code) {
+        case ProgramOp::Label:
+        case ProgramOp::Restart:
+        case ProgramOp::Integrate:
+        case ProgramOp::Val:
+        case ProgramOp::InlineCall:
+        case ProgramOp::InlineReturn:
+        case ProgramOp::ParameterAt:
+        case ProgramOp::End:
+            return false;
+        case ProgramOp::Row:
+            if (program[i].m_sub == kRowD)
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-EntryCompiler::EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText, bool complex)
+EntryCompiler::EntryCompiler(ParserObj& parser, const CpxObj& entry, int index, bool keepText, bool complex)
     : m_parser(parser)
     , m_entry(entry)
     , m_index(index)
@@ -83,6 +112,8 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_usable = true;
     out.m_fitsOutermost = out.m_maxDepth < kMaxDepth && out.m_maxFactorDepth <= kMaxFactorDepth;
     out.m_runsThrough = !out.m_restarts && out.m_endBracket == 0 && m_text[out.m_endPos] == 0;
+    out.m_index = m_index;
+    out.m_inlinable = out.m_runsThrough && Inlinable(out.m_program);
     return true;
 }
 
@@ -247,6 +278,7 @@ int EntryCompiler::EmitOp(const ProgramOp& op, int pushed, int popped)
 {
     std::vector<ProgramOp>& program = m_out->m_program;
     program.push_back(op);
+    m_out->m_stackAt.push_back(m_stack);
     m_stack += pushed - popped;
     m_out->m_stackSize = std::max(m_out->m_stackSize, m_stack);
     return static_cast<int>(program.size()) - 1;
@@ -443,11 +475,80 @@ void EntryCompiler::Emit(int index)
         const int count = withArguments ? static_cast<int>(n.m_args.size()) : 0;
         if (n.m_row != m_index && n.m_row != 0)
             m_out->m_callsEntries = true;
+        if (count > 0 && n.m_row != m_index && n.m_row != 0 && EmitInlineCall(index, n, count))
+            return;
         // A name that may be a parameter never has arguments.
         EmitOp(Op(n.m_name.empty() ? ProgramOp::Label : ProgramOp::Parameter, index, 0, count), 1, count);
         return;
     }
     }
+}
+
+bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
+{
+    if (m_out->m_inlineSites.size() > 255)
+        return false;
+    std::vector<std::u16string> names;
+    const CompiledEntry* called = m_parser.InlinableCallee(n.m_row, m_keepText, m_complex, names);
+    if (!called)
+        return false;
+    // Each parameter is the argument of the first parameter text that is
+    // its name, as the Parameter op finds it once the call gave the texts.
+    const std::vector<ProgramOp>& body = called->m_program;
+    std::vector<int> argument(body.size(), -1);
+    for (size_t j = 0; j < body.size(); ++j) {
+        if (body[j].m_code != ProgramOp::Parameter)
+            continue;
+        const std::u16string& name = called->m_nodes[static_cast<size_t>(body[j].m_a)].m_name;
+        const auto found = std::find(names.begin(), names.end(), name);
+        if (found == names.end() || found - names.begin() >= count)
+            return false; // a reference after all, or an argument missing (113)
+        argument[j] = static_cast<int>(found - names.begin());
+    }
+    CompiledEntry::InlineSite site;
+    site.m_form = called;
+    site.m_build = called->m_build;
+    site.m_names = std::move(names);
+    ProgramOp call = Op(ProgramOp::InlineCall, index, 0, count);
+    call.m_sub = static_cast<uint8_t>(m_out->m_inlineSites.size());
+    EmitOp(call, 0, 0);
+    // The body: all ops but the End, jumps moved along, parameters read
+    // from the arguments below the body's values.
+    std::vector<ProgramOp>& program = m_out->m_program;
+    const int base = static_cast<int>(program.size());
+    for (size_t j = 0; j + 1 < body.size(); ++j) {
+        ProgramOp op = body[j];
+        const int depth = called->m_stackAt[j];
+        switch (op.m_code) {
+        case ProgramOp::If:
+        case ProgramOp::IfCompare:
+        case ProgramOp::IfCompareConstant:
+            if (op.m_b >= 0)
+                op.m_b += base;
+            break;
+        case ProgramOp::Jump:
+            op.m_a += base;
+            break;
+        case ProgramOp::Parameter:
+            op = Op(ProgramOp::ParameterAt, called->m_nodes[static_cast<size_t>(op.m_a)].m_pos, 0,
+                    depth + count - 1 - argument[j]);
+            break;
+        default:
+            break;
+        }
+        program.push_back(op);
+        m_out->m_stackAt.push_back(m_stack + depth);
+    }
+    m_out->m_stackSize = std::max(m_out->m_stackSize, m_stack + called->m_stackSize);
+    ++m_stack; // the call's value, above the arguments
+    site.m_return = EmitOp(Op(ProgramOp::InlineReturn, index, 0, count), 0, count);
+    m_out->m_inlineSites.push_back(std::move(site));
+    // The levels the called entry opens count as this one's: where they
+    // do not fit, this entry is not run compiled (a call would read the
+    // called one).
+    m_out->m_maxDepth = std::max(m_out->m_maxDepth, n.m_depth + called->m_maxDepth);
+    m_out->m_maxFactorDepth = std::max(m_out->m_maxFactorDepth, n.m_factorDepth + called->m_maxFactorDepth);
+    return true;
 }
 
 int EntryCompiler::Add(const CompiledNode& node)

@@ -16,8 +16,10 @@ class ParserObj;
 /// then reads it itself, so every failure shows as it always did.
 class EntryCompiler {
 public:
-    /// complex: the program is for the complex evaluator.
-    EntryCompiler(const ParserObj& parser, const CpxObj& entry, int index, bool keepText, bool complex);
+    /// complex: the program is for the complex evaluator. The parser gives
+    /// the forms of called entries whose programs are written out into this
+    /// one (ParserObj::InlinableCallee).
+    EntryCompiler(ParserObj& parser, const CpxObj& entry, int index, bool keepText, bool complex);
     /// Fills out (which is cleared first); true when it is usable.
     bool Compile(CompiledEntry& out);
 
@@ -44,11 +46,15 @@ private:
     bool NeverNegativeZero(int node) const;
     bool Contains(int node, CompiledNode::Kind kind) const;
     int EmitOp(const ProgramOp& op, int pushed, int popped);
+    /// The call of Label node n (its arguments emitted) with the called
+    /// entry's program written out; false when that entry's form does not
+    /// serve (nothing emitted then).
+    bool EmitInlineCall(int node, const CompiledNode& n, int count);
     bool AtSeparator() const;
     char16_t At(int offset = 0) const { return m_text[m_pos + offset]; }
     [[noreturn]] static void Give() { throw NotCovered(); }
 
-    const ParserObj& m_parser;
+    ParserObj& m_parser;
     const CpxObj& m_entry;
     int m_index;
     bool m_keepText;

@@ -390,6 +390,42 @@ private:
     /// The End of a program run on a frame: the frame closed, v the call's
     /// value; the caller's form and op are then in the closed frame.
     Value EndFrame(CallFrames& frames, Value v);
+    /// A call written out into the running program (ProgramOp::InlineCall):
+    /// where its InlineReturn goes back to.
+    struct InlinedCall {
+        CpxObj* caller = nullptr;
+        FunctionArrObj::Position callerAt;
+    };
+    /// Whether what the last call through site found still stands: the
+    /// list's layout, the target's texts and parameter texts and the literal
+    /// table as they were, and the running entry the one the site belongs
+    /// to. (A form built under other separators is built again.)
+    bool InlineSiteHolds(const CompiledEntry& form, const typename CompiledEntry::InlineSite& site) const
+    {
+        if (!site.m_holds || site.m_layout != m_functions->Layout() || m_functions->Index() != form.m_index)
+            return false;
+        const CpxObj& target = *site.m_target;
+        if (target.m_expression.Version() != site.m_textVersion ||
+            target.m_paramText.Version() != site.m_paramVersion || target.m_params.get() != site.m_params ||
+            site.m_literalsFull != (m_literalCounter >= 255))
+            return false;
+        const std::vector<RVPStr>& texts = site.m_params->m_texts;
+        const size_t count = texts.size();
+        if (count != site.m_textVersions.size())
+            return false;
+        for (size_t i = 0; i < count; ++i)
+            if (texts[i].Version() != site.m_textVersions[i])
+                return false;
+        return true;
+    }
+    /// An InlineCall op whose site does not hold: the call begun as a Label
+    /// op begins it, and true, where the written-out program is still the
+    /// called entry's; false with nothing of the call shown otherwise.
+    bool BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineSite& site, const ProgramOp& op,
+                         const Value* arguments, InlinedCall& inlined);
+    /// GiveCallArguments where the last call through a site found the
+    /// target's parameter texts as they stand.
+    void GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count);
     /// The Integrate op: S, DIFF or AVG of the start value a.
     Value RunIntegral(const CompiledEntry& compiled, const ProgramOp& op, Value a);
     /// The Val op: VAL of a. The entry named runs compiled, or the entry

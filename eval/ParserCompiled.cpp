@@ -309,6 +309,63 @@ ParserBaseObj<T>::RunLabelOp(CallFrames* frames, const CompiledEntry* form, cons
 }
 
 template <typename T>
+bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineSite& site,
+                                       const ProgramOp& op, const Value* arguments, InlinedCall& inlined)
+{
+    const CompiledNode& n = form.m_nodes[static_cast<size_t>(op.m_a)];
+    const int calling = CursorIndex();
+    if (calling != form.m_index)
+        return false;
+    // As RunLabelOp, up to the called form.
+    CpxObj& caller = *m_entry;
+    const FunctionArrObj::Position callerAt = m_functions->Tell();
+    m_pos = n.m_pos2;
+    m_functions->Goto(n.m_row);
+    CpxObj& target = m_functions->Current();
+    GiveCallArguments(target, n, arguments, calling);
+    // The program written out is the called form's as it stands, and its
+    // parameters are the texts this call gave.
+    const CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
+    const ParamsObj* params = target.m_params.get();
+    if (!called || called != site.m_form || called->m_build != site.m_build || !params ||
+        !std::equal(params->m_texts.begin(), params->m_texts.end(), site.m_names.begin(), site.m_names.end(),
+                    [](const RVPStr& a, const std::u16string& b) { return SameUnits(a.View(), b); })) {
+        // Made again from the start the Label op's way: what was done so
+        // far it does once more, to the same effect.
+        m_functions->Restore(callerAt);
+        return false;
+    }
+    site.m_holds = true;
+    site.m_layout = m_functions->Layout();
+    site.m_target = &target;
+    site.m_targetAt = m_functions->Tell();
+    site.m_textVersion = target.m_expression.Version();
+    site.m_paramVersion = target.m_paramText.Version();
+    site.m_params = params;
+    site.m_textVersions.clear();
+    for (const RVPStr& text : params->m_texts)
+        site.m_textVersions.push_back(text.Version());
+    site.m_literalsFull = m_literalCounter >= 255;
+    if (m_steps < m_stepBudget)
+        ++m_steps;
+    else
+        CountStep(calling);
+    inlined.caller = &caller;
+    inlined.callerAt = callerAt;
+    m_entry = &target;
+    return true;
+}
+
+template <typename T>
+inline void ParserBaseObj<T>::GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count)
+{
+    target.m_flags &= ~CpxObj::FlagValueCurrent;
+    ParamsObj& params = *target.m_params;
+    params.m_values.resize(count);
+    CopyArguments(params.m_values.data(), arguments, count);
+}
+
+template <typename T>
 [[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames& frames, Value v)
 {
     // The called entry's value is left where the caller's call puts it.
@@ -338,6 +395,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
     const CompiledEntry* form = &compiled; // the form whose program runs
     const ProgramOp* program = compiled.m_program.data();
     const ProgramOp* op = program + start;
+    InlinedCall inlined; // the written-out call under way (no other can begin inside it)
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -400,6 +458,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_Parameter,
                                            &&op_DivideConstant,
                                            &&op_ConstantDivide,
+                                           &&op_InlineCall,
+                                           &&op_InlineReturn,
+                                           &&op_ParameterAt,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -700,6 +761,69 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_PUSH(RunLabel(*form, n, nullptr));
                 KV_NEXT();
             }
+            KV_CASE(InlineCall)
+            {
+                // What a Label op's call does up to running the called
+                // program, and that program written out behind this op.
+                KV_FLUSH(); // the arguments are read from the stack
+                typename CompiledEntry::InlineSite& site = form->m_inlineSites[op->m_sub];
+                const int count = op->m_c;
+                const Value* arguments = top - count + 1;
+                if (!InlineSiteHolds(*form, site)) {
+                    if (!BeginInlineCall(*form, site, *op, arguments, inlined)) {
+                        // It does not: the call as a Label op's, going on
+                        // after the written-out program.
+                        const ProgramOp* const back = program + site.m_return;
+                        top -= count;
+                        if (const CompiledEntry* called = RunLabelOp<kFrames>(frames, form, back, top, stackEnd)) {
+                            form = called;
+                            program = form->m_program.data();
+                            op = program - 1;
+                            KV_RELOAD(); // its first push writes the caller's top back
+                        } else {
+                            tos = Load(++top);
+                            op = back;
+                        }
+                    }
+                    KV_NEXT();
+                }
+                // The call's steps with what the last call found.
+                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
+                inlined.caller = m_entry;
+                inlined.callerAt = m_functions->Tell();
+                m_pos = n.m_pos2;
+                m_functions->Restore(site.m_targetAt);
+                CpxObj& target = *site.m_target;
+                GiveCheckedArguments(target, arguments, static_cast<size_t>(count));
+                if (m_steps < m_stepBudget)
+                    ++m_steps;
+                else
+                    CountStep(inlined.callerAt.index);
+                m_entry = &target;
+                KV_NEXT();
+            }
+            KV_CASE(InlineReturn)
+            {
+                // EndCall of the written-out call; its arguments go.
+                top -= op->m_c;
+                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
+                CpxObj& target = *m_entry;
+                CpxObj& caller = *inlined.caller;
+                m_pos = n.m_pos2;
+                target.m_flags |= CpxObj::FlagValueCurrent;
+                target.m_value = ToCpx(tos);
+                const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+                m_functions->Restore(inlined.callerAt);
+                if (inherited & CpxObj::FlagDependsOnVariables)
+                    MarkDependsOnVariables(caller);
+                caller.m_flags |= inherited;
+                m_entry = &caller;
+                KV_NEXT();
+            }
+            KV_CASE(ParameterAt)
+            m_pos = op->m_a;
+            KV_PUSH(Load(top - op->m_c));
+            KV_NEXT();
             KV_CASE(End)
             {
                 if (!kFrames || frames->count == 0)
@@ -835,6 +959,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&, int);                            \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames&, Value);                                   \
+    template bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry&, typename CompiledEntry::InlineSite&,         \
+                                                    const ProgramOp&, const Value*, InlinedCall&);                     \
+    template void ParserBaseObj<T>::GiveCheckedArguments(CpxObj&, const Value*, size_t);                               \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <wx/translation.h>
 
@@ -256,17 +257,46 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         return &compiled;
     const std::u16string_view text = entry.m_expression.View();
     if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||
-        compiled.m_literalsFull != (m_literalCounter >= 255) ||
+        compiled.m_literalsFull != (m_literalCounter >= 255) || !SameSeparators(compiled) ||
         compiled.m_mayBeParameter != (entry.m_paramText.Length() > 0) || compiled.m_text.size() != text.size() ||
         std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
         EntryCompiler compiler(*this, entry, index, keepText, complex);
-        compiler.Compile(compiled);
+        ++m_building;
+        try {
+            compiler.Compile(compiled);
+        } catch (...) {
+            --m_building;
+            throw;
+        }
+        --m_building;
+        compiled.m_build = ++m_builds;
+        compiled.m_listSeparatorVersion = m_Format.m_ListSeparator.Version();
+        compiled.m_decimalSeparatorVersion = m_Format.m_DecimalSeparator.Version();
     }
     compiled.m_checkedEpoch = m_epoch;
     compiled.m_textOwner = &entry.m_expression;
     compiled.m_textVersion = entry.m_expression.Version();
     compiled.m_paramVersion = entry.m_paramText.Version();
     return &compiled;
+}
+
+const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool complex,
+                                                std::vector<std::u16string>& names)
+{
+    // One level only: a form built for a caller being built is not itself
+    // given the forms of its callees (which might be the caller).
+    if (m_building > 1 || !m_functions || index <= 0 || index >= m_functions->Count())
+        return nullptr;
+    CpxObj& entry = *std::next(m_functions->begin(), index);
+    const CompiledEntry* form = CompiledFor(index, entry, keepText, complex);
+    if (!form || !form->m_usable || !form->m_inlinable)
+        return nullptr;
+    ParamsObj split;
+    SplitParameterList(entry.m_paramText.Buffer() ? entry.m_paramText.Buffer() : u"", &split);
+    names.clear();
+    for (const RVPStr& text : split.m_texts)
+        names.emplace_back(text.View());
+    return form;
 }
 
 bool ParserObj::GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments)

@@ -217,7 +217,7 @@ protected:
                     compiled->m_textVersion == entry.m_expression.Version() &&
                     compiled->m_paramVersion == entry.m_paramText.Version() && m_functions &&
                     compiled->m_listCount == m_functions->Count() &&
-                    compiled->m_literalsFull == (m_literalCounter >= 255)) {
+                    compiled->m_literalsFull == (m_literalCounter >= 255) && SameSeparators(*compiled)) {
                     compiled->m_checkedEpoch = m_epoch;
                     return compiled;
                 }
@@ -236,15 +236,28 @@ protected:
                 compiled->m_textVersion == entry.m_expression.Version() &&
                 compiled->m_paramVersion == entry.m_paramText.Version() &&
                 compiled->m_listCount == m_functions->Count() &&
-                compiled->m_literalsFull == (m_literalCounter >= 255)) {
+                compiled->m_literalsFull == (m_literalCounter >= 255) && SameSeparators(*compiled)) {
                 compiled->m_checkedEpoch = m_epoch;
                 return compiled;
             }
         }
         return BuildCompiled(index, entry, keepText, complex);
     }
+    /// Whether the separators stand as compiled was built with.
+    bool SameSeparators(const CompiledEntry& compiled) const
+    {
+        return compiled.m_listSeparatorVersion == m_Format.m_ListSeparator.Version() &&
+            compiled.m_decimalSeparatorVersion == m_Format.m_DecimalSeparator.Version();
+    }
     /// CompiledFor when the form is still to be made or built again.
     CompiledEntry* BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex);
+    /// For a caller being built: the form of entry index when its program
+    /// can be written out into the caller's (CompiledEntry::m_inlinable),
+    /// with the parameter texts a call gives it; null otherwise, and for
+    /// callers built while another form is built.
+    const CompiledEntry* InlinableCallee(int index, bool keepText, bool complex, std::vector<std::u16string>& names);
+    uint64_t m_builds = 0; // forms built so far (CompiledEntry::m_build)
+    int m_building = 0; // forms being built
     bool m_compile = true;
     /// Evaluations begun plus texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).

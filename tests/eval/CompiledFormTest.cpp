@@ -335,55 +335,100 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
     }
 }
 
+// Both evaluators over entries, round after round; before round 1 change
+// is made to both lists and parsers. Callers evaluated first too: a change
+// then meets a call before the changed entry is evaluated itself.
+template <typename P>
+void CompareAcrossChange(const std::vector<Entry>& entries, void (*change)(FunctionArrObj&, ParserObj&),
+                         const std::string& context)
+{
+    for (bool callersFirst : {false, true}) {
+        for (bool keepText : {true, false}) {
+            P reading;
+            P compiled;
+            reading.SetCompiled(false);
+            FunctionArrObj readingList;
+            FunctionArrObj compiledList;
+            FillList(readingList, entries);
+            FillList(compiledList, entries);
+            reading.SetFunctionList(&readingList);
+            compiled.SetFunctionList(&compiledList);
+            for (int round = 0; round < 3; ++round) {
+                if (round == 1) {
+                    change(readingList, reading);
+                    change(compiledList, compiled);
+                }
+                for (double x : {1.5, 1.0, 2.0, -2.0}) {
+                    for (int k = 1; k < readingList.Count(); ++k) {
+                        const int i = callersFirst ? readingList.Count() - k : k;
+                        SCOPED_TRACE(context + " round " + std::to_string(round) + " entry " + std::to_string(i) +
+                                     " x " + std::to_string(x) + (callersFirst ? " callers first" : "") +
+                                     (keepText ? " kept" : " rewritten"));
+                        const Outcome a = EvalEntry(reading, readingList, i, x, keepText);
+                        const Outcome b = EvalEntry(compiled, compiledList, i, x, keepText);
+                        ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
+                        ASSERT_EQ(a.error.m_code, b.error.m_code);
+                        ASSERT_EQ(a.error.m_position, b.error.m_position);
+                        ASSERT_EQ(a.error.m_function, b.error.m_function);
+                        ASSERT_EQ(a.error.m_stepLimit, b.error.m_stepLimit);
+                        ASSERT_EQ(readingList.Index(), compiledList.Index());
+                        ASSERT_EQ(Describe(readingList), Describe(compiledList));
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Between evaluations a caller may change a parameter text or an entry's
 // argument list; the next evaluation's calls see the change as reading does.
 TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
 {
-    using Change = void (*)(FunctionArrObj&);
+    using Change = void (*)(FunctionArrObj&, ParserObj&);
     const Change changes[] = {
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.Current().m_paramText.Assign(u"(t, u)");
         },
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.Current().m_paramText.Assign(u"(u, t)");
         },
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(2);
             list.Current().m_paramText.Assign(u"(s, t)");
         },
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.Current().m_params->m_texts.assign(1, RVPStr(u"[u]"));
         },
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.Current().DeleteParams();
         },
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(2);
             list.Current().m_params->m_values.clear();
         },
         // The parameter texts edited in place, one added, or a new argument
         // list that looks like the old one: calls must not trust what an
         // earlier evaluation found.
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.Current().m_params->m_texts[0].Assign(u"[u]");
         },
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.Current().m_params->m_texts.emplace_back(u"[u]");
         },
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             auto fresh = std::make_unique<ParamsObj>();
             fresh->m_texts.assign(1, RVPStr(u"[u]"));
             fresh->m_values.assign(1, Cpx(7.0, 0.0));
             list.Current().m_params = std::move(fresh);
         },
-        [](FunctionArrObj& list) {
+        [](FunctionArrObj& list, ParserObj&) {
             list.Goto(2);
             list.Current().m_params->m_texts.assign(1, RVPStr(u"[a]"));
         },
@@ -392,40 +437,68 @@ TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
                                         {u"[b]", u"(t)", u"[a]([t])+[a](1)"},
                                         {u"[u]", u"", u"X+100"},
                                         {u"[c]", u"", u"[b](X)*[a](X)+[b](2)"}};
-    // Callers evaluated first too: the change then meets a call before the
-    // changed entry is evaluated itself.
-    for (bool callersFirst : {false, true}) {
-        for (bool keepText : {true, false}) {
-            for (size_t c = 0; c < std::size(changes); ++c) {
-                TypeParam reading;
-                TypeParam compiled;
-                reading.SetCompiled(false);
-                FunctionArrObj readingList;
-                FunctionArrObj compiledList;
-                FillList(readingList, entries);
-                FillList(compiledList, entries);
-                reading.SetFunctionList(&readingList);
-                compiled.SetFunctionList(&compiledList);
-                for (int round = 0; round < 3; ++round) {
-                    if (round == 1) {
-                        changes[c](readingList);
-                        changes[c](compiledList);
-                    }
-                    for (int k = 1; k < readingList.Count(); ++k) {
-                        const int i = callersFirst ? readingList.Count() - k : k;
-                        SCOPED_TRACE("change " + std::to_string(c) + " round " + std::to_string(round) + " entry " +
-                                     std::to_string(i) + (callersFirst ? " callers first" : ""));
-                        const Outcome a = EvalEntry(reading, readingList, i, 1.5, keepText);
-                        const Outcome b = EvalEntry(compiled, compiledList, i, 1.5, keepText);
-                        ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
-                        ASSERT_EQ(a.error.m_code, b.error.m_code);
-                        ASSERT_EQ(a.error.m_position, b.error.m_position);
-                        ASSERT_EQ(a.error.m_function, b.error.m_function);
-                        ASSERT_EQ(Describe(readingList), Describe(compiledList));
-                    }
-                }
-            }
-        }
+    for (size_t c = 0; c < std::size(changes); ++c) {
+        CompareAcrossChange<TypeParam>(entries, changes[c], "change " + std::to_string(c));
+        if (this->HasFatalFailure())
+            return;
+    }
+}
+
+// A call of an entry that only computes with its parameters has that
+// entry's program written into the caller's. Whatever changes between
+// evaluations (the called text, its parameter texts and their order, the
+// separator that splits them, the list around it) the calls give what
+// reading gives: failures inside the called entry included.
+TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
+{
+    using Change = void (*)(FunctionArrObj&, ParserObj&);
+    const Change changes[] = {
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().m_expression.Assign(u"[u]^2+[t]*X");
+        },
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().m_paramText.Assign(u"(u, t)");
+        },
+        // [u] becomes a reference (to the entry of that name).
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().m_paramText.Assign(u"(t)");
+        },
+        [](FunctionArrObj&, ParserObj& parser) { parser.m_Format.m_ListSeparator.Assign(u";"); },
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().m_params->m_texts[1].Assign(u"[t]");
+        },
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().DeleteParams();
+        },
+        // An entry before the called one: every index moves.
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.InsertBefore();
+            list.Current().m_label.Assign(u"[n]");
+            list.Current().m_expression.Assign(u"X");
+        },
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(3);
+            list.Current().m_expression.Assign(u"[a]([t]; 1)+[a](3; [t])");
+        },
+    };
+    const std::vector<Entry> entries = {
+        // Branches (their jumps move along), a division by zero at x = 2 and
+        // a square root of a negative value for the real evaluator.
+        {u"[a]", u"(t, u)", u"IF([t]>[u], [t]*2-[u], 1/([u]-2)) + SQRT([t]+1.5)*X"},
+        {u"[u]", u"", u"X+100"},
+        {u"[b]", u"(t)", u"[a]([t], 1)+[a](3, [t])"},
+        {u"[c]", u"", u"[b](X)*[a](X, X+1)+[b](2)"},
+    };
+    for (size_t c = 0; c < std::size(changes); ++c) {
+        CompareAcrossChange<TypeParam>(entries, changes[c], "change " + std::to_string(c));
+        if (this->HasFatalFailure())
+            return;
     }
 }
 
