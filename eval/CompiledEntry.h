@@ -109,11 +109,11 @@ struct ProgramOp {
         /// Label node m_a, a call with m_c arguments of an entry whose
         /// program follows, written out up to the InlineReturn op of site
         /// m_sub (CompiledEntry::InlineSite): the arguments stay on the
-        /// stack below its values. Where the site no longer fits, the call
-        /// is made as a Label op's.
+        /// stack below its values; m_b the position after them. Where the
+        /// site no longer fits, the call is made as a Label op's.
         InlineCall,
-        /// The end of an InlineCall of node m_a: the value on top is the
-        /// call's, the m_c arguments below it go.
+        /// The end of an InlineCall of node m_a (m_b, m_c as there): the
+        /// value on top is the call's, the arguments below it go.
         InlineReturn,
         /// A parameter of an entry written out by InlineCall: the argument
         /// m_c places below the top; m_a the position after its name.
@@ -158,10 +158,6 @@ struct CompiledEntry {
     uint64_t m_paramVersion = 0;
     int m_listCount = 0;
     bool m_literalsFull = false;
-    /// The versions of the parser's list and decimal separators it was
-    /// built with: the grammar reads the text with them.
-    uint64_t m_listSeparatorVersion = 0;
-    uint64_t m_decimalSeparatorVersion = 0;
     std::vector<CompiledNode> m_nodes;
     int m_root = -1;
     /// The nodes from m_root on as one flat program, and the most values

@@ -509,7 +509,7 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
     site.m_form = called;
     site.m_build = called->m_build;
     site.m_names = std::move(names);
-    ProgramOp call = Op(ProgramOp::InlineCall, index, 0, count);
+    ProgramOp call = Op(ProgramOp::InlineCall, index, n.m_pos2, count);
     call.m_sub = static_cast<uint8_t>(m_out->m_inlineSites.size());
     EmitOp(call, 0, 0);
     // The body: all ops but the End, jumps moved along, parameters read
@@ -541,7 +541,7 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
     }
     m_out->m_stackSize = std::max(m_out->m_stackSize, m_stack + called->m_stackSize);
     ++m_stack; // the call's value, above the arguments
-    site.m_return = EmitOp(Op(ProgramOp::InlineReturn, index, 0, count), 0, count);
+    site.m_return = EmitOp(Op(ProgramOp::InlineReturn, index, n.m_pos2, count), 0, count);
     m_out->m_inlineSites.push_back(std::move(site));
     // The levels the called entry opens count as this one's: where they
     // do not fit, this entry is not run compiled (a call would read the

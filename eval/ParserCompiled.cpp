@@ -788,10 +788,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     KV_NEXT();
                 }
                 // The call's steps with what the last call found.
-                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
                 inlined.caller = m_entry;
                 inlined.callerAt = m_functions->Tell();
-                m_pos = n.m_pos2;
+                m_pos = op->m_b;
                 m_functions->Restore(site.m_targetAt);
                 CpxObj& target = *site.m_target;
                 GiveCheckedArguments(target, arguments, static_cast<size_t>(count));
@@ -806,10 +805,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             {
                 // EndCall of the written-out call; its arguments go.
                 top -= op->m_c;
-                const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
                 CpxObj& target = *m_entry;
                 CpxObj& caller = *inlined.caller;
-                m_pos = n.m_pos2;
+                m_pos = op->m_b;
                 target.m_flags |= CpxObj::FlagValueCurrent;
                 target.m_value = ToCpx(tos);
                 const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);

@@ -257,7 +257,7 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         return &compiled;
     const std::u16string_view text = entry.m_expression.View();
     if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||
-        compiled.m_literalsFull != (m_literalCounter >= 255) || !SameSeparators(compiled) ||
+        compiled.m_literalsFull != (m_literalCounter >= 255) ||
         compiled.m_mayBeParameter != (entry.m_paramText.Length() > 0) || compiled.m_text.size() != text.size() ||
         std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
         EntryCompiler compiler(*this, entry, index, keepText, complex);
@@ -270,14 +270,19 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         }
         --m_building;
         compiled.m_build = ++m_builds;
-        compiled.m_listSeparatorVersion = m_Format.m_ListSeparator.Version();
-        compiled.m_decimalSeparatorVersion = m_Format.m_DecimalSeparator.Version();
     }
     compiled.m_checkedEpoch = m_epoch;
     compiled.m_textOwner = &entry.m_expression;
     compiled.m_textVersion = entry.m_expression.Version();
     compiled.m_paramVersion = entry.m_paramText.Version();
     return &compiled;
+}
+
+void ParserObj::DropCompiledForms()
+{
+    m_compiled.clear();
+    m_formsListSeparator = m_Format.m_ListSeparator.Version();
+    m_formsDecimalSeparator = m_Format.m_DecimalSeparator.Version();
 }
 
 const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool complex,

@@ -217,7 +217,7 @@ protected:
                     compiled->m_textVersion == entry.m_expression.Version() &&
                     compiled->m_paramVersion == entry.m_paramText.Version() && m_functions &&
                     compiled->m_listCount == m_functions->Count() &&
-                    compiled->m_literalsFull == (m_literalCounter >= 255) && SameSeparators(*compiled)) {
+                    compiled->m_literalsFull == (m_literalCounter >= 255)) {
                     compiled->m_checkedEpoch = m_epoch;
                     return compiled;
                 }
@@ -236,19 +236,24 @@ protected:
                 compiled->m_textVersion == entry.m_expression.Version() &&
                 compiled->m_paramVersion == entry.m_paramText.Version() &&
                 compiled->m_listCount == m_functions->Count() &&
-                compiled->m_literalsFull == (m_literalCounter >= 255) && SameSeparators(*compiled)) {
+                compiled->m_literalsFull == (m_literalCounter >= 255)) {
                 compiled->m_checkedEpoch = m_epoch;
                 return compiled;
             }
         }
         return BuildCompiled(index, entry, keepText, complex);
     }
-    /// Whether the separators stand as compiled was built with.
-    bool SameSeparators(const CompiledEntry& compiled) const
+    /// The grammar reads texts with the list and decimal separators: forms
+    /// built under others are dropped when an evaluation begins.
+    void DropFormsOfOtherSeparators()
     {
-        return compiled.m_listSeparatorVersion == m_Format.m_ListSeparator.Version() &&
-            compiled.m_decimalSeparatorVersion == m_Format.m_DecimalSeparator.Version();
+        if (m_Format.m_ListSeparator.Version() != m_formsListSeparator ||
+            m_Format.m_DecimalSeparator.Version() != m_formsDecimalSeparator)
+            DropCompiledForms();
     }
+    void DropCompiledForms();
+    uint64_t m_formsListSeparator = 0; // the separators' versions the forms were built under
+    uint64_t m_formsDecimalSeparator = 0;
     /// CompiledFor when the form is still to be made or built again.
     CompiledEntry* BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex);
     /// For a caller being built: the form of entry index when its program
