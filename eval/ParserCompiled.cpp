@@ -581,9 +581,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 }
                 if (done) {
                     tos = Value(power);
-                } else if (!kComplex && !square) {
-                    // A real cube Pow would decline to round as well (the
-                    // same test): straight to the library's.
+                } else if (im == 0.0 && (kComplex || !square)) {
+                    // A real base Pow would decline to round as well (the
+                    // same test): straight to the library's pow. (A real
+                    // square is Pow's own product, with its overflow check.)
                     const double exponent = op->m_value;
                     tos = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
                     RaiseMathErrorAt(op->m_a);
