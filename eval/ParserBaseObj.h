@@ -355,7 +355,7 @@ private:
     };
     /// Runs the program of compiled from op start to its End, on a stack of
     /// its own.
-    Value Run(const CompiledEntry& compiled, int start = 0)
+    [[gnu::always_inline]] Value Run(const CompiledEntry& compiled, int start = 0)
     {
         // Programs of ordinary lines fit the local stack (their values and
         // the slot below them); deeply nested texts get one sized to them.
