@@ -665,6 +665,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_NEXT();
             KV_CASE(Label)
             {
+            // op: a Label op, or the InlineReturn op of a call made as a
+            // Label op's.
+            call_as_label:
                 KV_FLUSH(); // the arguments are read from the stack
                 top -= op->m_c;
                 if (const CompiledEntry* called = RunLabelOp<kFrames>(frames, form, op, top, stackEnd)) {
@@ -772,19 +775,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 const Value* arguments = top - count + 1;
                 if (!InlineSiteHolds(*form, site)) {
                     if (!BeginInlineCall(*form, site, *op, arguments, inlined)) {
-                        // It does not: the call as a Label op's, going on
+                        // It does not: the call as a Label op's (the
+                        // InlineReturn op has its node and count), going on
                         // after the written-out program.
-                        const ProgramOp* const back = program + site.m_return;
-                        top -= count;
-                        if (const CompiledEntry* called = RunLabelOp<kFrames>(frames, form, back, top, stackEnd)) {
-                            form = called;
-                            program = form->m_program.data();
-                            op = program - 1;
-                            KV_RELOAD(); // its first push writes the caller's top back
-                        } else {
-                            tos = Load(++top);
-                            op = back;
-                        }
+                        op = program + site.m_return;
+                        goto call_as_label;
                     }
                     KV_NEXT();
                 }

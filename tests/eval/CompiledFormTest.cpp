@@ -380,6 +380,16 @@ void CompareAcrossChange(const std::vector<Entry>& entries, void (*change)(Funct
     }
 }
 
+template <typename P, size_t N>
+void CompareAcrossChanges(const std::vector<Entry>& entries, void (*const (&changes)[N])(FunctionArrObj&, ParserObj&))
+{
+    for (size_t c = 0; c < N; ++c) {
+        CompareAcrossChange<P>(entries, changes[c], "change " + std::to_string(c));
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
 // Between evaluations a caller may change a parameter text or an entry's
 // argument list; the next evaluation's calls see the change as reading does.
 TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
@@ -437,11 +447,7 @@ TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
                                         {u"[b]", u"(t)", u"[a]([t])+[a](1)"},
                                         {u"[u]", u"", u"X+100"},
                                         {u"[c]", u"", u"[b](X)*[a](X)+[b](2)"}};
-    for (size_t c = 0; c < std::size(changes); ++c) {
-        CompareAcrossChange<TypeParam>(entries, changes[c], "change " + std::to_string(c));
-        if (this->HasFatalFailure())
-            return;
-    }
+    CompareAcrossChanges<TypeParam>(entries, changes);
 }
 
 // A call of an entry that only computes with its parameters has that
@@ -495,11 +501,7 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
         {u"[b]", u"(t)", u"[a]([t], 1)+[a](3, [t])"},
         {u"[c]", u"", u"[b](X)*[a](X, X+1)+[b](2)"},
     };
-    for (size_t c = 0; c < std::size(changes); ++c) {
-        CompareAcrossChange<TypeParam>(entries, changes[c], "change " + std::to_string(c));
-        if (this->HasFatalFailure())
-            return;
-    }
+    CompareAcrossChanges<TypeParam>(entries, changes);
 }
 
 // A list separator changed between evaluations splits a parameter text
