@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -270,6 +271,82 @@ TYPED_TEST(CompiledForm, AgreesWithReadingOnRandomLists)
 TYPED_TEST(CompiledForm, AgreesWithReadingOnListsWithRunFunctions)
 {
     CompareOnRandomLists<TypeParam>(true);
+}
+
+namespace {
+
+// Random lists whose first entries only compute with their parameters, so
+// that calls of them have their programs written out into the callers':
+// branches, powers, roots of negative values and divisions by zero inside,
+// calls with their arguments in every order, from callers that are called
+// themselves.
+std::vector<Entry> WrittenOutCallList(std::mt19937& random)
+{
+    const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::function<std::u16string(int, bool, const std::vector<std::u16string>&)> expression;
+    expression = [&](int depth, bool two, const std::vector<std::u16string>& calls) -> std::u16string {
+        // [u] only where there are two parameters.
+        static const char16_t* leaves[] = {u"[t]", u"X", u"2", u"0.5", u"-1", u"3", u"[u]"};
+        static const char16_t* operators[] = {u"+", u"-", u"*", u"/", u"^"};
+        const int kind = depth <= 0 ? 0 : pick(calls.empty() ? 5 : 7);
+        std::u16string text;
+        switch (kind) {
+        case 0:
+        case 1:
+            text = leaves[pick(two ? 7 : 6)];
+            break;
+        case 2:
+            text = u"IF(" + expression(depth - 1, two, calls) + (pick(2) ? u">" : u"<=") +
+                expression(depth - 1, two, calls) + u", " + expression(depth - 1, two, calls) + u", " +
+                expression(depth - 1, two, calls) + u")";
+            break;
+        case 3:
+            text = std::u16string(pick(2) ? u"SQRT(" : u"SIN(") + expression(depth - 1, two, calls) + u")";
+            break;
+        case 4:
+            text = u"(" + expression(depth - 1, two, calls) + u")^" + (pick(2) ? u"2" : u"3");
+            break;
+        default: {
+            const std::u16string& callee = calls[static_cast<size_t>(pick(static_cast<int>(calls.size())))];
+            text = callee + u"(" + expression(depth - 1, two, {});
+            if (callee != u"[a1]")
+                text += u", " + expression(depth - 1, two, {});
+            text += u")";
+            break;
+        }
+        }
+        if (pick(3) == 0)
+            text += std::u16string(operators[pick(5)]) + expression(depth - 1, two, calls);
+        return text;
+    };
+    // [a1](t) and [a2](t, u) only compute; [b](t, u) calls them; [c] calls
+    // them and [b].
+    std::vector<Entry> entries;
+    entries.push_back({u"[a1]", u"(t)", expression(3, false, {})});
+    entries.push_back({u"[a2]", pick(2) ? u"(t, u)" : u"(u, t)", expression(3, true, {})});
+    entries.push_back({u"[b]", u"(t, u)", expression(3, true, {u"[a1]", u"[a2]"})});
+    entries.push_back({u"[c]", u"", expression(3, false, {u"[a1]", u"[a2]", u"[b]"})});
+    return entries;
+}
+
+} // namespace
+
+TYPED_TEST(CompiledForm, WrittenOutCallsAgreeWithReadingOnRandomLists)
+{
+    std::mt19937 random(2026);
+    for (int list = 0; list < 150; ++list) {
+        const std::vector<Entry> entries = WrittenOutCallList(random);
+        std::string context = "list " + std::to_string(list) + "\n";
+        for (const Entry& e : entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (bool keepText : {true, false}) {
+            for (long budget : {3L, TypeParam::kStepBudget}) {
+                CompareOnList<TypeParam>(entries, keepText, context, budget);
+                if (this->HasFatalFailure())
+                    return;
+            }
+        }
+    }
 }
 
 // Calls between entries take short cuts in the compiled form (a called
