@@ -299,7 +299,9 @@ bool BruchCalcObj::ReadOperator(GroupCtx& g, Scan& s, Term& t, bool firstToken, 
         // operand: after "(" or a separator the line is no term, and an
         // earlier start would leave the text between out of the display or
         // show it twice. At the start of a scan it is shown inline.
-        if (wasOperator || (!firstToken && primary < 0)) {
+        // A primary noted behind the operator was left by a scan that read
+        // past the end of an earlier term: there is none before it.
+        if (wasOperator || (!firstToken && (primary < 0 || primary > s.pos))) {
             Fail(g.offset + s.pos);
             return false;
         }

@@ -305,6 +305,9 @@ TEST(Typeset, SyntaxFaultsMarkTheLine)
         {u"x,\\y", 2},
         {u"sin(^y)", 4},
         {u"\\(\\t0)\\(", 2},
+        // The scan for the first term's right operand read on past it:
+        // the caret has no operand of its own before it.
+        {u"\\(yx\\,)t/x0(y\\t)^(x", 16},
     };
     for (const auto& c : cases) {
         const Layout l = TypesetFormula(c.formula);
