@@ -66,11 +66,13 @@ public:
     /// code units (kSolverTooLong): multiplying out bracket products can
     /// double a term at every step.
     static constexpr size_t kMaxTokenLength = 20000;
-    /// The longest text a rewrite while reading may leave: twice what its
-    /// tokens may take, since a name becomes a two-unit token (a bracketed
-    /// name has at least three units). Reading a longer one costs quadratic
-    /// time for an equation no one could work with.
-    static constexpr size_t kMaxRewrittenLength = 2 * kMaxTokenLength;
+    /// The longest text a rewrite while reading may leave (a parallel
+    /// rewrite doubles its operands). Reading costs quadratic time in the
+    /// length, nested powers read their parts again, and a chain of
+    /// parallels reaches any bound: at a quarter of what tokens may take a
+    /// read stays far below a second, where twice that took many seconds,
+    /// for an equation no one could work with.
+    static constexpr size_t kMaxRewrittenLength = kMaxTokenLength / 4;
     /// Highest symbol index a token can carry.
     static constexpr int kMaxSymbolIndex = 255;
 
