@@ -827,19 +827,9 @@ int EntryCompiler::CallRow(int row)
         } while (m_bracket >= inside && AtSeparator());
         return value;
     }
-    if (row == kRowXCF || row == kRowXLF) {
-        // The frequency must follow a list separator.
-        if (!hadParen || !AtSeparator())
-            Give();
-        m_pos += m_parser.ListSeparatorLength();
-        const int b = Expression();
-        CompiledNode node = Node(CompiledNode::RowTwo, a, b);
-        node.m_row = row;
-        node.m_pos = m_pos;
-        return Add(node);
-    }
-    if (row == kRowCPX || row == kRowCDV || row == kRowMAX || row == kRowMIN) {
-        if (!hadParen)
+    if (row == kRowXCF || row == kRowXLF || row == kRowCPX || row == kRowCDV || row == kRowMAX || row == kRowMIN) {
+        // The frequency of XCF and XLF must follow a list separator.
+        if (!hadParen || ((row == kRowXCF || row == kRowXLF) && !AtSeparator()))
             Give();
         if (AtSeparator())
             m_pos += m_parser.ListSeparatorLength();

@@ -184,6 +184,18 @@ private:
         target.m_value = ToCpx(v);
         return v;
     }
+    /// VAL of entry referred: its ReferredValue with compute(target,
+    /// calling), the calling entry current again afterwards.
+    template <typename Compute>
+    Value ValOfEntry(int referred, Compute compute)
+    {
+        const int calling = CursorIndex();
+        CpxObj& caller = m_functions->Current();
+        m_functions->Goto(referred);
+        CpxObj& target = m_functions->Current();
+        const Value v = ReferredValue(target, [&] { return compute(target, calling); });
+        return ReturnToCaller(target, caller, calling, v);
+    }
     Value CallRow(int row);
     /// Computes table row `row` with its first argument a read; dispatches
     /// by function family.

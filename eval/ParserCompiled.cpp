@@ -925,11 +925,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     const int referred = ValTarget(a);
     if (referred < 0)
         return a;
-    const int calling = CursorIndex();
-    CpxObj& caller = m_functions->Current();
-    m_functions->Goto(referred);
-    CpxObj& target = m_functions->Current();
-    const Value v = ReferredValue(target, [&] {
+    return ValOfEntry(referred, [&](CpxObj& target, int calling) {
         const int depth = m_runDepth + n.m_depth;
         const int factorDepth = m_runFactorDepth + n.m_factorDepth;
         CompiledEntry* compiled = m_compile ? CompiledFor(referred, target, m_keepText, kComplex) : nullptr;
@@ -944,7 +940,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
         m_pos = n.m_pos;
         return run;
     });
-    return ReturnToCaller(target, caller, calling, v);
 }
 
 #define KV_INSTANTIATE(T)                                                                                              \

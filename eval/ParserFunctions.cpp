@@ -637,11 +637,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
     const int referred = ValTarget(a);
     if (referred < 0)
         return a;
-    const int calling = CursorIndex();
-    CpxObj& caller = m_functions->Current();
-    m_functions->Goto(referred);
-    CpxObj& target = m_functions->Current();
-    const Value v = ReferredValue(target, [&] {
+    return ValOfEntry(referred, [&](CpxObj& target, int calling) {
         CountStep(calling);
         const int savedPos = m_pos;
         m_pos = 0;
@@ -650,7 +646,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value a)
         m_pos = savedPos;
         return read;
     });
-    return ReturnToCaller(target, caller, calling, v);
 }
 
 template <typename T>
