@@ -192,18 +192,20 @@ struct CompiledEntry {
     /// entry, no history, no VAL): its program can be written out into a
     /// caller's (ProgramOp::InlineCall).
     bool m_inlinable = false;
-    /// A call written out by InlineCall: the form written out (compared,
-    /// never followed), its build and the parameter texts its parameters
-    /// were found in.
-    struct InlineSite {
+    /// What the calls written out by InlineCall of one entry share: the
+    /// form written out (compared, never followed), its build and the
+    /// parameter texts its parameters were found in.
+    struct InlineTarget {
         const CompiledEntry* m_form = nullptr;
         uint64_t m_build = 0;
+        int m_row = 0;
         std::vector<std::u16string> m_names;
-        int m_return = 0; // the InlineReturn op
-        /// What the last call through the site found, and the versions and
-        /// places it depends on: while they stand the next call of the
-        /// site needs no checks (ParserBaseObj::InlineSiteHolds).
+        /// What the last call of the entry found, and the versions and
+        /// places it depends on: while they stand the next call needs no
+        /// checks (ParserBaseObj::InlineTargetHolds), and none at all in
+        /// the evaluation that found them (m_heldEpoch).
         bool m_holds = false;
+        uint64_t m_heldEpoch = 0;
         uint64_t m_layout = 0;
         CpxObj* m_target = nullptr;
         FunctionArrObj::Position m_targetAt;
@@ -213,5 +215,11 @@ struct CompiledEntry {
         std::vector<uint64_t> m_textVersions;
         bool m_literalsFull = false;
     };
-    mutable std::vector<InlineSite> m_inlineSites;
+    mutable std::vector<InlineTarget> m_inlineTargets;
+    /// One InlineCall op: its entry's InlineTarget and its InlineReturn op.
+    struct InlineSite {
+        int m_target = 0;
+        int m_return = 0;
+    };
+    std::vector<InlineSite> m_inlineSites;
 };

@@ -505,10 +505,20 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
             return false; // a reference after all, or an argument missing (113)
         argument[j] = static_cast<int>(found - names.begin());
     }
+    // The calls of one entry share what their checks find.
+    std::vector<CompiledEntry::InlineTarget>& targets = m_out->m_inlineTargets;
+    auto shared = std::find_if(targets.begin(), targets.end(), [&](const CompiledEntry::InlineTarget& t) {
+        return t.m_row == n.m_row && t.m_form == called && t.m_build == called->m_build && t.m_names == names;
+    });
     CompiledEntry::InlineSite site;
-    site.m_form = called;
-    site.m_build = called->m_build;
-    site.m_names = std::move(names);
+    site.m_target = static_cast<int>(shared - targets.begin());
+    if (shared == targets.end()) {
+        CompiledEntry::InlineTarget& target = targets.emplace_back();
+        target.m_form = called;
+        target.m_build = called->m_build;
+        target.m_row = n.m_row;
+        target.m_names = std::move(names);
+    }
     ProgramOp call = Op(ProgramOp::InlineCall, index, n.m_pos2, count);
     call.m_sub = static_cast<uint8_t>(m_out->m_inlineSites.size());
     EmitOp(call, 0, 0);

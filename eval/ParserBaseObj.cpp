@@ -118,6 +118,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         } catch (...) {
             // Anything else (an allocation failure, a list length error) is
             // reported as an overflow with a zero result.
+            m_deferred.target = nullptr;
             *error = FehlerRec(kEvalOverflow, m_pos, CursorIndex(), false, 0.0);
             m_result = Value{};
             if (result)
@@ -211,7 +212,9 @@ void ParserBaseObj<T>::SkipBlanks()
 template <typename T>
 void ParserBaseObj<T>::MarkCurrentDependsOnVariables()
 {
-    if (m_functions && m_functions->HasCurrent())
+    if (m_deferred.target)
+        MarkDependsOnVariables(*m_deferred.target); // the cursor waits on its caller
+    else if (m_functions && m_functions->HasCurrent())
         MarkDependsOnVariables(m_functions->Current());
 }
 

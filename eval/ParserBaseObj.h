@@ -402,42 +402,43 @@ private:
     /// The End of a program run on a frame: the frame closed, v the call's
     /// value; the caller's form and op are then in the closed frame.
     Value EndFrame(CallFrames& frames, Value v);
-    /// A call written out into the running program (ProgramOp::InlineCall):
-    /// where its InlineReturn goes back to.
-    struct InlinedCall {
-        CpxObj* caller = nullptr;
-        FunctionArrObj::Position callerAt;
-    };
-    /// Whether what the last call through site found still stands: the
-    /// list's layout, the target's texts and parameter texts and the literal
-    /// table as they were, and the running entry the one the site belongs
-    /// to. (A form built under other separators is built again.)
-    bool InlineSiteHolds(const CompiledEntry& form, const typename CompiledEntry::InlineSite& site) const
+    /// Whether what the last call of target's entry found still stands:
+    /// the list's layout, the entry's texts and parameter texts and the
+    /// literal table as they were, and the running entry the one the form
+    /// belongs to. (A form built under other separators is built again.)
+    bool InlineTargetHolds(const CompiledEntry& form, const typename CompiledEntry::InlineTarget& target) const
     {
-        if (!site.m_holds || site.m_layout != m_functions->Layout() || m_functions->Index() != form.m_index)
+        if (!target.m_holds || target.m_layout != m_functions->Layout() || m_functions->Index() != form.m_index)
             return false;
-        const CpxObj& target = *site.m_target;
-        if (target.m_expression.Version() != site.m_textVersion ||
-            target.m_paramText.Version() != site.m_paramVersion || target.m_params.get() != site.m_params ||
-            site.m_literalsFull != (m_literalCounter >= 255))
+        const CpxObj& entry = *target.m_target;
+        const ParamsObj* params = entry.m_params.get();
+        if (entry.m_expression.Version() != target.m_textVersion ||
+            entry.m_paramText.Version() != target.m_paramVersion || params != target.m_params ||
+            target.m_literalsFull != (m_literalCounter >= 255))
             return false;
-        const std::vector<RVPStr>& texts = site.m_params->m_texts;
-        const size_t count = texts.size();
-        if (count != site.m_textVersions.size())
+        const RVPStr* texts = params->m_texts.data();
+        const uint64_t* versions = target.m_textVersions.data();
+        const size_t count = target.m_textVersions.size();
+        if (params->m_texts.size() != count)
             return false;
         for (size_t i = 0; i < count; ++i)
-            if (texts[i].Version() != site.m_textVersions[i])
+            if (texts[i].Version() != versions[i])
                 return false;
         return true;
     }
-    /// An InlineCall op whose site does not hold: the call begun as a Label
-    /// op begins it, and true, where the written-out program is still the
-    /// called entry's; false with nothing of the call shown otherwise.
-    bool BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineSite& site, const ProgramOp& op,
-                         const Value* arguments, InlinedCall& inlined);
-    /// GiveCallArguments where the last call through a site found the
-    /// target's parameter texts as they stand.
-    void GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count);
+    /// An InlineCall op whose target does not hold: the call checked as a
+    /// Label op begins it, and true with the cursor back on the caller
+    /// where the written-out program is still the called entry's; false
+    /// with nothing of the call shown otherwise.
+    bool BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineTarget& target,
+                         const ProgramOp& op, const Value* arguments);
+    /// GiveCallArguments where the last call of the target found its
+    /// parameter texts as they stand.
+    static void GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count);
+    void GiveDeferredArguments(CpxObj& target, const void* arguments, size_t count) const override
+    {
+        GiveCheckedArguments(target, static_cast<const Value*>(arguments), count);
+    }
     /// The Integrate op: S, DIFF or AVG of the start value a.
     Value RunIntegral(const CompiledEntry& compiled, const ProgramOp& op, Value a);
     /// The Val op: VAL of a. The entry named runs compiled, or the entry

@@ -38,8 +38,14 @@ inline std::complex<double> Load(const std::complex<double>* slot)
 
 // The values of a call's arguments, from the program's stack to the
 // target's argument list.
+// Most calls give one: that one without the loop's set-up.
 inline void CopyArguments(Cpx* slot, const double* arguments, size_t count)
 {
+    if (count == 1) {
+        slot->m_re = Load(arguments);
+        slot->m_im = 0.0;
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         slot[i].m_re = Load(arguments + i);
         slot[i].m_im = 0.0;
@@ -47,6 +53,12 @@ inline void CopyArguments(Cpx* slot, const double* arguments, size_t count)
 }
 inline void CopyArguments(Cpx* slot, const std::complex<double>* arguments, size_t count)
 {
+    if (count == 1) {
+        const std::complex<double> a = Load(arguments);
+        slot->m_re = a.real();
+        slot->m_im = a.imag();
+        return;
+    }
     for (size_t i = 0; i < count; ++i) {
         const std::complex<double> a = Load(arguments + i);
         slot[i].m_re = a.real();
@@ -309,15 +321,14 @@ ParserBaseObj<T>::RunLabelOp(CallFrames* frames, const CompiledEntry* form, cons
 }
 
 template <typename T>
-bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineSite& site,
-                                       const ProgramOp& op, const Value* arguments, InlinedCall& inlined)
+bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineTarget& held,
+                                       const ProgramOp& op, const Value* arguments)
 {
     const CompiledNode& n = form.m_nodes[static_cast<size_t>(op.m_a)];
     const int calling = CursorIndex();
     if (calling != form.m_index)
         return false;
     // As RunLabelOp, up to the called form.
-    CpxObj& caller = *m_entry;
     const FunctionArrObj::Position callerAt = m_functions->Tell();
     m_pos = n.m_pos2;
     m_functions->Goto(n.m_row);
@@ -327,32 +338,27 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
     // parameters are the texts this call gave.
     const CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
     const ParamsObj* params = target.m_params.get();
-    if (!called || called != site.m_form || called->m_build != site.m_build || !params ||
-        !std::equal(params->m_texts.begin(), params->m_texts.end(), site.m_names.begin(), site.m_names.end(),
-                    [](const RVPStr& a, const std::u16string& b) { return SameUnits(a.View(), b); })) {
-        // Made again from the start the Label op's way: what was done so
-        // far it does once more, to the same effect.
-        m_functions->Restore(callerAt);
+    const FunctionArrObj::Position targetAt = m_functions->Tell();
+    // The call goes on deferred (the arguments are given again at its end,
+    // to the same effect), or is made again from the start the Label op's
+    // way: what was done so far it does once more, to the same effect.
+    m_functions->Restore(callerAt);
+    if (!called || called != held.m_form || called->m_build != held.m_build || !params ||
+        !std::equal(params->m_texts.begin(), params->m_texts.end(), held.m_names.begin(), held.m_names.end(),
+                    [](const RVPStr& a, const std::u16string& b) { return SameUnits(a.View(), b); }))
         return false;
-    }
-    site.m_holds = true;
-    site.m_layout = m_functions->Layout();
-    site.m_target = &target;
-    site.m_targetAt = m_functions->Tell();
-    site.m_textVersion = target.m_expression.Version();
-    site.m_paramVersion = target.m_paramText.Version();
-    site.m_params = params;
-    site.m_textVersions.clear();
+    held.m_holds = true;
+    held.m_heldEpoch = m_epoch;
+    held.m_layout = m_functions->Layout();
+    held.m_target = &target;
+    held.m_targetAt = targetAt;
+    held.m_textVersion = target.m_expression.Version();
+    held.m_paramVersion = target.m_paramText.Version();
+    held.m_params = params;
+    held.m_textVersions.clear();
     for (const RVPStr& text : params->m_texts)
-        site.m_textVersions.push_back(text.Version());
-    site.m_literalsFull = m_literalCounter >= 255;
-    if (m_steps < m_stepBudget)
-        ++m_steps;
-    else
-        CountStep(calling);
-    inlined.caller = &caller;
-    inlined.callerAt = callerAt;
-    m_entry = &target;
+        held.m_textVersions.push_back(text.Version());
+    held.m_literalsFull = m_literalCounter >= 255;
     return true;
 }
 
@@ -360,9 +366,10 @@ template <typename T>
 inline void ParserBaseObj<T>::GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count)
 {
     target.m_flags &= ~CpxObj::FlagValueCurrent;
-    ParamsObj& params = *target.m_params;
-    params.m_values.resize(count);
-    CopyArguments(params.m_values.data(), arguments, count);
+    std::vector<Cpx>& values = target.m_params->m_values;
+    if (values.size() != count)
+        values.resize(count);
+    CopyArguments(values.data(), arguments, count);
 }
 
 template <typename T>
@@ -395,7 +402,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
     const CompiledEntry* form = &compiled; // the form whose program runs
     const ProgramOp* program = compiled.m_program.data();
     const ProgramOp* op = program + start;
-    InlinedCall inlined; // the written-out call under way (no other can begin inside it)
+    CpxObj* inlineCaller = nullptr; // of the written-out call under way (no other can begin inside it)
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -770,30 +777,38 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 // What a Label op's call does up to running the called
                 // program, and that program written out behind this op.
                 KV_FLUSH(); // the arguments are read from the stack
-                typename CompiledEntry::InlineSite& site = form->m_inlineSites[op->m_sub];
+                const typename CompiledEntry::InlineSite& site = form->m_inlineSites[op->m_sub];
+                typename CompiledEntry::InlineTarget& held = form->m_inlineTargets[site.m_target];
                 const int count = op->m_c;
                 const Value* arguments = top - count + 1;
-                if (!InlineSiteHolds(*form, site)) {
-                    if (!BeginInlineCall(*form, site, *op, arguments, inlined)) {
+                if (held.m_heldEpoch != m_epoch || m_functions->Index() != form->m_index) {
+                    if (InlineTargetHolds(*form, held)) {
+                        held.m_heldEpoch = m_epoch;
+                    } else if (!BeginInlineCall(*form, held, *op, arguments)) {
                         // It does not: the call as a Label op's (the
                         // InlineReturn op has its node and count), going on
                         // after the written-out program.
                         op = program + site.m_return;
                         goto call_as_label;
                     }
-                    KV_NEXT();
                 }
-                // The call's steps with what the last call found.
-                inlined.caller = m_entry;
-                inlined.callerAt = m_functions->Tell();
+                // The call's steps with what the last call found; the
+                // cursor, the arguments and flag 1 wait for its end.
+                CpxObj& target = *held.m_target;
                 m_pos = op->m_b;
-                m_functions->Restore(site.m_targetAt);
-                CpxObj& target = *site.m_target;
-                GiveCheckedArguments(target, arguments, static_cast<size_t>(count));
-                if (m_steps < m_stepBudget)
-                    ++m_steps;
-                else
-                    CountStep(inlined.callerAt.index);
+                if (m_steps >= m_stepBudget) {
+                    // The count fails with the call begun.
+                    m_functions->Restore(held.m_targetAt);
+                    GiveCheckedArguments(target, arguments, static_cast<size_t>(count));
+                    m_entry = &target;
+                    CountStep(form->m_index);
+                }
+                ++m_steps;
+                inlineCaller = m_entry;
+                m_deferred.target = &target;
+                m_deferred.at = held.m_targetAt;
+                m_deferred.arguments = arguments;
+                m_deferred.count = static_cast<size_t>(count);
                 m_entry = &target;
                 KV_NEXT();
             }
@@ -802,12 +817,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 // EndCall of the written-out call; its arguments go.
                 top -= op->m_c;
                 CpxObj& target = *m_entry;
-                CpxObj& caller = *inlined.caller;
+                CpxObj& caller = *inlineCaller;
+                m_deferred.target = nullptr;
+                GiveCheckedArguments(target, top, static_cast<size_t>(op->m_c)); // below the value
                 m_pos = op->m_b;
                 target.m_flags |= CpxObj::FlagValueCurrent;
                 target.m_value = ToCpx(tos);
                 const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-                m_functions->Restore(inlined.callerAt);
                 if (inherited & CpxObj::FlagDependsOnVariables)
                     MarkDependsOnVariables(caller);
                 caller.m_flags |= inherited;
@@ -948,8 +964,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunEntry(CompiledEntry&, int, int);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&, int);                            \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames&, Value);                                   \
-    template bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry&, typename CompiledEntry::InlineSite&,         \
-                                                    const ProgramOp&, const Value*, InlinedCall&);                     \
+    template bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry&, typename CompiledEntry::InlineTarget&,       \
+                                                    const ProgramOp&, const Value*);                                   \
     template void ParserBaseObj<T>::GiveCheckedArguments(CpxObj&, const Value*, size_t);                               \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \

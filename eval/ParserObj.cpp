@@ -219,12 +219,29 @@ void ParserObj::RaiseMathError()
 
 void ParserObj::Fail(int code) const
 {
+    if (m_deferred.target)
+        ShowDeferredCall();
     throw FehlerRec(code, m_pos, CursorIndex(), false, 0.0);
 }
 
 void ParserObj::FailAt(int code, int position, int function) const
 {
+    if (m_deferred.target)
+        ShowDeferredCall();
     throw FehlerRec(code, position, function, false, 0.0);
+}
+
+void ParserObj::ShowDeferredCall() const
+{
+    CpxObj& target = *m_deferred.target;
+    m_deferred.target = nullptr;
+    m_functions->Restore(m_deferred.at);
+    GiveDeferredArguments(target, m_deferred.arguments, m_deferred.count);
+}
+
+void ParserObj::GiveDeferredArguments(CpxObj&, const void*, size_t) const
+{
+    // Only the typed evaluators write calls out.
 }
 
 void ParserObj::Rewrite(int start, int end, char16_t marker, int index)

@@ -186,8 +186,25 @@ protected:
         }
     }
 
+    /// A call written out into the running program (ProgramOp::InlineCall)
+    /// leaves the cursor on the caller and gives its target the arguments
+    /// and flag 1 only at its end. A failure inside it shows all of that
+    /// first (ShowDeferredCall), so it leaves what a call made step by
+    /// step leaves. target is null while no such call runs.
+    struct DeferredCall {
+        CpxObj* target = nullptr;
+        FunctionArrObj::Position at;
+        const void* arguments = nullptr; // the program's stack values
+        size_t count = 0;
+    };
+    void ShowDeferredCall() const;
+    /// The deferred call's arguments given to its target, as the call
+    /// gives them.
+    virtual void GiveDeferredArguments(CpxObj& target, const void* arguments, size_t count) const;
+
     FunctionArrObj* m_functions = nullptr;
     CpxObj* m_entry = nullptr; // entry whose text is being read
+    mutable DeferredCall m_deferred;
     std::vector<double> m_literals; // index 0 stays unused
     uint8_t m_literalCounter = 1;
     int m_pos = 0;

@@ -388,6 +388,9 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
          {u"[b]", u"(u)", u"[u]+3+[k]"},
          {u"[k]", u"", u"X*X"},
          {u"[c]", u"", u"[a](X)+[b](X)+[a](1)+[b](2)"}},
+        // The callee depends on x only through a reactance: its flag 4 is
+        // its own, not only its caller's.
+        {{u"[a]", u"(t)", u"XL([t])"}, {u"[b]", u"", u"[a](2)*[a](3)"}},
         // A call of the entry itself; a complex argument for the real evaluator.
         {{u"[a]", u"(t)", u"[a]([t])"}, {u"[b]", u"(t)", u"[t]*2"}, {u"[c]", u"", u"[b](J)+[b](1)"}},
         // A parameter named like a label shadows it; the label is read elsewhere.
