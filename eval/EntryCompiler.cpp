@@ -992,6 +992,7 @@ int EntryCompiler::Label()
         if (mayBeParameter && m_text[close] == u']')
             node.m_name.assign(m_text + m_pos, static_cast<size_t>(close - m_pos + 1));
         referred = m_parser.FindLabel(m_text, m_pos);
+        m_parser.NoteLabelsReferredTo();
         if (referred != 0 && !m_keepText && referred < 256)
             Give(); // still to be rewritten
     }

@@ -44,6 +44,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     const int index = m_functions->Index();
     ++m_epoch;
     DropFormsOfOtherSeparators();
+    DropFormsOfOtherLabels();
     m_helper = helper;
     m_x = x;
     if constexpr (kComplex) {

@@ -48,6 +48,7 @@ void ParserObj::SetFunctionList(FunctionArrObj* list)
     m_entry = nullptr;
     m_variableEntries.clear();
     m_compiled.clear();
+    m_formsReferToLabels = false;
     m_splitValid = false;
     ++m_splitGeneration;
     if (!list)
@@ -298,8 +299,31 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
 void ParserObj::DropCompiledForms()
 {
     m_compiled.clear();
+    m_formsReferToLabels = false;
     m_formsListSeparator = m_Format.m_ListSeparator.Version();
     m_formsDecimalSeparator = m_Format.m_DecimalSeparator.Version();
+}
+
+void ParserObj::NoteLabels()
+{
+    m_formsReferToLabels = true;
+    m_labelVersions.clear();
+    if (!m_functions)
+        return;
+    m_labelsLayout = m_functions->Layout();
+    for (const CpxObj& entry : *m_functions)
+        m_labelVersions.emplace_back(&entry.m_label, entry.m_label.Version());
+}
+
+bool ParserObj::LabelsAsNoted() const
+{
+    // The entries stand where they stood while the layout does.
+    if (!m_functions || m_functions->Layout() != m_labelsLayout)
+        return false;
+    for (const auto& [label, version] : m_labelVersions)
+        if (label->Version() != version)
+            return false;
+    return true;
 }
 
 const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool complex,

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 /// Whether two texts hold the same units. Every evaluation compares its
@@ -269,6 +270,26 @@ protected:
             DropCompiledForms();
     }
     void DropCompiledForms();
+    /// A form that found an entry by its label (or none by it) holds while
+    /// every label stands as it was then: a label renamed between
+    /// evaluations, the list bound all along, gets all forms built again
+    /// at the next evaluation. Noted by the compiler at each label it
+    /// looks up; one compare per evaluation while no form looked one up.
+    void NoteLabelsReferredTo()
+    {
+        if (!m_formsReferToLabels)
+            NoteLabels();
+    }
+    void DropFormsOfOtherLabels()
+    {
+        if (m_formsReferToLabels && !LabelsAsNoted())
+            DropCompiledForms();
+    }
+    void NoteLabels();
+    bool LabelsAsNoted() const;
+    bool m_formsReferToLabels = false;
+    uint64_t m_labelsLayout = 0;
+    std::vector<std::pair<const RVPStr*, uint64_t>> m_labelVersions;
     uint64_t m_formsListSeparator = 0; // the separators' versions the forms were built under
     uint64_t m_formsDecimalSeparator = 0;
     /// CompiledFor when the form is still to be made or built again.

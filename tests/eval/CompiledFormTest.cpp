@@ -584,6 +584,38 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
     CompareAcrossChanges<TypeParam>(entries, changes);
 }
 
+// A label renamed between evaluations, the list bound all along: a call
+// finds the entry that bears the name now, or fails where none does.
+TYPED_TEST(CompiledForm, LabelsRenamedBetweenEvaluationsCount)
+{
+    using Change = void (*)(FunctionArrObj&, ParserObj&);
+    const Change changes[] = {
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().m_label.Assign(u"[z]");
+        },
+        // Another entry answers to the name.
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().m_label.Assign(u"[z]");
+            list.Goto(2);
+            list.Current().m_label.Assign(u"[g]");
+        },
+        // The referred entry renamed, and a parameter that was a reference.
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(3);
+            list.Current().m_label.Assign(u"[k]");
+        },
+    };
+    const std::vector<Entry> entries = {
+        {u"[g]", u"(t)", u"[t]^2+1"},
+        {u"[h]", u"(t)", u"[t]*3+[u]"},
+        {u"[u]", u"", u"X+100"},
+        {u"[f]", u"", u"[g](X)*[g](X+1)+[h](2)+[u]"},
+    };
+    CompareAcrossChanges<TypeParam>(entries, changes);
+}
+
 // A list separator changed between evaluations splits a parameter text
 // differently once another entry's text was split in between: what a call
 // found in an earlier evaluation counts no longer.

@@ -96,9 +96,16 @@ bool SameValue(const Cpx& a, const Cpx& b)
     return std::memcmp(&a, &b, sizeof a) == 0; // the sign of a zero counts too
 }
 
+// Whether edit renames a label (RenamesLabel) instead of changing a text.
+bool RenamesLabel(unsigned edit)
+{
+    return edit >= 96;
+}
+
 // Every entry at several x in a row; then one text is changed in a single
-// unit (chosen by edit), to a text of the same length, and every entry is
-// evaluated again: whatever was built from the old text must not serve.
+// unit (chosen by edit), to a text of the same length, or one label is
+// renamed, to another entry's or to none's, and every entry is evaluated
+// again: whatever was built from the old text or label must not serve.
 template <typename P>
 std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool german, bool compiled, unsigned edit)
 {
@@ -116,7 +123,11 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
         if (round++ == 5 && count > 1) {
             const int changed = 1 + static_cast<int>(edit % static_cast<unsigned>(count - 1));
             std::u16string line = expressions[static_cast<size_t>(changed)];
-            if (!line.empty()) {
+            if (RenamesLabel(edit)) {
+                const std::u16string name = std::u16string(u"[") + static_cast<char16_t>(u'a' + (edit / 4) % 7) + u"]";
+                list.Goto(changed);
+                list.Current().m_label.Assign(name.c_str());
+            } else if (!line.empty()) {
                 static const char16_t units[] = u"1X+*()[a";
                 line[(edit / 8) % line.size()] = units[(edit / 2) % 8];
                 list.Goto(changed);
@@ -192,7 +203,8 @@ void CompareModes(const std::u16string& text, bool german, unsigned edit)
                 std::abort();
         }
     }
-    if (text.find(u'#') != std::u16string::npos || ParameterNamesALabel(text))
+    // A kept text reads labels, a rewritten one the entries they named.
+    if (text.find(u'#') != std::u16string::npos || ParameterNamesALabel(text) || RenamesLabel(edit))
         return;
     if (kept.size() != rewritten.size())
         std::abort();
