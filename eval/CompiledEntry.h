@@ -112,12 +112,17 @@ struct ProgramOp {
         /// stack below its values; m_b the position after them. Where the
         /// site no longer fits, the call is made as a Label op's.
         InlineCall,
-        /// The end of an InlineCall of node m_a (m_b, m_c as there): the
-        /// value on top is the call's, the arguments below it go.
+        /// The end of an InlineCall of node m_a (m_b, m_c, m_sub as there):
+        /// the value on top is the call's, the arguments below it go.
         InlineReturn,
         /// A parameter of an entry written out by InlineCall: the argument
         /// m_c places below the top; m_a the position after its name.
         ParameterAt,
+        /// InlineCall and InlineReturn of an entry whose written-out program
+        /// holds calls written out itself: the cursor moves to the entry
+        /// for the call and back, so that those calls are made from it.
+        InlineCallMoving,
+        InlineReturnMoving,
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
@@ -188,10 +193,18 @@ struct CompiledEntry {
     uint64_t m_build = 0;
     /// Values on the stack before each op of m_program.
     std::vector<int> m_stackAt;
-    /// Runs through with arithmetic and its own parameters only (no other
-    /// entry, no history, no VAL): its program can be written out into a
-    /// caller's (ProgramOp::InlineCall).
+    /// Runs through with arithmetic, its own parameters and calls written
+    /// out only (no other entry, no history, no VAL): its program can be
+    /// written out into a caller's (ProgramOp::InlineCall).
     bool m_inlinable = false;
+    /// The names its program calls with arguments that a parameter of the
+    /// running entry might bear (its text has parameters): with one that
+    /// does, the text reads the parameter there, and the form serves not.
+    std::vector<std::u16string> m_callNames;
+    /// How deep written-out calls nest in its program (0: none); a caller
+    /// writes it out while that stays below kMaxInlineDepth.
+    int m_inlineDepth = 0;
+    static constexpr int kMaxInlineDepth = 3;
     /// What the calls written out by InlineCall of one entry share: the
     /// form written out (compared, never followed), its build and the
     /// parameter texts its parameters were found in.
@@ -199,6 +212,7 @@ struct CompiledEntry {
         const CompiledEntry* m_form = nullptr;
         uint64_t m_build = 0;
         int m_row = 0;
+        int m_calling = 0; // the entry the calls are made from
         std::vector<std::u16string> m_names;
         /// What the last call of the entry found, and the versions and
         /// places it depends on: while they stand the next call needs no
@@ -209,6 +223,8 @@ struct CompiledEntry {
         uint64_t m_layout = 0;
         CpxObj* m_target = nullptr;
         FunctionArrObj::Position m_targetAt;
+        CpxObj* m_caller = nullptr;
+        FunctionArrObj::Position m_callerAt;
         uint64_t m_textVersion = 0;
         uint64_t m_paramVersion = 0;
         const ParamsObj* m_params = nullptr;

@@ -18,8 +18,8 @@ constexpr int kMaxDepth = ParserBaseObj<double>::kMaxDepth;
 constexpr int kMaxFactorDepth = ParserBaseObj<double>::kMaxFactorDepth;
 
 // Whether a program can be written out into a caller's: it neither follows
-// another entry nor keeps a history (D, S, DIFF, AVG) nor reads a VAL, and
-// is short enough to copy.
+// another entry but by calls written out nor keeps a history (D, S, DIFF,
+// AVG) nor reads a VAL, and is short enough to copy.
 bool Inlinable(const std::vector<ProgramOp>& program)
 {
     if (program.empty() || program.size() > 64 || program.back().m_code != ProgramOp::End)
@@ -30,9 +30,6 @@ bool Inlinable(const std::vector<ProgramOp>& program)
         case ProgramOp::Restart:
         case ProgramOp::Integrate:
         case ProgramOp::Val:
-        case ProgramOp::InlineCall:
-        case ProgramOp::InlineReturn:
-        case ProgramOp::ParameterAt:
         case ProgramOp::End:
             return false;
         case ProgramOp::Row:
@@ -96,6 +93,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_endsText = m_bracket == 0 && m_text[m_pos] == 0;
     m_stack = 0;
     m_integrands.clear();
+    m_bodyNodes.clear();
     Emit(out.m_root);
     ProgramOp end;
     end.m_code = ProgramOp::End;
@@ -109,6 +107,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
         Emit(out.m_nodes[static_cast<size_t>(node)].m_b);
         EmitOp(end, 0, 0);
     }
+    out.m_nodes.insert(out.m_nodes.end(), m_bodyNodes.begin(), m_bodyNodes.end());
     out.m_usable = true;
     out.m_fitsOutermost = out.m_maxDepth < kMaxDepth && out.m_maxFactorDepth <= kMaxFactorDepth;
     out.m_runsThrough = !out.m_restarts && out.m_endBracket == 0 && m_text[out.m_endPos] == 0;
@@ -486,12 +485,15 @@ void EntryCompiler::Emit(int index)
 
 bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
 {
-    if (m_out->m_inlineSites.size() > 255)
-        return false;
     std::vector<std::u16string> names;
     const CompiledEntry* called = m_parser.InlinableCallee(n.m_row, m_keepText, m_complex, names);
-    if (!called)
+    if (!called || called->m_inlineDepth >= CompiledEntry::kMaxInlineDepth ||
+        m_out->m_inlineSites.size() + called->m_inlineSites.size() >= 256)
         return false;
+    // The calls in the body are calls while the parameter texts stay these.
+    for (const std::u16string& name : called->m_callNames)
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            return false;
     // Each parameter is the argument of the first parameter text that is
     // its name, as the Parameter op finds it once the call gave the texts.
     const std::vector<ProgramOp>& body = called->m_program;
@@ -505,27 +507,19 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
             return false; // a reference after all, or an argument missing (113)
         argument[j] = static_cast<int>(found - names.begin());
     }
-    // The calls of one entry share what their checks find.
-    std::vector<CompiledEntry::InlineTarget>& targets = m_out->m_inlineTargets;
-    auto shared = std::find_if(targets.begin(), targets.end(), [&](const CompiledEntry::InlineTarget& t) {
-        return t.m_row == n.m_row && t.m_form == called && t.m_build == called->m_build && t.m_names == names;
-    });
-    CompiledEntry::InlineSite site;
-    site.m_target = static_cast<int>(shared - targets.begin());
-    if (shared == targets.end()) {
-        CompiledEntry::InlineTarget& target = targets.emplace_back();
-        target.m_form = called;
-        target.m_build = called->m_build;
-        target.m_row = n.m_row;
-        target.m_names = std::move(names);
-    }
-    ProgramOp call = Op(ProgramOp::InlineCall, index, n.m_pos2, count);
-    call.m_sub = static_cast<uint8_t>(m_out->m_inlineSites.size());
+    // Calls written out in the body are made from the called entry: the
+    // cursor moves there for this call.
+    const bool moving = !called->m_inlineSites.empty();
+    const int site = AddInlineSite(n.m_row, m_index, called, called->m_build, std::move(names));
+    ProgramOp call = Op(moving ? ProgramOp::InlineCallMoving : ProgramOp::InlineCall, index, n.m_pos2, count);
+    call.m_sub = static_cast<uint8_t>(site);
     EmitOp(call, 0, 0);
     // The body: all ops but the End, jumps moved along, parameters read
-    // from the arguments below the body's values.
+    // from the arguments below the body's values, the calls in it with
+    // their nodes and sites made this program's.
     std::vector<ProgramOp>& program = m_out->m_program;
     const int base = static_cast<int>(program.size());
+    std::vector<int> innerSites(called->m_inlineSites.size(), -1);
     for (size_t j = 0; j + 1 < body.size(); ++j) {
         ProgramOp op = body[j];
         const int depth = called->m_stackAt[j];
@@ -540,9 +534,31 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
             op.m_a += base;
             break;
         case ProgramOp::Parameter:
+            if (moving) {
+                // The calls in the body may give the entry other arguments
+                // (a call not written out after all may call it back): the
+                // parameter is read from them, as in the entry's own form.
+                op.m_a = AddNodeOf(*called, op.m_a, n);
+                break;
+            }
             op = Op(ProgramOp::ParameterAt, called->m_nodes[static_cast<size_t>(op.m_a)].m_pos, 0,
                     depth + count - 1 - argument[j]);
             break;
+        case ProgramOp::InlineCall:
+        case ProgramOp::InlineCallMoving:
+        case ProgramOp::InlineReturn:
+        case ProgramOp::InlineReturnMoving: {
+            op.m_a = AddNodeOf(*called, op.m_a, n);
+            int& moved = innerSites[op.m_sub];
+            if (moved < 0) {
+                const CompiledEntry::InlineSite& from = called->m_inlineSites[op.m_sub];
+                const CompiledEntry::InlineTarget& target = called->m_inlineTargets[static_cast<size_t>(from.m_target)];
+                moved = AddInlineSite(target.m_row, target.m_calling, target.m_form, target.m_build, target.m_names);
+                m_out->m_inlineSites[static_cast<size_t>(moved)].m_return = base + from.m_return;
+            }
+            op.m_sub = static_cast<uint8_t>(moved);
+            break;
+        }
         default:
             break;
         }
@@ -551,14 +567,48 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
     }
     m_out->m_stackSize = std::max(m_out->m_stackSize, m_stack + called->m_stackSize);
     ++m_stack; // the call's value, above the arguments
-    site.m_return = EmitOp(Op(ProgramOp::InlineReturn, index, n.m_pos2, count), 0, count);
-    m_out->m_inlineSites.push_back(std::move(site));
+    ProgramOp back = Op(moving ? ProgramOp::InlineReturnMoving : ProgramOp::InlineReturn, index, n.m_pos2, count);
+    back.m_sub = static_cast<uint8_t>(site);
+    m_out->m_inlineSites[static_cast<size_t>(site)].m_return = EmitOp(back, 0, count);
+    m_out->m_inlineDepth = std::max(m_out->m_inlineDepth, called->m_inlineDepth + 1);
     // The levels the called entry opens count as this one's: where they
     // do not fit, this entry is not run compiled (a call would read the
     // called one).
     m_out->m_maxDepth = std::max(m_out->m_maxDepth, n.m_depth + called->m_maxDepth);
     m_out->m_maxFactorDepth = std::max(m_out->m_maxFactorDepth, n.m_factorDepth + called->m_maxFactorDepth);
     return true;
+}
+
+int EntryCompiler::AddNodeOf(const CompiledEntry& called, int node, const CompiledNode& call)
+{
+    // Its levels counted from this entry's. Kept aside while emitting (the
+    // emitter holds references into the nodes), and placed behind them.
+    CompiledNode& copy = m_bodyNodes.emplace_back(called.m_nodes[static_cast<size_t>(node)]);
+    copy.m_depth += call.m_depth;
+    copy.m_factorDepth += call.m_factorDepth;
+    return static_cast<int>(m_out->m_nodes.size() + m_bodyNodes.size()) - 1;
+}
+
+int EntryCompiler::AddInlineSite(int row, int calling, const CompiledEntry* called, uint64_t build,
+                                 std::vector<std::u16string> names)
+{
+    // The calls of one entry from one entry share what their checks find.
+    std::vector<CompiledEntry::InlineTarget>& targets = m_out->m_inlineTargets;
+    auto shared = std::find_if(targets.begin(), targets.end(), [&](const CompiledEntry::InlineTarget& t) {
+        return t.m_row == row && t.m_calling == calling && t.m_form == called && t.m_build == build && t.m_names == names;
+    });
+    CompiledEntry::InlineSite site;
+    site.m_target = static_cast<int>(shared - targets.begin());
+    if (shared == targets.end()) {
+        CompiledEntry::InlineTarget& target = targets.emplace_back();
+        target.m_form = called;
+        target.m_build = build;
+        target.m_row = row;
+        target.m_calling = calling;
+        target.m_names = std::move(names);
+    }
+    m_out->m_inlineSites.push_back(site);
+    return static_cast<int>(m_out->m_inlineSites.size()) - 1;
 }
 
 int EntryCompiler::Add(const CompiledNode& node)
@@ -1002,8 +1052,13 @@ int EntryCompiler::Label()
     // value ends the factor, so a '(' behind it reads differently.
     Blanks();
     if (At() == u'(') {
-        if (!node.m_name.empty() || referred == 0)
+        if (referred == 0)
             Give();
+        if (!node.m_name.empty()) {
+            // A call, while no parameter bears the name (CallNamesAllow).
+            m_out->m_callNames.push_back(std::move(node.m_name));
+            node.m_name.clear();
+        }
         const int remembered = m_bracket;
         ++m_bracket;
         bool first = true;

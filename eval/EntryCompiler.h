@@ -50,6 +50,13 @@ private:
     /// entry's program written out; false when that entry's form does not
     /// serve (nothing emitted then).
     bool EmitInlineCall(int node, const CompiledNode& n, int count);
+    /// Node node of called's program made this program's, for the body of
+    /// call written out here.
+    int AddNodeOf(const CompiledEntry& called, int node, const CompiledNode& call);
+    /// A site of this program calling row from calling, the form written
+    /// out being called in its build; its index.
+    int AddInlineSite(int row, int calling, const CompiledEntry* called, uint64_t build,
+                      std::vector<std::u16string> names);
     bool AtSeparator() const;
     char16_t At(int offset = 0) const { return m_text[m_pos + offset]; }
     [[noreturn]] static void Give() { throw NotCovered(); }
@@ -68,4 +75,7 @@ private:
     int m_stack = 0; // values on the program's stack at the op being emitted
     // Integrate ops whose integrand is still to be emitted: op, node.
     std::vector<std::pair<int, int>> m_integrands;
+    /// Nodes of the calls written out, placed behind the others once all
+    /// is emitted (AddNodeOf).
+    std::vector<CompiledNode> m_bodyNodes;
 };

@@ -84,7 +84,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         try {
             CompiledEntry* compiled = m_compile ? CompiledForOutermost(index, evaluated, keepText, kComplex) : nullptr;
             bool read = true;
-            if (compiled && compiled->m_fitsOutermost) {
+            if (compiled && compiled->m_fitsOutermost && CallNamesAllow(*compiled, evaluated)) {
                 // RunEntry at the outermost level, written out: nothing
                 // outside needs the run levels back.
                 m_runDepth = 0;

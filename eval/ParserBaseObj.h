@@ -312,20 +312,33 @@ private:
     /// 107 when its brackets do not balance or text is left over.
     Value EvaluateEntry(CpxObj& entry, int index, int depth, int factorDepth);
     /// Whether the compiled form serves at these levels.
-    bool FitsLevels(const CompiledEntry& compiled, int depth, int factorDepth) const
+    bool FitsLevels(const CompiledEntry& compiled, const CpxObj& entry, int depth, int factorDepth) const
     {
         return compiled.m_usable && depth + compiled.m_maxDepth < kMaxDepth &&
-            factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth;
+            factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth && CallNamesAllow(compiled, entry);
+    }
+    /// Whether no parameter text of entry is a name compiled's program
+    /// calls with arguments: such a call would read as the parameter.
+    static bool CallNamesAllow(const CompiledEntry& compiled, const CpxObj& entry)
+    {
+        const ParamsObj* params = entry.m_params.get();
+        if (compiled.m_callNames.empty() || !params)
+            return true;
+        for (const RVPStr& text : params->m_texts)
+            for (const std::u16string& name : compiled.m_callNames)
+                if (SameUnits(text.View(), name))
+                    return false;
+        return true;
     }
     /// Runs a compiled entry begun at the levels given; leaves the position
     /// and the bracket count where reading its text would.
     Value RunEntry(CompiledEntry& compiled, int depth, int factorDepth);
     /// Whether a called entry's form runs straight through at these levels
     /// (CompiledEntry::m_runsThrough), so neither 107 nor a reading can follow.
-    static bool RunsThrough(const CompiledEntry& compiled, int depth, int factorDepth)
+    static bool RunsThrough(const CompiledEntry& compiled, const CpxObj& entry, int depth, int factorDepth)
     {
         return compiled.m_runsThrough && depth + compiled.m_maxDepth < kMaxDepth &&
-            factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth;
+            factorDepth + compiled.m_maxFactorDepth <= kMaxFactorDepth && CallNamesAllow(compiled, entry);
     }
     /// EvaluateEntry of an entry whose form RunsThrough, without its checks.
     Value RunCalled(CompiledEntry& compiled, CpxObj& entry, int depth, int factorDepth);
@@ -404,11 +417,11 @@ private:
     Value EndFrame(CallFrames& frames, Value v);
     /// Whether what the last call of target's entry found still stands:
     /// the list's layout, the entry's texts and parameter texts and the
-    /// literal table as they were, and the running entry the one the form
-    /// belongs to. (A form built under other separators is built again.)
-    bool InlineTargetHolds(const CompiledEntry& form, const typename CompiledEntry::InlineTarget& target) const
+    /// literal table as they were, and the cursor on the entry the calls are
+    /// made from. (A form built under other separators is built again.)
+    bool InlineTargetHolds(const typename CompiledEntry::InlineTarget& target) const
     {
-        if (!target.m_holds || target.m_layout != m_functions->Layout() || m_functions->Index() != form.m_index)
+        if (!target.m_holds || target.m_layout != m_functions->Layout() || m_functions->Index() != target.m_calling)
             return false;
         const CpxObj& entry = *target.m_target;
         const ParamsObj* params = entry.m_params.get();

@@ -88,7 +88,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::EvaluateEntry(CpxObj& entry, 
     m_entry = &entry;
     Value v;
     CompiledEntry* compiled = m_compile ? CompiledFor(index, entry, m_keepText, kComplex) : nullptr;
-    if (compiled && FitsLevels(*compiled, depth, factorDepth)) {
+    if (compiled && FitsLevels(*compiled, entry, depth, factorDepth)) {
         v = RunEntry(*compiled, depth, factorDepth);
     } else {
         m_pos = 0;
@@ -302,7 +302,7 @@ ParserBaseObj<T>::RunLabelOp(CallFrames* frames, const CompiledEntry* form, cons
     const int depth = m_runDepth + n.m_depth;
     const int factorDepth = m_runFactorDepth + n.m_factorDepth;
     CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
-    const bool through = called && RunsThrough(*called, depth, factorDepth);
+    const bool through = called && RunsThrough(*called, target, depth, factorDepth);
     if (through && frames->count < CallFrames::kMaxFrames && called->m_stackSize < stackEnd - top) {
         // RunCalled, with the called program run in the loop: it begins
         // right above the caller's values.
@@ -326,9 +326,10 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
 {
     const CompiledNode& n = form.m_nodes[static_cast<size_t>(op.m_a)];
     const int calling = CursorIndex();
-    if (calling != form.m_index)
+    if (calling != held.m_calling)
         return false;
     // As RunLabelOp, up to the called form.
+    CpxObj& caller = *m_entry;
     const FunctionArrObj::Position callerAt = m_functions->Tell();
     m_pos = n.m_pos2;
     m_functions->Goto(n.m_row);
@@ -352,6 +353,8 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
     held.m_layout = m_functions->Layout();
     held.m_target = &target;
     held.m_targetAt = targetAt;
+    held.m_caller = &caller;
+    held.m_callerAt = callerAt;
     held.m_textVersion = target.m_expression.Version();
     held.m_paramVersion = target.m_paramText.Version();
     held.m_params = params;
@@ -468,6 +471,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_InlineCall,
                                            &&op_InlineReturn,
                                            &&op_ParameterAt,
+                                           &&op_InlineCallMoving,
+                                           &&op_InlineReturnMoving,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -773,6 +778,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_NEXT();
             }
             KV_CASE(InlineCall)
+            KV_CASE(InlineCallMoving)
             {
                 // What a Label op's call does up to running the called
                 // program, and that program written out behind this op.
@@ -781,8 +787,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 typename CompiledEntry::InlineTarget& held = form->m_inlineTargets[site.m_target];
                 const int count = op->m_c;
                 const Value* arguments = top - count + 1;
-                if (held.m_heldEpoch != m_epoch || m_functions->Index() != form->m_index) {
-                    if (InlineTargetHolds(*form, held)) {
+                if (held.m_heldEpoch != m_epoch || m_functions->Index() != held.m_calling) {
+                    if (InlineTargetHolds(held)) {
                         held.m_heldEpoch = m_epoch;
                     } else if (!BeginInlineCall(*form, held, *op, arguments)) {
                         // It does not: the call as a Label op's (the
@@ -792,17 +798,19 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                         goto call_as_label;
                     }
                 }
-                // The call's steps with what the last call found; the
-                // cursor, the arguments and flag 1 wait for its end.
+                // The call's steps with what the last call found.
                 CpxObj& target = *held.m_target;
                 m_pos = op->m_b;
-                if (m_steps >= m_stepBudget) {
-                    // The count fails with the call begun.
+                if (op->m_code == ProgramOp::InlineCallMoving || m_steps >= m_stepBudget) {
+                    // Made step by step: the calls in the body are made
+                    // from the target, or the count fails with the call begun.
                     m_functions->Restore(held.m_targetAt);
                     GiveCheckedArguments(target, arguments, static_cast<size_t>(count));
                     m_entry = &target;
-                    CountStep(form->m_index);
+                    CountStep(held.m_calling);
+                    KV_NEXT();
                 }
+                // The cursor, the arguments and flag 1 wait for its end.
                 ++m_steps;
                 inlineCaller = m_entry;
                 m_deferred.target = &target;
@@ -813,21 +821,32 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_NEXT();
             }
             KV_CASE(InlineReturn)
+            KV_CASE(InlineReturnMoving)
             {
                 // EndCall of the written-out call; its arguments go.
                 top -= op->m_c;
                 CpxObj& target = *m_entry;
-                CpxObj& caller = *inlineCaller;
-                m_deferred.target = nullptr;
-                GiveCheckedArguments(target, top, static_cast<size_t>(op->m_c)); // below the value
+                CpxObj* caller = inlineCaller;
+                if (op->m_code == ProgramOp::InlineReturnMoving) {
+                    // From the target back to the entry the call was made
+                    // from; the arguments were given at the call (and may
+                    // have been given anew by a call in the body since).
+                    const typename CompiledEntry::InlineTarget& held =
+                        form->m_inlineTargets[form->m_inlineSites[op->m_sub].m_target];
+                    caller = held.m_caller;
+                    m_functions->Restore(held.m_callerAt);
+                } else {
+                    m_deferred.target = nullptr;
+                    GiveCheckedArguments(target, top, static_cast<size_t>(op->m_c)); // below the value
+                }
                 m_pos = op->m_b;
                 target.m_flags |= CpxObj::FlagValueCurrent;
                 target.m_value = ToCpx(tos);
                 const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
                 if (inherited & CpxObj::FlagDependsOnVariables)
-                    MarkDependsOnVariables(caller);
-                caller.m_flags |= inherited;
-                m_entry = &caller;
+                    MarkDependsOnVariables(*caller);
+                caller->m_flags |= inherited;
+                m_entry = caller;
                 KV_NEXT();
             }
             KV_CASE(ParameterAt)
@@ -889,7 +908,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
         const int depth = m_runDepth + n.m_depth;
         const int factorDepth = m_runFactorDepth + n.m_factorDepth;
         CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
-        if (called && RunsThrough(*called, depth, factorDepth))
+        if (called && RunsThrough(*called, target, depth, factorDepth))
             v = RunCalled(*called, target, depth, factorDepth);
         else
             v = EvaluateEntry(target, n.m_row, depth, factorDepth);
@@ -945,7 +964,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
         const int depth = m_runDepth + n.m_depth;
         const int factorDepth = m_runFactorDepth + n.m_factorDepth;
         CompiledEntry* compiled = m_compile ? CompiledFor(referred, target, m_keepText, kComplex) : nullptr;
-        if (!compiled || !FitsLevels(*compiled, depth, factorDepth) || compiled->m_restarts ||
+        if (!compiled || !FitsLevels(*compiled, target, depth, factorDepth) || compiled->m_restarts ||
             compiled->m_endBracket != 0) {
             m_functions->Goto(calling);
             throw RestartReading();

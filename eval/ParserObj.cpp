@@ -279,14 +279,14 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         compiled.m_mayBeParameter != (entry.m_paramText.Length() > 0) || compiled.m_text.size() != text.size() ||
         std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
         EntryCompiler compiler(*this, entry, index, keepText, complex);
-        ++m_building;
+        m_building.push_back(index);
         try {
             compiler.Compile(compiled);
         } catch (...) {
-            --m_building;
+            m_building.pop_back();
             throw;
         }
-        --m_building;
+        m_building.pop_back();
         compiled.m_build = ++m_builds;
     }
     compiled.m_checkedEpoch = m_epoch;
@@ -329,9 +329,11 @@ bool ParserObj::LabelsAsNoted() const
 const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool complex,
                                                 std::vector<std::u16string>& names)
 {
-    // One level only: a form built for a caller being built is not itself
-    // given the forms of its callees (which might be the caller).
-    if (m_building > 1 || !m_functions || index <= 0 || index >= m_functions->Count())
+    // A few levels: a form built for a caller being built is given the
+    // forms of its callees in turn, but never one still being built (a
+    // call back into the chain).
+    if (m_building.size() > static_cast<size_t>(CompiledEntry::kMaxInlineDepth) || !m_functions || index <= 0 ||
+        index >= m_functions->Count() || std::find(m_building.begin(), m_building.end(), index) != m_building.end())
         return nullptr;
     CpxObj& entry = *std::next(m_functions->begin(), index);
     const CompiledEntry* form = CompiledFor(index, entry, keepText, complex);

@@ -300,7 +300,7 @@ protected:
     /// callers built while another form is built.
     const CompiledEntry* InlinableCallee(int index, bool keepText, bool complex, std::vector<std::u16string>& names);
     uint64_t m_builds = 0; // forms built so far (CompiledEntry::m_build)
-    int m_building = 0; // forms being built
+    std::vector<int> m_building; // the entries whose forms are being built, the outermost first
     bool m_compile = true;
     /// Evaluations begun plus texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).

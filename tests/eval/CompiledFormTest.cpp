@@ -388,6 +388,16 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
          {u"[b]", u"(u)", u"[u]+3+[k]"},
          {u"[k]", u"", u"X*X"},
          {u"[c]", u"", u"[a](X)+[b](X)+[a](1)+[b](2)"}},
+        // A chain written out in its caller: the middle entry's own calls are
+        // made from it; a division by zero at the end of the chain for x = 2
+        // and a square root of a negative value (real) on the way.
+        {{u"[g]", u"(t)", u"1/([t]-2)+SQRT([t])"},
+         {u"[h]", u"(t)", u"[g]([t])*[t]+[g]([t]+1)"},
+         {u"[k]", u"(s)", u"[h]([s]-1)-[s]"},
+         {u"[f]", u"", u"[k](X+1)+[h](X)*[k](2)"}},
+        // A parameter bearing the name of the entry called: the text reads the
+        // parameter there.
+        {{u"[g]", u"(t)", u"[t]+1"}, {u"[h]", u"(g)", u"[g](3)*2"}, {u"[f]", u"", u"[h](5)+[h](X)"}},
         // The callee depends on x only through a reactance: its flag 4 is
         // its own, not only its caller's.
         {{u"[a]", u"(t)", u"XL([t])"}, {u"[b]", u"", u"[a](2)*[a](3)"}},
@@ -572,6 +582,11 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
             list.Goto(3);
             list.Current().m_expression.Assign(u"[a]([t]; 1)+[a](3; [t])");
         },
+        // A parameter of the calling entry comes to bear the called name.
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(3);
+            list.Current().m_paramText.Assign(u"(t, a)");
+        },
     };
     const std::vector<Entry> entries = {
         // Branches (their jumps move along), a division by zero at x = 2 and
@@ -580,6 +595,26 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
         {u"[u]", u"", u"X+100"},
         {u"[b]", u"(t)", u"[a]([t], 1)+[a](3, [t])"},
         {u"[c]", u"", u"[b](X)*[a](X, X+1)+[b](2)"},
+    };
+    CompareAcrossChanges<TypeParam>(entries, changes);
+}
+
+// A chain written out whose last entry comes to call the middle one back
+// with other arguments: the middle entry reads its parameter as those give
+// it, and keeps them, as reading does.
+TYPED_TEST(CompiledForm, ACallInAChainMayCallBack)
+{
+    using Change = void (*)(FunctionArrObj&, ParserObj&);
+    const Change changes[] = {
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().m_expression.Assign(u"IF([t]>0, [h](-[t]), 0)+1");
+        },
+    };
+    const std::vector<Entry> entries = {
+        {u"[g]", u"(t)", u"[t]+1"},
+        {u"[h]", u"(t)", u"[g]([t])*[t]"},
+        {u"[f]", u"", u"[h](5)+[h](X)"},
     };
     CompareAcrossChanges<TypeParam>(entries, changes);
 }
