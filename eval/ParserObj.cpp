@@ -315,17 +315,6 @@ void ParserObj::NoteLabels()
         m_labelVersions.emplace_back(&entry.m_label, entry.m_label.Version());
 }
 
-bool ParserObj::LabelsAsNoted() const
-{
-    // The entries stand where they stood while the layout does.
-    if (!m_functions || m_functions->Layout() != m_labelsLayout)
-        return false;
-    for (const auto& [label, version] : m_labelVersions)
-        if (label->Version() != version)
-            return false;
-    return true;
-}
-
 const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool complex,
                                                 std::vector<std::u16string>& names)
 {

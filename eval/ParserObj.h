@@ -286,7 +286,16 @@ protected:
             DropCompiledForms();
     }
     void NoteLabels();
-    bool LabelsAsNoted() const;
+    bool LabelsAsNoted() const
+    {
+        // The entries stand where they stood while the layout does.
+        if (!m_functions || m_functions->Layout() != m_labelsLayout)
+            return false;
+        bool same = true;
+        for (const auto& [label, version] : m_labelVersions)
+            same &= label->Version() == version; // no branch per entry
+        return same;
+    }
     bool m_formsReferToLabels = false;
     uint64_t m_labelsLayout = 0;
     std::vector<std::pair<const RVPStr*, uint64_t>> m_labelVersions;
