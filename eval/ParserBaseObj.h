@@ -445,6 +445,16 @@ private:
     /// with nothing of the call shown otherwise.
     bool BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineTarget& target,
                          const ProgramOp& op, const Value* arguments);
+    /// Whether the written-out call of held's entry can go on: what its
+    /// last call found stands, or BeginInlineCall finds it anew.
+    bool HoldInlineTarget(const CompiledEntry& form, typename CompiledEntry::InlineTarget& held, const ProgramOp& op,
+                          const Value* arguments);
+    /// A written-out call begun as a call made step by step: the cursor
+    /// on the target, its arguments given, its step counted.
+    void BeginInlineCallHere(const typename CompiledEntry::InlineTarget& held, const Value* arguments, int count);
+    /// EndCall of a written-out call whose value is v, the cursor back on
+    /// the caller.
+    void EndInlineCall(CpxObj& target, CpxObj& caller, Value v);
     /// GiveCallArguments where the last call of the target found its
     /// parameter texts as they stand.
     static void GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count);

@@ -376,6 +376,42 @@ inline void ParserBaseObj<T>::GiveCheckedArguments(CpxObj& target, const Value* 
 }
 
 template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::HoldInlineTarget(const CompiledEntry& form,
+                                                                     typename CompiledEntry::InlineTarget& held,
+                                                                     const ProgramOp& op, const Value* arguments)
+{
+    if (held.m_heldEpoch == m_epoch && m_functions->Index() == held.m_calling)
+        return true;
+    if (!InlineTargetHolds(held))
+        return BeginInlineCall(form, held, op, arguments);
+    held.m_heldEpoch = m_epoch;
+    return true;
+}
+
+template <typename T>
+inline void ParserBaseObj<T>::BeginInlineCallHere(const typename CompiledEntry::InlineTarget& held,
+                                                  const Value* arguments, int count)
+{
+    CpxObj& target = *held.m_target;
+    m_functions->Restore(held.m_targetAt);
+    GiveCheckedArguments(target, arguments, static_cast<size_t>(count));
+    m_entry = &target;
+    CountStep(held.m_calling);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::EndInlineCall(CpxObj& target, CpxObj& caller, Value v)
+{
+    target.m_flags |= CpxObj::FlagValueCurrent;
+    target.m_value = ToCpx(v);
+    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    if (inherited & CpxObj::FlagDependsOnVariables)
+        MarkDependsOnVariables(caller);
+    caller.m_flags |= inherited;
+    m_entry = &caller;
+}
+
+template <typename T>
 [[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::EndFrame(CallFrames& frames, Value v)
 {
     // The called entry's value is left where the caller's call puts it.
@@ -778,75 +814,75 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_NEXT();
             }
             KV_CASE(InlineCall)
-            KV_CASE(InlineCallMoving)
             {
                 // What a Label op's call does up to running the called
                 // program, and that program written out behind this op.
                 KV_FLUSH(); // the arguments are read from the stack
                 const typename CompiledEntry::InlineSite& site = form->m_inlineSites[op->m_sub];
                 typename CompiledEntry::InlineTarget& held = form->m_inlineTargets[site.m_target];
-                const int count = op->m_c;
-                const Value* arguments = top - count + 1;
-                if (held.m_heldEpoch != m_epoch || m_functions->Index() != held.m_calling) {
-                    if (InlineTargetHolds(held)) {
-                        held.m_heldEpoch = m_epoch;
-                    } else if (!BeginInlineCall(*form, held, *op, arguments)) {
-                        // It does not: the call as a Label op's (the
-                        // InlineReturn op has its node and count), going on
-                        // after the written-out program.
-                        op = program + site.m_return;
-                        goto call_as_label;
-                    }
+                const Value* arguments = top - op->m_c + 1;
+                if (!HoldInlineTarget(*form, held, *op, arguments)) {
+                    // It does not: the call as a Label op's (the
+                    // InlineReturn op has its node and count), going on
+                    // after the written-out program.
+                    op = program + site.m_return;
+                    goto call_as_label;
                 }
                 // The call's steps with what the last call found.
-                CpxObj& target = *held.m_target;
                 m_pos = op->m_b;
-                if (op->m_code == ProgramOp::InlineCallMoving || m_steps >= m_stepBudget) {
-                    // Made step by step: the calls in the body are made
-                    // from the target, or the count fails with the call begun.
-                    m_functions->Restore(held.m_targetAt);
-                    GiveCheckedArguments(target, arguments, static_cast<size_t>(count));
-                    m_entry = &target;
-                    CountStep(held.m_calling);
+                if (m_steps >= m_stepBudget) {
+                    // The count fails with the call begun.
+                    BeginInlineCallHere(held, arguments, op->m_c);
                     KV_NEXT();
                 }
                 // The cursor, the arguments and flag 1 wait for its end.
                 ++m_steps;
                 inlineCaller = m_entry;
-                m_deferred.target = &target;
+                m_deferred.target = held.m_target;
                 m_deferred.at = held.m_targetAt;
                 m_deferred.arguments = arguments;
-                m_deferred.count = static_cast<size_t>(count);
-                m_entry = &target;
+                m_deferred.count = static_cast<size_t>(op->m_c);
+                m_entry = held.m_target;
+                KV_NEXT();
+            }
+            KV_CASE(InlineCallMoving)
+            {
+                // InlineCall made step by step: the calls in the body are
+                // made from the target.
+                KV_FLUSH();
+                const typename CompiledEntry::InlineSite& site = form->m_inlineSites[op->m_sub];
+                typename CompiledEntry::InlineTarget& held = form->m_inlineTargets[site.m_target];
+                const Value* arguments = top - op->m_c + 1;
+                if (!HoldInlineTarget(*form, held, *op, arguments)) {
+                    op = program + site.m_return;
+                    goto call_as_label;
+                }
+                m_pos = op->m_b;
+                BeginInlineCallHere(held, arguments, op->m_c);
                 KV_NEXT();
             }
             KV_CASE(InlineReturn)
-            KV_CASE(InlineReturnMoving)
             {
                 // EndCall of the written-out call; its arguments go.
                 top -= op->m_c;
                 CpxObj& target = *m_entry;
-                CpxObj* caller = inlineCaller;
-                if (op->m_code == ProgramOp::InlineReturnMoving) {
-                    // From the target back to the entry the call was made
-                    // from; the arguments were given at the call (and may
-                    // have been given anew by a call in the body since).
-                    const typename CompiledEntry::InlineTarget& held =
-                        form->m_inlineTargets[form->m_inlineSites[op->m_sub].m_target];
-                    caller = held.m_caller;
-                    m_functions->Restore(held.m_callerAt);
-                } else {
-                    m_deferred.target = nullptr;
-                    GiveCheckedArguments(target, top, static_cast<size_t>(op->m_c)); // below the value
-                }
+                m_deferred.target = nullptr;
+                GiveCheckedArguments(target, top, static_cast<size_t>(op->m_c)); // below the value
                 m_pos = op->m_b;
-                target.m_flags |= CpxObj::FlagValueCurrent;
-                target.m_value = ToCpx(tos);
-                const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-                if (inherited & CpxObj::FlagDependsOnVariables)
-                    MarkDependsOnVariables(*caller);
-                caller->m_flags |= inherited;
-                m_entry = caller;
+                EndInlineCall(target, *inlineCaller, tos);
+                KV_NEXT();
+            }
+            KV_CASE(InlineReturnMoving)
+            {
+                // From the target back to the entry the call was made from;
+                // the arguments were given at the call (and may have been
+                // given anew by a call in the body since).
+                top -= op->m_c;
+                const typename CompiledEntry::InlineTarget& held =
+                    form->m_inlineTargets[form->m_inlineSites[op->m_sub].m_target];
+                m_functions->Restore(held.m_callerAt);
+                m_pos = op->m_b;
+                EndInlineCall(*m_entry, *held.m_caller, tos);
                 KV_NEXT();
             }
             KV_CASE(ParameterAt)
@@ -986,6 +1022,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry&, typename CompiledEntry::InlineTarget&,       \
                                                     const ProgramOp&, const Value*);                                   \
     template void ParserBaseObj<T>::GiveCheckedArguments(CpxObj&, const Value*, size_t);                               \
+    template bool ParserBaseObj<T>::HoldInlineTarget(const CompiledEntry&, typename CompiledEntry::InlineTarget&,      \
+                                                     const ProgramOp&, const Value*);                                  \
+    template void ParserBaseObj<T>::BeginInlineCallHere(const typename CompiledEntry::InlineTarget&, const Value*,     \
+                                                        int);                                                          \
+    template void ParserBaseObj<T>::EndInlineCall(CpxObj&, CpxObj&, Value);                                            \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \
