@@ -595,7 +595,8 @@ int EntryCompiler::AddInlineSite(int row, int calling, const CompiledEntry* call
     // The calls of one entry from one entry share what their checks find.
     std::vector<CompiledEntry::InlineTarget>& targets = m_out->m_inlineTargets;
     auto shared = std::find_if(targets.begin(), targets.end(), [&](const CompiledEntry::InlineTarget& t) {
-        return t.m_row == row && t.m_calling == calling && t.m_form == called && t.m_build == build && t.m_names == names;
+        return t.m_row == row && t.m_calling == calling && t.m_form == called && t.m_build == build &&
+            t.m_names == names;
     });
     CompiledEntry::InlineSite site;
     site.m_target = static_cast<int>(shared - targets.begin());

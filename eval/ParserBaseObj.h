@@ -443,8 +443,8 @@ private:
     /// Label op begins it, and true with the cursor back on the caller
     /// where the written-out program is still the called entry's; false
     /// with nothing of the call shown otherwise.
-    bool BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineTarget& target,
-                         const ProgramOp& op, const Value* arguments);
+    bool BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineTarget& target, const ProgramOp& op,
+                         const Value* arguments);
     /// Whether the written-out call of held's entry can go on: what its
     /// last call found stands, or BeginInlineCall finds it anew.
     bool HoldInlineTarget(const CompiledEntry& form, typename CompiledEntry::InlineTarget& held, const ProgramOp& op,

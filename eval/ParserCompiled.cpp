@@ -377,8 +377,8 @@ inline void ParserBaseObj<T>::GiveCheckedArguments(CpxObj& target, const Value* 
 
 template <typename T>
 [[gnu::always_inline]] inline bool ParserBaseObj<T>::HoldInlineTarget(const CompiledEntry& form,
-                                                                     typename CompiledEntry::InlineTarget& held,
-                                                                     const ProgramOp& op, const Value* arguments)
+                                                                      typename CompiledEntry::InlineTarget& held,
+                                                                      const ProgramOp& op, const Value* arguments)
 {
     if (held.m_heldEpoch == m_epoch && m_functions->Index() == held.m_calling)
         return true;
@@ -813,21 +813,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_PUSH(RunLabel(*form, n, nullptr));
                 KV_NEXT();
             }
+// The written-out call of an InlineCall op: its site, held and arguments;
+// where what the last call found does not hold, the call is made as a Label
+// op's (the InlineReturn op has its node and count), going on after the
+// written-out program.
+#define KV_TAKE_INLINE_SITE()                                                                                          \
+    KV_FLUSH(); /* the arguments are read from the stack */                                                            \
+    const typename CompiledEntry::InlineSite& site = form->m_inlineSites[op->m_sub];                                   \
+    typename CompiledEntry::InlineTarget& held = form->m_inlineTargets[site.m_target];                                 \
+    const Value* arguments = top - op->m_c + 1;                                                                        \
+    if (!HoldInlineTarget(*form, held, *op, arguments)) {                                                              \
+        op = program + site.m_return;                                                                                  \
+        goto call_as_label;                                                                                            \
+    }
             KV_CASE(InlineCall)
             {
                 // What a Label op's call does up to running the called
                 // program, and that program written out behind this op.
-                KV_FLUSH(); // the arguments are read from the stack
-                const typename CompiledEntry::InlineSite& site = form->m_inlineSites[op->m_sub];
-                typename CompiledEntry::InlineTarget& held = form->m_inlineTargets[site.m_target];
-                const Value* arguments = top - op->m_c + 1;
-                if (!HoldInlineTarget(*form, held, *op, arguments)) {
-                    // It does not: the call as a Label op's (the
-                    // InlineReturn op has its node and count), going on
-                    // after the written-out program.
-                    op = program + site.m_return;
-                    goto call_as_label;
-                }
+                KV_TAKE_INLINE_SITE();
                 // The call's steps with what the last call found.
                 m_pos = op->m_b;
                 if (m_steps >= m_stepBudget) {
@@ -849,14 +852,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             {
                 // InlineCall made step by step: the calls in the body are
                 // made from the target.
-                KV_FLUSH();
-                const typename CompiledEntry::InlineSite& site = form->m_inlineSites[op->m_sub];
-                typename CompiledEntry::InlineTarget& held = form->m_inlineTargets[site.m_target];
-                const Value* arguments = top - op->m_c + 1;
-                if (!HoldInlineTarget(*form, held, *op, arguments)) {
-                    op = program + site.m_return;
-                    goto call_as_label;
-                }
+                KV_TAKE_INLINE_SITE();
                 m_pos = op->m_b;
                 BeginInlineCallHere(held, arguments, op->m_c);
                 KV_NEXT();
@@ -901,6 +897,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             }
         }
     }
+#undef KV_TAKE_INLINE_SITE
 #undef KV_CASE
 #undef KV_FALLTHROUGH
 #undef KV_NEXT
