@@ -70,6 +70,8 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     m_depth = 0;
     m_factorDepth = 0;
     m_steps = 0;
+    if (m_variableEntriesLayout != m_functions->Layout())
+        NoteVariableEntries();
     for (CpxObj* entry : m_variableEntries)
         entry->m_flags &= ~CpxObj::FlagValueCurrent;
     CpxObj& evaluated = m_functions->Current();
@@ -460,7 +462,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         FailAt(kEvalRecursion, 0, calling);
 
     std::unique_ptr<ParamsObj> arguments = ParseArguments();
-    m_functions->Goto(referred);
+    GotoEntry(referred);
     CpxObj& target = m_functions->Current();
     if (arguments && GiveArguments(target, std::move(arguments)))
         FailAt(kEvalArgumentCount, m_pos, calling);

@@ -156,7 +156,7 @@ private:
     {
         // The caller depends on whatever the called entry depends on.
         const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-        m_functions->Goto(calling);
+        GotoEntry(calling);
         if (inherited & CpxObj::FlagDependsOnVariables)
             MarkDependsOnVariables(caller);
         caller.m_flags |= inherited;
@@ -191,7 +191,7 @@ private:
     {
         const int calling = CursorIndex();
         CpxObj& caller = m_functions->Current();
-        m_functions->Goto(referred);
+        GotoEntry(referred);
         CpxObj& target = m_functions->Current();
         const Value v = ReferredValue(target, [&] { return compute(target, calling); });
         return ReturnToCaller(target, caller, calling, v);

@@ -286,7 +286,7 @@ ParserBaseObj<T>::RunLabelOp(CallFrames* frames, const CompiledEntry* form, cons
     }
     CpxObj& caller = *m_entry;
     m_pos = n.m_pos2;
-    m_functions->Goto(n.m_row);
+    GotoEntry(n.m_row);
     CpxObj& target = m_functions->Current();
     if (count > 0) {
         GiveCallArguments(target, n, top + 1, calling);
@@ -332,7 +332,7 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
     CpxObj& caller = *m_entry;
     const FunctionArrObj::Position callerAt = m_functions->Tell();
     m_pos = n.m_pos2;
-    m_functions->Goto(n.m_row);
+    GotoEntry(n.m_row);
     CpxObj& target = m_functions->Current();
     GiveCallArguments(target, n, arguments, calling);
     // The program written out is the called form's as it stands, and its
@@ -929,7 +929,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     if (n.m_row == calling)
         FailAt(kEvalRecursion, 0, calling);
     m_pos = n.m_pos;
-    m_functions->Goto(n.m_row);
+    GotoEntry(n.m_row);
     CpxObj& target = m_functions->Current();
     if (n.m_hasArgs)
         GiveCallArguments(target, n, arguments, calling);
@@ -999,7 +999,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
         CompiledEntry* compiled = m_compile ? CompiledFor(referred, target, m_keepText, kComplex) : nullptr;
         if (!compiled || !FitsLevels(*compiled, target, depth, factorDepth) || compiled->m_restarts ||
             compiled->m_endBracket != 0) {
-            m_functions->Goto(calling);
+            GotoEntry(calling);
             throw RestartReading();
         }
         CountStep(calling);

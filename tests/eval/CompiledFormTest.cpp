@@ -619,6 +619,31 @@ TYPED_TEST(CompiledForm, ACallInAChainMayCallBack)
     CompareAcrossChanges<TypeParam>(entries, changes);
 }
 
+// Calls between entries far apart in a longer list, while entries are
+// inserted and deleted between evaluations: every call finds its entry
+// where it stands now.
+TYPED_TEST(CompiledForm, CallsAcrossALongListFollowItsChanges)
+{
+    using Change = void (*)(FunctionArrObj&, ParserObj&);
+    const Change changes[] = {
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(2);
+            list.InsertBefore();
+            list.Current().m_label.Assign(u"[n]");
+            list.Current().m_expression.Assign(u"X*7");
+        },
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(5);
+            list.DeleteCurrent();
+        },
+    };
+    std::vector<Entry> entries = {{u"[c]", u"", u"2"}, {u"[g]", u"(t)", u"[t]*[c]+IF([t]>1, [q1], 0)"}};
+    for (char16_t i = u'1'; i <= u'9'; ++i)
+        entries.push_back({std::u16string(u"[q") + i + u"]", u"", std::u16string(u"X+") + i});
+    entries.push_back({u"[f]", u"", u"[g](X)+[g](X+1)*[q8]+[c]"});
+    CompareAcrossChanges<TypeParam>(entries, changes);
+}
+
 // A label renamed between evaluations, the list bound all along: a call
 // finds the entry that bears the name now, or fails where none does.
 TYPED_TEST(CompiledForm, LabelsRenamedBetweenEvaluationsCount)
