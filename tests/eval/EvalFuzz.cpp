@@ -96,25 +96,37 @@ bool SameValue(const Cpx& a, const Cpx& b)
     return std::memcmp(&a, &b, sizeof a) == 0; // the sign of a zero counts too
 }
 
-// Whether edit renames a label (RenamesLabel) instead of changing a text.
+constexpr long kFuzzStepBudget = 5000;
+
+// Whether edit renames a label (RenamesLabel) or deletes an entry
+// (DeletesEntry) instead of changing a text.
 bool RenamesLabel(unsigned edit)
 {
     return edit >= 96;
 }
+bool DeletesEntry(unsigned edit)
+{
+    return edit >= 80 && edit < 96;
+}
 
 // Every entry at several x in a row; then one text is changed in a single
 // unit (chosen by edit), to a text of the same length, or one label is
-// renamed, to another entry's or to none's, and every entry is evaluated
-// again: whatever was built from the old text or label must not serve.
+// renamed, to another entry's or to none's, or one entry is deleted, and
+// every entry is evaluated again: whatever was built from the old text,
+// label or list must not serve.
 template <typename P>
 std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool german, bool compiled, unsigned edit)
 {
     P parser = german ? P(NumListFormat(u";", u",", 2)) : P();
     parser.SetCompiled(compiled);
+    // A budget well below the program's: both ways must stop at the same
+    // step, and no input runs for seconds (integrals over 1e155 read their
+    // integrand pass after pass).
+    parser.SetStepBudget(kFuzzStepBudget);
     FunctionArrObj list;
     const std::vector<std::u16string> expressions = FillList(list, text);
     parser.SetFunctionList(&list);
-    const int count = list.Count();
+    int count = list.Count();
     std::vector<Result> results;
     // Negative x reaches the branch cuts (the sign of a zero counts), 1e155
     // squares and cubes that overflow; after the edit x starts again.
@@ -127,6 +139,10 @@ std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool 
                 const std::u16string name = std::u16string(u"[") + static_cast<char16_t>(u'a' + (edit / 4) % 7) + u"]";
                 list.Goto(changed);
                 list.Current().m_label.Assign(name.c_str());
+            } else if (DeletesEntry(edit)) {
+                list.Goto(changed);
+                list.DeleteCurrent();
+                count = list.Count();
             } else if (!line.empty()) {
                 static const char16_t units[] = u"1X+*()[a";
                 line[(edit / 8) % line.size()] = units[(edit / 2) % 8];
@@ -203,8 +219,9 @@ void CompareModes(const std::u16string& text, bool german, unsigned edit)
                 std::abort();
         }
     }
-    // A kept text reads labels, a rewritten one the entries they named.
-    if (text.find(u'#') != std::u16string::npos || ParameterNamesALabel(text) || RenamesLabel(edit))
+    // A kept text reads labels, a rewritten one the places of the entries they named.
+    if (text.find(u'#') != std::u16string::npos || ParameterNamesALabel(text) || RenamesLabel(edit) ||
+        DeletesEntry(edit))
         return;
     if (kept.size() != rewritten.size())
         std::abort();
