@@ -775,8 +775,7 @@ int EntryCompiler::Factor(bool readSign)
         const int row = LookupFunctionName(m_pos, m_text);
         if (row == kNoFunction)
             Give();
-        const bool afterLessOrGreater = start > 0 && (m_text[start - 1] == u'<' || m_text[start - 1] == u'>');
-        if (!m_keepText && !afterLessOrGreater)
+        if (!m_keepText && !NameStaysText(m_text, start))
             Give(); // still to be rewritten
         v = CallRow(row);
     } else if (IsAsciiDigit(c) || c == u'-' ||

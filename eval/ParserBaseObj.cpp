@@ -359,10 +359,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
         const int row = LookupFunctionName(m_pos, text);
         if (row == kNoFunction)
             Fail(kEvalUnknownFunction);
-        // A name straight after '<' or '>' stays text: its '=' marker would
-        // make the comparison read as "<=" or ">=" at the next evaluation.
-        const bool afterLessOrGreater = start > 0 && (text[start - 1] == u'<' || text[start - 1] == u'>');
-        if (!m_keepText && !afterLessOrGreater)
+        if (!m_keepText && !NameStaysText(text, start))
             Rewrite(start, m_pos, u'=', row);
         v = CallRow(row);
     } else if (IsAsciiDigit(c) || c == u'-' ||

@@ -23,6 +23,22 @@
 /// between entries compare parameter names: the units are compared eight
 /// bytes at a time (the last, partial word overlapping the one before), with
 /// neither a loop per unit nor the call of memcmp.
+/// Whether the function name at start of text stays text where texts are
+/// rewritten. Straight after '<' or '>' its '=' reference would make the
+/// comparison read as "<=" or ">=". Behind a ')' (blanks between) it begins
+/// an argument read after a call's brackets; a skipped branch steps over
+/// that place as after a complete term, where the '=' would read as an
+/// equality.
+inline bool NameStaysText(const char16_t* text, int start)
+{
+    if (start > 0 && (text[start - 1] == u'<' || text[start - 1] == u'>'))
+        return true;
+    int before = start - 1;
+    while (before >= 0 && text[before] == u' ')
+        --before;
+    return before >= 0 && text[before] == u')';
+}
+
 inline bool SameUnits(std::u16string_view a, std::u16string_view b)
 {
     const size_t n = a.size();
