@@ -327,36 +327,6 @@ TYPED_TEST(ParserGrammar, ComparisonBeforeNameSurvivesRewriting)
     }
 }
 
-// A name that begins an argument read behind a call's ')' stays text: a
-// skipped branch steps over it as over a term after a term, and a '='
-// reference there would read as an equality and swallow the separator
-// behind. Both modes give the same value or failure at every x in turn.
-TYPED_TEST(ParserGrammar, NameBehindACallsBracketSurvivesRewriting)
-{
-    const char16_t* const texts[] = {
-        u"IF X IF(X)X=,X",
-        u"IF(X, IF(X) X=, 2*X)+1",
-        u"IF(X, MAX(X) SIN(X)=, X)",
-    };
-    for (const char16_t* text : texts) {
-        SCOPED_TRACE(U8(text));
-        TypeParam kept;
-        TypeParam rewritten;
-        FunctionArrObj keptList;
-        FunctionArrObj rewrittenList;
-        Fill(keptList, {{u"[f]", u"", text}});
-        Fill(rewrittenList, {{u"[f]", u"", text}});
-        kept.SetFunctionList(&keptList);
-        rewritten.SetFunctionList(&rewrittenList);
-        for (double x : {0.0, 0.5, 2.0, -1.5, 0.0}) {
-            const Outcome a = EvalEntry(kept, keptList, 1, x, true);
-            const Outcome b = EvalEntry(rewritten, rewrittenList, 1, x, false);
-            EXPECT_EQ(a.error.m_code, b.error.m_code) << "x " << x;
-            EXPECT_EQ(a.value.m_re, b.value.m_re) << "x " << x;
-        }
-    }
-}
-
 // A skipped branch holding a reference after an inner ')': the comparison '='
 // that follows the bracket is an operator, and the reference after it (ODD is
 // row 34, a double quote; CAB row 40, '('; CTI row 41, ')'; the 34th literal
@@ -614,6 +584,12 @@ TYPED_TEST(ParserGrammar, SkippedBranchesReadAlikeInBothModes)
         u"IF(X, (X)=ODD(X)=(X)=ODD(X)=+6, 2)+1",
         u"IF(X-1, 2.5, MAX(3, CTI(X)))*2",
         u"IF(X, @, 3)",
+        // A name that begins an argument read behind a call's ')' stays
+        // text: skipped, it is a term after a term, where a '=' reference
+        // would read as an equality and swallow the separator behind.
+        u"IF X IF(X)X=,X",
+        u"IF(X, IF(X) X=, 2*X)+1",
+        u"IF(X, MAX(X) SIN(X)=, X)",
     };
     for (const char16_t* text : texts) {
         SCOPED_TRACE(U8(text));
