@@ -70,8 +70,8 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     m_depth = 0;
     m_factorDepth = 0;
     m_steps = 0;
-    if (m_variableEntriesLayout != m_functions->Layout())
-        NoteVariableEntries();
+    if (m_listLayout != m_functions->Layout())
+        NoteListLayout();
     for (CpxObj* entry : m_variableEntries)
         entry->m_flags &= ~CpxObj::FlagValueCurrent;
     CpxObj& evaluated = m_functions->Current();

@@ -47,16 +47,16 @@ void ParserObj::SetFunctionList(FunctionArrObj* list)
     m_literalCounter = 1;
     m_entry = nullptr;
     m_variableEntries.clear();
-    m_variableEntriesLayout = list ? list->Layout() : 0;
+    m_entriesAt.clear();
     m_compiled.clear();
     m_formsReferToLabels = false;
-    m_entriesAt.clear();
     m_splitValid = false;
     ++m_splitGeneration;
     if (!list)
         return;
     for (CpxObj& entry : *list)
         entry.m_flags &= ~(CpxObj::FlagValueCurrent | CpxObj::FlagIntegrationStart | CpxObj::FlagDependsOnVariables);
+    NoteListLayout();
 }
 
 void ParserObj::ResetHistory()
@@ -306,27 +306,17 @@ void ParserObj::DropCompiledForms()
     m_formsDecimalSeparator = m_Format.m_DecimalSeparator.Version();
 }
 
-void ParserObj::NoteVariableEntries()
+void ParserObj::NoteListLayout()
 {
     m_variableEntries.clear();
-    for (CpxObj& entry : *m_functions)
-        if (entry.m_flags & CpxObj::FlagDependsOnVariables)
-            m_variableEntries.push_back(&entry);
-    m_variableEntriesLayout = m_functions->Layout();
-}
-
-void ParserObj::GotoEntryNoted(int row)
-{
-    if (row <= 0 || row >= m_functions->Count()) {
-        m_functions->Goto(row); // the first entry, or none of the list's
-        return;
-    }
     m_entriesAt.clear();
     int index = 0;
-    for (auto at = m_functions->begin(); at != m_functions->end(); ++at)
+    for (auto at = m_functions->begin(); at != m_functions->end(); ++at) {
         m_entriesAt.push_back({at, index++});
-    m_entriesLayout = m_functions->Layout();
-    m_functions->Restore(m_entriesAt[static_cast<size_t>(row)]);
+        if (at->m_flags & CpxObj::FlagDependsOnVariables)
+            m_variableEntries.push_back(&*at);
+    }
+    m_listLayout = m_functions->Layout();
 }
 
 void ParserObj::NoteLabels()

@@ -182,17 +182,16 @@ protected:
         return buffer ? buffer : u"";
     }
     int CursorIndex() const { return m_functions ? m_functions->Index() : 0; }
-    /// Goto(row) of the bound list in one step: where each entry stands is
-    /// kept while the list's layout does (a call moves the cursor there and
-    /// back, however far apart the entries are).
+    /// Goto(row) of the bound list in one step, from where NoteListLayout
+    /// found the entries (a call moves the cursor there and back, however
+    /// far apart the entries are).
     void GotoEntry(int row)
     {
-        if (row > 0 && static_cast<size_t>(row) < m_entriesAt.size() && m_entriesLayout == m_functions->Layout())
+        if (row > 0 && static_cast<size_t>(row) < m_entriesAt.size() && m_listLayout == m_functions->Layout())
             m_functions->Restore(m_entriesAt[static_cast<size_t>(row)]);
         else
-            GotoEntryNoted(row);
+            m_functions->Goto(row);
     }
-    void GotoEntryNoted(int row);
     /// Replaces text[start, end) of the current entry by marker and index unit.
     void Rewrite(int start, int end, char16_t marker, int index);
     /// Gives target the arguments of a call: clears its flag 1, makes them
@@ -233,8 +232,6 @@ protected:
     FunctionArrObj* m_functions = nullptr;
     CpxObj* m_entry = nullptr; // entry whose text is being read
     mutable DeferredCall m_deferred;
-    std::vector<FunctionArrObj::Position> m_entriesAt; // by index, for GotoEntry
-    uint64_t m_entriesLayout = 0;
     std::vector<double> m_literals; // index 0 stays unused
     uint8_t m_literalCounter = 1;
     int m_pos = 0;
@@ -243,11 +240,13 @@ protected:
     /// MarkDependsOnVariables), so an evaluation clears their flag 1 without
     /// walking the whole list.
     std::vector<CpxObj*> m_variableEntries;
-    /// The list's layout m_variableEntries was noted under: an entry
-    /// deleted since may be among them, so they are noted anew
-    /// (NoteVariableEntries) before they are used.
-    uint64_t m_variableEntriesLayout = 0;
-    void NoteVariableEntries();
+    /// Where each entry of the bound list stands, by index (for GotoEntry).
+    std::vector<FunctionArrObj::Position> m_entriesAt;
+    /// The list's layout m_variableEntries and m_entriesAt were noted under
+    /// (NoteListLayout): an entry deleted since may be among them, so an
+    /// evaluation notes them anew when the layout moved.
+    uint64_t m_listLayout = 0;
+    void NoteListLayout();
 
     /// The compiled form of entry index for the current keep-text mode,
     /// built or rebuilt when its text, the list or the literal table moved
