@@ -470,10 +470,12 @@ void CompareAcrossChange(const std::vector<Entry>& entries, void (*change)(Funct
     }
 }
 
-template <typename P, size_t N>
-void CompareAcrossChanges(const std::vector<Entry>& entries, void (*const (&changes)[N])(FunctionArrObj&, ParserObj&))
+using Change = void (*)(FunctionArrObj&, ParserObj&);
+
+template <typename P>
+void CompareAcrossChanges(const std::vector<Entry>& entries, const std::vector<Change>& changes)
 {
-    for (size_t c = 0; c < N; ++c) {
+    for (size_t c = 0; c < changes.size(); ++c) {
         CompareAcrossChange<P>(entries, changes[c], "change " + std::to_string(c));
         if (::testing::Test::HasFatalFailure())
             return;
@@ -484,8 +486,7 @@ void CompareAcrossChanges(const std::vector<Entry>& entries, void (*const (&chan
 // argument list; the next evaluation's calls see the change as reading does.
 TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
 {
-    using Change = void (*)(FunctionArrObj&, ParserObj&);
-    const Change changes[] = {
+    const std::vector<Change> changes = {
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.Current().m_paramText.Assign(u"(t, u)");
@@ -547,8 +548,7 @@ TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
 // reading gives: failures inside the called entry included.
 TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
 {
-    using Change = void (*)(FunctionArrObj&, ParserObj&);
-    const Change changes[] = {
+    const std::vector<Change> changes = {
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.Current().m_expression.Assign(u"[u]^2+[t]*X");
@@ -599,81 +599,73 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
     CompareAcrossChanges<TypeParam>(entries, changes);
 }
 
-// A chain written out whose last entry comes to call the middle one back
-// with other arguments: the middle entry reads its parameter as those give
-// it, and keeps them, as reading does.
-TYPED_TEST(CompiledForm, ACallInAChainMayCallBack)
+// Lists changed between evaluations, bound all along: every call finds its
+// entry where it stands now and reads what it holds now.
+TYPED_TEST(CompiledForm, ListsFollowChangesBetweenEvaluations)
 {
-    using Change = void (*)(FunctionArrObj&, ParserObj&);
-    const Change changes[] = {
-        [](FunctionArrObj& list, ParserObj&) {
-            list.Goto(1);
-            list.Current().m_expression.Assign(u"IF([t]>0, [h](-[t]), 0)+1");
-        },
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        std::vector<Change> changes;
     };
-    const std::vector<Entry> entries = {
-        {u"[g]", u"(t)", u"[t]+1"},
-        {u"[h]", u"(t)", u"[g]([t])*[t]"},
-        {u"[f]", u"", u"[h](5)+[h](X)"},
-    };
-    CompareAcrossChanges<TypeParam>(entries, changes);
-}
-
-// Calls between entries far apart in a longer list, while entries are
-// inserted and deleted between evaluations: every call finds its entry
-// where it stands now.
-TYPED_TEST(CompiledForm, CallsAcrossALongListFollowItsChanges)
-{
-    using Change = void (*)(FunctionArrObj&, ParserObj&);
-    const Change changes[] = {
-        [](FunctionArrObj& list, ParserObj&) {
-            list.Goto(2);
-            list.InsertBefore();
-            list.Current().m_label.Assign(u"[n]");
-            list.Current().m_expression.Assign(u"X*7");
-        },
-        [](FunctionArrObj& list, ParserObj&) {
-            list.Goto(5);
-            list.DeleteCurrent();
-        },
-    };
-    std::vector<Entry> entries = {{u"[c]", u"", u"2"}, {u"[g]", u"(t)", u"[t]*[c]+IF([t]>1, [q1], 0)"}};
+    std::vector<Entry> longList = {{u"[c]", u"", u"2"}, {u"[g]", u"(t)", u"[t]*[c]+IF([t]>1, [q1], 0)"}};
     for (char16_t i = u'1'; i <= u'9'; ++i)
-        entries.push_back({std::u16string(u"[q") + i + u"]", u"", std::u16string(u"X+") + i});
-    entries.push_back({u"[f]", u"", u"[g](X)+[g](X+1)*[q8]+[c]"});
-    CompareAcrossChanges<TypeParam>(entries, changes);
-}
-
-// A label renamed between evaluations, the list bound all along: a call
-// finds the entry that bears the name now, or fails where none does.
-TYPED_TEST(CompiledForm, LabelsRenamedBetweenEvaluationsCount)
-{
-    using Change = void (*)(FunctionArrObj&, ParserObj&);
-    const Change changes[] = {
-        [](FunctionArrObj& list, ParserObj&) {
-            list.Goto(1);
-            list.Current().m_label.Assign(u"[z]");
-        },
-        // Another entry answers to the name.
-        [](FunctionArrObj& list, ParserObj&) {
-            list.Goto(1);
-            list.Current().m_label.Assign(u"[z]");
-            list.Goto(2);
-            list.Current().m_label.Assign(u"[g]");
-        },
-        // The referred entry renamed, and a parameter that was a reference.
-        [](FunctionArrObj& list, ParserObj&) {
-            list.Goto(3);
-            list.Current().m_label.Assign(u"[k]");
-        },
+        longList.push_back({std::u16string(u"[q") + i + u"]", u"", std::u16string(u"X+") + i});
+    longList.push_back({u"[f]", u"", u"[g](X)+[g](X+1)*[q8]+[c]"});
+    const Case cases[] = {
+        // A chain written out whose last entry comes to call the middle one
+        // back with other arguments: the middle entry reads its parameter as
+        // those give it, and keeps them, as reading does.
+        {"a call in a chain calls back",
+         {{u"[g]", u"(t)", u"[t]+1"}, {u"[h]", u"(t)", u"[g]([t])*[t]"}, {u"[f]", u"", u"[h](5)+[h](X)"}},
+         {[](FunctionArrObj& list, ParserObj&) {
+             list.Goto(1);
+             list.Current().m_expression.Assign(u"IF([t]>0, [h](-[t]), 0)+1");
+         }}},
+        // Calls between entries far apart, while entries are inserted and
+        // deleted.
+        {"a long list",
+         longList,
+         {[](FunctionArrObj& list, ParserObj&) {
+              list.Goto(2);
+              list.InsertBefore();
+              list.Current().m_label.Assign(u"[n]");
+              list.Current().m_expression.Assign(u"X*7");
+          },
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(5);
+              list.DeleteCurrent();
+          }}},
+        // A label renamed: a call finds the entry that bears the name now, or
+        // fails where none does.
+        {"labels renamed",
+         {{u"[g]", u"(t)", u"[t]^2+1"},
+          {u"[h]", u"(t)", u"[t]*3+[u]"},
+          {u"[u]", u"", u"X+100"},
+          {u"[f]", u"", u"[g](X)*[g](X+1)+[h](2)+[u]"}},
+         {[](FunctionArrObj& list, ParserObj&) {
+              list.Goto(1);
+              list.Current().m_label.Assign(u"[z]");
+          },
+          // Another entry answers to the name.
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(1);
+              list.Current().m_label.Assign(u"[z]");
+              list.Goto(2);
+              list.Current().m_label.Assign(u"[g]");
+          },
+          // The referred entry renamed, and a parameter that was a reference.
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(3);
+              list.Current().m_label.Assign(u"[k]");
+          }}},
     };
-    const std::vector<Entry> entries = {
-        {u"[g]", u"(t)", u"[t]^2+1"},
-        {u"[h]", u"(t)", u"[t]*3+[u]"},
-        {u"[u]", u"", u"X+100"},
-        {u"[f]", u"", u"[g](X)*[g](X+1)+[h](2)+[u]"},
-    };
-    CompareAcrossChanges<TypeParam>(entries, changes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompareAcrossChanges<TypeParam>(c.entries, c.changes);
+        if (this->HasFatalFailure())
+            return;
+    }
 }
 
 // A list separator changed between evaluations splits a parameter text
