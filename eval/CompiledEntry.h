@@ -213,6 +213,7 @@ struct CompiledEntry {
         uint64_t m_build = 0;
         int m_row = 0;
         int m_calling = 0; // the entry the calls are made from
+        int m_count = 0; // the arguments each call gives
         std::vector<std::u16string> m_names;
         /// What the last call of the entry found, and the versions and
         /// places it depends on: while they stand the next call needs no

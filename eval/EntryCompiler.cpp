@@ -510,7 +510,7 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
     // Calls written out in the body are made from the called entry: the
     // cursor moves there for this call.
     const bool moving = !called->m_inlineSites.empty();
-    const int site = AddInlineSite(n.m_row, m_index, called, called->m_build, std::move(names));
+    const int site = AddInlineSite(n.m_row, m_index, called, called->m_build, std::move(names), count);
     ProgramOp call = Op(moving ? ProgramOp::InlineCallMoving : ProgramOp::InlineCall, index, n.m_pos2, count);
     call.m_sub = static_cast<uint8_t>(site);
     EmitOp(call, 0, 0);
@@ -553,7 +553,8 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
             if (moved < 0) {
                 const CompiledEntry::InlineSite& from = called->m_inlineSites[op.m_sub];
                 const CompiledEntry::InlineTarget& target = called->m_inlineTargets[static_cast<size_t>(from.m_target)];
-                moved = AddInlineSite(target.m_row, target.m_calling, target.m_form, target.m_build, target.m_names);
+                moved = AddInlineSite(target.m_row, target.m_calling, target.m_form, target.m_build, target.m_names,
+                                      target.m_count);
                 m_out->m_inlineSites[static_cast<size_t>(moved)].m_return = base + from.m_return;
             }
             op.m_sub = static_cast<uint8_t>(moved);
@@ -590,13 +591,15 @@ int EntryCompiler::AddNodeOf(const CompiledEntry& called, int node, const Compil
 }
 
 int EntryCompiler::AddInlineSite(int row, int calling, const CompiledEntry* called, uint64_t build,
-                                 std::vector<std::u16string> names)
+                                 std::vector<std::u16string> names, int count)
 {
-    // The calls of one entry from one entry share what their checks find.
+    // The calls of one entry from one entry with as many arguments share
+    // what their checks find (whether the arguments fit the parameters is
+    // checked with the target).
     std::vector<CompiledEntry::InlineTarget>& targets = m_out->m_inlineTargets;
     auto shared = std::find_if(targets.begin(), targets.end(), [&](const CompiledEntry::InlineTarget& t) {
         return t.m_row == row && t.m_calling == calling && t.m_form == called && t.m_build == build &&
-            t.m_names == names;
+            t.m_names == names && t.m_count == count;
     });
     CompiledEntry::InlineSite site;
     site.m_target = static_cast<int>(shared - targets.begin());
@@ -607,6 +610,7 @@ int EntryCompiler::AddInlineSite(int row, int calling, const CompiledEntry* call
         target.m_row = row;
         target.m_calling = calling;
         target.m_names = std::move(names);
+        target.m_count = count;
     }
     m_out->m_inlineSites.push_back(site);
     return static_cast<int>(m_out->m_inlineSites.size()) - 1;

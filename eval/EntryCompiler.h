@@ -53,10 +53,10 @@ private:
     /// Node node of called's program made this program's, for the body of
     /// call written out here.
     int AddNodeOf(const CompiledEntry& called, int node, const CompiledNode& call);
-    /// A site of this program calling row from calling, the form written
-    /// out being called in its build; its index.
+    /// A site of this program calling row from calling with count
+    /// arguments, the form written out being called in its build; its index.
     int AddInlineSite(int row, int calling, const CompiledEntry* called, uint64_t build,
-                      std::vector<std::u16string> names);
+                      std::vector<std::u16string> names, int count);
     bool AtSeparator() const;
     char16_t At(int offset = 0) const { return m_text[m_pos + offset]; }
     [[noreturn]] static void Give() { throw NotCovered(); }

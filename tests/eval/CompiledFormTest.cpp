@@ -403,6 +403,8 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
         {{u"[a]", u"(t)", u"XL([t])"}, {u"[b]", u"", u"[a](2)*[a](3)"}},
         // A call of the entry itself; a complex argument for the real evaluator.
         {{u"[a]", u"(t)", u"[a]([t])"}, {u"[b]", u"(t)", u"[t]*2"}, {u"[c]", u"", u"[b](J)+[b](1)"}},
+        // A call with one argument too many after one that fits: 113 all the same.
+        {{u"[g]", u"(t)", u"LN([t])"}, {u"[f]", u"", u"[g](3)+[g](X, 4)"}},
         // A parameter named like a label shadows it; the label is read elsewhere.
         {{u"[t]", u"", u"X+10"},
          {u"[a]", u"(t)", u"[t]*3"},
