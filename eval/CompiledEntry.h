@@ -4,6 +4,7 @@
 #include "base/FunctionArrObj.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,14 @@ struct ProgramOp {
         /// for the call and back, so that those calls are made from it.
         InlineCallMoving,
         InlineReturnMoving,
+        /// Only in a quiet program (CompiledEntry::m_quiet): the value on
+        /// top kept in record m_a of the parser, where the calls' effects
+        /// are made from at the end.
+        Record,
+        /// Only in a quiet program: the end of a written-out call with m_c
+        /// arguments below the value on top, which go; with m_a >= 0 they
+        /// are kept in the records from m_a on, and the value behind them.
+        QuietReturn,
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
@@ -239,4 +248,32 @@ struct CompiledEntry {
         int m_return = 0;
     };
     std::vector<InlineSite> m_inlineSites;
+
+    /// The program once more with its written-out calls made quietly,
+    /// where it runs straight through (no branch) and nothing in it but
+    /// those calls shows outside: the bodies run on the caller's values
+    /// without touching the called entries, and what the calls leave
+    /// behind (the last call's arguments, value and flags of each entry
+    /// called, the steps) is made in one go at the end
+    /// (ParserBaseObj::EndQuietCalls).
+    /// A failure on the way shows nothing: the evaluation runs m_program
+    /// instead, which fails as the calls made one by one fail. Null where
+    /// it would not serve.
+    std::unique_ptr<CompiledEntry> m_quiet;
+    /// Evaluations to go before m_quiet is tried again after one failed or
+    /// was declined (which costs a second run).
+    int m_quietPause = 0;
+    /// Of a quiet program: the form it was made of (which holds the
+    /// InlineTargets of its calls), the last call of each entry called
+    /// (its InlineTarget, its argument count and the first of its records;
+    /// the value follows them) and the calls it makes, each a step.
+    const CompiledEntry* m_loud = nullptr;
+    struct QuietCall {
+        int m_target = 0;
+        int m_count = 0;
+        int m_record = 0;
+    };
+    std::vector<QuietCall> m_quietCalls;
+    int m_quietSteps = 0;
+    static constexpr int kQuietRecords = 16;
 };

@@ -6,6 +6,7 @@
 #include "eval/LibraryFunctions.h"
 #include "eval/OperandReader.h"
 #include "eval/ParserBaseObj.h"
+#include "eval/QuietProgram.h"
 #include "eval/TextScanners.h"
 
 #include <algorithm>
@@ -113,6 +114,8 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_runsThrough = !out.m_restarts && out.m_endBracket == 0 && m_text[out.m_endPos] == 0;
     out.m_index = m_index;
     out.m_inlinable = out.m_runsThrough && Inlinable(out.m_program);
+    if (out.m_fitsOutermost)
+        BuildQuietProgram(out, m_complex);
     return true;
 }
 

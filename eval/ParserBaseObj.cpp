@@ -26,7 +26,52 @@ bool IsFiniteValue(const std::complex<double>& v)
 
 using evaldetail::IsZeroValue;
 
+// Out of the way of the calls that find their argument lists as long.
+[[gnu::noinline]] void ResizeValues(std::vector<Cpx>& values, int count)
+{
+    values.resize(static_cast<size_t>(count));
+}
+
 } // namespace
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietCallsHold(const CompiledEntry& quiet)
+{
+    if (m_steps + quiet.m_quietSteps > m_stepBudget)
+        return false; // the calls made one by one fail where the count runs out
+    // Checked in full: no call of this evaluation held them yet.
+    for (const typename CompiledEntry::InlineTarget& held : quiet.m_loud->m_inlineTargets)
+        if (!InlineTargetHolds(held))
+            return false; // the calls made one by one find it anew
+    return true;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::EndQuietCalls(const CompiledEntry& quiet)
+{
+    // What each call's EndCall leaves, the last one's for each entry.
+    const typename CompiledEntry::InlineTarget* targets = quiet.m_loud->m_inlineTargets.data();
+    int inherited = 0;
+    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
+        CpxObj& target = *targets[call.m_target].m_target;
+        const Value* records = m_records + call.m_record;
+        const int count = call.m_count;
+        std::vector<Cpx>& values = target.m_params->m_values;
+        if (values.size() != static_cast<size_t>(count)) [[unlikely]]
+            ResizeValues(values, count);
+        if (count == 1)
+            values.front() = ToCpx(records[0]);
+        else
+            CopyRecords(values.data(), records, count);
+        target.m_value = ToCpx(records[count]);
+        target.m_flags |= CpxObj::FlagValueCurrent;
+        inherited |= target.m_flags;
+    }
+    m_steps += quiet.m_quietSteps;
+    inherited &= CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged;
+    if ((m_entry->m_flags & inherited) != inherited) [[unlikely]]
+        InheritFlags(*m_entry, inherited);
+}
 
 template <typename T>
 bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
@@ -83,6 +128,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     bool leftOver = false; // brackets open or text left behind the expression
     {
         FpuGuard guard; // also clears the recorded math error
+    again:
         try {
             CompiledEntry* compiled = m_compile ? CompiledForOutermost(index, evaluated, keepText, kComplex) : nullptr;
             bool read = true;
@@ -93,10 +139,19 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
                 m_runFactorDepth = 0;
                 try {
                     const ScopedCount running(compiled->m_running); // never rebuilt while it runs
-                    m_result = Run(*compiled);
+                    if (compiled->m_quiet && QuietMayRun(*compiled) && QuietCallsHold(*compiled->m_quiet)) {
+                        m_quietRun = compiled;
+                        m_result = Run(*compiled->m_quiet);
+                        m_quietRun = nullptr;
+                        EndQuietCalls(*compiled->m_quiet);
+                    } else {
+                        m_result = Run(*compiled);
+                    }
                     read = false;
                 } catch (const RestartReading&) {
-                    // Nothing the program did before shows: the text is read instead.
+                    // Nothing the program did before shows: the text is read
+                    // instead. (A quiet program never restarts.)
+                    m_quietRun = nullptr;
                     m_depth = 0;
                     m_factorDepth = 0;
                 }
@@ -116,9 +171,13 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
             }
             evaluated.m_flags |= CpxObj::FlagValueCurrent;
         } catch (const FehlerRec& thrown) {
+            if (m_quietRun)
+                goto quietFailure;
             *error = thrown;
             failed = true;
         } catch (...) {
+            if (m_quietRun)
+                goto quietFailure;
             // Anything else (an allocation failure, a list length error) is
             // reported as an overflow with a zero result.
             m_deferred.target = nullptr;
@@ -127,6 +186,19 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
             if (result)
                 *result = Cpx();
             failed = true;
+        }
+        if (false) {
+        quietFailure:
+            // Nothing the quiet run did shows but what the program does
+            // again: the calls are made one by one, and fail as they fail.
+            // (The pause also keeps the evaluation from running it again.)
+            ClearMathError();
+            m_pos = 0;
+            m_depth = 0;
+            m_factorDepth = 0;
+            m_quietRun->m_quietPause = kQuietPause;
+            m_quietRun = nullptr;
+            goto again;
         }
     }
     if (failed)

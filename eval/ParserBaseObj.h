@@ -3,6 +3,7 @@
 
 #include "eval/ComplexQuotient.h"
 #include "eval/ParserObj.h"
+#include "eval/ProgramValues.h"
 
 #include <complex>
 #include <cstddef>
@@ -455,6 +456,31 @@ private:
     /// EndCall of a written-out call whose value is v, the cursor back on
     /// the caller.
     void EndInlineCall(CpxObj& target, CpxObj& caller, Value v);
+    /// The form whose quiet program runs (CompiledEntry::m_quiet): where it
+    /// fails, the evaluation runs again as compiled, and the quiet program
+    /// pauses for kQuietPause evaluations (a failure costs a second run).
+    CompiledEntry* m_quietRun = nullptr;
+    static constexpr int kQuietPause = 8;
+    /// Whether compiled's quiet program may be tried: not within the
+    /// evaluations after one failed.
+    static bool QuietMayRun(CompiledEntry& compiled)
+    {
+        if (compiled.m_quietPause == 0)
+            return true;
+        --compiled.m_quietPause;
+        return false;
+    }
+    /// Whether quiet may run: the last calls of all its entries found what
+    /// stands, and its steps fit the budget.
+    [[gnu::always_inline]] inline bool QuietCallsHold(const CompiledEntry& quiet);
+    /// What the calls of a quiet run leave behind, from the records.
+    [[gnu::always_inline]] inline void EndQuietCalls(const CompiledEntry& quiet);
+    /// The flags inherited from the entries called that caller lacks.
+    void InheritFlags(CpxObj& caller, int inherited);
+    /// Argument values from the records, for calls that give more than one.
+    static void CopyRecords(Cpx* slot, const Value* records, int count);
+    /// The values a quiet program keeps for EndQuietCalls (ProgramOp::Record).
+    Value m_records[CompiledEntry::kQuietRecords];
     /// GiveCallArguments where the last call of the target found its
     /// parameter texts as they stand.
     static void GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count);
@@ -497,6 +523,29 @@ private:
     bool ArgumentsStillChecked(const ArgumentsChecked& checked, const CpxObj& target) const;
     std::vector<ArgumentsChecked> m_argumentsChecked;
 };
+
+template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::GiveCheckedArguments(CpxObj& target, const Value* arguments,
+                                                                          size_t count)
+{
+    target.m_flags &= ~CpxObj::FlagValueCurrent;
+    std::vector<Cpx>& values = target.m_params->m_values;
+    if (values.size() != count)
+        values.resize(count);
+    evaldetail::CopyArguments(values.data(), arguments, count);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::EndInlineCall(CpxObj& target, CpxObj& caller, Value v)
+{
+    target.m_flags |= CpxObj::FlagValueCurrent;
+    target.m_value = ToCpx(v);
+    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    if (inherited & CpxObj::FlagDependsOnVariables)
+        MarkDependsOnVariables(caller);
+    caller.m_flags |= inherited;
+    m_entry = &caller;
+}
 
 extern template class ParserBaseObj<double>;
 extern template class ParserBaseObj<Cpx>;

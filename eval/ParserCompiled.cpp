@@ -18,53 +18,8 @@
 
 namespace {
 
-// Values are read from the program's stack part by part: a complex value
-// written there as two parts (most operations produce it so) and read back
-// whole would wait for both writes (a store-forwarding stall).
-inline double Load(const double* slot)
-{
-    return *slot;
-}
-inline std::complex<double> Load(const std::complex<double>* slot)
-{
-    const double* parts = reinterpret_cast<const double*>(slot); // allowed for std::complex
-    double re = parts[0];
-    double im = parts[1];
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
-    asm("" : "+x"(re), "+x"(im)); // keeps the compiler from joining the reads
-#endif
-    return {re, im};
-}
-
-// The values of a call's arguments, from the program's stack to the
-// target's argument list.
-// Most calls give one: that one without the loop's set-up.
-inline void CopyArguments(Cpx* slot, const double* arguments, size_t count)
-{
-    if (count == 1) {
-        slot->m_re = Load(arguments);
-        slot->m_im = 0.0;
-        return;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        slot[i].m_re = Load(arguments + i);
-        slot[i].m_im = 0.0;
-    }
-}
-inline void CopyArguments(Cpx* slot, const std::complex<double>* arguments, size_t count)
-{
-    if (count == 1) {
-        const std::complex<double> a = Load(arguments);
-        slot->m_re = a.real();
-        slot->m_im = a.imag();
-        return;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        const std::complex<double> a = Load(arguments + i);
-        slot[i].m_re = a.real();
-        slot[i].m_im = a.imag();
-    }
-}
+using evaldetail::CopyArguments;
+using evaldetail::Load;
 
 } // namespace
 
@@ -366,16 +321,6 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
 }
 
 template <typename T>
-inline void ParserBaseObj<T>::GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count)
-{
-    target.m_flags &= ~CpxObj::FlagValueCurrent;
-    std::vector<Cpx>& values = target.m_params->m_values;
-    if (values.size() != count)
-        values.resize(count);
-    CopyArguments(values.data(), arguments, count);
-}
-
-template <typename T>
 [[gnu::always_inline]] inline bool ParserBaseObj<T>::HoldInlineTarget(const CompiledEntry& form,
                                                                       typename CompiledEntry::InlineTarget& held,
                                                                       const ProgramOp& op, const Value* arguments)
@@ -400,15 +345,18 @@ inline void ParserBaseObj<T>::BeginInlineCallHere(const typename CompiledEntry::
 }
 
 template <typename T>
-[[gnu::always_inline]] inline void ParserBaseObj<T>::EndInlineCall(CpxObj& target, CpxObj& caller, Value v)
+[[gnu::noinline]] void ParserBaseObj<T>::CopyRecords(Cpx* slot, const Value* records, int count)
 {
-    target.m_flags |= CpxObj::FlagValueCurrent;
-    target.m_value = ToCpx(v);
-    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    for (int i = 0; i < count; ++i)
+        slot[i] = ToCpx(records[i]);
+}
+
+template <typename T>
+[[gnu::noinline]] void ParserBaseObj<T>::InheritFlags(CpxObj& caller, int inherited)
+{
     if (inherited & CpxObj::FlagDependsOnVariables)
         MarkDependsOnVariables(caller);
     caller.m_flags |= inherited;
-    m_entry = &caller;
 }
 
 template <typename T>
@@ -509,6 +457,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_ParameterAt,
                                            &&op_InlineCallMoving,
                                            &&op_InlineReturnMoving,
+                                           &&op_Record,
+                                           &&op_QuietReturn,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -881,9 +831,23 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 EndInlineCall(*m_entry, *held.m_caller, tos);
                 KV_NEXT();
             }
+            KV_CASE(Record)
+            m_records[op->m_a] = tos;
+            KV_NEXT();
+            KV_CASE(QuietReturn)
+            top -= op->m_c; // the arguments lie from top on, the value in tos
+            if (op->m_a >= 0) {
+                Value* records = m_records + op->m_a;
+                for (int i = 0; i < op->m_c; ++i)
+                    records[i] = Load(top + i);
+                records[op->m_c] = tos;
+            }
+            KV_NEXT();
             KV_CASE(ParameterAt)
+            // The argument on top may not be written to the stack yet (the
+            // call of a quiet program writes nothing there).
             m_pos = op->m_a;
-            KV_PUSH(Load(top - op->m_c));
+            KV_PUSH(op->m_c == 0 ? tos : Load(top - op->m_c));
             KV_NEXT();
             KV_CASE(End)
             {
@@ -1023,7 +987,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
                                                      const ProgramOp&, const Value*);                                  \
     template void ParserBaseObj<T>::BeginInlineCallHere(const typename CompiledEntry::InlineTarget&, const Value*,     \
                                                         int);                                                          \
-    template void ParserBaseObj<T>::EndInlineCall(CpxObj&, CpxObj&, Value);                                            \
+    template void ParserBaseObj<T>::InheritFlags(CpxObj&, int);                                                        \
+    template void ParserBaseObj<T>::CopyRecords(Cpx*, const Value*, int);                                              \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \

@@ -427,6 +427,46 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
     }
 }
 
+// Calls of entries that only compute, from a caller that runs straight
+// through, are made in one go at the end of the evaluation: every failure on
+// the way (in a called entry, in the caller before, between and after the
+// calls, a step budget too small for them) leaves what calls made one by one
+// leave, as do more arguments than parameters and several entries called.
+TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
+{
+    const std::vector<std::vector<Entry>> lists = {
+        // The second call divides by zero at x = 3, after a first one that ended.
+        {{u"[g]", u"(t)", u"1/([t]-4)"}, {u"[f]", u"", u"[g](X)+[g](X+1)"}},
+        // The caller divides by zero between the calls, or after them.
+        {{u"[g]", u"(t)", u"[t]*2+1"}, {u"[f]", u"", u"[g](X)/(X-3)+[g](X+1)"}},
+        {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](2)+1/(X-3)"}},
+        // The real square root fails before any call is made.
+        {{u"[g]", u"(t)", u"[t]^3-[t]"}, {u"[f]", u"", u"SQRT(X-1)+[g](X)"}},
+        // Two entries called, one of them with more arguments than it has
+        // parameters; the logarithm fails at x = -1.
+        {{u"[h]", u"(t, u)", u"[t]*[u]+[u]^2"},
+         {u"[g]", u"(t)", u"LN([t])"},
+         {u"[f]", u"", u"[h](X, 2)*[g](X+1)+[h](1, X)+[g](3, 4)"}},
+        // An overflow in the called entry.
+        {{u"[g]", u"(t)", u"EXP([t])"}, {u"[f]", u"", u"[g](X*300)-[g](-X)"}},
+        // Negative zeros through a lone argument squared.
+        {{u"[g]", u"(t)", u"[t]^2"}, {u"[f]", u"", u"[g](-X)*[g](X*0)-[g](0*-1)"}},
+    };
+    for (const std::vector<Entry>& entries : lists) {
+        std::string context;
+        for (const Entry& e : entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (long budget : {1L, 2L, 3L, 4L, TypeParam::kStepBudget}) {
+            for (bool keepText : {true, false}) {
+                std::string where = context + "budget " + std::to_string(budget);
+                CompareOnList<TypeParam>(entries, keepText, where, budget);
+                if (this->HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // Both evaluators over entries, round after round; before round 1 change
 // is made to both lists and parsers. Callers evaluated first too: a change
 // then meets a call before the changed entry is evaluated itself.
