@@ -701,6 +701,42 @@ TYPED_TEST(CompiledForm, ListsFollowChangesBetweenEvaluations)
               list.Goto(3);
               list.Current().m_label.Assign(u"[k]");
           }}},
+        // Calls made quietly, from a caller that runs straight through: each
+        // change reaches them as it reaches calls made one by one.
+        {"straight calls",
+         {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t, u)", u"[t]*[u]-[u]"}, {u"[f]", u"", u"[g](X)*[h](X, 2)+[g](3)"}},
+         {[](FunctionArrObj& list, ParserObj&) {
+              list.Goto(1);
+              list.Current().m_expression.Assign(u"[t]^3");
+          },
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(2);
+              list.Current().m_paramText.Assign(u"(u, t)");
+          },
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(2);
+              list.Current().m_params->m_texts[1].Assign(u"[t]");
+          },
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(1);
+              list.Current().DeleteParams();
+          },
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(1);
+              list.InsertBefore();
+              list.Current().m_label.Assign(u"[n]");
+              list.Current().m_expression.Assign(u"X");
+          },
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(1);
+              list.Current().m_label.Assign(u"[z]");
+          },
+          [](FunctionArrObj&, ParserObj& parser) { parser.m_Format.m_ListSeparator.Assign(u";"); },
+          // The called entry comes to depend on x.
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(1);
+              list.Current().m_expression.Assign(u"[t]+X");
+          }}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
