@@ -137,7 +137,8 @@ int main(int argc, char** argv)
             benchmark::RegisterBenchmark((std::string("muparser/") + e.name).c_str(), BM_Muparser, &e);
 #endif
     }
-    benchmark::Initialize(&argc, argv);
+    ComparingArguments arguments(argc, argv);
+    benchmark::Initialize(arguments.Argc(), arguments.Argv());
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

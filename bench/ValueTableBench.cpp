@@ -127,7 +127,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark((std::string("evaluator/") + t.name).c_str(), BM_Evaluator, &t)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
+    ComparingArguments arguments(argc, argv);
+    benchmark::Initialize(arguments.Argc(), arguments.Argv());
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
