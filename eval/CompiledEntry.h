@@ -132,6 +132,9 @@ struct ProgramOp {
         /// arguments below the value on top, which go; with m_a >= 0 they
         /// are kept in the records from m_a on, and the value behind them.
         QuietReturn,
+        /// Only in a quiet program, in the body of a call: Variable without
+        /// flag 4 for the entry run on (the called entry gets it at the end).
+        QuietVariable,
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;
@@ -266,12 +269,14 @@ struct CompiledEntry {
     /// Of a quiet program: the form it was made of (which holds the
     /// InlineTargets of its calls), the last call of each entry called
     /// (its InlineTarget, its argument count and the first of its records;
-    /// the value follows them) and the calls it makes, each a step.
+    /// the value follows them; whether its body reads a variable) and the
+    /// calls it makes, each a step.
     const CompiledEntry* m_loud = nullptr;
     struct QuietCall {
         int m_target = 0;
         int m_count = 0;
         int m_record = 0;
+        bool m_readsVariables = false; // the called entry gets flag 4
     };
     std::vector<QuietCall> m_quietCalls;
     int m_quietSteps = 0;

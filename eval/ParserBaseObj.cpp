@@ -64,6 +64,8 @@ template <typename T>
         else
             CopyRecords(values.data(), records, count);
         target.m_value = ToCpx(records[count]);
+        if (call.m_readsVariables && !(target.m_flags & CpxObj::FlagDependsOnVariables)) [[unlikely]]
+            InheritFlags(target, CpxObj::FlagDependsOnVariables);
         target.m_flags |= CpxObj::FlagValueCurrent;
         inherited |= target.m_flags;
     }

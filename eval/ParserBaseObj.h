@@ -475,8 +475,9 @@ private:
     [[gnu::always_inline]] inline bool QuietCallsHold(const CompiledEntry& quiet);
     /// What the calls of a quiet run leave behind, from the records.
     [[gnu::always_inline]] inline void EndQuietCalls(const CompiledEntry& quiet);
-    /// The flags inherited from the entries called that caller lacks.
-    void InheritFlags(CpxObj& caller, int inherited);
+    /// Gives entry the flags it lacks (flag 4 with its place among the
+    /// entries that depend on the variables).
+    void InheritFlags(CpxObj& entry, int flags);
     /// Argument values from the records, for calls that give more than one.
     static void CopyRecords(Cpx* slot, const Value* records, int count);
     /// The values a quiet program keeps for EndQuietCalls (ProgramOp::Record).

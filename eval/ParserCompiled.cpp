@@ -352,11 +352,11 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::noinline]] void ParserBaseObj<T>::InheritFlags(CpxObj& caller, int inherited)
+[[gnu::noinline]] void ParserBaseObj<T>::InheritFlags(CpxObj& entry, int flags)
 {
-    if (inherited & CpxObj::FlagDependsOnVariables)
-        MarkDependsOnVariables(caller);
-    caller.m_flags |= inherited;
+    if (flags & CpxObj::FlagDependsOnVariables)
+        MarkDependsOnVariables(entry);
+    entry.m_flags |= flags;
 }
 
 template <typename T>
@@ -459,6 +459,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_InlineReturnMoving,
                                            &&op_Record,
                                            &&op_QuietReturn,
+                                           &&op_QuietVariable,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -477,6 +478,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(Variable)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
+            KV_FALLTHROUGH;
+            KV_CASE(QuietVariable)
             switch (op->m_sub) {
             case kRowW:
                 KV_PUSH(Value(2.0 * std::numbers::pi * m_x));

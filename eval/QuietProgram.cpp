@@ -81,7 +81,7 @@ bool Quiet(const ProgramOp& op, bool body)
     case ProgramOp::AddX:
     case ProgramOp::SubtractX:
     case ProgramOp::MultiplyX:
-        return !body; // marks the entry it runs on
+        return true; // in a body made a QuietVariable (ReadingVariable)
     case ProgramOp::Row:
         return body ? PureRow(op.m_sub) : op.m_sub != kRowD && op.m_sub != kRowVAL && op.m_sub != kRowIF;
     case ProgramOp::RowTwo:
@@ -133,6 +133,55 @@ void Append(std::vector<ProgramOp>& program, ProgramOp op, bool complex)
     program.push_back(op);
 }
 
+// Whether op reads a variable (and gives the entry it runs on flag 4).
+bool ReadingVariable(const ProgramOp& op)
+{
+    switch (op.m_code) {
+    case ProgramOp::Variable:
+    case ProgramOp::VariableX:
+    case ProgramOp::SquareX:
+    case ProgramOp::CubeX:
+    case ProgramOp::AddX:
+    case ProgramOp::SubtractX:
+    case ProgramOp::MultiplyX:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Appends the ops of op read in a body: the variable pushed without flag 4,
+// then what op does with it.
+void AppendInBody(std::vector<ProgramOp>& program, const ProgramOp& op, bool complex)
+{
+    ProgramOp variable;
+    variable.m_code = ProgramOp::QuietVariable;
+    variable.m_sub = op.m_code == ProgramOp::Variable ? op.m_sub : static_cast<uint8_t>(kRowX);
+    ProgramOp then = op;
+    switch (op.m_code) {
+    case ProgramOp::SquareX:
+        then.m_code = ProgramOp::Square;
+        break;
+    case ProgramOp::CubeX:
+        then.m_code = ProgramOp::Cube;
+        break;
+    case ProgramOp::AddX:
+        then.m_code = ProgramOp::Add;
+        break;
+    case ProgramOp::SubtractX:
+        then.m_code = ProgramOp::Subtract;
+        break;
+    case ProgramOp::MultiplyX:
+        then.m_code = ProgramOp::Multiply;
+        break;
+    default:
+        Append(program, variable, complex);
+        return;
+    }
+    Append(program, variable, complex);
+    Append(program, then, complex);
+}
+
 ProgramOp RecordOp(int record)
 {
     ProgramOp op;
@@ -160,18 +209,23 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     };
     // Straight through, and the op of the last call of each entry.
     std::vector<std::pair<int, size_t>> lastReturns; // row, op
+    std::vector<int> readingRows; // rows whose body reads a variable
     bool inBody = false;
+    bool bodyReads = false;
     for (size_t i = 0; i < end; ++i) {
         const ProgramOp& op = program[i];
         if (op.m_code == ProgramOp::InlineCall) {
             if (inBody)
                 return;
             inBody = true;
+            bodyReads = false;
         } else if (op.m_code == ProgramOp::InlineReturn) {
             if (!inBody)
                 return;
             inBody = false;
             const int row = rowOf(op);
+            if (bodyReads)
+                readingRows.push_back(row);
             auto last = std::find_if(lastReturns.begin(), lastReturns.end(),
                                      [row](const std::pair<int, size_t>& r) { return r.first == row; });
             if (last == lastReturns.end())
@@ -180,6 +234,8 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                 last->second = i;
         } else if (!Quiet(op, inBody)) {
             return;
+        } else {
+            bodyReads = bodyReads || (inBody && ReadingVariable(op));
         }
     }
     // The records of each last call: its arguments, then its value.
@@ -192,6 +248,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
         call.m_target = compiled.m_inlineSites[back.m_sub].m_target;
         call.m_count = back.m_c;
         call.m_record = records;
+        call.m_readsVariables = std::find(readingRows.begin(), readingRows.end(), row) != readingRows.end();
         records += back.m_c + 1;
         if (records > CompiledEntry::kQuietRecords)
             return;
@@ -201,10 +258,12 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     std::vector<ProgramOp>& out = quiet->m_program;
     std::vector<bool> inPlace(end, false);
     int steps = 0;
+    inBody = false;
     for (size_t i = 0; i < end; ++i) {
         const ProgramOp& op = program[i];
         if (op.m_code == ProgramOp::InlineCall) {
             ++steps;
+            inBody = true;
             const size_t back = static_cast<size_t>(compiled.m_inlineSites[op.m_sub].m_return);
             // A lone argument read once, first thing: the body computes on
             // it where it lies.
@@ -220,6 +279,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             continue;
         }
         if (op.m_code == ProgramOp::InlineReturn) {
+            inBody = false;
             if (inPlace[i]) {
                 if (recordAt[i] >= 0)
                     Append(out, RecordOp(recordAt[i] + 1), complex);
@@ -232,12 +292,15 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             }
             continue;
         }
-        Append(out, op, complex);
+        if (inBody && ReadingVariable(op))
+            AppendInBody(out, op, complex);
+        else
+            Append(out, op, complex);
     }
     out.push_back(program[end]);
     quiet->m_built = true;
     quiet->m_usable = true;
-    quiet->m_stackSize = compiled.m_stackSize;
+    quiet->m_stackSize = compiled.m_stackSize + 1; // a variable taken with the value on top is pushed first
     quiet->m_index = compiled.m_index;
     quiet->m_loud = &compiled;
     quiet->m_quietSteps = steps;

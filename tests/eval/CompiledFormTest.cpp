@@ -449,6 +449,17 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
          {u"[f]", u"", u"[h](X, 2)*[g](X+1)+[h](1, X)+[g](3, 4)"}},
         // An overflow in the called entry.
         {{u"[g]", u"(t)", u"EXP([t])"}, {u"[f]", u"", u"[g](X*300)-[g](-X)"}},
+        // Called entries that read the variables: they get flag 4 as when
+        // called one by one, their caller with them, and a caller that reads
+        // none only once a call ended (the division fails after X was read).
+        {{u"[g]", u"(t)", u"[t]*X+X^2-X^3*[t]"},
+         {u"[h]", u"(t)", u"[t]+X-[t]*X+W+Y*HI"},
+         {u"[f]", u"", u"[g](2)*[h](3)"}},
+        {{u"[g]", u"(t)", u"X^2/([t]-3)"}, {u"[f]", u"", u"[g](3)"}},
+        // The first call fails before X is read: the entry gets flag 4 from a
+        // later one.
+        {{u"[g]", u"(t)", u"1/[t]+X"}, {u"[f]", u"", u"[g](X)"}},
+        {{u"[g]", u"(t)", u"[t]-X"}, {u"[f]", u"", u"[g](X)/[g](2)"}},
         // Negative zeros through a lone argument squared.
         {{u"[g]", u"(t)", u"[t]^2"}, {u"[f]", u"", u"[g](-X)*[g](X*0)-[g](0*-1)"}},
     };
