@@ -4,6 +4,7 @@
 #include "eval/FunctionTable.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -93,6 +94,17 @@ bool Quiet(const ProgramOp& op, bool body)
     }
 }
 
+// The ops that take x with them, and the ops they do with it.
+struct WithX {
+    ProgramOp::Code plain;
+    ProgramOp::Code withX;
+};
+constexpr WithX kWithX[] = {{ProgramOp::Square, ProgramOp::SquareX},
+                            {ProgramOp::Cube, ProgramOp::CubeX},
+                            {ProgramOp::Add, ProgramOp::AddX},
+                            {ProgramOp::Subtract, ProgramOp::SubtractX},
+                            {ProgramOp::Multiply, ProgramOp::MultiplyX}};
+
 // Appends op to program, joined with the op before it where one op does
 // the same: a positive zero made of a value squared, x squared, cubed or
 // taken with the value on top. Positions no longer matter: a quiet program
@@ -104,30 +116,12 @@ void Append(std::vector<ProgramOp>& program, ProgramOp op, bool complex)
     if (op.m_code == ProgramOp::Square && !complex && !program.empty() && program.back().m_code == ProgramOp::ZeroPlus)
         program.pop_back();
     if (!program.empty() && program.back().m_code == ProgramOp::VariableX) {
-        ProgramOp::Code fused = op.m_code;
-        switch (op.m_code) {
-        case ProgramOp::Square:
-            fused = ProgramOp::SquareX;
-            break;
-        case ProgramOp::Cube:
-            fused = ProgramOp::CubeX;
-            break;
-        case ProgramOp::Add:
-            fused = ProgramOp::AddX;
-            break;
-        case ProgramOp::Subtract:
-            fused = ProgramOp::SubtractX;
-            break;
-        case ProgramOp::Multiply:
-            fused = ProgramOp::MultiplyX;
-            break;
-        default:
-            break;
-        }
-        if (fused != op.m_code) {
-            op.m_code = fused;
-            program.back() = op;
-            return;
+        for (const WithX& pair : kWithX) {
+            if (pair.plain == op.m_code) {
+                op.m_code = pair.withX;
+                program.back() = op;
+                return;
+            }
         }
     }
     program.push_back(op);
@@ -136,18 +130,8 @@ void Append(std::vector<ProgramOp>& program, ProgramOp op, bool complex)
 // Whether op reads a variable (and gives the entry it runs on flag 4).
 bool ReadingVariable(const ProgramOp& op)
 {
-    switch (op.m_code) {
-    case ProgramOp::Variable:
-    case ProgramOp::VariableX:
-    case ProgramOp::SquareX:
-    case ProgramOp::CubeX:
-    case ProgramOp::AddX:
-    case ProgramOp::SubtractX:
-    case ProgramOp::MultiplyX:
-        return true;
-    default:
-        return false;
-    }
+    return op.m_code == ProgramOp::Variable || op.m_code == ProgramOp::VariableX ||
+        std::any_of(std::begin(kWithX), std::end(kWithX), [&op](const WithX& pair) { return pair.withX == op.m_code; });
 }
 
 // Appends the ops of op read in a body: the variable pushed without flag 4,
@@ -157,29 +141,14 @@ void AppendInBody(std::vector<ProgramOp>& program, const ProgramOp& op, bool com
     ProgramOp variable;
     variable.m_code = ProgramOp::QuietVariable;
     variable.m_sub = op.m_code == ProgramOp::Variable ? op.m_sub : static_cast<uint8_t>(kRowX);
-    ProgramOp then = op;
-    switch (op.m_code) {
-    case ProgramOp::SquareX:
-        then.m_code = ProgramOp::Square;
-        break;
-    case ProgramOp::CubeX:
-        then.m_code = ProgramOp::Cube;
-        break;
-    case ProgramOp::AddX:
-        then.m_code = ProgramOp::Add;
-        break;
-    case ProgramOp::SubtractX:
-        then.m_code = ProgramOp::Subtract;
-        break;
-    case ProgramOp::MultiplyX:
-        then.m_code = ProgramOp::Multiply;
-        break;
-    default:
-        Append(program, variable, complex);
-        return;
-    }
     Append(program, variable, complex);
-    Append(program, then, complex);
+    for (const WithX& pair : kWithX) {
+        if (pair.withX == op.m_code) {
+            ProgramOp then = op;
+            then.m_code = pair.plain;
+            Append(program, then, complex);
+        }
+    }
 }
 
 ProgramOp RecordOp(int record)

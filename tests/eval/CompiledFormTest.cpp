@@ -640,16 +640,31 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
             list.Goto(3);
             list.Current().m_paramText.Assign(u"(t, a)");
         },
+        // The called entry renamed: the calls find none of that name.
+        [](FunctionArrObj& list, ParserObj&) {
+            list.Goto(1);
+            list.Current().m_label.Assign(u"[z]");
+        },
     };
-    const std::vector<Entry> entries = {
+    const std::vector<std::vector<Entry>> lists = {
         // Branches (their jumps move along), a division by zero at x = 2 and
         // a square root of a negative value for the real evaluator.
-        {u"[a]", u"(t, u)", u"IF([t]>[u], [t]*2-[u], 1/([u]-2)) + SQRT([t]+1.5)*X"},
-        {u"[u]", u"", u"X+100"},
-        {u"[b]", u"(t)", u"[a]([t], 1)+[a](3, [t])"},
-        {u"[c]", u"", u"[b](X)*[a](X, X+1)+[b](2)"},
+        {{u"[a]", u"(t, u)", u"IF([t]>[u], [t]*2-[u], 1/([u]-2)) + SQRT([t]+1.5)*X"},
+         {u"[u]", u"", u"X+100"},
+         {u"[b]", u"(t)", u"[a]([t], 1)+[a](3, [t])"},
+         {u"[c]", u"", u"[b](X)*[a](X, X+1)+[b](2)"}},
+        // Callers that run straight through: their calls are made quietly
+        // (and no failure pauses that).
+        {{u"[a]", u"(t, u)", u"[t]*2-[u]^2+X"},
+         {u"[u]", u"", u"X+100"},
+         {u"[b]", u"(t)", u"[a]([t], 1)+[a](3, [t])"},
+         {u"[c]", u"", u"[a](X, 2)*[a](1, X)"}},
     };
-    CompareAcrossChanges<TypeParam>(entries, changes);
+    for (const std::vector<Entry>& entries : lists) {
+        CompareAcrossChanges<TypeParam>(entries, changes);
+        if (this->HasFatalFailure())
+            return;
+    }
 }
 
 // Lists changed between evaluations, bound all along: every call finds its
@@ -711,42 +726,6 @@ TYPED_TEST(CompiledForm, ListsFollowChangesBetweenEvaluations)
           [](FunctionArrObj& list, ParserObj&) {
               list.Goto(3);
               list.Current().m_label.Assign(u"[k]");
-          }}},
-        // Calls made quietly, from a caller that runs straight through: each
-        // change reaches them as it reaches calls made one by one.
-        {"straight calls",
-         {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t, u)", u"[t]*[u]-[u]"}, {u"[f]", u"", u"[g](X)*[h](X, 2)+[g](3)"}},
-         {[](FunctionArrObj& list, ParserObj&) {
-              list.Goto(1);
-              list.Current().m_expression.Assign(u"[t]^3");
-          },
-          [](FunctionArrObj& list, ParserObj&) {
-              list.Goto(2);
-              list.Current().m_paramText.Assign(u"(u, t)");
-          },
-          [](FunctionArrObj& list, ParserObj&) {
-              list.Goto(2);
-              list.Current().m_params->m_texts[1].Assign(u"[t]");
-          },
-          [](FunctionArrObj& list, ParserObj&) {
-              list.Goto(1);
-              list.Current().DeleteParams();
-          },
-          [](FunctionArrObj& list, ParserObj&) {
-              list.Goto(1);
-              list.InsertBefore();
-              list.Current().m_label.Assign(u"[n]");
-              list.Current().m_expression.Assign(u"X");
-          },
-          [](FunctionArrObj& list, ParserObj&) {
-              list.Goto(1);
-              list.Current().m_label.Assign(u"[z]");
-          },
-          [](FunctionArrObj&, ParserObj& parser) { parser.m_Format.m_ListSeparator.Assign(u";"); },
-          // The called entry comes to depend on x.
-          [](FunctionArrObj& list, ParserObj&) {
-              list.Goto(1);
-              list.Current().m_expression.Assign(u"[t]+X");
           }}},
     };
     for (const Case& c : cases) {
