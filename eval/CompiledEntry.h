@@ -130,8 +130,13 @@ struct ProgramOp {
         Record,
         /// Only in a quiet program: the end of a written-out call with m_c
         /// arguments below the value on top, which go; with m_a >= 0 they
-        /// are kept in the records from m_a on, and the value behind them.
+        /// are kept in the records from m_a on, and the value behind them;
+        /// with m_b > 0 the call is noted as made, of QuietCall m_b - 1.
         QuietReturn,
+        /// Only in a quiet program that branches, where a call begins:
+        /// where what the last call of InlineTarget m_a found no longer
+        /// stands, the quiet run is declined.
+        QuietHold,
         /// Only in a quiet program, in the body of a call: Variable without
         /// flag 4 for the entry run on (the called entry gets it at the end).
         QuietVariable,
@@ -253,8 +258,8 @@ struct CompiledEntry {
     std::vector<InlineSite> m_inlineSites;
 
     /// The program once more with its written-out calls made quietly,
-    /// where it runs straight through (no branch) and nothing in it but
-    /// those calls shows outside: the bodies run on the caller's values
+    /// where nothing in it but those calls shows outside (no history, no
+    /// reading of texts): the bodies run on the caller's values
     /// without touching the called entries, and what the calls leave
     /// behind (the last call's arguments, value and flags of each entry
     /// called, the steps) is made in one go at the end
@@ -263,8 +268,8 @@ struct CompiledEntry {
     /// instead, which fails as the calls made one by one fail. Null where
     /// it would not serve.
     std::unique_ptr<CompiledEntry> m_quiet;
-    /// Evaluations to go before m_quiet is tried again after one failed or
-    /// was declined (which costs a second run).
+    /// Evaluations to go before m_quiet is tried again after one failed
+    /// (which costs a second run) or was declined.
     int m_quietPause = 0;
     /// Of a quiet program: the form it was made of (which holds the
     /// InlineTargets of its calls), the last call of each entry called
@@ -279,6 +284,10 @@ struct CompiledEntry {
         bool m_readsVariables = false; // the called entry gets flag 4
     };
     std::vector<QuietCall> m_quietCalls;
-    int m_quietSteps = 0;
+    int m_quietSteps = 0; // the most it makes where it branches
+    /// It branches: which calls it makes shows as it runs (each checks its
+    /// entry, and notes that it was made), and their records hold the
+    /// last one made of each entry.
+    bool m_quietBranches = false;
     static constexpr int kQuietRecords = 16;
 };

@@ -39,6 +39,12 @@ template <typename T>
 {
     if (m_steps + quiet.m_quietSteps > m_stepBudget)
         return false; // the calls made one by one fail where the count runs out
+    if (quiet.m_quietBranches) {
+        // Each call checks its entry where it is made.
+        m_quietCalled = 0;
+        m_quietCallsMade = 0;
+        return true;
+    }
     // Checked in full: no call of this evaluation held them yet.
     for (const typename CompiledEntry::InlineTarget& held : quiet.m_loud->m_inlineTargets)
         if (!InlineTargetHolds(held))
@@ -52,7 +58,12 @@ template <typename T>
     // What each call's EndCall leaves, the last one's for each entry.
     const typename CompiledEntry::InlineTarget* targets = quiet.m_loud->m_inlineTargets.data();
     int inherited = 0;
+    uint32_t called = quiet.m_quietBranches ? m_quietCalled : ~0u;
     for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
+        const bool made = called & 1u;
+        called >>= 1;
+        if (!made)
+            continue;
         CpxObj& target = *targets[call.m_target].m_target;
         const Value* records = m_records + call.m_record;
         const int count = call.m_count;
@@ -69,7 +80,7 @@ template <typename T>
         target.m_flags |= CpxObj::FlagValueCurrent;
         inherited |= target.m_flags;
     }
-    m_steps += quiet.m_quietSteps;
+    m_steps += quiet.m_quietBranches ? m_quietCallsMade : quiet.m_quietSteps;
     inherited &= CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged;
     if ((m_entry->m_flags & inherited) != inherited) [[unlikely]]
         InheritFlags(*m_entry, inherited);
@@ -130,6 +141,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     bool leftOver = false; // brackets open or text left behind the expression
     {
         FpuGuard guard; // also clears the recorded math error
+        int quietPause = kQuietPause; // after a quiet run that failed
     again:
         try {
             CompiledEntry* compiled = m_compile ? CompiledForOutermost(index, evaluated, keepText, kComplex) : nullptr;
@@ -177,6 +189,12 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
                 goto quietFailure;
             *error = thrown;
             failed = true;
+        } catch (const QuietDeclined&) {
+            // A call whose entry has to be checked as a call made one by one
+            // checks it: the quiet program is tried again at the next
+            // evaluation.
+            quietPause = 1;
+            goto quietFailure;
         } catch (...) {
             if (m_quietRun)
                 goto quietFailure;
@@ -198,7 +216,7 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
             m_pos = 0;
             m_depth = 0;
             m_factorDepth = 0;
-            m_quietRun->m_quietPause = kQuietPause;
+            m_quietRun->m_quietPause = quietPause;
             m_quietRun = nullptr;
             goto again;
         }

@@ -457,8 +457,9 @@ private:
     /// the caller.
     void EndInlineCall(CpxObj& target, CpxObj& caller, Value v);
     /// The form whose quiet program runs (CompiledEntry::m_quiet): where it
-    /// fails, the evaluation runs again as compiled, and the quiet program
-    /// pauses for kQuietPause evaluations (a failure costs a second run).
+    /// fails or is declined, the evaluation runs again as compiled, and the
+    /// quiet program pauses for kQuietPause evaluations after a failure (a
+    /// failure costs a second run), for this evaluation after a decline.
     CompiledEntry* m_quietRun = nullptr;
     static constexpr int kQuietPause = 8;
     /// Whether compiled's quiet program may be tried: not within the
@@ -482,6 +483,14 @@ private:
     static void CopyRecords(Cpx* slot, const Value* records, int count);
     /// The values a quiet program keeps for EndQuietCalls (ProgramOp::Record).
     Value m_records[CompiledEntry::kQuietRecords];
+    /// Of a quiet program that branches: the calls made (bits of its
+    /// QuietCalls) and how many.
+    uint32_t m_quietCalled = 0;
+    int m_quietCallsMade = 0;
+    /// ProgramOp::QuietHold: whether what the last call of held found stands.
+    bool QuietTargetHolds(typename CompiledEntry::InlineTarget& held);
+    /// Thrown by ProgramOp::QuietHold: the quiet run is declined.
+    struct QuietDeclined { };
     /// GiveCallArguments where the last call of the target found its
     /// parameter texts as they stand.
     static void GiveCheckedArguments(CpxObj& target, const Value* arguments, size_t count);

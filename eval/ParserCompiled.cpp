@@ -345,6 +345,17 @@ inline void ParserBaseObj<T>::BeginInlineCallHere(const typename CompiledEntry::
 }
 
 template <typename T>
+[[gnu::noinline]] bool ParserBaseObj<T>::QuietTargetHolds(typename CompiledEntry::InlineTarget& held)
+{
+    if (held.m_heldEpoch == m_epoch && m_functions->Index() == held.m_calling)
+        return true;
+    if (!InlineTargetHolds(held))
+        return false;
+    held.m_heldEpoch = m_epoch;
+    return true;
+}
+
+template <typename T>
 [[gnu::noinline]] void ParserBaseObj<T>::CopyRecords(Cpx* slot, const Value* records, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -459,6 +470,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_InlineReturnMoving,
                                            &&op_Record,
                                            &&op_QuietReturn,
+                                           &&op_QuietHold,
                                            &&op_QuietVariable,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
@@ -845,6 +857,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     records[i] = Load(top + i);
                 records[op->m_c] = tos;
             }
+            if (op->m_b > 0) {
+                m_quietCalled |= 1u << (op->m_b - 1);
+                ++m_quietCallsMade;
+            }
+            KV_NEXT();
+            KV_CASE(QuietHold)
+            if (!QuietTargetHolds(form->m_loud->m_inlineTargets[static_cast<size_t>(op->m_a)]))
+                throw QuietDeclined();
             KV_NEXT();
             KV_CASE(ParameterAt)
             // The argument on top may not be written to the stack yet (the
@@ -992,6 +1012,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
                                                         int);                                                          \
     template void ParserBaseObj<T>::InheritFlags(CpxObj&, int);                                                        \
     template void ParserBaseObj<T>::CopyRecords(Cpx*, const Value*, int);                                              \
+    template bool ParserBaseObj<T>::QuietTargetHolds(typename CompiledEntry::InlineTarget&);                           \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \

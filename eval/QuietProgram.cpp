@@ -42,11 +42,18 @@ bool PureRow(int row)
     }
 }
 
+// Whether op jumps (or may): the ops of IF.
+bool Branch(const ProgramOp& op)
+{
+    return op.m_code == ProgramOp::If || op.m_code == ProgramOp::IfCompare ||
+        op.m_code == ProgramOp::IfCompareConstant || op.m_code == ProgramOp::Jump;
+}
+
 // Whether op may stand in a quiet program, in the body of a written-out
 // call or in the caller's own part. What the caller's part does to the
 // caller it does again, to the same effect, when the evaluation runs once
 // more; a body must not touch the called entry, which it no longer stands
-// on. Nothing may keep a history, read text or branch.
+// on. Nothing may keep a history or read text.
 bool Quiet(const ProgramOp& op, bool body)
 {
     switch (op.m_code) {
@@ -105,28 +112,6 @@ constexpr WithX kWithX[] = {{ProgramOp::Square, ProgramOp::SquareX},
                             {ProgramOp::Subtract, ProgramOp::SubtractX},
                             {ProgramOp::Multiply, ProgramOp::MultiplyX}};
 
-// Appends op to program, joined with the op before it where one op does
-// the same: a positive zero made of a value squared, x squared, cubed or
-// taken with the value on top. Positions no longer matter: a quiet program
-// that fails is run again as it was compiled.
-void Append(std::vector<ProgramOp>& program, ProgramOp op, bool complex)
-{
-    // (0 + a)^2 is a^2 for every real a; a complex square keeps the sign
-    // of a zero part.
-    if (op.m_code == ProgramOp::Square && !complex && !program.empty() && program.back().m_code == ProgramOp::ZeroPlus)
-        program.pop_back();
-    if (!program.empty() && program.back().m_code == ProgramOp::VariableX) {
-        for (const WithX& pair : kWithX) {
-            if (pair.plain == op.m_code) {
-                op.m_code = pair.withX;
-                program.back() = op;
-                return;
-            }
-        }
-    }
-    program.push_back(op);
-}
-
 // Whether op reads a variable (and gives the entry it runs on flag 4).
 bool ReadingVariable(const ProgramOp& op)
 {
@@ -134,22 +119,68 @@ bool ReadingVariable(const ProgramOp& op)
         std::any_of(std::begin(kWithX), std::end(kWithX), [&op](const WithX& pair) { return pair.withX == op.m_code; });
 }
 
-// Appends the ops of op read in a body: the variable pushed without flag 4,
-// then what op does with it.
-void AppendInBody(std::vector<ProgramOp>& program, const ProgramOp& op, bool complex)
-{
-    ProgramOp variable;
-    variable.m_code = ProgramOp::QuietVariable;
-    variable.m_sub = op.m_code == ProgramOp::Variable ? op.m_sub : static_cast<uint8_t>(kRowX);
-    Append(program, variable, complex);
-    for (const WithX& pair : kWithX) {
-        if (pair.withX == op.m_code) {
-            ProgramOp then = op;
-            then.m_code = pair.plain;
-            Append(program, then, complex);
+// The ops of a quiet program as they are made, and which of them jumps
+// land on. Positions no longer matter in them: a quiet program that fails
+// is run again as it was compiled.
+class QuietOps {
+public:
+    QuietOps(std::vector<ProgramOp>& ops, bool complex)
+        : m_ops(ops)
+        , m_complex(complex)
+    {
+    }
+    int Size() const { return static_cast<int>(m_ops.size()); }
+    void Push(const ProgramOp& op, bool landing)
+    {
+        m_ops.push_back(op);
+        m_landing.push_back(landing);
+    }
+    /// op, joined with the op before it where one op does the same: a
+    /// positive zero made of a value squared, x squared, cubed or taken
+    /// with the value on top; never across where a jump lands.
+    void Append(ProgramOp op, bool landing)
+    {
+        // (0 + a)^2 is a^2 for every real a; a complex square keeps the
+        // sign of a zero part.
+        if (!landing && op.m_code == ProgramOp::Square && !m_complex && BackIs(ProgramOp::ZeroPlus) &&
+            !m_landing.back()) {
+            m_ops.pop_back();
+            m_landing.pop_back();
+        }
+        if (!landing && BackIs(ProgramOp::VariableX)) {
+            for (const WithX& pair : kWithX) {
+                if (pair.plain == op.m_code) {
+                    op.m_code = pair.withX;
+                    m_ops.back() = op;
+                    return;
+                }
+            }
+        }
+        Push(op, landing);
+    }
+    /// op of a body: the variable it reads pushed without flag 4, then what
+    /// op does with it.
+    void AppendInBody(const ProgramOp& op, bool landing)
+    {
+        ProgramOp variable;
+        variable.m_code = ProgramOp::QuietVariable;
+        variable.m_sub = op.m_code == ProgramOp::Variable ? op.m_sub : static_cast<uint8_t>(kRowX);
+        Append(variable, landing);
+        for (const WithX& pair : kWithX) {
+            if (pair.withX == op.m_code) {
+                ProgramOp then = op;
+                then.m_code = pair.plain;
+                Append(then, false);
+            }
         }
     }
-}
+
+private:
+    bool BackIs(ProgramOp::Code code) const { return !m_ops.empty() && m_ops.back().m_code == code; }
+    std::vector<ProgramOp>& m_ops;
+    std::vector<bool> m_landing;
+    bool m_complex;
+};
 
 ProgramOp RecordOp(int record)
 {
@@ -172,13 +203,16 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
         ++end;
     if (end == program.size())
         return;
-    auto rowOf = [&](const ProgramOp& op) {
-        const CompiledEntry::InlineSite& site = compiled.m_inlineSites[op.m_sub];
-        return compiled.m_inlineTargets[static_cast<size_t>(site.m_target)].m_row;
+    auto targetOf = [&](const ProgramOp& op) { return compiled.m_inlineSites[op.m_sub].m_target; };
+    // The entries called (one target each), the last call of each and
+    // whether their bodies read a variable; whether the program branches.
+    struct Use {
+        int target;
+        size_t lastReturn;
+        bool reads;
     };
-    // Straight through, and the op of the last call of each entry.
-    std::vector<std::pair<int, size_t>> lastReturns; // row, op
-    std::vector<int> readingRows; // rows whose body reads a variable
+    std::vector<Use> uses;
+    bool branches = false;
     bool inBody = false;
     bool bodyReads = false;
     for (size_t i = 0; i < end; ++i) {
@@ -192,47 +226,84 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             if (!inBody)
                 return;
             inBody = false;
-            const int row = rowOf(op);
-            if (bodyReads)
-                readingRows.push_back(row);
-            auto last = std::find_if(lastReturns.begin(), lastReturns.end(),
-                                     [row](const std::pair<int, size_t>& r) { return r.first == row; });
-            if (last == lastReturns.end())
-                lastReturns.emplace_back(row, i);
-            else
-                last->second = i;
+            const int target = targetOf(op);
+            const int row = compiled.m_inlineTargets[static_cast<size_t>(target)].m_row;
+            auto use = std::find_if(uses.begin(), uses.end(), [target](const Use& u) { return u.target == target; });
+            if (use == uses.end()) {
+                // Calls of one entry in two ways (with other argument
+                // counts): which one shows last is left to the calls.
+                for (const Use& other : uses)
+                    if (compiled.m_inlineTargets[static_cast<size_t>(other.target)].m_row == row)
+                        return;
+                uses.push_back({target, i, bodyReads});
+            } else {
+                use->lastReturn = i;
+                use->reads = use->reads || bodyReads;
+            }
+        } else if (Branch(op)) {
+            branches = true;
         } else if (!Quiet(op, inBody)) {
             return;
         } else {
             bodyReads = bodyReads || (inBody && ReadingVariable(op));
         }
     }
-    // The records of each last call: its arguments, then its value.
+    if (uses.size() > 32)
+        return;
+    // The records of each entry called: its arguments, then its value. A
+    // program that runs straight through fills them at the last call of
+    // each; one that branches at every call, noting which entries it called.
     auto quiet = std::make_unique<CompiledEntry>();
+    quiet->m_quietBranches = branches;
     std::vector<int> recordAt(end, -1);
     int records = 0;
-    for (const auto& [row, at] : lastReturns) {
-        const ProgramOp& back = program[at];
+    for (const Use& use : uses) {
         CompiledEntry::QuietCall call;
-        call.m_target = compiled.m_inlineSites[back.m_sub].m_target;
-        call.m_count = back.m_c;
+        call.m_target = use.target;
+        call.m_count = program[use.lastReturn].m_c;
         call.m_record = records;
-        call.m_readsVariables = std::find(readingRows.begin(), readingRows.end(), row) != readingRows.end();
-        records += back.m_c + 1;
+        call.m_readsVariables = use.reads;
+        records += call.m_count + 1;
         if (records > CompiledEntry::kQuietRecords)
             return;
-        recordAt[at] = call.m_record;
+        recordAt[use.lastReturn] = call.m_record;
         quiet->m_quietCalls.push_back(call);
     }
-    std::vector<ProgramOp>& out = quiet->m_program;
+    auto callOf = [&](const ProgramOp& op) {
+        const int target = targetOf(op);
+        return static_cast<int>(
+            std::find_if(quiet->m_quietCalls.begin(), quiet->m_quietCalls.end(),
+                         [target](const CompiledEntry::QuietCall& c) { return c.m_target == target; }) -
+            quiet->m_quietCalls.begin());
+    };
+    // Where the jumps of the program land: nothing is joined across them.
+    std::vector<bool> landing(end + 1, false);
+    for (size_t i = 0; i < end; ++i) {
+        const ProgramOp& op = program[i];
+        if (op.m_code == ProgramOp::Jump)
+            landing[static_cast<size_t>(op.m_a)] = true;
+        else if (Branch(op) && op.m_b >= 0)
+            landing[static_cast<size_t>(op.m_b)] = true;
+    }
+    QuietOps out(quiet->m_program, complex);
+    std::vector<int> newAt(end + 1, 0);
     std::vector<bool> inPlace(end, false);
     int steps = 0;
     inBody = false;
     for (size_t i = 0; i < end; ++i) {
         const ProgramOp& op = program[i];
+        newAt[i] = out.Size();
         if (op.m_code == ProgramOp::InlineCall) {
             ++steps;
             inBody = true;
+            if (branches) {
+                // The entry called is checked where the call is made.
+                ProgramOp hold;
+                hold.m_code = ProgramOp::QuietHold;
+                hold.m_a = targetOf(op);
+                out.Push(hold, landing[i]);
+                continue;
+            }
             const size_t back = static_cast<size_t>(compiled.m_inlineSites[op.m_sub].m_return);
             // A lone argument read once, first thing: the body computes on
             // it where it lies.
@@ -242,7 +313,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             if (lone) {
                 inPlace[back] = true;
                 if (recordAt[back] >= 0)
-                    Append(out, RecordOp(recordAt[back]), complex);
+                    out.Push(RecordOp(recordAt[back]), landing[i]);
                 ++i; // past the parameter
             }
             continue;
@@ -251,22 +322,35 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             inBody = false;
             if (inPlace[i]) {
                 if (recordAt[i] >= 0)
-                    Append(out, RecordOp(recordAt[i] + 1), complex);
+                    out.Push(RecordOp(recordAt[i] + 1), landing[i]);
             } else {
                 ProgramOp quietReturn;
                 quietReturn.m_code = ProgramOp::QuietReturn;
-                quietReturn.m_a = recordAt[i];
                 quietReturn.m_c = op.m_c;
-                out.push_back(quietReturn);
+                if (branches) {
+                    const int call = callOf(op);
+                    quietReturn.m_a = quiet->m_quietCalls[static_cast<size_t>(call)].m_record;
+                    quietReturn.m_b = call + 1;
+                } else {
+                    quietReturn.m_a = recordAt[i];
+                }
+                out.Push(quietReturn, landing[i]);
             }
             continue;
         }
         if (inBody && ReadingVariable(op))
-            AppendInBody(out, op, complex);
+            out.AppendInBody(op, landing[i]);
         else
-            Append(out, op, complex);
+            out.Append(op, landing[i]);
     }
-    out.push_back(program[end]);
+    newAt[end] = out.Size();
+    out.Push(program[end], landing[end]);
+    for (ProgramOp& op : quiet->m_program) {
+        if (op.m_code == ProgramOp::Jump)
+            op.m_a = newAt[static_cast<size_t>(op.m_a)];
+        else if (Branch(op) && op.m_b >= 0)
+            op.m_b = newAt[static_cast<size_t>(op.m_b)];
+    }
     quiet->m_built = true;
     quiet->m_usable = true;
     quiet->m_stackSize = compiled.m_stackSize + 1; // a variable taken with the value on top is pushed first

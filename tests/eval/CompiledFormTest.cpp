@@ -478,6 +478,40 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
     }
 }
 
+// Calls made at the end of an evaluation whose caller or called entries
+// branch: which calls were made, and the last of each, shows as when the
+// calls are made one by one, as do calls in branches taken for the first
+// time, failures in branches and the step budget.
+TYPED_TEST(CompiledForm, BranchingCallsAgreeWithReading)
+{
+    const std::vector<std::vector<Entry>> lists = {
+        {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t)", u"[t]*3"}, {u"[f]", u"", u"IF(X<1, [g](X), [h](X))"}},
+        // A branch in the called entry; a division by zero in it for t = 0.
+        {{u"[g]", u"(t)", u"IF([t]>1, [t]-1, 1/[t])"}, {u"[f]", u"", u"[g](X)*[g](X-1)"}},
+        // A call that fails in a branch taken, the same entry called after.
+        {{u"[g]", u"(t)", u"SQRT([t])+X"}, {u"[f]", u"", u"IF(X>1, [g](X-2), 0)+[g](1)"}},
+        // One entry called in both branches and after them: the last call
+        // made leaves its arguments.
+        {{u"[g]", u"(t)", u"[t]*2"}, {u"[f]", u"", u"IF(X<0.75, [g](X), [g](2))+[g](X+1)*IF(X>=2, [g](5), 1)"}},
+        {{u"[g]", u"(t)", u"[t]+1"}, {u"[h]", u"(t, u)", u"[t]-[u]"}, {u"[f]", u"", u"IF(X>=2, [g](X), [h](1, X))"}},
+        // What the branches give, squared.
+        {{u"[g]", u"(t)", u"[t]+1"}, {u"[f]", u"", u"IF(X<1, [g](X), X)^2+(IF(X<1, -X, [g](X)))^2"}},
+    };
+    for (const std::vector<Entry>& entries : lists) {
+        std::string context;
+        for (const Entry& e : entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (long budget : {1L, 2L, 3L, TypeParam::kStepBudget}) {
+            for (bool keepText : {true, false}) {
+                std::string where = context + "budget " + std::to_string(budget);
+                CompareOnList<TypeParam>(entries, keepText, where, budget);
+                if (this->HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
 // Both evaluators over entries, round after round; before round 1 change
 // is made to both lists and parsers. Callers evaluated first too: a change
 // then meets a call before the changed entry is evaluated itself.
