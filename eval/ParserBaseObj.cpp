@@ -43,6 +43,7 @@ template <typename T>
         // Each call checks its entry where it is made.
         m_quietCalled = 0;
         m_quietCallsMade = 0;
+        m_quietRead = 0;
         return true;
     }
     // Checked in full: no call of this evaluation held them yet.
@@ -59,9 +60,12 @@ template <typename T>
     const typename CompiledEntry::InlineTarget* targets = quiet.m_loud->m_inlineTargets.data();
     int inherited = 0;
     uint32_t called = quiet.m_quietBranches ? m_quietCalled : ~0u;
+    uint32_t read = m_quietRead;
     for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
         const bool made = called & 1u;
+        const bool reads = quiet.m_quietBranches ? (read & 1u) != 0 : call.m_readsVariables;
         called >>= 1;
+        read >>= 1;
         if (!made)
             continue;
         CpxObj& target = *targets[call.m_target].m_target;
@@ -75,7 +79,7 @@ template <typename T>
         else
             CopyRecords(values.data(), records, count);
         target.m_value = ToCpx(records[count]);
-        if (call.m_readsVariables && !(target.m_flags & CpxObj::FlagDependsOnVariables)) [[unlikely]]
+        if (reads && !(target.m_flags & CpxObj::FlagDependsOnVariables)) [[unlikely]]
             InheritFlags(target, CpxObj::FlagDependsOnVariables);
         target.m_flags |= CpxObj::FlagValueCurrent;
         inherited |= target.m_flags;

@@ -484,9 +484,10 @@ private:
     /// The values a quiet program keeps for EndQuietCalls (ProgramOp::Record).
     Value m_records[CompiledEntry::kQuietRecords];
     /// Of a quiet program that branches: the calls made (bits of its
-    /// QuietCalls) and how many.
+    /// QuietCalls), how many, and those that read a variable.
     uint32_t m_quietCalled = 0;
     int m_quietCallsMade = 0;
+    uint32_t m_quietRead = 0; // the calls whose bodies read a variable
     /// ProgramOp::QuietHold: whether what the last call of held found stands.
     bool QuietTargetHolds(typename CompiledEntry::InlineTarget& held);
     /// Thrown by ProgramOp::QuietHold: the quiet run is declined.

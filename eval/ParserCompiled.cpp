@@ -487,11 +487,16 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(Constant)
             KV_PUSH(Value(op->m_value));
             KV_NEXT();
+            KV_CASE(QuietVariable)
+            // Flag 4 goes to the entry called at the end: where the
+            // program branches, for the calls that read a variable.
+            if (op->m_b > 0)
+                m_quietRead |= 1u << (op->m_b - 1);
+            goto push_variable;
             KV_CASE(Variable)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
-            KV_FALLTHROUGH;
-            KV_CASE(QuietVariable)
+        push_variable:
             switch (op->m_sub) {
             case kRowW:
                 KV_PUSH(Value(2.0 * std::numbers::pi * m_x));

@@ -158,13 +158,14 @@ public:
         }
         Push(op, landing);
     }
-    /// op of a body: the variable it reads pushed without flag 4, then what
-    /// op does with it.
-    void AppendInBody(const ProgramOp& op, bool landing)
+    /// op of a body: the variable it reads pushed without flag 4 (noted
+    /// for QuietCall call - 1 where call > 0), then what op does with it.
+    void AppendInBody(const ProgramOp& op, bool landing, int call)
     {
         ProgramOp variable;
         variable.m_code = ProgramOp::QuietVariable;
         variable.m_sub = op.m_code == ProgramOp::Variable ? op.m_sub : static_cast<uint8_t>(kRowX);
+        variable.m_b = call;
         Append(variable, landing);
         for (const WithX& pair : kWithX) {
             if (pair.withX == op.m_code) {
@@ -290,12 +291,14 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     std::vector<bool> inPlace(end, false);
     int steps = 0;
     inBody = false;
+    int bodyCall = 0; // where the program branches: the QuietCall of the body, from 1
     for (size_t i = 0; i < end; ++i) {
         const ProgramOp& op = program[i];
         newAt[i] = out.Size();
         if (op.m_code == ProgramOp::InlineCall) {
             ++steps;
             inBody = true;
+            bodyCall = branches ? callOf(op) + 1 : 0;
             if (branches) {
                 // The entry called is checked where the call is made.
                 ProgramOp hold;
@@ -339,7 +342,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             continue;
         }
         if (inBody && ReadingVariable(op))
-            out.AppendInBody(op, landing[i]);
+            out.AppendInBody(op, landing[i], bodyCall);
         else
             out.Append(op, landing[i]);
     }

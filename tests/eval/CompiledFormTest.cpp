@@ -494,6 +494,9 @@ TYPED_TEST(CompiledForm, BranchingCallsAgreeWithReading)
         // made leaves its arguments.
         {{u"[g]", u"(t)", u"[t]*2"}, {u"[f]", u"", u"IF(X<0.75, [g](X), [g](2))+[g](X+1)*IF(X>=2, [g](5), 1)"}},
         {{u"[g]", u"(t)", u"[t]+1"}, {u"[h]", u"(t, u)", u"[t]-[u]"}, {u"[f]", u"", u"IF(X>=2, [g](X), [h](1, X))"}},
+        // A branch that reads X, never taken: the called entry does not
+        // depend on the variables.
+        {{u"[g]", u"(t)", u"IF([t]>10, X, [t]*2)"}, {u"[f]", u"", u"[g](X)+1"}},
         // What the branches give, squared.
         {{u"[g]", u"(t)", u"[t]+1"}, {u"[f]", u"", u"IF(X<1, [g](X), X)^2+(IF(X<1, -X, [g](X)))^2"}},
     };
