@@ -54,40 +54,58 @@ template <typename T>
 }
 
 template <typename T>
+[[gnu::always_inline]] inline int
+ParserBaseObj<T>::EndQuietCall(const CompiledEntry& quiet, const typename CompiledEntry::QuietCall& call, bool reads)
+{
+    CpxObj& target = *quiet.m_loud->m_inlineTargets[static_cast<size_t>(call.m_target)].m_target;
+    const Value* records = m_records + call.m_record;
+    const int count = call.m_count;
+    std::vector<Cpx>& values = target.m_params->m_values;
+    if (values.size() != static_cast<size_t>(count)) [[unlikely]]
+        ResizeValues(values, count);
+    if (count == 1)
+        values.front() = ToCpx(records[0]);
+    else
+        CopyRecords(values.data(), records, count);
+    target.m_value = ToCpx(records[count]);
+    const int given = CpxObj::FlagValueCurrent | (reads ? CpxObj::FlagDependsOnVariables : 0);
+    if ((target.m_flags & given) != given) [[unlikely]]
+        InheritFlags(target, given);
+    return target.m_flags;
+}
+
+template <typename T>
 [[gnu::always_inline]] inline void ParserBaseObj<T>::EndQuietCalls(const CompiledEntry& quiet)
 {
     // What each call's EndCall leaves, the last one's for each entry.
-    const typename CompiledEntry::InlineTarget* targets = quiet.m_loud->m_inlineTargets.data();
     int inherited = 0;
-    uint32_t called = quiet.m_quietBranches ? m_quietCalled : ~0u;
-    uint32_t read = m_quietRead;
-    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
-        const bool made = called & 1u;
-        const bool reads = quiet.m_quietBranches ? (read & 1u) != 0 : call.m_readsVariables;
-        called >>= 1;
-        read >>= 1;
-        if (!made)
-            continue;
-        CpxObj& target = *targets[call.m_target].m_target;
-        const Value* records = m_records + call.m_record;
-        const int count = call.m_count;
-        std::vector<Cpx>& values = target.m_params->m_values;
-        if (values.size() != static_cast<size_t>(count)) [[unlikely]]
-            ResizeValues(values, count);
-        if (count == 1)
-            values.front() = ToCpx(records[0]);
-        else
-            CopyRecords(values.data(), records, count);
-        target.m_value = ToCpx(records[count]);
-        if (reads && !(target.m_flags & CpxObj::FlagDependsOnVariables)) [[unlikely]]
-            InheritFlags(target, CpxObj::FlagDependsOnVariables);
-        target.m_flags |= CpxObj::FlagValueCurrent;
-        inherited |= target.m_flags;
+    if (quiet.m_quietBranches) [[unlikely]] {
+        inherited = EndQuietCallsMade(quiet);
+    } else {
+        for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
+            inherited |= EndQuietCall(quiet, call, call.m_readsVariables);
+        m_steps += quiet.m_quietSteps;
     }
-    m_steps += quiet.m_quietBranches ? m_quietCallsMade : quiet.m_quietSteps;
     inherited &= CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged;
     if ((m_entry->m_flags & inherited) != inherited) [[unlikely]]
         InheritFlags(*m_entry, inherited);
+}
+
+template <typename T>
+[[gnu::noinline]] int ParserBaseObj<T>::EndQuietCallsMade(const CompiledEntry& quiet)
+{
+    // Of a program that branches: the calls it made, which noted so.
+    int inherited = 0;
+    uint32_t called = m_quietCalled;
+    uint32_t read = m_quietRead;
+    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
+        if (called & 1u)
+            inherited |= EndQuietCall(quiet, call, (read & 1u) != 0);
+        called >>= 1;
+        read >>= 1;
+    }
+    m_steps += m_quietCallsMade;
+    return inherited;
 }
 
 template <typename T>
@@ -145,7 +163,6 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     bool leftOver = false; // brackets open or text left behind the expression
     {
         FpuGuard guard; // also clears the recorded math error
-        int quietPause = kQuietPause; // after a quiet run that failed
     again:
         try {
             CompiledEntry* compiled = m_compile ? CompiledForOutermost(index, evaluated, keepText, kComplex) : nullptr;
@@ -197,8 +214,8 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
             // A call whose entry has to be checked as a call made one by one
             // checks it: the quiet program is tried again at the next
             // evaluation.
-            quietPause = 1;
-            goto quietFailure;
+            m_quietRun->m_quietPause = 1;
+            goto quietRestart;
         } catch (...) {
             if (m_quietRun)
                 goto quietFailure;
@@ -213,6 +230,8 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         }
         if (false) {
         quietFailure:
+            m_quietRun->m_quietPause = kQuietPause;
+        quietRestart:
             // Nothing the quiet run did shows but what the program does
             // again: the calls are made one by one, and fail as they fail.
             // (The pause also keeps the evaluation from running it again.)
@@ -220,7 +239,6 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
             m_pos = 0;
             m_depth = 0;
             m_factorDepth = 0;
-            m_quietRun->m_quietPause = quietPause;
             m_quietRun = nullptr;
             goto again;
         }
