@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <vector>
@@ -280,6 +281,25 @@ namespace {
 // branches, powers, roots of negative values and divisions by zero inside,
 // calls with their arguments in every order, from callers that are called
 // themselves.
+// CompareOnList over every list, in both modes, under each step budget.
+template <typename P>
+void CompareListsUnderBudgets(const std::vector<std::vector<Entry>>& lists, std::initializer_list<long> budgets)
+{
+    for (const std::vector<Entry>& entries : lists) {
+        std::string context;
+        for (const Entry& e : entries)
+            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
+        for (long budget : budgets) {
+            for (bool keepText : {true, false}) {
+                std::string where = context + "budget " + std::to_string(budget);
+                CompareOnList<P>(entries, keepText, where, budget);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+        }
+    }
+}
+
 std::vector<Entry> WrittenOutCallList(std::mt19937& random)
 {
     const auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -412,19 +432,7 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
          {u"[c]", u"(s)", u"[t]+[s]"},
          {u"[d]", u"", u"[c](1)"}},
     };
-    for (const std::vector<Entry>& entries : lists) {
-        std::string context;
-        for (const Entry& e : entries)
-            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
-        for (long budget : {1L, 2L, 3L, 5L, 8L, 13L, TypeParam::kStepBudget}) {
-            for (bool keepText : {true, false}) {
-                std::string where = context + "budget " + std::to_string(budget);
-                CompareOnList<TypeParam>(entries, keepText, where, budget);
-                if (this->HasFatalFailure())
-                    return;
-            }
-        }
-    }
+    CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, 5L, 8L, 13L, TypeParam::kStepBudget});
 }
 
 // Calls of entries that only compute, from a caller that runs straight
@@ -463,19 +471,7 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
         // Negative zeros through a lone argument squared.
         {{u"[g]", u"(t)", u"[t]^2"}, {u"[f]", u"", u"[g](-X)*[g](X*0)-[g](0*-1)"}},
     };
-    for (const std::vector<Entry>& entries : lists) {
-        std::string context;
-        for (const Entry& e : entries)
-            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
-        for (long budget : {1L, 2L, 3L, 4L, TypeParam::kStepBudget}) {
-            for (bool keepText : {true, false}) {
-                std::string where = context + "budget " + std::to_string(budget);
-                CompareOnList<TypeParam>(entries, keepText, where, budget);
-                if (this->HasFatalFailure())
-                    return;
-            }
-        }
-    }
+    CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, 4L, TypeParam::kStepBudget});
 }
 
 // Calls made at the end of an evaluation whose caller or called entries
@@ -500,19 +496,7 @@ TYPED_TEST(CompiledForm, BranchingCallsAgreeWithReading)
         // What the branches give, squared.
         {{u"[g]", u"(t)", u"[t]+1"}, {u"[f]", u"", u"IF(X<1, [g](X), X)^2+(IF(X<1, -X, [g](X)))^2"}},
     };
-    for (const std::vector<Entry>& entries : lists) {
-        std::string context;
-        for (const Entry& e : entries)
-            context += U8(e.label) + U8(e.params) + " = " + U8(e.text) + "\n";
-        for (long budget : {1L, 2L, 3L, TypeParam::kStepBudget}) {
-            for (bool keepText : {true, false}) {
-                std::string where = context + "budget " + std::to_string(budget);
-                CompareOnList<TypeParam>(entries, keepText, where, budget);
-                if (this->HasFatalFailure())
-                    return;
-            }
-        }
-    }
+    CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, TypeParam::kStepBudget});
 }
 
 // Both evaluators over entries, round after round; before round 1 change
