@@ -141,9 +141,10 @@ public:
     void Append(ProgramOp op, bool landing)
     {
         // (0 + a)^2 is a^2 for every real a; a complex square keeps the
-        // sign of a zero part.
-        if (!landing && op.m_code == ProgramOp::Square && !m_complex && BackIs(ProgramOp::ZeroPlus) &&
-            !m_landing.back()) {
+        // sign of a zero part, and so only where a is x (its imaginary
+        // part +0, and the sign of a real zero squared away).
+        if (!landing && op.m_code == ProgramOp::Square && BackIs(ProgramOp::ZeroPlus) && !m_landing.back() &&
+            (!m_complex || (m_ops.size() >= 2 && m_ops[m_ops.size() - 2].m_code == ProgramOp::VariableX))) {
             m_ops.pop_back();
             m_landing.pop_back();
         }

@@ -202,8 +202,8 @@ std::string Describe(const FunctionArrObj& list)
 }
 
 // Both evaluators over the list, entry by entry, at x values that start a
-// run, go on, repeat a point and go back; a stepBudget of 0 or more limits
-// the work of each evaluation.
+// run, go on, repeat a point, go back and are a negative zero; a stepBudget
+// of 0 or more limits the work of each evaluation.
 template <typename P>
 void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string& context,
                    long stepBudget = P::kStepBudget)
@@ -221,7 +221,7 @@ void CompareOnList(const std::vector<Entry>& entries, bool keepText, std::string
     reading.SetFunctionList(&readingList);
     compiled.SetFunctionList(&compiledList);
     const int count = readingList.Count();
-    for (double x : {0.0, 0.5, 2.0, 2.0, -1.0, 1e-3, 3.0}) {
+    for (double x : {0.0, 0.5, 2.0, 2.0, -1.0, 1e-3, -0.0, 3.0}) {
         for (int i = 1; i < count; ++i) {
             std::vector<bool> usedA;
             std::vector<bool> usedB;
