@@ -54,6 +54,21 @@ template <typename T>
 }
 
 template <typename T>
+[[gnu::noinline]] void ParserBaseObj<T>::CopyRecords(Cpx* slot, const Value* records, int count)
+{
+    for (int i = 0; i < count; ++i)
+        slot[i] = ToCpx(records[i]);
+}
+
+template <typename T>
+[[gnu::noinline]] void ParserBaseObj<T>::InheritFlags(CpxObj& entry, int flags)
+{
+    if (flags & CpxObj::FlagDependsOnVariables)
+        MarkDependsOnVariables(entry);
+    entry.m_flags |= flags;
+}
+
+template <typename T>
 [[gnu::always_inline]] inline int
 ParserBaseObj<T>::EndQuietCall(const CompiledEntry& quiet, const typename CompiledEntry::QuietCall& call, bool reads)
 {

@@ -3,7 +3,6 @@
 
 #include "eval/ComplexQuotient.h"
 #include "eval/ParserObj.h"
-#include "eval/ProgramValues.h"
 
 #include <complex>
 #include <cstddef>
@@ -541,29 +540,6 @@ private:
     bool ArgumentsStillChecked(const ArgumentsChecked& checked, const CpxObj& target) const;
     std::vector<ArgumentsChecked> m_argumentsChecked;
 };
-
-template <typename T>
-[[gnu::always_inline]] inline void ParserBaseObj<T>::GiveCheckedArguments(CpxObj& target, const Value* arguments,
-                                                                          size_t count)
-{
-    target.m_flags &= ~CpxObj::FlagValueCurrent;
-    std::vector<Cpx>& values = target.m_params->m_values;
-    if (values.size() != count)
-        values.resize(count);
-    evaldetail::CopyArguments(values.data(), arguments, count);
-}
-
-template <typename T>
-[[gnu::always_inline]] inline void ParserBaseObj<T>::EndInlineCall(CpxObj& target, CpxObj& caller, Value v)
-{
-    target.m_flags |= CpxObj::FlagValueCurrent;
-    target.m_value = ToCpx(v);
-    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-    if (inherited & CpxObj::FlagDependsOnVariables)
-        MarkDependsOnVariables(caller);
-    caller.m_flags |= inherited;
-    m_entry = &caller;
-}
 
 extern template class ParserBaseObj<double>;
 extern template class ParserBaseObj<Cpx>;

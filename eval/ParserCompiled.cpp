@@ -18,8 +18,53 @@
 
 namespace {
 
-using evaldetail::CopyArguments;
-using evaldetail::Load;
+// Values are read from the program's stack part by part: a complex value
+// written there as two parts (most operations produce it so) and read back
+// whole would wait for both writes (a store-forwarding stall).
+inline double Load(const double* slot)
+{
+    return *slot;
+}
+inline std::complex<double> Load(const std::complex<double>* slot)
+{
+    const double* parts = reinterpret_cast<const double*>(slot); // allowed for std::complex
+    double re = parts[0];
+    double im = parts[1];
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
+    asm("" : "+x"(re), "+x"(im)); // keeps the compiler from joining the reads
+#endif
+    return {re, im};
+}
+
+// The values of a call's arguments, from the program's stack to the
+// target's argument list.
+// Most calls give one: that one without the loop's set-up.
+inline void CopyArguments(Cpx* slot, const double* arguments, size_t count)
+{
+    if (count == 1) {
+        slot->m_re = Load(arguments);
+        slot->m_im = 0.0;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        slot[i].m_re = Load(arguments + i);
+        slot[i].m_im = 0.0;
+    }
+}
+inline void CopyArguments(Cpx* slot, const std::complex<double>* arguments, size_t count)
+{
+    if (count == 1) {
+        const std::complex<double> a = Load(arguments);
+        slot->m_re = a.real();
+        slot->m_im = a.imag();
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const std::complex<double> a = Load(arguments + i);
+        slot[i].m_re = a.real();
+        slot[i].m_im = a.imag();
+    }
+}
 
 } // namespace
 
@@ -321,6 +366,29 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
 }
 
 template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::GiveCheckedArguments(CpxObj& target, const Value* arguments,
+                                                                          size_t count)
+{
+    target.m_flags &= ~CpxObj::FlagValueCurrent;
+    std::vector<Cpx>& values = target.m_params->m_values;
+    if (values.size() != count)
+        values.resize(count);
+    CopyArguments(values.data(), arguments, count);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::EndInlineCall(CpxObj& target, CpxObj& caller, Value v)
+{
+    target.m_flags |= CpxObj::FlagValueCurrent;
+    target.m_value = ToCpx(v);
+    const int inherited = target.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    if (inherited & CpxObj::FlagDependsOnVariables)
+        MarkDependsOnVariables(caller);
+    caller.m_flags |= inherited;
+    m_entry = &caller;
+}
+
+template <typename T>
 [[gnu::always_inline]] inline bool ParserBaseObj<T>::HoldInlineTarget(const CompiledEntry& form,
                                                                       typename CompiledEntry::InlineTarget& held,
                                                                       const ProgramOp& op, const Value* arguments)
@@ -353,21 +421,6 @@ template <typename T>
         return false;
     held.m_heldEpoch = m_epoch;
     return true;
-}
-
-template <typename T>
-[[gnu::noinline]] void ParserBaseObj<T>::CopyRecords(Cpx* slot, const Value* records, int count)
-{
-    for (int i = 0; i < count; ++i)
-        slot[i] = ToCpx(records[i]);
-}
-
-template <typename T>
-[[gnu::noinline]] void ParserBaseObj<T>::InheritFlags(CpxObj& entry, int flags)
-{
-    if (flags & CpxObj::FlagDependsOnVariables)
-        MarkDependsOnVariables(entry);
-    entry.m_flags |= flags;
 }
 
 template <typename T>
@@ -1015,8 +1068,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
                                                      const ProgramOp&, const Value*);                                  \
     template void ParserBaseObj<T>::BeginInlineCallHere(const typename CompiledEntry::InlineTarget&, const Value*,     \
                                                         int);                                                          \
-    template void ParserBaseObj<T>::InheritFlags(CpxObj&, int);                                                        \
-    template void ParserBaseObj<T>::CopyRecords(Cpx*, const Value*, int);                                              \
+    template void ParserBaseObj<T>::EndInlineCall(CpxObj&, CpxObj&, Value);                                            \
     template bool ParserBaseObj<T>::QuietTargetHolds(typename CompiledEntry::InlineTarget&);                           \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \

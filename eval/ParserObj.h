@@ -18,11 +18,6 @@
 #include <utility>
 #include <vector>
 
-/// Whether two texts hold the same units. Every evaluation compares its
-/// entry's text with the one its compiled form was built from, and calls
-/// between entries compare parameter names: the units are compared eight
-/// bytes at a time (the last, partial word overlapping the one before), with
-/// neither a loop per unit nor the call of memcmp.
 /// Whether the function name at start of text stays text where texts are
 /// rewritten. Straight after '<' or '>' its '=' reference would make the
 /// comparison read as "<=" or ">=". Behind a ')' (blanks between) it begins
@@ -39,6 +34,11 @@ inline bool NameStaysText(const char16_t* text, int start)
     return before >= 0 && text[before] == u')';
 }
 
+/// Whether two texts hold the same units. Every evaluation compares its
+/// entry's text with the one its compiled form was built from, and calls
+/// between entries compare parameter names: the units are compared eight
+/// bytes at a time (the last, partial word overlapping the one before), with
+/// neither a loop per unit nor the call of memcmp.
 inline bool SameUnits(std::u16string_view a, std::u16string_view b)
 {
     const size_t n = a.size();
