@@ -445,6 +445,9 @@ private:
     /// with nothing of the call shown otherwise.
     bool BeginInlineCall(const CompiledEntry& form, typename CompiledEntry::InlineTarget& target, const ProgramOp& op,
                          const Value* arguments);
+    /// Whether what the last call of held's entry found stands (checked
+    /// once in an evaluation).
+    bool TargetStillHeld(typename CompiledEntry::InlineTarget& held);
     /// Whether the written-out call of held's entry can go on: what its
     /// last call found stands, or BeginInlineCall finds it anew.
     bool HoldInlineTarget(const CompiledEntry& form, typename CompiledEntry::InlineTarget& held, const ProgramOp& op,
@@ -494,7 +497,7 @@ private:
     uint32_t m_quietCalled = 0;
     int m_quietCallsMade = 0;
     uint32_t m_quietRead = 0; // the calls whose bodies read a variable
-    /// ProgramOp::QuietHold: whether what the last call of held found stands.
+    /// TargetStillHeld for ProgramOp::QuietHold, out of the run's loop.
     bool QuietTargetHolds(typename CompiledEntry::InlineTarget& held);
     /// Thrown by ProgramOp::QuietHold: the quiet run is declined.
     struct QuietDeclined { };

@@ -389,16 +389,22 @@ template <typename T>
 }
 
 template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::TargetStillHeld(typename CompiledEntry::InlineTarget& held)
+{
+    if (held.m_heldEpoch == m_epoch && m_functions->Index() == held.m_calling)
+        return true; // checked in this evaluation
+    if (!InlineTargetHolds(held))
+        return false;
+    held.m_heldEpoch = m_epoch;
+    return true;
+}
+
+template <typename T>
 [[gnu::always_inline]] inline bool ParserBaseObj<T>::HoldInlineTarget(const CompiledEntry& form,
                                                                       typename CompiledEntry::InlineTarget& held,
                                                                       const ProgramOp& op, const Value* arguments)
 {
-    if (held.m_heldEpoch == m_epoch && m_functions->Index() == held.m_calling)
-        return true;
-    if (!InlineTargetHolds(held))
-        return BeginInlineCall(form, held, op, arguments);
-    held.m_heldEpoch = m_epoch;
-    return true;
+    return TargetStillHeld(held) || BeginInlineCall(form, held, op, arguments);
 }
 
 template <typename T>
@@ -415,12 +421,7 @@ inline void ParserBaseObj<T>::BeginInlineCallHere(const typename CompiledEntry::
 template <typename T>
 [[gnu::noinline]] bool ParserBaseObj<T>::QuietTargetHolds(typename CompiledEntry::InlineTarget& held)
 {
-    if (held.m_heldEpoch == m_epoch && m_functions->Index() == held.m_calling)
-        return true;
-    if (!InlineTargetHolds(held))
-        return false;
-    held.m_heldEpoch = m_epoch;
-    return true;
+    return TargetStillHeld(held);
 }
 
 template <typename T>
@@ -1070,6 +1071,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
                                                         int);                                                          \
     template void ParserBaseObj<T>::EndInlineCall(CpxObj&, CpxObj&, Value);                                            \
     template bool ParserBaseObj<T>::QuietTargetHolds(typename CompiledEntry::InlineTarget&);                           \
+    template bool ParserBaseObj<T>::TargetStillHeld(typename CompiledEntry::InlineTarget&);                            \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \
