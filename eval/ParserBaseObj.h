@@ -400,6 +400,9 @@ private:
     /// Room for the values of called entries run on the caller's stack.
     static constexpr int kLocalStack = 32;
     Value RunLarge(const CompiledEntry& compiled, int start);
+    /// a ^ 2 (kSquare) or a ^ 3 as Pow gives it, of a Square or Cube op.
+    template <bool kSquare>
+    Value SmallPower(Value a, const ProgramOp& op);
     /// Runs the program of compiled from op start on stack (room for
     /// capacity values, more than its m_stackSize). kFrames: references that
     /// compute another entry run its program in the loop, on a frame of

@@ -268,6 +268,44 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&
 }
 
 template <typename T>
+template <bool kSquare>
+[[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::SmallPower(Value a,
+                                                                                            const ProgramOp& op)
+{
+    // What Pow gives for these exponents wherever it needs neither the
+    // library nor an error record; Pow itself for the rest. Nothing is
+    // recorded before a power (every record is raised where it arose), so
+    // the inline cases raise nothing.
+    double re;
+    double im;
+    SplitParts(a, re, im);
+    double power;
+    bool done;
+    if constexpr (kComplex) {
+        done = im == 0.0 && (kSquare ? RoundedSquare(re, power) : RoundedCube(re, power));
+    } else if constexpr (kSquare) {
+        power = re * re;
+        done = std::isfinite(power);
+    } else {
+        done = RoundedCube(re, power);
+    }
+    if (done) [[likely]]
+        return Value(power);
+    Value v;
+    if (im == 0.0 && (kComplex || !kSquare)) {
+        // A real base Pow would decline to round as well (the same test):
+        // straight to the library's pow. (A real square is Pow's own
+        // product, with its overflow check.)
+        const double exponent = op.m_value;
+        v = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
+    } else {
+        v = Pow(a, Value(op.m_value));
+    }
+    RaiseMathErrorAt(op.m_a);
+    return v;
+}
+
+template <typename T>
 template <bool kFrames>
 [[gnu::always_inline]] inline const CompiledEntry*
 ParserBaseObj<T>::RunLabelOp(CallFrames* frames, const CompiledEntry* form, const ProgramOp* op, Value* top,
@@ -625,47 +663,21 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             RaiseMathErrorAt(op->m_a);
             KV_NEXT();
             KV_CASE(SquareX)
-            KV_CASE(CubeX)
             if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
                 MarkDependsOnVariables(*m_entry);
             KV_PUSH(Value(m_x));
             KV_FALLTHROUGH;
             KV_CASE(Square)
+            tos = SmallPower<true>(tos, *op);
+            KV_NEXT();
+            KV_CASE(CubeX)
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            KV_PUSH(Value(m_x));
+            KV_FALLTHROUGH;
             KV_CASE(Cube)
-            {
-                // What Pow gives for these exponents wherever it needs neither
-                // the library nor an error record; Pow itself for the rest.
-                // Nothing is recorded before a power (every record is raised
-                // where it arose), so the inline cases raise nothing.
-                const bool square = op->m_code == ProgramOp::Square || op->m_code == ProgramOp::SquareX;
-                double re;
-                double im;
-                SplitParts(tos, re, im);
-                double power;
-                bool done;
-                if constexpr (kComplex) {
-                    done = im == 0.0 && (square ? RoundedSquare(re, power) : RoundedCube(re, power));
-                } else if (square) {
-                    power = re * re;
-                    done = std::isfinite(power);
-                } else {
-                    done = RoundedCube(re, power);
-                }
-                if (done) {
-                    tos = Value(power);
-                } else if (im == 0.0 && (kComplex || !square)) {
-                    // A real base Pow would decline to round as well (the
-                    // same test): straight to the library's pow. (A real
-                    // square is Pow's own product, with its overflow check.)
-                    const double exponent = op->m_value;
-                    tos = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
-                    RaiseMathErrorAt(op->m_a);
-                } else {
-                    tos = Pow(tos, Value(op->m_value));
-                    RaiseMathErrorAt(op->m_a);
-                }
-                KV_NEXT();
-            }
+            tos = SmallPower<false>(tos, *op);
+            KV_NEXT();
             KV_CASE(Parallel)
             {
                 const Value a = Load(--top);

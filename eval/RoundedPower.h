@@ -28,8 +28,8 @@ inline void ExactProduct(double a, double b, double& high, double& low)
 }
 
 /// Whether the exact value high + rest (rest small against high, high
-/// normal) lies within 0.45 units in the last place of high.
-inline bool NearDouble(double high, double rest)
+/// normal) lies within bound units in the last place of high.
+inline bool NearDouble(double high, double rest, double bound)
 {
     // The unit in the last place below |high| (half the one above at a
     // power of two).
@@ -37,7 +37,17 @@ inline bool NearDouble(double high, double rest)
     double ulp = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
     if ((bits & 0x000FFFFFFFFFFFFFull) == 0)
         ulp *= 0.5;
-    return std::fabs(rest) < 0.45 * ulp;
+    return std::fabs(rest) < bound * ulp;
+}
+
+/// How near a cube of a must lie to a double for pow(a, 3) to give that
+/// double. pow is off by at most 0.509 units plus a part that grows with
+/// |3 ln a| (about 2^-14.4 units per unit of it), 0.54 at the most: for
+/// 2^-40 <= |a| <= 2^40 that stays below 0.515, so 0.48 keeps a margin;
+/// beyond, 0.45 does.
+inline double CubeBound(double magnitude)
+{
+    return magnitude >= 0x1p-40 && magnitude <= 0x1p40 ? 0.48 : 0.45;
 }
 } // namespace powerdetail
 
@@ -52,7 +62,7 @@ inline bool RoundedSquare(double a, double& out)
     double square;
     double low;
     powerdetail::ExactProduct(a, a, square, low);
-    if (!powerdetail::NearDouble(square, low))
+    if (!powerdetail::NearDouble(square, low, 0.45))
         return false;
     out = square;
     return true;
@@ -82,7 +92,7 @@ inline bool RoundedCubeWith(double a, double& out, Product product)
     const double cube = high + low;
     // What the rounding left over, against half a unit in the last place.
     const double rest = (high - cube) + low;
-    if (!NearDouble(cube, rest))
+    if (!NearDouble(cube, rest, CubeBound(magnitude)))
         return false;
     out = cube;
     return true;
@@ -109,7 +119,7 @@ __attribute__((target("fma"))) inline bool FusedRoundedCube(double a, double& ou
     const double low = highLow + squareLow * a;
     const double cube = high + low;
     const double rest = (high - cube) + low;
-    if (!NearDouble(cube, rest))
+    if (!NearDouble(cube, rest, CubeBound(magnitude)))
         return false;
     out = cube;
     return true;
@@ -120,9 +130,9 @@ __attribute__((target("fma"))) inline bool FusedRoundedCube(double a, double& ou
 /// The cube of a without the library's pow, where it is certain to be what
 /// pow(a, 3) gives. The cube is formed exactly as a sum of doubles (with
 /// fused multiply-adds where the processor has them), then rounded; the
-/// library's pow is off by less than 0.54 units in the last place, so
-/// wherever the exact cube lies within 0.45 units of a double, both give
-/// the nearest double. False (out untouched) for the rest, for zero, for
+/// library's pow is off by less than 0.54 units in the last place (0.515
+/// for the magnitudes typed), so wherever the exact cube lies near enough
+/// to a double (CubeBound), both give the nearest double. False (out untouched) for the rest, for zero, for
 /// values so large or small that the cube leaves the normal range, and for
 /// infinities and NaN: then pow must compute it.
 inline bool RoundedCube(double a, double& out)

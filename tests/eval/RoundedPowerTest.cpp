@@ -49,6 +49,28 @@ TEST(RoundedPower, GivesWhatPowGivesOrDeclines)
     }
     EXPECT_GT(served, count / 2); // the fast way serves most values of the normal range
 
+    // The magnitudes typed: nearly all cubes are served there, each as pow
+    // gives it (the band the wider bound admits holds about 6 % of them).
+    std::uniform_int_distribution<int> typed(-40, 39);
+    long servedTyped = 0;
+    long typedCount = 0;
+    for (long i = 0; i < count; ++i) {
+        double a = std::ldexp(mantissa(random), typed(random));
+        if (i % 3 == 0)
+            a = std::nearbyint(a * 10000.0) / 10000.0;
+        typedCount += a != 0.0;
+        double cube = 12345.0;
+        if (a != 0.0 && RoundedCube(a, cube)) {
+            ++servedTyped;
+            ASSERT_EQ(std::bit_cast<uint64_t>(cube), std::bit_cast<uint64_t>(std::pow(a, 3.0))) << a;
+        }
+        double split = 12345.0;
+        if (a != 0.0 && powerdetail::SplitRoundedCube(a, split)) {
+            ASSERT_EQ(std::bit_cast<uint64_t>(split), std::bit_cast<uint64_t>(std::pow(a, 3.0))) << a;
+        }
+    }
+    EXPECT_GT(servedTyped, typedCount * 95 / 100);
+
     double out = 0.0;
     ASSERT_TRUE(RoundedCube(-3.0, out));
     EXPECT_EQ(out, -27.0);
