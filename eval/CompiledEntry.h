@@ -245,7 +245,7 @@ struct CompiledEntry {
         FunctionArrObj::Position m_callerAt;
         uint64_t m_textVersion = 0;
         uint64_t m_paramVersion = 0;
-        const ParamsObj* m_params = nullptr;
+        ParamsObj* m_params = nullptr; // the target's (its last call gave it the arguments)
         std::vector<uint64_t> m_textVersions;
         bool m_literalsFull = false;
     };
@@ -279,6 +279,7 @@ struct CompiledEntry {
     const CompiledEntry* m_loud = nullptr;
     struct QuietCall {
         int m_target = 0;
+        InlineTarget* m_held = nullptr; // m_loud's InlineTarget m_target
         int m_count = 0;
         int m_record = 0;
         bool m_readsVariables = false; // the called entry gets flag 4

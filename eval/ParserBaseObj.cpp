@@ -69,13 +69,15 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::always_inline]] inline int
-ParserBaseObj<T>::EndQuietCall(const CompiledEntry& quiet, const typename CompiledEntry::QuietCall& call, bool reads)
+[[gnu::always_inline]] inline int ParserBaseObj<T>::EndQuietCall(const typename CompiledEntry::QuietCall& call,
+                                                                 bool reads)
 {
-    CpxObj& target = *quiet.m_loud->m_inlineTargets[static_cast<size_t>(call.m_target)].m_target;
+    // The entry and its parameter list as the hold check found them.
+    const typename CompiledEntry::InlineTarget& held = *call.m_held;
+    CpxObj& target = *held.m_target;
     const Value* records = m_records + call.m_record;
     const int count = call.m_count;
-    std::vector<Cpx>& values = target.m_params->m_values;
+    std::vector<Cpx>& values = held.m_params->m_values;
     if (values.size() != static_cast<size_t>(count)) [[unlikely]]
         ResizeValues(values, count);
     if (count == 1)
@@ -98,7 +100,7 @@ template <typename T>
         inherited = EndQuietCallsMade(quiet);
     } else {
         for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
-            inherited |= EndQuietCall(quiet, call, call.m_readsVariables);
+            inherited |= EndQuietCall(call, call.m_readsVariables);
         m_steps += quiet.m_quietSteps;
     }
     inherited &= CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged;
@@ -115,7 +117,7 @@ template <typename T>
     uint32_t read = m_quietRead;
     for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
         if (called & 1u)
-            inherited |= EndQuietCall(quiet, call, (read & 1u) != 0);
+            inherited |= EndQuietCall(call, (read & 1u) != 0);
         called >>= 1;
         read >>= 1;
     }

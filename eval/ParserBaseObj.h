@@ -481,10 +481,9 @@ private:
     [[gnu::always_inline]] inline bool QuietCallsHold(const CompiledEntry& quiet);
     /// What the calls of a quiet run leave behind, from the records.
     [[gnu::always_inline]] inline void EndQuietCalls(const CompiledEntry& quiet);
-    /// What call of quiet leaves behind (reads: its body read a variable);
-    /// the called entry's flags then.
-    [[gnu::always_inline]] inline int EndQuietCall(const CompiledEntry& quiet,
-                                                   const typename CompiledEntry::QuietCall& call, bool reads);
+    /// What a call of a quiet program leaves behind (reads: its body read
+    /// a variable); the called entry's flags then.
+    [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, bool reads);
     /// EndQuietCalls of a quiet program that branches, but the flags the
     /// caller inherits: those, of the calls made.
     int EndQuietCallsMade(const CompiledEntry& quiet);

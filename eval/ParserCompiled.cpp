@@ -376,7 +376,7 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
     // The program written out is the called form's as it stands, and its
     // parameters are the texts this call gave.
     const CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
-    const ParamsObj* params = target.m_params.get();
+    ParamsObj* params = target.m_params.get();
     const FunctionArrObj::Position targetAt = m_functions->Tell();
     // The call goes on deferred (the arguments are given again at its end,
     // to the same effect), or is made again from the start the Label op's

@@ -262,6 +262,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     for (const Use& use : uses) {
         CompiledEntry::QuietCall call;
         call.m_target = use.target;
+        call.m_held = &compiled.m_inlineTargets[static_cast<size_t>(use.target)];
         call.m_count = program[use.lastReturn].m_c;
         call.m_record = records;
         call.m_readsVariables = use.reads;
