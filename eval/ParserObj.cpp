@@ -48,8 +48,7 @@ void ParserObj::SetFunctionList(FunctionArrObj* list)
     m_entry = nullptr;
     m_variableEntries.clear();
     m_entriesAt.clear();
-    m_compiled.clear();
-    m_formsReferToLabels = false;
+    DropCompiledForms();
     m_splitValid = false;
     ++m_splitGeneration;
     if (!list)
@@ -301,6 +300,8 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
 void ParserObj::DropCompiledForms()
 {
     m_compiled.clear();
+    m_outermost = nullptr;
+    m_outermostSlot = ~size_t{0};
     m_formsReferToLabels = false;
     m_formsListSeparator = m_Format.m_ListSeparator.Version();
     m_formsDecimalSeparator = m_Format.m_DecimalSeparator.Version();

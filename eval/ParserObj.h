@@ -280,20 +280,28 @@ protected:
     /// none was checked in this evaluation yet.
     CompiledEntry* CompiledForOutermost(int index, const CpxObj& entry, bool keepText, bool complex)
     {
+        // Mostly the last evaluation's form: taken without the way through
+        // the slots, which would begin every run with two loads more.
         const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
-        if (slot < m_compiled.size()) {
-            CompiledEntry* compiled = m_compiled[slot].get();
-            if (compiled && compiled->m_textOwner == &entry.m_expression &&
-                compiled->m_textVersion == entry.m_expression.Version() &&
-                compiled->m_paramVersion == entry.m_paramText.Version() &&
-                compiled->m_listCount == m_functions->Count() &&
-                compiled->m_literalsFull == (m_literalCounter >= 255)) {
-                compiled->m_checkedEpoch = m_epoch;
-                return compiled;
-            }
+        CompiledEntry* compiled = m_outermost;
+        if (m_outermostSlot != slot)
+            compiled = slot < m_compiled.size() ? m_compiled[slot].get() : nullptr;
+        if (compiled && compiled->m_textOwner == &entry.m_expression &&
+            compiled->m_textVersion == entry.m_expression.Version() &&
+            compiled->m_paramVersion == entry.m_paramText.Version() && compiled->m_listCount == m_functions->Count() &&
+            compiled->m_literalsFull == (m_literalCounter >= 255)) {
+            compiled->m_checkedEpoch = m_epoch;
+        } else {
+            compiled = BuildCompiled(index, entry, keepText, complex);
         }
-        return BuildCompiled(index, entry, keepText, complex);
+        m_outermost = compiled;
+        m_outermostSlot = slot;
+        return compiled;
     }
+    /// The form CompiledForOutermost gave last, and its slot (a form stays
+    /// where it is until the forms are dropped).
+    CompiledEntry* m_outermost = nullptr;
+    size_t m_outermostSlot = ~size_t{0};
     /// The grammar reads texts with the list and decimal separators: forms
     /// built under others are dropped when an evaluation begins.
     void DropFormsOfOtherSeparators()
