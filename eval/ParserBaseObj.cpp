@@ -46,9 +46,11 @@ template <typename T>
         m_quietRead = 0;
         return true;
     }
-    // Checked in full: no call of this evaluation held them yet.
-    for (const typename CompiledEntry::InlineTarget& held : quiet.m_loud->m_inlineTargets)
-        if (!InlineTargetHolds(held))
+    // Checked in full: no call of this evaluation held them yet. (A program
+    // that runs straight through calls every entry its calls are written
+    // out for.)
+    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
+        if (!InlineTargetHolds(*call.m_held))
             return false; // the calls made one by one find it anew
     return true;
 }

@@ -252,6 +252,11 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     }
     if (uses.size() > 32)
         return;
+    // A program that runs straight through checks the entries of its calls
+    // before it runs (ParserBaseObj::QuietCallsHold), through its calls:
+    // each entry its calls are written out for is called.
+    if (!branches && uses.size() != compiled.m_inlineTargets.size())
+        return;
     // The records of each entry called: its arguments, then its value. A
     // program that runs straight through fills them at the last call of
     // each; one that branches at every call, noting which entries it called.
