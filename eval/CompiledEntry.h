@@ -140,6 +140,9 @@ struct ProgramOp {
         /// Only in a quiet program, in the body of a call: Variable without
         /// flag 4 for the entry run on (the called entry gets it at the end).
         QuietVariable,
+        ZeroPlusX, ///< push 0 + x (VariableX, then ZeroPlus)
+        ZeroMinusX, ///< push 0 - x (VariableX, then ZeroMinus)
+        IfCompareXConstant, ///< IfCompareConstant of x (VariableX, then IfCompareConstant)
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;

@@ -205,6 +205,14 @@ bool EntryCompiler::NeverNegativeZero(int index) const
         return NeverNegativeZero(n.m_a) || (n.m_op != u'-' && NeverNegativeZero(n.m_b));
     case CompiledNode::If:
         return NeverNegativeZero(n.m_b) && (n.m_c < 0 || NeverNegativeZero(n.m_c));
+    case CompiledNode::Row:
+        // A real exponential or cosine hyperbolic is never zero, and a real
+        // root is -0 only of -0.
+        if (m_complex || n.m_a < 0)
+            return false;
+        if (n.m_row == kRowEXP || n.m_row == kRowCEX || n.m_row == kRowCOSH)
+            return true;
+        return (n.m_row == kRowSQRT || n.m_row == kRowSQT) && NeverNegativeZero(n.m_a);
     default:
         return false;
     }
@@ -233,6 +241,10 @@ bool EntryCompiler::EmitDeferringZero(int index)
     // cannot be a negative zero.
     const CompiledNode n = m_out->m_nodes[static_cast<size_t>(index)];
     if (n.m_kind == CompiledNode::Sum) {
+        if (n.m_op == u'-' && IsPlainX(m_out->m_nodes[static_cast<size_t>(n.m_a)])) {
+            EmitOp(Op(ProgramOp::ZeroMinusX), 1, 0);
+            return false;
+        }
         Emit(n.m_a);
         if (n.m_op == u'-') {
             EmitOp(Op(ProgramOp::ZeroMinus), 1, 1);
@@ -308,6 +320,11 @@ void EntryCompiler::Emit(int index)
         EmitOp(Op(ProgramOp::Negate), 1, 1);
         return;
     case CompiledNode::Sum:
+        if (IsPlainX(m_out->m_nodes[static_cast<size_t>(n.m_a)])) {
+            EmitOp(Op(n.m_op == u'-' ? ProgramOp::ZeroMinusX : ProgramOp::ZeroPlusX), 1, 0);
+            return;
+        }
+        [[fallthrough]];
     case CompiledNode::Add:
         if (EmitDeferringZero(index))
             EmitOp(Op(ProgramOp::ZeroPlus), 1, 1);
@@ -422,13 +439,23 @@ void EntryCompiler::Emit(int index)
         if (condition.m_kind == CompiledNode::Compare) {
             const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(condition.m_b)];
             const bool constant = right.m_kind == CompiledNode::Constant;
-            EmitIgnoringZeroSign(condition.m_a);
+            // x compared with a constant, the zero sign ignored: X or +X.
+            const CompiledNode& left = m_out->m_nodes[static_cast<size_t>(condition.m_a)];
+            const bool ofX = constant &&
+                (IsPlainX(left) ||
+                 (left.m_kind == CompiledNode::Sum && left.m_op != u'-' &&
+                  IsPlainX(m_out->m_nodes[static_cast<size_t>(left.m_a)])));
+            if (!ofX)
+                EmitIgnoringZeroSign(condition.m_a);
             if (!constant)
                 EmitIgnoringZeroSign(condition.m_b);
-            ProgramOp op = Op(constant ? ProgramOp::IfCompareConstant : ProgramOp::IfCompare, n.m_pos, -1, n.m_op);
+            ProgramOp op = Op(ofX            ? ProgramOp::IfCompareXConstant
+                                  : constant ? ProgramOp::IfCompareConstant
+                                             : ProgramOp::IfCompare,
+                              n.m_pos, -1, n.m_op);
             op.m_sub = static_cast<uint8_t>(condition.m_op);
             op.m_value = right.m_value;
-            branch = EmitOp(op, 0, constant ? 1 : 2);
+            branch = EmitOp(op, 0, ofX ? 0 : (constant ? 1 : 2));
         } else {
             EmitIgnoringZeroSign(n.m_a);
             branch = EmitOp(Op(ProgramOp::If, n.m_pos, -1, n.m_op), 0, 1);
@@ -530,6 +557,7 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
         case ProgramOp::If:
         case ProgramOp::IfCompare:
         case ProgramOp::IfCompareConstant:
+        case ProgramOp::IfCompareXConstant:
             if (op.m_b >= 0)
                 op.m_b += base;
             break;

@@ -564,6 +564,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_QuietReturn,
                                            &&op_QuietHold,
                                            &&op_QuietVariable,
+                                           &&op_ZeroPlusX,
+                                           &&op_ZeroMinusX,
+                                           &&op_IfCompareXConstant,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -612,6 +615,16 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_NEXT();
             KV_CASE(ZeroMinus)
             tos = Value{} - tos;
+            KV_NEXT();
+            KV_CASE(ZeroPlusX)
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            KV_PUSH(Value{} + Value(m_x));
+            KV_NEXT();
+            KV_CASE(ZeroMinusX)
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            KV_PUSH(Value{} - Value(m_x));
             KV_NEXT();
             KV_CASE(Add)
             tos = Load(--top) + tos;
@@ -808,6 +821,17 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 }
                 KV_NEXT();
             }
+            KV_CASE(IfCompareXConstant)
+            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+                MarkDependsOnVariables(*m_entry);
+            if (!Compare(Value(m_x), Value(op->m_value), static_cast<Comparison>(op->m_sub))) {
+                if (op->m_b < 0) {
+                    m_pos = op->m_c;
+                    Fail(kEvalValueInvalid);
+                }
+                op = program + op->m_b - 1;
+            }
+            KV_NEXT();
             KV_CASE(Integrate)
             tos = RunIntegral(*form, *op, tos);
             KV_NEXT();

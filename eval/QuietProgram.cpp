@@ -46,7 +46,8 @@ bool PureRow(int row)
 bool Branch(const ProgramOp& op)
 {
     return op.m_code == ProgramOp::If || op.m_code == ProgramOp::IfCompare ||
-        op.m_code == ProgramOp::IfCompareConstant || op.m_code == ProgramOp::Jump;
+        op.m_code == ProgramOp::IfCompareConstant || op.m_code == ProgramOp::IfCompareXConstant ||
+        op.m_code == ProgramOp::Jump;
 }
 
 // Whether op may stand in a quiet program, in the body of a written-out
@@ -89,6 +90,8 @@ bool Quiet(const ProgramOp& op, bool body)
     case ProgramOp::AddX:
     case ProgramOp::SubtractX:
     case ProgramOp::MultiplyX:
+    case ProgramOp::ZeroPlusX:
+    case ProgramOp::ZeroMinusX:
         return true; // in a body made a QuietVariable (ReadingVariable)
     case ProgramOp::Row:
         return body ? PureRow(op.m_sub) : op.m_sub != kRowD && op.m_sub != kRowVAL && op.m_sub != kRowIF;
@@ -110,7 +113,10 @@ constexpr WithX kWithX[] = {{ProgramOp::Square, ProgramOp::SquareX},
                             {ProgramOp::Cube, ProgramOp::CubeX},
                             {ProgramOp::Add, ProgramOp::AddX},
                             {ProgramOp::Subtract, ProgramOp::SubtractX},
-                            {ProgramOp::Multiply, ProgramOp::MultiplyX}};
+                            {ProgramOp::Multiply, ProgramOp::MultiplyX},
+                            {ProgramOp::ZeroPlus, ProgramOp::ZeroPlusX},
+                            {ProgramOp::ZeroMinus, ProgramOp::ZeroMinusX},
+                            {ProgramOp::IfCompareConstant, ProgramOp::IfCompareXConstant}};
 
 // Whether op reads a variable (and gives the entry it runs on flag 4).
 bool ReadingVariable(const ProgramOp& op)
@@ -147,6 +153,11 @@ public:
             (!m_complex || (m_ops.size() >= 2 && m_ops[m_ops.size() - 2].m_code == ProgramOp::VariableX))) {
             m_ops.pop_back();
             m_landing.pop_back();
+        }
+        if (!landing && op.m_code == ProgramOp::Square && BackIs(ProgramOp::ZeroPlusX)) {
+            op.m_code = ProgramOp::SquareX; // as the square of VariableX, ZeroPlus above
+            m_ops.back() = op;
+            return;
         }
         if (!landing && BackIs(ProgramOp::VariableX)) {
             for (const WithX& pair : kWithX) {

@@ -910,6 +910,24 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"X*-0-1",
         u"X*-0+1",
         u"2*-0-1",
+        // x taken with a sign or a comparison in one step, and the results
+        // that cannot be a negative zero (real roots, exponentials).
+        u"-X",
+        u"+X",
+        u"-X+1",
+        u"-X*1",
+        u"1/-X",
+        u"SQRT(X*1)",
+        u"-SQRT(X*1)",
+        u"SQRT(SQRT(X))",
+        u"SQRT(X*1)*1",
+        u"1/SQRT(X*1)",
+        u"EXP(X*-1e10)",
+        u"COSH(X)",
+        u"IF(X<1, -X, SQRT(X))",
+        u"IF(+X>=0, -X, X)",
+        u"IF(-X<0, X*1, 2)",
+        u"IF(X, -X, 1)",
     };
     const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
     for (const char16_t* text : texts) {
