@@ -327,8 +327,12 @@ void ParserObj::NoteLabels()
     if (!m_functions)
         return;
     m_labelsLayout = m_functions->Layout();
-    for (const CpxObj& entry : *m_functions)
-        m_labelVersions.emplace_back(&entry.m_label, entry.m_label.Version());
+    // The entry at index 0 is never found by its label (FindLabelIndex).
+    auto entry = m_functions->begin();
+    if (entry != m_functions->end())
+        ++entry;
+    for (; entry != m_functions->end(); ++entry)
+        m_labelVersions.emplace_back(&entry->m_label, entry->m_label.Version());
 }
 
 const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool complex,
