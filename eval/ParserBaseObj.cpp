@@ -48,10 +48,17 @@ template <typename T>
     }
     // Checked in full: no call of this evaluation held them yet. (A program
     // that runs straight through calls every entry its calls are written
-    // out for.)
-    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
-        if (!InlineTargetHolds(*call.m_held))
+    // out for.) Where each call's arguments and value go is noted on the way.
+    QuietEnd* end = m_quietEnds;
+    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
+        const typename CompiledEntry::InlineTarget& held = *call.m_held;
+        if (!InlineTargetHolds(held))
             return false; // the calls made one by one find it anew
+        std::vector<Cpx>& values = held.m_params->m_values;
+        if (values.size() != static_cast<size_t>(call.m_count))
+            return false; // as well: they give the list its length
+        *end++ = {values.data(), held.m_target};
+    }
     return true;
 }
 
@@ -94,6 +101,25 @@ template <typename T>
 }
 
 template <typename T>
+[[gnu::always_inline]] inline int ParserBaseObj<T>::EndQuietCall(const typename CompiledEntry::QuietCall& call,
+                                                                 const QuietEnd& end)
+{
+    // EndQuietCall where the hold check noted the places.
+    const Value* records = m_records + call.m_record;
+    const int count = call.m_count;
+    if (count == 1)
+        end.values[0] = ToCpx(records[0]);
+    else
+        CopyRecords(end.values, records, count);
+    CpxObj& target = *end.target;
+    target.m_value = ToCpx(records[count]);
+    const int given = CpxObj::FlagValueCurrent | (call.m_readsVariables ? CpxObj::FlagDependsOnVariables : 0);
+    if ((target.m_flags & given) != given) [[unlikely]]
+        InheritFlags(target, given);
+    return target.m_flags;
+}
+
+template <typename T>
 [[gnu::always_inline]] inline void ParserBaseObj<T>::EndQuietCalls(const CompiledEntry& quiet)
 {
     // What each call's EndCall leaves, the last one's for each entry.
@@ -101,8 +127,9 @@ template <typename T>
     if (quiet.m_quietBranches) [[unlikely]] {
         inherited = EndQuietCallsMade(quiet);
     } else {
+        const QuietEnd* end = m_quietEnds;
         for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
-            inherited |= EndQuietCall(call, call.m_readsVariables);
+            inherited |= EndQuietCall(call, *end++);
         m_steps += quiet.m_quietSteps;
     }
     inherited &= CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged;

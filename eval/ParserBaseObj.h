@@ -484,6 +484,14 @@ private:
     /// What a call of a quiet program leaves behind (reads: its body read
     /// a variable); the called entry's flags then.
     [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, bool reads);
+    /// Where a call of a quiet program that runs straight through leaves
+    /// its arguments and value, as QuietCallsHold found it.
+    struct QuietEnd {
+        Cpx* values;
+        CpxObj* target;
+    };
+    QuietEnd m_quietEnds[CompiledEntry::kQuietRecords];
+    [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, const QuietEnd& end);
     /// EndQuietCalls of a quiet program that branches, but the flags the
     /// caller inherits: those, of the calls made.
     int EndQuietCallsMade(const CompiledEntry& quiet);
