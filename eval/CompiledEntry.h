@@ -143,6 +143,9 @@ struct ProgramOp {
         ZeroPlusX, ///< push 0 + x (VariableX, then ZeroPlus)
         ZeroMinusX, ///< push 0 - x (VariableX, then ZeroMinus)
         IfCompareXConstant, ///< IfCompareConstant of x (VariableX, then IfCompareConstant)
+        /// Call of the real square root (m_a, m_b as there): computed in
+        /// place where a is not negative (no error can arise then).
+        SquareRoot,
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;

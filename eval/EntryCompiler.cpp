@@ -417,7 +417,9 @@ void EntryCompiler::Emit(int index)
         if (n.m_a >= 0)
             Emit(n.m_a);
         const LibraryFunction function = n.m_a >= 0 ? LibraryFunctionOf(n.m_row, m_complex) : nullptr;
-        ProgramOp op = Op(function ? ProgramOp::Call : ProgramOp::Row, n.m_pos, n.m_pos2, n.m_a >= 0 ? 1 : 0);
+        const bool root = function && (n.m_row == kRowSQRT || n.m_row == kRowSQT);
+        ProgramOp op = Op(root ? ProgramOp::SquareRoot : (function ? ProgramOp::Call : ProgramOp::Row), n.m_pos,
+                          n.m_pos2, n.m_a >= 0 ? 1 : 0);
         op.m_sub = static_cast<uint8_t>(n.m_row);
         op.m_function = function;
         EmitOp(op, 1, n.m_a >= 0 ? 1 : 0);

@@ -567,6 +567,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_ZeroPlusX,
                                            &&op_ZeroMinusX,
                                            &&op_IfCompareXConstant,
+                                           &&op_SquareRoot,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -702,6 +703,16 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 tos = evaldetail::Quotient(a * tos, sum);
                 KV_NEXT();
             }
+            KV_CASE(SquareRoot)
+            if constexpr (!kComplex) {
+                // The root of a value not below zero raises no flag: what
+                // the library call gives, without it.
+                if (tos >= 0.0) {
+                    tos = std::sqrt(tos);
+                    KV_NEXT();
+                }
+            }
+            KV_FALLTHROUGH;
             KV_CASE(Call)
             {
                 double re;

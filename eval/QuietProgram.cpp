@@ -82,6 +82,7 @@ bool Quiet(const ProgramOp& op, bool body)
     case ProgramOp::RaiseAt:
         return true;
     case ProgramOp::Call:
+    case ProgramOp::SquareRoot:
         return !body || PureRow(op.m_sub);
     case ProgramOp::Variable:
     case ProgramOp::VariableX:
