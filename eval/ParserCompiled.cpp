@@ -590,8 +590,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 m_quietRead |= 1u << (op->m_b - 1);
             goto push_variable;
             KV_CASE(Variable)
-            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
-                MarkDependsOnVariables(*m_entry);
+            MarkReadingVariable();
         push_variable:
             switch (op->m_sub) {
             case kRowW:
@@ -618,13 +617,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             tos = Value{} - tos;
             KV_NEXT();
             KV_CASE(ZeroPlusX)
-            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
-                MarkDependsOnVariables(*m_entry);
+            MarkReadingVariable();
             KV_PUSH(Value{} + Value(m_x));
             KV_NEXT();
             KV_CASE(ZeroMinusX)
-            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
-                MarkDependsOnVariables(*m_entry);
+            MarkReadingVariable();
             KV_PUSH(Value{} - Value(m_x));
             KV_NEXT();
             KV_CASE(Add)
@@ -677,16 +674,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             RaiseMathErrorAt(op->m_a);
             KV_NEXT();
             KV_CASE(SquareX)
-            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
-                MarkDependsOnVariables(*m_entry);
+            MarkReadingVariable();
             KV_PUSH(Value(m_x));
             KV_FALLTHROUGH;
             KV_CASE(Square)
             tos = SmallPower<true>(tos, *op);
             KV_NEXT();
             KV_CASE(CubeX)
-            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
-                MarkDependsOnVariables(*m_entry);
+            MarkReadingVariable();
             KV_PUSH(Value(m_x));
             KV_FALLTHROUGH;
             KV_CASE(Cube)
@@ -794,8 +789,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(SubtractX)
             KV_CASE(MultiplyX)
             {
-                if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
-                    MarkDependsOnVariables(*m_entry);
+                MarkReadingVariable();
                 const Value x(m_x);
                 if (op->m_code == ProgramOp::AddX)
                     tos = tos + x;
@@ -806,8 +800,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_NEXT();
             }
             KV_CASE(VariableX)
-            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
-                MarkDependsOnVariables(*m_entry);
+            MarkReadingVariable();
             KV_PUSH(Value(m_x));
             KV_NEXT();
             KV_CASE(IfCompare)
@@ -833,8 +826,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_NEXT();
             }
             KV_CASE(IfCompareXConstant)
-            if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
-                MarkDependsOnVariables(*m_entry);
+            MarkReadingVariable();
             if (!Compare(Value(m_x), Value(op->m_value), static_cast<Comparison>(op->m_sub))) {
                 if (op->m_b < 0) {
                     m_pos = op->m_c;

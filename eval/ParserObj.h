@@ -212,6 +212,13 @@ protected:
             m_variableEntries.push_back(&entry);
         }
     }
+    /// MarkDependsOnVariables of the entry being read, where an op reads a
+    /// variable (the note out of the way of the ops once it is made).
+    void MarkReadingVariable()
+    {
+        if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
+            MarkDependsOnVariables(*m_entry);
+    }
 
     /// A call written out into the running program (ProgramOp::InlineCall)
     /// leaves the cursor on the caller and gives its target the arguments
