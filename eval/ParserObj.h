@@ -214,7 +214,9 @@ protected:
     }
     /// MarkDependsOnVariables of the entry being read, where an op reads a
     /// variable (the note out of the way of the ops once it is made).
-    void MarkReadingVariable()
+    /// Inlined into every op that reads one: a call would cost more than
+    /// the check.
+    [[gnu::always_inline]] void MarkReadingVariable()
     {
         if (!(m_entry->m_flags & CpxObj::FlagDependsOnVariables))
             MarkDependsOnVariables(*m_entry);
