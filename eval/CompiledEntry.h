@@ -146,6 +146,8 @@ struct ProgramOp {
         /// Call of the real square root (m_a, m_b as there): computed in
         /// place where a is not negative (no error can arise then).
         SquareRoot,
+        /// Only in a quiet program: AddConstant (m_value), then Record (m_a).
+        AddConstantRecord,
         End, ///< the last op of every program: its value is on top of the stack
     };
     Code m_code = Constant;

@@ -568,6 +568,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_ZeroMinusX,
                                            &&op_IfCompareXConstant,
                                            &&op_SquareRoot,
+                                           &&op_AddConstantRecord,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -945,6 +946,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_NEXT();
             }
             KV_CASE(Record)
+            m_records[op->m_a] = tos;
+            KV_NEXT();
+            KV_CASE(AddConstantRecord)
+            tos = tos + Value(op->m_value);
             m_records[op->m_a] = tos;
             KV_NEXT();
             KV_CASE(QuietReturn)

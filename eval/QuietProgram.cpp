@@ -137,6 +137,16 @@ public:
     {
     }
     int Size() const { return static_cast<int>(m_ops.size()); }
+    /// A Record op, joined with an AddConstant before it.
+    void PushRecord(const ProgramOp& record, bool landing)
+    {
+        if (!landing && BackIs(ProgramOp::AddConstant)) {
+            m_ops.back().m_code = ProgramOp::AddConstantRecord;
+            m_ops.back().m_a = record.m_a;
+            return;
+        }
+        Push(record, landing);
+    }
     void Push(const ProgramOp& op, bool landing)
     {
         m_ops.push_back(op);
@@ -335,7 +345,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             if (lone) {
                 inPlace[back] = true;
                 if (recordAt[back] >= 0)
-                    out.Push(RecordOp(recordAt[back]), landing[i]);
+                    out.PushRecord(RecordOp(recordAt[back]), landing[i]);
                 ++i; // past the parameter
             }
             continue;
@@ -344,7 +354,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             inBody = false;
             if (inPlace[i]) {
                 if (recordAt[i] >= 0)
-                    out.Push(RecordOp(recordAt[i] + 1), landing[i]);
+                    out.PushRecord(RecordOp(recordAt[i] + 1), landing[i]);
             } else {
                 ProgramOp quietReturn;
                 quietReturn.m_code = ProgramOp::QuietReturn;
