@@ -487,8 +487,8 @@ private:
     /// Where a call of a quiet program that runs straight through leaves
     /// its arguments and value, as QuietCallsHold found it.
     struct QuietEnd {
-        Cpx* values;
-        CpxObj* target;
+        Cpx* values = nullptr;
+        CpxObj* target = nullptr;
     };
     QuietEnd m_quietEnds[CompiledEntry::kQuietRecords];
     [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, const QuietEnd& end);
