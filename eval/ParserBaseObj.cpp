@@ -83,28 +83,16 @@ template <typename T>
 {
     // The entry and its parameter list as the hold check found them.
     const typename CompiledEntry::InlineTarget& held = *call.m_held;
-    CpxObj& target = *held.m_target;
-    const Value* records = m_records + call.m_record;
-    const int count = call.m_count;
     std::vector<Cpx>& values = held.m_params->m_values;
-    if (values.size() != static_cast<size_t>(count)) [[unlikely]]
-        ResizeValues(values, count);
-    if (count == 1)
-        values.front() = ToCpx(records[0]);
-    else
-        CopyRecords(values.data(), records, count);
-    target.m_value = ToCpx(records[count]);
-    const int given = CpxObj::FlagValueCurrent | (reads ? CpxObj::FlagDependsOnVariables : 0);
-    if ((target.m_flags & given) != given) [[unlikely]]
-        InheritFlags(target, given);
-    return target.m_flags;
+    if (values.size() != static_cast<size_t>(call.m_count)) [[unlikely]]
+        ResizeValues(values, call.m_count);
+    return EndQuietCall(call, QuietEnd{values.data(), held.m_target}, reads);
 }
 
 template <typename T>
 [[gnu::always_inline]] inline int ParserBaseObj<T>::EndQuietCall(const typename CompiledEntry::QuietCall& call,
-                                                                 const QuietEnd& end)
+                                                                 const QuietEnd& end, bool reads)
 {
-    // EndQuietCall where the hold check noted the places.
     const Value* records = m_records + call.m_record;
     const int count = call.m_count;
     if (count == 1)
@@ -113,7 +101,7 @@ template <typename T>
         CopyRecords(end.values, records, count);
     CpxObj& target = *end.target;
     target.m_value = ToCpx(records[count]);
-    const int given = CpxObj::FlagValueCurrent | (call.m_readsVariables ? CpxObj::FlagDependsOnVariables : 0);
+    const int given = CpxObj::FlagValueCurrent | (reads ? CpxObj::FlagDependsOnVariables : 0);
     if ((target.m_flags & given) != given) [[unlikely]]
         InheritFlags(target, given);
     return target.m_flags;
@@ -129,7 +117,7 @@ template <typename T>
     } else {
         const QuietEnd* end = m_quietEnds;
         for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
-            inherited |= EndQuietCall(call, *end++);
+            inherited |= EndQuietCall(call, *end++, call.m_readsVariables);
         m_steps += quiet.m_quietSteps;
     }
     inherited &= CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged;

@@ -400,6 +400,9 @@ private:
     /// Room for the values of called entries run on the caller's stack.
     static constexpr int kLocalStack = 32;
     Value RunLarge(const CompiledEntry& compiled, int start);
+    /// Of an IF op of program whose condition does not hold: the op before
+    /// its other branch; 102 at its m_c where it has none.
+    const ProgramOp* ElseOf(const ProgramOp* program, const ProgramOp& op);
     /// a ^ 2 (kSquare) or a ^ 3 as Pow gives it, of a Square or Cube op.
     template <bool kSquare>
     Value SmallPower(Value a, const ProgramOp& op);
@@ -481,17 +484,20 @@ private:
     [[gnu::always_inline]] inline bool QuietCallsHold(const CompiledEntry& quiet);
     /// What the calls of a quiet run leave behind, from the records.
     [[gnu::always_inline]] inline void EndQuietCalls(const CompiledEntry& quiet);
-    /// What a call of a quiet program leaves behind (reads: its body read
-    /// a variable); the called entry's flags then.
-    [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, bool reads);
-    /// Where a call of a quiet program that runs straight through leaves
-    /// its arguments and value, as QuietCallsHold found it.
+    /// Where a call of a quiet program leaves its arguments and value; for
+    /// one that runs straight through noted by QuietCallsHold.
     struct QuietEnd {
         Cpx* values = nullptr;
         CpxObj* target = nullptr;
     };
     QuietEnd m_quietEnds[CompiledEntry::kQuietRecords];
-    [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, const QuietEnd& end);
+    /// What a call of a quiet program leaves behind (reads: its body read
+    /// a variable) at end; the called entry's flags then.
+    [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, const QuietEnd& end,
+                                                   bool reads);
+    /// The same where the places are still to be found (a program that
+    /// branches).
+    [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, bool reads);
     /// EndQuietCalls of a quiet program that branches, but the flags the
     /// caller inherits: those, of the calls made.
     int EndQuietCallsMade(const CompiledEntry& quiet);

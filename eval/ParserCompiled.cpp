@@ -268,6 +268,16 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLarge(const CompiledEntry&
 }
 
 template <typename T>
+[[gnu::always_inline]] inline const ProgramOp* ParserBaseObj<T>::ElseOf(const ProgramOp* program, const ProgramOp& op)
+{
+    if (op.m_b < 0) {
+        m_pos = op.m_c;
+        Fail(kEvalValueInvalid);
+    }
+    return program + op.m_b - 1; // the loop steps on to it
+}
+
+template <typename T>
 template <bool kSquare>
 [[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::SmallPower(Value a,
                                                                                             const ProgramOp& op)
@@ -752,13 +762,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     m_pos = op->m_a;
                     Fail(kEvalValueInvalid);
                 }
-                if (!(re > 0.0)) {
-                    if (op->m_b < 0) {
-                        m_pos = op->m_c;
-                        Fail(kEvalValueInvalid);
-                    }
-                    op = program + op->m_b - 1;
-                }
+                if (!(re > 0.0))
+                    op = ElseOf(program, *op);
                 KV_NEXT();
             }
             KV_CASE(Jump)
@@ -817,24 +822,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     holds = Compare(tos, Value(op->m_value), static_cast<Comparison>(op->m_sub));
                     tos = Load(--top);
                 }
-                if (!holds) {
-                    if (op->m_b < 0) {
-                        m_pos = op->m_c;
-                        Fail(kEvalValueInvalid);
-                    }
-                    op = program + op->m_b - 1;
-                }
+                if (!holds)
+                    op = ElseOf(program, *op);
                 KV_NEXT();
             }
             KV_CASE(IfCompareXConstant)
             MarkReadingVariable();
-            if (!Compare(Value(m_x), Value(op->m_value), static_cast<Comparison>(op->m_sub))) {
-                if (op->m_b < 0) {
-                    m_pos = op->m_c;
-                    Fail(kEvalValueInvalid);
-                }
-                op = program + op->m_b - 1;
-            }
+            if (!Compare(Value(m_x), Value(op->m_value), static_cast<Comparison>(op->m_sub)))
+                op = ElseOf(program, *op);
             KV_NEXT();
             KV_CASE(Integrate)
             tos = RunIntegral(*form, *op, tos);
@@ -1116,6 +1111,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template void ParserBaseObj<T>::EndInlineCall(CpxObj&, CpxObj&, Value);                                            \
     template bool ParserBaseObj<T>::QuietTargetHolds(typename CompiledEntry::InlineTarget&);                           \
     template bool ParserBaseObj<T>::TargetStillHeld(typename CompiledEntry::InlineTarget&);                            \
+    template const ProgramOp* ParserBaseObj<T>::ElseOf(const ProgramOp*, const ProgramOp&);                            \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \
