@@ -13,13 +13,28 @@ namespace faststringdetail {
 /// numbers within its block without synchronising.
 inline std::atomic<uint64_t> g_versionBlocks{0};
 inline thread_local uint64_t t_nextVersion = 0;
+/// The version handed out last, by any thread.
+inline std::atomic<uint64_t> g_lastVersion{0};
 inline uint64_t NextVersion()
 {
     if ((t_nextVersion & 0xFFFFFFFFull) == 0)
         t_nextVersion = (g_versionBlocks.fetch_add(1, std::memory_order_relaxed) + 1) << 32 | 1u;
-    return t_nextVersion++;
+    const uint64_t version = t_nextVersion++;
+    g_lastVersion.store(version, std::memory_order_relaxed);
+    return version;
 }
 } // namespace faststringdetail
+
+/// The version handed out last to any string. While it reads the same, no
+/// string anywhere changed, was made or went away since it was read before:
+/// a cache checked against string versions since then still holds, without
+/// a look at the strings. (A change made by another thread shows once that
+/// thread's change is ordered before the read, as any change of data shared
+/// between threads has to be.)
+inline uint64_t LastStringVersion()
+{
+    return faststringdetail::g_lastVersion.load(std::memory_order_relaxed);
+}
 
 /// FastString: growable NUL-terminated buffer of characters with a cached
 /// length and a capacity. The buffer always holds capacity + 1 characters

@@ -51,8 +51,8 @@ template <typename T>
     // out for.) Where each call's arguments and value go is noted on the way.
     QuietEnd* end = m_quietEnds;
     for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
-        const typename CompiledEntry::InlineTarget& held = *call.m_held;
-        if (!InlineTargetHolds(held))
+        typename CompiledEntry::InlineTarget& held = *call.m_held;
+        if (!InlineTargetHoldsAtStart(held))
             return false; // the calls made one by one find it anew
         std::vector<Cpx>& values = held.m_params->m_values;
         if (values.size() != static_cast<size_t>(call.m_count))
@@ -157,8 +157,8 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     }
     const int index = m_functions->Index();
     ++m_epoch;
-    DropFormsOfOtherSeparators();
-    DropFormsOfOtherLabels();
+    NoteStringChanges();
+    DropFormsOfOtherNames();
     m_helper = helper;
     m_x = x;
     if constexpr (kComplex) {

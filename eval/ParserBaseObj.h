@@ -427,14 +427,37 @@ private:
     /// made from. (A form built under other separators is built again.)
     bool InlineTargetHolds(const typename CompiledEntry::InlineTarget& target) const
     {
-        if (!target.m_holds || target.m_layout != m_functions->Layout() || m_functions->Index() != target.m_calling)
+        return HeldPlacesStand(target) && HeldTextsStand(target);
+    }
+    /// InlineTargetHolds where an evaluation begins: the texts are not
+    /// looked at while no string changed since they were last found as
+    /// they were (StringsStoodSince).
+    bool InlineTargetHoldsAtStart(typename CompiledEntry::InlineTarget& target)
+    {
+        if (!HeldPlacesStand(target))
             return false;
+        if (StringsStoodSince(target.m_heldEpoch))
+            return true;
+        if (!HeldTextsStand(target))
+            return false;
+        target.m_heldEpoch = m_epoch;
+        return true;
+    }
+    /// Of InlineTargetHolds, what no string holds: the layout, the cursor,
+    /// the parameter list and the literal table.
+    bool HeldPlacesStand(const typename CompiledEntry::InlineTarget& target) const
+    {
+        return target.m_holds && target.m_layout == m_functions->Layout() && m_functions->Index() == target.m_calling &&
+            target.m_target->m_params.get() == target.m_params && target.m_literalsFull == (m_literalCounter >= 255);
+    }
+    /// The rest: the versions of the entry's texts and parameter texts.
+    static bool HeldTextsStand(const typename CompiledEntry::InlineTarget& target)
+    {
         const CpxObj& entry = *target.m_target;
-        const ParamsObj* params = entry.m_params.get();
         if (entry.m_expression.Version() != target.m_textVersion ||
-            entry.m_paramText.Version() != target.m_paramVersion || params != target.m_params ||
-            target.m_literalsFull != (m_literalCounter >= 255))
+            entry.m_paramText.Version() != target.m_paramVersion)
             return false;
+        const ParamsObj* params = target.m_params;
         const RVPStr* texts = params->m_texts.data();
         const uint64_t* versions = target.m_textVersions.data();
         const size_t count = target.m_textVersions.size();

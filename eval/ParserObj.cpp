@@ -249,6 +249,7 @@ void ParserObj::GiveDeferredArguments(CpxObj&, const void*, size_t) const
 void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
 {
     ++m_epoch;
+    m_stringsStandSince = m_epoch; // no check made before it holds
     RVPStr& text = m_entry->m_expression;
     const char16_t* buffer = Text();
     const uint32_t length = text.Length();

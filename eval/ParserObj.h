@@ -122,6 +122,9 @@ public:
     /// after a failure (the record holds it); after a success, whether the
     /// entry has flag 8 (a bracket problem at the end is still reported as 107
     /// with the value delivered). The caller passes a zeroed record.
+    /// The bound list and the formats may be changed between evaluations,
+    /// by any thread whose change is ordered before the next one begins,
+    /// but not while one runs.
     virtual bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                           std::vector<bool>* used);
     /// Evaluate with a local record; true when no error occurred.
@@ -295,10 +298,11 @@ protected:
         CompiledEntry* compiled = m_outermost;
         if (m_outermostSlot != slot)
             compiled = slot < m_compiled.size() ? m_compiled[slot].get() : nullptr;
-        if (compiled && compiled->m_textOwner == &entry.m_expression &&
-            compiled->m_textVersion == entry.m_expression.Version() &&
-            compiled->m_paramVersion == entry.m_paramText.Version() && compiled->m_listCount == m_functions->Count() &&
-            compiled->m_literalsFull == (m_literalCounter >= 255)) {
+        if (compiled && compiled->m_textOwner == &entry.m_expression && compiled->m_listCount == m_functions->Count() &&
+            compiled->m_literalsFull == (m_literalCounter >= 255) &&
+            (StringsStoodSince(compiled->m_checkedEpoch) ||
+             (compiled->m_textVersion == entry.m_expression.Version() &&
+              compiled->m_paramVersion == entry.m_paramText.Version()))) {
             compiled->m_checkedEpoch = m_epoch;
         } else {
             compiled = BuildCompiled(index, entry, keepText, complex);
@@ -335,6 +339,19 @@ protected:
         if (m_formsReferToLabels && !LabelsAsNoted())
             DropCompiledForms();
     }
+    /// Both at the start of an evaluation. While no string changed since
+    /// they were last checked, only the list's layout is looked at.
+    void DropFormsOfOtherNames()
+    {
+        if (!StringsStoodSince(m_namesCheckedEpoch)) {
+            DropFormsOfOtherSeparators();
+            DropFormsOfOtherLabels();
+            m_namesCheckedEpoch = m_epoch;
+        } else if (m_formsReferToLabels && m_functions->Layout() != m_labelsLayout) {
+            DropCompiledForms();
+        }
+    }
+    uint64_t m_namesCheckedEpoch = 0;
     void NoteLabels();
     bool LabelsAsNoted() const
     {
@@ -364,6 +381,25 @@ protected:
     /// Evaluations begun plus texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).
     uint64_t m_epoch = 0;
+    /// Where an evaluation begins: whether any string changed since the last
+    /// one began (LastStringVersion). The list and the formats are not
+    /// changed while an evaluation runs.
+    void NoteStringChanges()
+    {
+        const uint64_t last = LastStringVersion();
+        if (last != m_stringVersionSeen) {
+            m_stringVersionSeen = last;
+            m_stringsStandSince = m_epoch;
+        }
+    }
+    /// Whether a check of string versions made in evaluation epoch (after
+    /// it began) still holds where this evaluation begins: no string changed
+    /// since. Asked only there, before the program runs: inside a run the
+    /// evaluator may change strings (parameter lists split anew) before the
+    /// next evaluation notes it.
+    bool StringsStoodSince(uint64_t epoch) const { return epoch >= m_stringsStandSince; }
+    uint64_t m_stringVersionSeen = ~uint64_t{0};
+    uint64_t m_stringsStandSince = ~uint64_t{0};
     // Two slots per entry (texts rewritten, texts kept), each made on first
     // use; a form stays where it is while the list grows (a running form is
     // referred to).

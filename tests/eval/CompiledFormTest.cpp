@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace evaltest;
@@ -685,6 +686,62 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
         CompareAcrossChanges<TypeParam>(entries, changes);
         if (this->HasFatalFailure())
             return;
+    }
+}
+
+// A text changed by another thread between two evaluations (done before
+// the next one begins) counts as changed: that thread numbers the versions
+// of its strings from a block of its own.
+TYPED_TEST(CompiledForm, ChangesMadeByAnotherThreadCount)
+{
+    struct Case {
+        const char* what;
+        void (*change)(FunctionArrObj&); // of entry 2, [g]
+        bool changesKept; // the value (or makes it fail) with texts kept
+        bool changesRewritten; // with texts rewritten: those call by index, not by label
+    };
+    const Case cases[] = {
+        {"the called text", [](FunctionArrObj& list) { list.Current().m_expression.Assign(u"[t]^2+2"); }, true, true},
+        {"the parameter text", [](FunctionArrObj& list) { list.Current().m_paramText.Assign(u"(s)"); }, true, true},
+        // Split anew from the parameter text by the next call.
+        {"a parameter text of the list",
+         [](FunctionArrObj& list) { list.Current().m_params->m_texts[0].Assign(u"[s]"); }, false, false},
+        {"the called label", [](FunctionArrObj& list) { list.Current().m_label.Assign(u"[h]"); }, true, false},
+    };
+    const std::vector<Entry> entries = {
+        {u"[s]", u"", u"5"}, {u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](X+1)"}};
+    for (const Case& c : cases) {
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (keepText ? " kept" : " rewritten"));
+            FunctionArrObj list;
+            FillList(list, entries);
+            TypeParam parser;
+            parser.SetFunctionList(&list);
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(EvalEntry(parser, list, 3, 2.0, keepText).value.m_re, 50.0); // 5 * 10
+            const auto change = [&c](FunctionArrObj& changed) {
+                std::thread([&changed, &c] {
+                    changed.Goto(2);
+                    c.change(changed);
+                }).join();
+            };
+            change(list);
+            const Outcome after = EvalEntry(parser, list, 3, 2.0, keepText);
+            // As a reader that keeps nothing between evaluations finds it.
+            FunctionArrObj readList;
+            FillList(readList, entries);
+            TypeParam reading;
+            reading.SetCompiled(false);
+            reading.SetFunctionList(&readList);
+            EvalEntry(reading, readList, 3, 2.0, keepText);
+            change(readList);
+            const Outcome read = EvalEntry(reading, readList, 3, 2.0, keepText);
+            if (keepText ? c.changesKept : c.changesRewritten) {
+                EXPECT_TRUE(read.error.m_code != 0 || read.value.m_re != 50.0);
+            }
+            EXPECT_EQ(after.value.m_re, read.value.m_re);
+            EXPECT_EQ(after.error.m_code, read.error.m_code);
+        }
     }
 }
 
