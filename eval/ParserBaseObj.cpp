@@ -116,8 +116,14 @@ template <typename T>
         inherited = EndQuietCallsMade(quiet);
     } else {
         const QuietEnd* end = m_quietEnds;
-        for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
-            inherited |= EndQuietCall(call, *end++, call.m_readsVariables);
+        const typename CompiledEntry::QuietCall* call = quiet.m_quietCalls.data();
+        const size_t count = quiet.m_quietCalls.size();
+        if (count == 1) {
+            inherited = EndQuietCall(*call, *end, call->m_readsVariables); // most lines call one entry
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                inherited |= EndQuietCall(call[i], end[i], call[i].m_readsVariables);
+        }
         m_steps += quiet.m_quietSteps;
     }
     inherited &= CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged;
