@@ -343,11 +343,11 @@ protected:
     /// they were last checked, only the list's layout is looked at.
     void DropFormsOfOtherNames()
     {
-        if (!StringsStoodSince(m_namesCheckedEpoch)) {
+        if (!StringsStoodSince(m_namesCheckedEpoch)) [[unlikely]] {
             DropFormsOfOtherSeparators();
             DropFormsOfOtherLabels();
             m_namesCheckedEpoch = m_epoch;
-        } else if (m_formsReferToLabels && m_functions->Layout() != m_labelsLayout) {
+        } else if (m_formsReferToLabels && m_functions->Layout() != m_labelsLayout) [[unlikely]] {
             DropCompiledForms();
         }
     }
@@ -387,7 +387,7 @@ protected:
     void NoteStringChanges()
     {
         const uint64_t last = LastStringVersion();
-        if (last != m_stringVersionSeen) {
+        if (last != m_stringVersionSeen) [[unlikely]] {
             m_stringVersionSeen = last;
             m_stringsStandSince = m_epoch;
         }
