@@ -306,6 +306,100 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
 }
 
 template <typename T>
+int ParserBaseObj<T>::EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
+                                  bool keepText, std::vector<bool>* used)
+{
+    if (count <= 0)
+        return 0;
+    FehlerRec local;
+    if (!error)
+        error = &local;
+    Evaluate(&results[0], xs[0], y, error, helper, keepText, used);
+    if (count == 1 || error->m_code != 0)
+        return 1;
+    return 1 + EvaluateAgain(xs + 1, count - 1, results + 1, *error, keepText);
+}
+
+template <typename T>
+int ParserBaseObj<T>::EvaluateAgain(const double* xs, int count, Cpx* results, FehlerRec& error, bool keepText)
+{
+    // The form the evaluation before ran, where it may run again at once:
+    // no string changed since that evaluation began (so no text was
+    // rewritten), the cursor and the mode are the same, and the form ran
+    // through to the end of its text. Nothing else runs between the points,
+    // so what holds for the first holds for all.
+    CompiledEntry* compiled = m_outermost;
+    if (!m_compile || !compiled || !m_functions || !m_functions->HasCurrent() ||
+        LastStringVersion() != m_stringVersionSeen || m_listLayout != m_functions->Layout())
+        return 0;
+    const int index = m_functions->Index();
+    CpxObj& evaluated = m_functions->Current();
+    if (m_outermostSlot != static_cast<size_t>(index) * 2 + (keepText ? 1 : 0) || !compiled->m_fitsOutermost ||
+        !compiled->m_endsText || compiled->m_textOwner != &evaluated.m_expression ||
+        !CallNamesAllow(*compiled, evaluated))
+        return 0;
+    CompiledEntry* quiet = compiled->m_quiet.get();
+    if (quiet ? quiet->m_quietBranches || compiled->m_quietPause != 0
+              : !compiled->m_inlinable || compiled->m_callsEntries)
+        return 0; // a quiet program that branches notes its calls as it runs
+    m_steps = 0;
+    if (quiet && !QuietCallsHold(*quiet))
+        return 0; // (and holds as long as nothing but the runs run)
+    // What Evaluate does on that way, point by point. Nothing of a point
+    // shows before its value is known to be a number: where it is not, or
+    // the run fails, the entries stand as the point before left them.
+    // (Neither kind of program reads what an evaluation clears of the
+    // entries' flags.)
+    const ScopedCount running(compiled->m_running);
+    const FpuGuard guard;
+    int done = 0;
+    for (; done < count; ++done) {
+        ++m_epoch;
+        m_x = xs[done];
+        m_bracket = 0;
+        m_depth = 0;
+        m_factorDepth = 0;
+        m_steps = 0;
+        m_entry = &evaluated;
+        m_pos = 0;
+        m_inIntegration = false;
+        compiled->m_checkedEpoch = m_epoch;
+        m_runDepth = 0;
+        m_runFactorDepth = 0;
+        ClearMathError();
+        try {
+            if (quiet) {
+                m_quietRun = compiled;
+                m_result = Run(*quiet);
+                m_quietRun = nullptr;
+            } else {
+                m_result = Run(*compiled);
+            }
+        } catch (...) {
+            // A quiet run that fails shows nothing; a program that calls
+            // no entry and keeps no history does again what it did.
+            m_quietRun = nullptr;
+            break;
+        }
+        if (!IsFiniteValue(m_result))
+            break; // Evaluate reports it
+        for (CpxObj* entry : m_variableEntries)
+            entry->m_flags &= ~CpxObj::FlagValueCurrent;
+        if (quiet)
+            EndQuietCalls(*quiet);
+        m_pos = compiled->m_endPos;
+        m_bracket = compiled->m_endBracket;
+        evaluated.m_flags |= CpxObj::FlagValueCurrent;
+        const Cpx value = ToCpx(m_result);
+        results[done] = value;
+        if (!keepText)
+            error.m_position = 0;
+        evaluated.m_value = value;
+    }
+    return done;
+}
+
+template <typename T>
 bool ParserBaseObj<T>::EvaluateChecked(double x, Cpx y, Cpx* result)
 {
     FehlerRec error;

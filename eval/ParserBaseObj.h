@@ -117,6 +117,8 @@ public:
 
     bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                   std::vector<bool>* used) override;
+    int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper, bool keepText,
+                    std::vector<bool>* used) override;
     bool EvaluateChecked(double x, Cpx y, Cpx* result) override;
     double EvaluateText(const char16_t* text, double x) override;
     /// Evaluates text in a temporary one-entry list at x; afterwards no list is
@@ -502,6 +504,14 @@ private:
         --compiled.m_quietPause;
         return false;
     }
+    /// The next points of a run (EvaluateRun) at xs, the way the
+    /// evaluation before them went, where that was a run of the form's
+    /// quiet program or of a program that calls no entry and keeps no
+    /// history: the evaluation's checks all stand, as nothing runs between
+    /// the points. The number of points made; it stops, with nothing of the
+    /// point shown that Evaluate would not show, where that way does not
+    /// serve or the point would fail: Evaluate makes that one then.
+    int EvaluateAgain(const double* xs, int count, Cpx* results, FehlerRec& error, bool keepText);
     /// Whether quiet may run: the last calls of all its entries found what
     /// stands, and its steps fit the budget.
     [[gnu::always_inline]] inline bool QuietCallsHold(const CompiledEntry& quiet);

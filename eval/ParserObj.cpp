@@ -30,6 +30,15 @@ bool ParserObj::Evaluate(Cpx*, double, Cpx, FehlerRec*, double, bool, std::vecto
     return false;
 }
 
+int ParserObj::EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
+                           bool keepText, std::vector<bool>* used)
+{
+    if (count <= 0)
+        return 0;
+    Evaluate(results, xs[0], y, error, helper, keepText, used);
+    return 1;
+}
+
 bool ParserObj::EvaluateChecked(double, Cpx, Cpx*)
 {
     return false;

@@ -127,6 +127,15 @@ public:
     /// but not while one runs.
     virtual bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                           std::vector<bool>* used);
+    /// Evaluates the entry at the cursor at xs[0], xs[1], ... in turn, as
+    /// that many calls of Evaluate would (used given to the first only),
+    /// results[i] the value at xs[i]. Stops after the first point that
+    /// fails (the record holds the failure), and may stop earlier, where
+    /// the next point would not take the quick way: the number of points
+    /// evaluated, at least one of count > 0. The flag Evaluate returns is
+    /// not given: a caller that needs it evaluates point by point.
+    virtual int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
+                            bool keepText, std::vector<bool>* used);
     /// Evaluate with a local record; true when no error occurred.
     virtual bool EvaluateChecked(double x, Cpx y, Cpx* result);
     /// The real part of a temporary one-entry evaluation of text, 0.0 on failure.

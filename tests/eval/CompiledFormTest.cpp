@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -686,6 +687,78 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
         CompareAcrossChanges<TypeParam>(entries, changes);
         if (this->HasFatalFailure())
             return;
+    }
+}
+
+// A run of points (EvaluateRun) gives what as many evaluations one by one
+// give: each value, the failure that ends the run, and what the entries
+// hold after its last point; a run may end early, and goes on from there.
+TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
+{
+    const std::vector<std::vector<Entry>> lists = {
+        {{u"[f]", u"", u"3*X^3-2*X^2+X-7"}},
+        // A root of a negative value fails in the real evaluator.
+        {{u"[f]", u"", u"IF(X<0.5, -X, SQRT(X-1))"}},
+        {{u"[f]", u"", u"1/(X-2)"}},
+        {{u"[f]", u"", u"EXP(X*400)"}}, // too large from x = 1.775 on
+        // Calls made quietly, one of them failing for x < 1.
+        {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](X+1)"}},
+        {{u"[g]", u"(t)", u"SQRT([t])"}, {u"[f]", u"", u"[g](X)+[g](X-1)"}},
+        {{u"[g]", u"(t)", u"IF([t]>1, [t], 0)"}, {u"[f]", u"", u"[g](X)*2"}},
+        // History and references to entries: point by point.
+        {{u"[s]", u"", u"S(0, X^2)"}},
+        {{u"[c]", u"", u"5"}, {u"[f]", u"", u"[c]*X"}},
+    };
+    const std::vector<double> xs = {-1.5, -1, -0.0, 0.25, 0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4, 4, 1.5};
+    const int n = static_cast<int>(xs.size());
+    for (const std::vector<Entry>& entries : lists) {
+        for (bool keepText : {true, false}) {
+            for (int chunk : {2, 5, 14}) {
+                SCOPED_TRACE(U8(entries.back().text) + (keepText ? " kept" : " rewritten") + " chunk " +
+                             std::to_string(chunk));
+                FunctionArrObj oneList;
+                FunctionArrObj runList;
+                FillList(oneList, entries);
+                FillList(runList, entries);
+                TypeParam one;
+                TypeParam run;
+                one.SetFunctionList(&oneList);
+                run.SetFunctionList(&runList);
+                const int entry = oneList.Count() - 1;
+                oneList.Goto(entry);
+                runList.Goto(entry);
+                int i = 0;
+                int runs = 0;
+                while (i < n) {
+                    std::vector<Cpx> values(static_cast<size_t>(chunk));
+                    ParserObj::FehlerRec runError;
+                    const int count = std::min(chunk, n - i);
+                    const int done =
+                        run.EvaluateRun(&xs[i], count, values.data(), Cpx(), &runError, 0.0, keepText, nullptr);
+                    ++runs;
+                    ASSERT_GE(done, 1);
+                    ASSERT_LE(done, count);
+                    for (int k = 0; k < done; ++k) {
+                        SCOPED_TRACE("x " + std::to_string(xs[i + k]));
+                        Cpx value;
+                        ParserObj::FehlerRec oneError;
+                        one.Evaluate(&value, xs[i + k], Cpx(), &oneError, 0.0, keepText, nullptr);
+                        ASSERT_TRUE(Same(value, values[k])) << value.m_re << " " << values[k].m_re;
+                        ASSERT_EQ(oneError.m_code, k + 1 < done ? 0 : runError.m_code);
+                        ASSERT_EQ(oneError.m_position, k + 1 < done ? 0 : runError.m_position);
+                    }
+                    ASSERT_EQ(Describe(oneList), Describe(runList));
+                    ASSERT_EQ(oneList.Index(), runList.Index());
+                    i += done;
+                }
+                // The quick way served where no point needs the whole way:
+                // after the first point (which builds the form and so makes
+                // strings) and the one after it (which checks it anew).
+                if (chunk == 14 && entries.back().text == u"3*X^3-2*X^2+X-7") {
+                    EXPECT_LE(runs, 2);
+                }
+            }
+        }
     }
 }
 

@@ -233,6 +233,52 @@ void CompareModes(const std::u16string& text, bool german, unsigned edit)
     }
 }
 
+// A run of points (EvaluateRun) is only a faster way of evaluating them one
+// by one: each entry over a row of x values, in runs that go on after the
+// point where one stops, gives what one Evaluate per point gives.
+template <typename P>
+void CompareRuns(const std::u16string& text, bool keepText, bool german)
+{
+    static const double xs[] = {0.0, 0.5, 0.5, 2.0, -1.5, 1e155, -0.0, 3.0, 2.0};
+    constexpr int kPoints = static_cast<int>(sizeof xs / sizeof xs[0]);
+    P one = german ? P(NumListFormat(u";", u",", 2)) : P();
+    P run = german ? P(NumListFormat(u";", u",", 2)) : P();
+    one.SetStepBudget(kFuzzStepBudget);
+    run.SetStepBudget(kFuzzStepBudget);
+    FunctionArrObj oneList;
+    FunctionArrObj runList;
+    FillList(oneList, text);
+    FillList(runList, text);
+    one.SetFunctionList(&oneList);
+    run.SetFunctionList(&runList);
+    for (int i = 1; i < oneList.Count(); ++i) {
+        oneList.Goto(i);
+        runList.Goto(i);
+        int at = 0;
+        while (at < kPoints) {
+            Cpx values[kPoints];
+            ParserObj::FehlerRec runError;
+            const int done = run.EvaluateRun(xs + at, kPoints - at, values, Cpx(), &runError, 1.0, keepText, nullptr);
+            if (done < 1 || done > kPoints - at)
+                std::abort();
+            for (int k = 0; k < done; ++k) {
+                Cpx value;
+                ParserObj::FehlerRec error;
+                one.Evaluate(&value, xs[at + k], Cpx(), &error, 1.0, keepText, nullptr);
+                if (!SameValue(value, values[k]) || (k + 1 < done && error.m_code != 0))
+                    std::abort();
+                if (k + 1 == done &&
+                    (error.m_code != runError.m_code || error.m_position != runError.m_position ||
+                     error.m_function != runError.m_function || error.m_stepLimit != runError.m_stepLimit))
+                    std::abort();
+            }
+            if (ListState(oneList) != ListState(runList))
+                std::abort();
+            at += done;
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -256,6 +302,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const unsigned edit = data[0] >> 1;
     CompareModes<ParserBaseObj<double>>(text, german, edit);
     CompareModes<ParserBaseObj<Cpx>>(text, german, edit);
+    const bool keepText = (edit & 1) != 0;
+    CompareRuns<ParserBaseObj<double>>(text, keepText, german);
+    CompareRuns<ParserBaseObj<Cpx>>(text, keepText, german);
 
     ParserBaseObj<double> format;
     GrammarSkipper skipper(format);
