@@ -4,6 +4,7 @@
 #include "diagram/DiagDataObj.h"
 #include "eval/ParserObj.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <wx/translation.h>
@@ -161,7 +162,7 @@ bool TKVFunktionCalc::Step()
     }
     // At the end of a pass no point is evaluated: one step past the range
     // may lie outside the function's domain and would end the whole family.
-    if (more && CalcPoint())
+    if (more && (RunsPoints() ? CalcRun() : CalcPoint()))
         return true;
     if (!HasError() && HasNextHiValue(m_Hi, m_HiValue)) {
         ++m_PassCounter;
@@ -180,8 +181,10 @@ void TKVFunktionCalc::PreRun()
     const int pass = m_PassCounter;
     const double hiValue = m_HiValue;
     const HiRec hi = m_Hi;
+    m_InPreRun = true;
     Step();
     Step();
+    m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;
     m_CoefficientIndex = 0;
@@ -244,6 +247,46 @@ bool TKVFunktionCalc::CalcPoint()
         m_Output.YData()[m_PointIndex - 1] = m_Result;
     }
     return true;
+}
+
+bool TKVFunktionCalc::RunsPoints() const
+{
+    return !m_Request.m_SourceGraph && !m_Request.m_Probe && !m_InPreRun && m_Hi.m_Mode != HiRec::kSumCounter &&
+        !(m_Hi.m_Mode == HiRec::kFourierCounter && m_Hi.m_End >= m_Hi.m_Start);
+}
+
+bool TKVFunktionCalc::CalcRun()
+{
+    // The X values CalcPoint would take, from the current point on.
+    const int count = static_cast<int>(std::min<uint32_t>(m_PointCount - m_PointIndex, kRunPoints));
+    double xs[kRunPoints];
+    Cpx values[kRunPoints];
+    double x = m_X;
+    for (int k = 0; k < count; ++k) {
+        const uint32_t index = m_PointIndex + static_cast<uint32_t>(k);
+        if (m_Log)
+            x = index == 0 ? m_Range.m_Min : x * m_StepWidth;
+        else
+            x = m_Range.m_Min + index * m_StepWidth;
+        xs[k] = x;
+    }
+    const int done = m_Evaluator.EvaluateRun(xs, count, values, m_Y, m_Request.m_Error, m_HiValue, m_KeepText,
+                                             m_Request.m_UsedEntries);
+    m_Request.m_UsedEntries = nullptr;
+    // Each point stored as CalcPoint stores it; a failure ends the run with
+    // its point, which is not stored.
+    for (int k = 0; k < done; ++k) {
+        m_X = xs[k];
+        m_Result = values[k];
+        if (HasError() && k == done - 1)
+            return k > 0; // the next step ends the calculation
+        ++m_PointIndex;
+        if (m_PointIndex - 1 < m_Output.Points()) {
+            m_Output.XData()[m_PointIndex - 1] = m_X;
+            m_Output.YData()[m_PointIndex - 1] = m_Result;
+        }
+    }
+    return done > 0;
 }
 
 bool TKVFunktionCalc::CalcCoefficient()

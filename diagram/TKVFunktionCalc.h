@@ -46,7 +46,8 @@ public:
     const RVPStr& RefusalMessage() const { return m_Refusal; }
     bool IsRefused() const { return m_Refusal.Length() != 0; }
 
-    /// Performs one step; true while the calculation goes on.
+    /// Performs one step (a point, or the points of a pass the evaluator
+    /// makes in one run); true while the calculation goes on.
     bool Step();
     /// -1 to 9: the tenths of the current phase done, minus one.
     int GetProgress() const;
@@ -82,6 +83,12 @@ private:
     void MakeCaption();
     void PreRun();
     bool CalcPoint();
+    /// Whether the next points are plain ones of a pass (x from the range,
+    /// y 0, no sum or Fourier series, no probe, not the pre-run), which
+    /// CalcRun makes as CalcPoint would, one after the other.
+    bool RunsPoints() const;
+    bool CalcRun();
+    static constexpr int kRunPoints = 64;
     bool CalcCoefficient();
     Cpx FourierValue(double& x) const;
     bool Evaluate(Cpx& result, double x);
@@ -91,6 +98,7 @@ private:
     TKVFunktionCalcData& m_Request;
     RVPStr m_Refusal;
     bool m_PreRunDone = false;
+    bool m_InPreRun = false; // its steps make one point each
     uint32_t m_PointCount = 0;
     uint32_t m_PointIndex = 0;
     Cpx m_Result;

@@ -3,10 +3,12 @@
 #include "DiagramTestSupport.h"
 #include "diagram/DiagDataObj.h"
 #include "diagram/TKVFunktionCalc.h"
+#include "eval/ParserBaseObj.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -353,4 +355,168 @@ TEST_F(CalcFixture, ResultGraphLandsInTheDiagram)
     EXPECT_EQ(replaced.YData()[3], Cpx(-4));
     EXPECT_EQ(replaced.m_Color, GraphManagerObj::kDefaultColours[0]);
     EXPECT_EQ(replaced.m_YAxisIndex0, 3);
+}
+
+namespace {
+
+struct TableOutcome {
+    std::vector<Pass> passes;
+    ParserObj::FehlerRec error;
+    std::vector<Cpx> values; // of the entries afterwards
+    std::vector<int> flags;
+};
+
+using Lines = std::vector<std::pair<const char16_t*, const char16_t*>>;
+
+void FillLines(FunctionArrObj& list, const Lines& lines, const std::vector<const char16_t*>& params)
+{
+    for (size_t i = 0; i < lines.size(); ++i) {
+        list.Add();
+        list.Current().m_label.Assign(lines[i].first);
+        list.Current().m_paramText.Assign(params[i]);
+        list.Current().m_expression.Assign(lines[i].second);
+    }
+    list.Goto(list.Count() - 1);
+}
+
+void NoteEntries(const FunctionArrObj& list, TableOutcome& out)
+{
+    for (const CpxObj& entry : list) {
+        out.values.push_back(entry.m_value);
+        out.flags.push_back(entry.m_flags);
+    }
+}
+
+TableOutcome CalculateTable(const Lines& lines, const std::vector<const char16_t*>& params, const DiagDataObj& settings)
+{
+    FunctionArrObj list;
+    FillLines(list, lines, params);
+    ParserBaseObj<double> evaluator;
+    evaluator.SetFunctionList(&list);
+    DiagDataObj diagram = settings;
+    TableOutcome out;
+    TKVFunktionCalcData request(&out.error);
+    request.m_Target = &diagram;
+    request.m_FunctionName = u"[f]";
+    TKVFunktionCalc calc(evaluator, request);
+    out.passes = RunAll(calc);
+    NoteEntries(list, out);
+    return out;
+}
+
+// The same table the long way: every evaluation the calculation makes, one
+// Evaluate each (per pass the two points of the pre-run first, then every
+// point until one fails).
+TableOutcome EvaluateTable(const Lines& lines, const std::vector<const char16_t*>& params, double min, double max,
+                           uint32_t points, bool log, const std::vector<double>& helpers)
+{
+    FunctionArrObj list;
+    FillLines(list, lines, params);
+    ParserBaseObj<double> evaluator;
+    evaluator.SetFunctionList(&list);
+    TableOutcome out;
+    std::vector<double> xs(points);
+    const double step = log ? std::exp(std::log(max / min) / (points - 1)) : (max - min) / (points - 1);
+    for (uint32_t i = 0; i < points; ++i)
+        xs[i] = log ? (i == 0 ? min : xs[i - 1] * step) : min + i * step;
+    for (double helper : helpers) {
+        evaluator.ResetHistory();
+        Pass pass;
+        for (uint32_t i = 0; i < 2; ++i) {
+            Cpx value;
+            evaluator.Evaluate(&value, xs[i], Cpx(), &out.error, helper, true, nullptr);
+        }
+        for (uint32_t i = 0; i < points && out.error.m_code == 0; ++i) {
+            Cpx value;
+            evaluator.Evaluate(&value, xs[i], Cpx(), &out.error, helper, true, nullptr);
+            if (out.error.m_code == 0) {
+                pass.xs.push_back(xs[i]);
+                pass.ys.push_back(value.m_re);
+            }
+        }
+        out.passes.push_back(pass);
+        if (out.error.m_code != 0)
+            break;
+    }
+    NoteEntries(list, out);
+    return out;
+}
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+// Plain points of a pass go to the evaluator in runs where it makes them
+// so: tables, failures and what the entries hold afterwards are what
+// evaluating every point by itself gives.
+TEST(ValueTableRuns, GiveWhatPointsOneByOneGive)
+{
+    struct Case {
+        const char* what;
+        Lines lines; // the last is [f]
+        std::vector<const char16_t*> params;
+        double min, max;
+        uint32_t points;
+        bool log;
+        bool family; // helper values 1, 2, 3
+    };
+    const Case cases[] = {
+        {"a polynomial", {{u"[f]", u"3*X^3-2*X^2+X-7"}}, {u""}, -5, 5, 1000, false, false},
+        {"calls made quietly",
+         {{u"[g]", u"[t]^2+1"}, {u"[f]", u"[g](X)*[g](X+1)"}},
+         {u"(t)", u""},
+         0,
+         3,
+         300,
+         false,
+         false},
+        {"a failure inside a run", {{u"[f]", u"SQRT(50-X)"}}, {u""}, 0, 100, 201, false, false},
+        {"a failing call",
+         {{u"[g]", u"SQRT([t])"}, {u"[f]", u"[g](X)+[g](X-1)"}},
+         {u"(t)", u""},
+         5,
+         -5,
+         100,
+         false,
+         false},
+        {"a logarithmic range", {{u"[f]", u"1/X+X"}}, {u""}, 1, 1000, 500, true, false},
+        {"a family", {{u"[f]", u"HI*X^2"}}, {u""}, 0, 1, 150, false, true},
+        {"history", {{u"[f]", u"S(0, X^2)"}}, {u""}, 0, 1, 100, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiagDataObj settings;
+        settings.m_Points = c.points;
+        settings.m_Plot0.m_XAxes[0].m_Min = c.min;
+        settings.m_Plot0.m_XAxes[0].m_Max = c.max;
+        if (c.log)
+            settings.m_Plot0.m_XAxes[0].m_Options |= AchsenRec::kLogarithmic;
+        if (c.family) {
+            settings.m_Hi.m_Mode = HiRec::kParameter;
+            settings.m_Hi.m_Start = 1;
+            settings.m_Hi.m_End = 3;
+            settings.m_Hi.m_Step = 1;
+        }
+        const TableOutcome runs = CalculateTable(c.lines, c.params, settings);
+        const TableOutcome single = EvaluateTable(c.lines, c.params, c.min, c.max, c.points, c.log,
+                                                  c.family ? std::vector<double>{1, 2, 3} : std::vector<double>{0});
+        ASSERT_EQ(runs.passes.size(), single.passes.size());
+        for (size_t p = 0; p < runs.passes.size(); ++p) {
+            ASSERT_EQ(runs.passes[p].xs.size(), single.passes[p].xs.size()) << p;
+            for (size_t i = 0; i < runs.passes[p].xs.size(); ++i) {
+                ASSERT_TRUE(SameBits(runs.passes[p].xs[i], single.passes[p].xs[i])) << p << " " << i;
+                ASSERT_TRUE(SameBits(runs.passes[p].ys[i], single.passes[p].ys[i])) << p << " " << i;
+            }
+        }
+        EXPECT_EQ(runs.error.m_code, single.error.m_code);
+        EXPECT_EQ(runs.error.m_position, single.error.m_position);
+        EXPECT_EQ(runs.error.m_function, single.error.m_function);
+        EXPECT_TRUE(SameBits(runs.error.m_lastX, single.error.m_lastX));
+        EXPECT_EQ(runs.flags, single.flags);
+        for (size_t e = 0; e < runs.values.size(); ++e)
+            EXPECT_TRUE(SameBits(runs.values[e].m_re, single.values[e].m_re)) << e;
+    }
 }

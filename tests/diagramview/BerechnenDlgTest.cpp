@@ -187,6 +187,12 @@ public:
             wxMilliSleep(static_cast<unsigned long>(m_Delay.count()));
         return ParserBaseObj<double>::Evaluate(result, x, y, error, helper, keepText, used);
     }
+    // Point by point, each through Evaluate above.
+    int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper, bool keepText,
+                    std::vector<bool>* used) override
+    {
+        return ParserObj::EvaluateRun(xs, count, results, y, error, helper, keepText, used);
+    }
     int m_Calls = 0;
     int m_AbortAt = 0;
     std::chrono::milliseconds m_Delay{0};
