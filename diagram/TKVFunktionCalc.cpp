@@ -208,10 +208,8 @@ bool TKVFunktionCalc::CalcPoint()
         const uint32_t i = m_PointIndex < source->Points() ? m_PointIndex : 0;
         m_X = source->XData()[i];
         m_Y = source->YData()[i];
-    } else if (m_Log) {
-        m_X = m_PointIndex == 0 ? m_Range.m_Min : m_X * m_StepWidth;
     } else {
-        m_X = m_Range.m_Min + m_PointIndex * m_StepWidth;
+        m_X = RangeX(m_PointIndex, m_X);
     }
     double x = m_X;
     bool returned = false;
@@ -241,12 +239,24 @@ bool TKVFunktionCalc::CalcPoint()
     }
     if (m_PointIndex >= m_PointCount || HasError())
         return false;
+    StorePoint(x);
+    return true;
+}
+
+double TKVFunktionCalc::RangeX(uint32_t index, double previous) const
+{
+    if (m_Log)
+        return index == 0 ? m_Range.m_Min : previous * m_StepWidth;
+    return m_Range.m_Min + index * m_StepWidth;
+}
+
+void TKVFunktionCalc::StorePoint(double x)
+{
     ++m_PointIndex;
     if (m_PointIndex - 1 < m_Output.Points()) {
         m_Output.XData()[m_PointIndex - 1] = x;
         m_Output.YData()[m_PointIndex - 1] = m_Result;
     }
-    return true;
 }
 
 bool TKVFunktionCalc::RunsPoints() const
@@ -263,11 +273,7 @@ bool TKVFunktionCalc::CalcRun()
     Cpx values[kRunPoints];
     double x = m_X;
     for (int k = 0; k < count; ++k) {
-        const uint32_t index = m_PointIndex + static_cast<uint32_t>(k);
-        if (m_Log)
-            x = index == 0 ? m_Range.m_Min : x * m_StepWidth;
-        else
-            x = m_Range.m_Min + index * m_StepWidth;
+        x = RangeX(m_PointIndex + static_cast<uint32_t>(k), x);
         xs[k] = x;
     }
     const int done = m_Evaluator.EvaluateRun(xs, count, values, m_Y, m_Request.m_Error, m_HiValue, m_KeepText,
@@ -280,11 +286,7 @@ bool TKVFunktionCalc::CalcRun()
         m_Result = values[k];
         if (HasError() && k == done - 1)
             return k > 0; // the next step ends the calculation
-        ++m_PointIndex;
-        if (m_PointIndex - 1 < m_Output.Points()) {
-            m_Output.XData()[m_PointIndex - 1] = m_X;
-            m_Output.YData()[m_PointIndex - 1] = m_Result;
-        }
+        StorePoint(m_X);
     }
     return done > 0;
 }

@@ -83,6 +83,11 @@ private:
     void MakeCaption();
     void PreRun();
     bool CalcPoint();
+    /// The X of point index of the range (previous: the X of the point
+    /// before it, which a logarithmic range multiplies).
+    double RangeX(uint32_t index, double previous) const;
+    /// The point at x with m_Result stored as the next of the pass.
+    void StorePoint(double x);
     /// Whether the next points are plain ones of a pass (x from the range,
     /// y 0, no sum or Fourier series, no probe, not the pre-run), which
     /// CalcRun makes as CalcPoint would, one after the other.

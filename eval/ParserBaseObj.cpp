@@ -186,18 +186,12 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         m_y = y.m_re;
     }
     m_keepText = keepText;
-    m_bracket = 0;
-    m_depth = 0;
-    m_factorDepth = 0;
-    m_steps = 0;
     if (m_listLayout != m_functions->Layout())
         NoteListLayout();
     for (CpxObj* entry : m_variableEntries)
         entry->m_flags &= ~CpxObj::FlagValueCurrent;
     CpxObj& evaluated = m_functions->Current();
-    m_entry = &evaluated;
-    m_pos = 0;
-    m_inIntegration = false;
+    BeginReading(evaluated);
 
     bool failed = false;
     bool leftOver = false; // brackets open or text left behind the expression
@@ -356,13 +350,7 @@ int ParserBaseObj<T>::EvaluateAgain(const double* xs, int count, Cpx* results, F
     for (; done < count; ++done) {
         ++m_epoch;
         m_x = xs[done];
-        m_bracket = 0;
-        m_depth = 0;
-        m_factorDepth = 0;
-        m_steps = 0;
-        m_entry = &evaluated;
-        m_pos = 0;
-        m_inIntegration = false;
+        BeginReading(evaluated);
         compiled->m_checkedEpoch = m_epoch;
         m_runDepth = 0;
         m_runFactorDepth = 0;

@@ -512,6 +512,18 @@ private:
     /// point shown that Evaluate would not show, where that way does not
     /// serve or the point would fail: Evaluate makes that one then.
     int EvaluateAgain(const double* xs, int count, Cpx* results, FehlerRec& error, bool keepText);
+    /// Where an evaluation of entry begins: reading at its start, no level
+    /// open, no step made.
+    [[gnu::always_inline]] void BeginReading(CpxObj& entry)
+    {
+        m_bracket = 0;
+        m_depth = 0;
+        m_factorDepth = 0;
+        m_steps = 0;
+        m_entry = &entry;
+        m_pos = 0;
+        m_inIntegration = false;
+    }
     /// Whether quiet may run: the last calls of all its entries found what
     /// stands, and its steps fit the budget.
     [[gnu::always_inline]] inline bool QuietCallsHold(const CompiledEntry& quiet);
