@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Evaluator speed over typical function lines, through the path value tables
-// take (bind, reset the history, evaluate point by point), for the real and
-// the complex evaluator, with the texts kept and rewritten, through the
-// compiled form and by reading the texts, against muparser on the same
-// expressions when it is installed. Prints per line the ratio of the
-// compiled form to muparser and to reading the texts.
+// Evaluator speed over typical function lines, for the real and the complex
+// evaluator, with the texts kept and rewritten, against muparser on the same
+// expressions when it is installed. Each line is measured the two ways its
+// callers evaluate: point by point as a value table's loop does (the cursor
+// set on the entry and a fresh error record at every point, Evaluate at the
+// next x) and in runs of kRun points (EvaluateRun), both through the compiled
+// form, and point by point by reading the texts. Prints per line the ratio
+// of each way to muparser and of the compiled form to reading the texts.
 #include "eval/ParserBaseObj.h"
 
 #include "bench/RateReporter.h"
@@ -14,6 +16,7 @@
 #include <muParser.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -22,6 +25,7 @@
 namespace {
 
 constexpr int kPoints = 100000;
+constexpr int kRun = 1000; // points per EvaluateRun, as value tables make them
 
 struct BenchLine {
     const char16_t* label;
@@ -44,6 +48,13 @@ const std::vector<BenchExpression>& Expressions()
         {"nested_calls", {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](X+1)"}}, "(x^2+1)*((x+1)^2+1)"},
         {"if", {{u"[i]", u"", u"IF(X<50, -X, SQRT(X))"}}, "x<50 ? -x : sqrt(x)"},
         {"integral", {{u"[s]", u"", u"S(0, X^2)"}}, nullptr},
+        {"poly4_decimal",
+         {{u"[p]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
+         "0.25*x^4-1.5*x^3+2.75*x^2-0.5*x+3.125"},
+        {"calls_twice",
+         {{u"[q]", u"(u)", u"[u]^3-2.5*[u]"}, {u"[r]", u"", u"[q](X)+[q](X-0.5)"}},
+         "(x^3-2.5*x)+((x-0.5)^3-2.5*(x-0.5))"},
+        {"rational_root", {{u"[w]", u"", u"(X^2-3*X+2)/(SQRT(ABS(X-5)+1)+X^2)"}}, "(x^2-3*x+2)/(sqrt(abs(x-5)+1)+x^2)"},
     };
     return expressions;
 }
@@ -53,16 +64,20 @@ double XAt(int i)
     return 0.001 * i;
 }
 
+/// How the points are evaluated: point by point (compiled or by reading the
+/// texts) or in runs.
+enum class Way { Point, Run, Reading };
+
 struct Variant {
     bool keepText;
-    bool compiled;
+    Way way;
 };
 
 template <typename P>
 void BM_Kalvora(benchmark::State& state, const BenchExpression* expression, Variant variant)
 {
     P parser;
-    parser.SetCompiled(variant.compiled);
+    parser.SetCompiled(variant.way != Way::Reading);
     double sink = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,17 +90,36 @@ void BM_Kalvora(benchmark::State& state, const BenchExpression* expression, Vari
         }
         const int entry = list.Count() - 1;
         state.ResumeTiming();
-        // As the diagram calculation drives it: the cursor on the entry and
-        // one error record for the whole pass (an evaluation that does not
-        // fail leaves both as they are).
         parser.SetFunctionList(&list);
         parser.ResetHistory();
         list.Goto(entry);
         ParserObj::FehlerRec error;
-        Cpx value;
-        for (int i = 0; i < kPoints; ++i) {
-            parser.Evaluate(&value, XAt(i), Cpx(), &error, 0.0, variant.keepText, nullptr);
-            sink += value.m_re;
+        if (variant.way == Way::Run) {
+            double xs[kRun];
+            Cpx values[kRun];
+            for (int i = 0; i < kPoints && error.m_code == 0; i += kRun) {
+                const int count = std::min(kRun, kPoints - i);
+                for (int k = 0; k < count; ++k)
+                    xs[k] = XAt(i + k);
+                // A run may stop early; the rest of it is asked for again.
+                for (int k = 0; k < count && error.m_code == 0;) {
+                    const int done =
+                        parser.EvaluateRun(xs + k, count - k, values, Cpx(), &error, 0.0, variant.keepText, nullptr);
+                    for (int j = 0; j < done; ++j)
+                        sink += values[j].m_re;
+                    k += done;
+                }
+            }
+        } else {
+            // As a value table's loop drives it: the cursor set on the entry
+            // and a fresh error record at every point.
+            for (int i = 0; i < kPoints && error.m_code == 0; ++i) {
+                list.Goto(entry);
+                error = ParserObj::FehlerRec();
+                Cpx value;
+                parser.Evaluate(&value, XAt(i), Cpx(), &error, 0.0, variant.keepText, nullptr);
+                sink += value.m_re;
+            }
         }
         if (error.m_code != 0 || list.Index() != entry)
             state.SkipWithError("the line failed");
@@ -113,9 +147,14 @@ void BM_Muparser(benchmark::State& state, const BenchExpression* expression)
 }
 #endif
 
-std::string Name(const char* kind, bool keepText, bool compiled, const char* line)
+const char* WayName(Way way)
 {
-    return std::string(kind) + (keepText ? "/kept/" : "/rewritten/") + (compiled ? "compiled/" : "reading/") + line;
+    return way == Way::Point ? "point/" : (way == Way::Run ? "run/" : "reading/");
+}
+
+std::string Name(const char* kind, bool keepText, Way way, const char* line)
+{
+    return std::string(kind) + (keepText ? "/kept/" : "/rewritten/") + WayName(way) + line;
 }
 
 } // namespace
@@ -124,11 +163,11 @@ int main(int argc, char** argv)
 {
     for (const BenchExpression& e : Expressions()) {
         for (bool keepText : {true, false}) {
-            for (bool compiled : {true, false}) {
-                const Variant variant{keepText, compiled};
-                benchmark::RegisterBenchmark(Name("real", keepText, compiled, e.name).c_str(),
+            for (Way way : {Way::Point, Way::Run, Way::Reading}) {
+                const Variant variant{keepText, way};
+                benchmark::RegisterBenchmark(Name("real", keepText, way, e.name).c_str(),
                                              BM_Kalvora<ParserBaseObj<double>>, &e, variant);
-                benchmark::RegisterBenchmark(Name("complex", keepText, compiled, e.name).c_str(),
+                benchmark::RegisterBenchmark(Name("complex", keepText, way, e.name).c_str(),
                                              BM_Kalvora<ParserBaseObj<Cpx>>, &e, variant);
             }
         }
@@ -142,23 +181,29 @@ int main(int argc, char** argv)
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // Per line and variant: compiled/muparser and compiled/reading (both as
-    // ratios of evaluations per second; above 1 is faster).
-    std::printf("\n%-14s %-18s %14s %12s %12s\n", "line", "variant", "compiled/s", "/muparser", "/reading");
+    // Per line and variant: each way of the compiled form against muparser,
+    // and point by point against reading the texts (all as ratios of
+    // evaluations per second; above 1 is faster).
+    std::printf("\n%-14s %-18s %12s %10s %12s %10s %10s\n", "line", "variant", "point/s", "/muparser", "run/s",
+                "/muparser", "/reading");
     for (const BenchExpression& e : Expressions()) {
         const double mu = reporter.m_rates[std::string("muparser/") + e.name];
         for (const char* kind : {"real", "complex"}) {
             for (bool keepText : {true, false}) {
-                const double compiled = reporter.m_rates[Name(kind, keepText, true, e.name)];
-                const double reading = reporter.m_rates[Name(kind, keepText, false, e.name)];
-                if (compiled <= 0)
+                const double point = reporter.m_rates[Name(kind, keepText, Way::Point, e.name)];
+                const double run = reporter.m_rates[Name(kind, keepText, Way::Run, e.name)];
+                const double reading = reporter.m_rates[Name(kind, keepText, Way::Reading, e.name)];
+                if (point <= 0 && run <= 0)
                     continue; // filtered out
                 const std::string variant = std::string(kind) + (keepText ? " kept" : " rewritten");
-                char vsMu[32] = "n/a";
-                if (mu > 0)
-                    std::snprintf(vsMu, sizeof vsMu, "%.3f", compiled / mu);
-                std::printf("%-14s %-18s %14.0f %12s %12.3f\n", e.name, variant.c_str(), compiled, vsMu,
-                            reading > 0 ? compiled / reading : 0.0);
+                char pointMu[32] = "n/a";
+                char runMu[32] = "n/a";
+                if (mu > 0 && point > 0)
+                    std::snprintf(pointMu, sizeof pointMu, "%.3f", point / mu);
+                if (mu > 0 && run > 0)
+                    std::snprintf(runMu, sizeof runMu, "%.3f", run / mu);
+                std::printf("%-14s %-18s %12.0f %10s %12.0f %10s %10.3f\n", e.name, variant.c_str(), point, pointMu,
+                            run, runMu, reading > 0 ? point / reading : 0.0);
             }
         }
     }
