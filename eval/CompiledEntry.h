@@ -79,7 +79,7 @@ struct ProgramOp {
         Divide, ///< a / b; 103 at m_a when b is 0
         Compare, ///< a compared with b (m_sub: a Comparison), 1 or 0
         Power, ///< a ^ b; a math error is raised at m_a
-        PowerConstant, ///< a ^ m_value; a math error is raised at m_a
+        PowerConstant, ///< a ^ m_value; a math error is raised at m_a; m_sub: see kExponentBias
         Square, ///< a ^ 2 (as Power computes it, inline where no error can arise); errors at m_a
         Cube, ///< a ^ 3, as Square
         Parallel, ///< a | b; 101 at m_a when a + b is 0
@@ -150,6 +150,9 @@ struct ProgramOp {
         AddConstantRecord,
         End, ///< the last op of every program: its value is on top of the stack
     };
+    /// Of a PowerConstant op whose exponent is a whole number that
+    /// RoundedIntegerPower takes: m_sub is it plus kExponentBias (else 0).
+    static constexpr int kExponentBias = 16;
     Code m_code = Constant;
     uint8_t m_sub = 0;
     int m_a = 0;

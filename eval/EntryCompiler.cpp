@@ -7,6 +7,7 @@
 #include "eval/OperandReader.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/QuietProgram.h"
+#include "eval/RoundedPower.h"
 #include "eval/TextScanners.h"
 
 #include <algorithm>
@@ -397,6 +398,9 @@ void EntryCompiler::Emit(int index)
             ProgramOp op =
                 Op(square ? ProgramOp::Square : (cube ? ProgramOp::Cube : ProgramOp::PowerConstant), n.m_pos);
             op.m_value = exponent.m_value;
+            int whole;
+            if (op.m_code == ProgramOp::PowerConstant && SmallIntegerExponent(op.m_value, whole))
+                op.m_sub = static_cast<uint8_t>(whole + ProgramOp::kExponentBias);
             EmitOp(op, 1, 1);
             return;
         }

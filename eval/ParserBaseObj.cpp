@@ -161,6 +161,30 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         *error = FehlerRec(kEvalOverflow, 0, 0, false, 0.0);
         return false;
     }
+    if (CompiledEntry* again = FormToRunAgain(keepText)) {
+        // The checks of the evaluation before hold: its program again.
+        bool ran = false;
+        if constexpr (kComplex) {
+            m_y = Value(y.m_re, y.m_im);
+            ran = true;
+        } else {
+            m_y = y.m_re;
+            ran = y.m_im == 0.0; // else the failure below
+        }
+        if (ran) {
+            m_helper = helper;
+            const ScopedCount running(again->m_running);
+            const FpuGuard guard;
+            ran = RunAgain(*again, x, *error, keepText, result);
+        }
+        if (ran) {
+            const CpxObj& evaluated = m_functions->Current();
+            if (used)
+                NoteUsedEntries(used);
+            return (evaluated.m_flags & CpxObj::FlagLineChanged) != 0;
+        }
+        // It would fail, or it did: the evaluation as always shows how.
+    }
     const int index = m_functions->Index();
     ++m_epoch;
     NoteStringChanges();
@@ -315,75 +339,93 @@ int ParserBaseObj<T>::EvaluateRun(const double* xs, int count, Cpx* results, Cpx
 }
 
 template <typename T>
-int ParserBaseObj<T>::EvaluateAgain(const double* xs, int count, Cpx* results, FehlerRec& error, bool keepText)
+CompiledEntry* ParserBaseObj<T>::FormToRunAgain(bool keepText)
 {
     // The form the evaluation before ran, where it may run again at once:
     // no string changed since that evaluation began (so no text was
-    // rewritten), the cursor and the mode are the same, and the form ran
-    // through to the end of its text. Nothing else runs between the points,
-    // so what holds for the first holds for all.
+    // rewritten), the list's layout, the cursor and the mode are the same,
+    // and the form runs through to the end of its text.
     CompiledEntry* compiled = m_outermost;
-    if (!m_compile || !compiled || !m_functions || !m_functions->HasCurrent() ||
-        LastStringVersion() != m_stringVersionSeen || m_listLayout != m_functions->Layout())
-        return 0;
+    if (!compiled || !m_compile || !m_functions || LastStringVersion() != m_stringVersionSeen ||
+        m_listLayout != m_functions->Layout() || !m_functions->HasCurrent())
+        return nullptr;
     const int index = m_functions->Index();
     CpxObj& evaluated = m_functions->Current();
     if (m_outermostSlot != static_cast<size_t>(index) * 2 + (keepText ? 1 : 0) || !compiled->m_fitsOutermost ||
         !compiled->m_endsText || compiled->m_textOwner != &evaluated.m_expression ||
         !CallNamesAllow(*compiled, evaluated))
-        return 0;
+        return nullptr;
     CompiledEntry* quiet = compiled->m_quiet.get();
     if (quiet ? quiet->m_quietBranches || compiled->m_quietPause != 0
               : !compiled->m_inlinable || compiled->m_callsEntries)
-        return 0; // a quiet program that branches notes its calls as it runs
+        return nullptr; // a quiet program that branches notes its calls as it runs
     m_steps = 0;
     if (quiet && !QuietCallsHold(*quiet))
-        return 0; // (and holds as long as nothing but the runs run)
-    // What Evaluate does on that way, point by point. Nothing of a point
-    // shows before its value is known to be a number: where it is not, or
-    // the run fails, the entries stand as the point before left them.
-    // (Neither kind of program reads what an evaluation clears of the
-    // entries' flags.)
+        return nullptr;
+    return compiled;
+}
+
+template <typename T>
+bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText, Cpx* result)
+{
+    // What Evaluate does on that way. Nothing of the point shows before its
+    // value is known to be a number: where it is not, or the run fails, the
+    // entries stand as the point before left them. (Neither kind of program
+    // reads what an evaluation clears of the entries' flags.)
+    CompiledEntry* quiet = compiled.m_quiet.get();
+    CpxObj& evaluated = m_functions->Current();
+    ++m_epoch;
+    m_x = x;
+    BeginReading(evaluated);
+    compiled.m_checkedEpoch = m_epoch;
+    m_runDepth = 0;
+    m_runFactorDepth = 0;
+    ClearMathError();
+    try {
+        if (quiet) {
+            m_quietRun = &compiled;
+            m_result = Run(*quiet);
+            m_quietRun = nullptr;
+        } else {
+            m_result = Run(compiled);
+        }
+    } catch (...) {
+        // A quiet run that fails shows nothing; a program that calls no
+        // entry and keeps no history does again what it did.
+        m_quietRun = nullptr;
+        return false;
+    }
+    if (!IsFiniteValue(m_result))
+        return false; // Evaluate reports it
+    for (CpxObj* entry : m_variableEntries)
+        entry->m_flags &= ~CpxObj::FlagValueCurrent;
+    if (quiet)
+        EndQuietCalls(*quiet);
+    m_pos = compiled.m_endPos;
+    m_bracket = compiled.m_endBracket;
+    evaluated.m_flags |= CpxObj::FlagValueCurrent;
+    const Cpx value = ToCpx(m_result);
+    if (result)
+        *result = value;
+    if (!keepText)
+        error.m_position = 0;
+    evaluated.m_value = value;
+    return true;
+}
+
+template <typename T>
+int ParserBaseObj<T>::EvaluateAgain(const double* xs, int count, Cpx* results, FehlerRec& error, bool keepText)
+{
+    // Nothing else runs between the points, so what holds for the first
+    // holds for all.
+    CompiledEntry* compiled = FormToRunAgain(keepText);
+    if (!compiled)
+        return 0;
     const ScopedCount running(compiled->m_running);
     const FpuGuard guard;
     int done = 0;
-    for (; done < count; ++done) {
-        ++m_epoch;
-        m_x = xs[done];
-        BeginReading(evaluated);
-        compiled->m_checkedEpoch = m_epoch;
-        m_runDepth = 0;
-        m_runFactorDepth = 0;
-        ClearMathError();
-        try {
-            if (quiet) {
-                m_quietRun = compiled;
-                m_result = Run(*quiet);
-                m_quietRun = nullptr;
-            } else {
-                m_result = Run(*compiled);
-            }
-        } catch (...) {
-            // A quiet run that fails shows nothing; a program that calls
-            // no entry and keeps no history does again what it did.
-            m_quietRun = nullptr;
-            break;
-        }
-        if (!IsFiniteValue(m_result))
-            break; // Evaluate reports it
-        for (CpxObj* entry : m_variableEntries)
-            entry->m_flags &= ~CpxObj::FlagValueCurrent;
-        if (quiet)
-            EndQuietCalls(*quiet);
-        m_pos = compiled->m_endPos;
-        m_bracket = compiled->m_endBracket;
-        evaluated.m_flags |= CpxObj::FlagValueCurrent;
-        const Cpx value = ToCpx(m_result);
-        results[done] = value;
-        if (!keepText)
-            error.m_position = 0;
-        evaluated.m_value = value;
-    }
+    while (done < count && RunAgain(*compiled, xs[done], error, keepText, &results[done]))
+        ++done;
     return done;
 }
 
@@ -778,8 +820,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
     if constexpr (kComplex) {
         if (a.imag() == 0.0 && b.imag() == 0.0) {
             double power;
+            int n;
             if ((b.real() == 2.0 && RoundedSquare(a.real(), power)) ||
-                (b.real() == 3.0 && RoundedCube(a.real(), power)))
+                (b.real() == 3.0 && RoundedCube(a.real(), power)) ||
+                (SmallIntegerExponent(b.real(), n) && RoundedIntegerPower(a.real(), n, power)))
                 return Value(power, 0.0);
             const double re = a.real();
             const double exponent = b.real();
@@ -802,9 +846,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Pow(Value a, Value b)
                 RecordMathError(MathError::Overflow);
             return r;
         }
-        double cube;
-        if (b == 3.0 && RoundedCube(a, cube))
-            return cube; // in the normal range: no flag to note
+        double power;
+        int n;
+        if ((b == 3.0 && RoundedCube(a, power)) || (SmallIntegerExponent(b, n) && RoundedIntegerPower(a, n, power)))
+            return power; // in the normal range: no flag to note
         return GuardedMathCall([a, b] { return std::pow(a, b); });
     }
 }

@@ -408,6 +408,8 @@ private:
     /// a ^ 2 (kSquare) or a ^ 3 as Pow gives it, of a Square or Cube op.
     template <bool kSquare>
     Value SmallPower(Value a, const ProgramOp& op);
+    /// a ^ m_value as Pow gives it, of a PowerConstant op.
+    Value ConstantPower(Value a, const ProgramOp& op);
     /// Runs the program of compiled from op start on stack (room for
     /// capacity values, more than its m_stackSize). kFrames: references that
     /// compute another entry run its program in the loop, on a frame of
@@ -512,6 +514,16 @@ private:
     /// point shown that Evaluate would not show, where that way does not
     /// serve or the point would fail: Evaluate makes that one then.
     int EvaluateAgain(const double* xs, int count, Cpx* results, FehlerRec& error, bool keepText);
+    /// The form of the entry at the cursor that the evaluation before ran
+    /// and the next may run again without its checks (see EvaluateAgain);
+    /// null where it may not.
+    CompiledEntry* FormToRunAgain(bool keepText);
+    /// One point at x of the form FormToRunAgain gave (its guard and
+    /// running count held by the caller): true with the value in *result
+    /// (when not null) and the entry as Evaluate leaves it; false, with
+    /// nothing of the point shown, where it fails or its value is no
+    /// number.
+    bool RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText, Cpx* result);
     /// Where an evaluation of entry begins: reading at its start, no level
     /// open, no step made.
     [[gnu::always_inline]] void BeginReading(CpxObj& entry)

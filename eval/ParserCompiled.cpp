@@ -316,6 +316,26 @@ template <bool kSquare>
 }
 
 template <typename T>
+[[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::ConstantPower(Value a,
+                                                                                               const ProgramOp& op)
+{
+    // A real base to a small whole exponent (m_sub, see ProgramOp) where it
+    // needs no library call; Pow for the rest.
+    if (op.m_sub != 0) {
+        double re;
+        double im;
+        SplitParts(a, re, im);
+        double power;
+        if (im == 0.0 && RoundedIntegerPower(re, static_cast<int>(op.m_sub) - ProgramOp::kExponentBias, power))
+            [[likely]]
+            return Value(power);
+    }
+    const Value v = Pow(a, Value(op.m_value));
+    RaiseMathErrorAt(op.m_a);
+    return v;
+}
+
+template <typename T>
 template <bool kFrames>
 [[gnu::always_inline]] inline const CompiledEntry*
 ParserBaseObj<T>::RunLabelOp(CallFrames* frames, const CompiledEntry* form, const ProgramOp* op, Value* top,
@@ -681,8 +701,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             RaiseMathErrorAt(op->m_a);
             KV_NEXT();
             KV_CASE(PowerConstant)
-            tos = Pow(tos, Value(op->m_value));
-            RaiseMathErrorAt(op->m_a);
+            tos = ConstantPower(tos, *op);
             KV_NEXT();
             KV_CASE(SquareX)
             MarkReadingVariable();
@@ -1112,6 +1131,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template bool ParserBaseObj<T>::QuietTargetHolds(typename CompiledEntry::InlineTarget&);                           \
     template bool ParserBaseObj<T>::TargetStillHeld(typename CompiledEntry::InlineTarget&);                            \
     template const ProgramOp* ParserBaseObj<T>::ElseOf(const ProgramOp*, const ProgramOp&);                            \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ConstantPower(Value, const ProgramOp&);                         \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \

@@ -143,3 +143,123 @@ inline bool RoundedCube(double a, double& out)
 #endif
     return powerdetail::SplitRoundedCube(a, out);
 }
+
+namespace powerdetail {
+/// Of RoundedIntegerPower: the largest magnitude a base may have for its
+/// k-th power (k = 1 to 8), 2^(960/k): the power and its reciprocal stay
+/// normal, and |k ln a| <= 665, where pow is off by less than 0.54 units.
+inline constexpr double kPowerBaseLimit[9] = {0.0,     0x1p960, 0x1p480, 0x1p320, 0x1p240,
+                                              0x1p192, 0x1p160, 0x1p137, 0x1p120};
+
+/// The power as RoundedIntegerPower describes it, with product() forming
+/// exact products.
+template <typename Product>
+inline bool RoundedIntegerPowerWith(double a, int n, double& out, Product product)
+{
+    const int k = n < 0 ? -n : n;
+    const double magnitude = std::fabs(a);
+    const double limit = kPowerBaseLimit[k];
+    if (!(magnitude >= 1.0 / limit && magnitude <= limit))
+        return false;
+    // a^k = high + low, off by about k 2^-104 of it: each step's product
+    // exact, its low part carried on.
+    double high = a;
+    double low = 0.0;
+    for (int i = 1; i < k; ++i) {
+        double next;
+        double error;
+        product(high, a, next, error);
+        low = error + low * a;
+        high = next;
+    }
+    double value = high + low;
+    double rest = (high - value) + low; // a^k = value + rest
+    if (n < 0) {
+        // 1 / (value + rest) = r (1 + e - rest r), e = 1 - value r exactly
+        // (value r lies within a unit of 1), then rounded again.
+        const double r = 1.0 / value;
+        double one;
+        double oneLow;
+        product(value, r, one, oneLow);
+        const double e = (1.0 - one) - oneLow;
+        const double correction = r * (e - rest * r);
+        value = r + correction; // r may lie a unit off the nearest
+        rest = (r - value) + correction;
+    }
+    // pow is off by less than 0.54 units, so where the exact power lies
+    // within 0.45 units of value, pow gives value.
+    if (!NearDouble(value, rest, 0.45))
+        return false;
+    out = value;
+    return true;
+}
+
+inline bool SplitRoundedIntegerPower(double a, int n, double& out)
+{
+    return RoundedIntegerPowerWith(a, n, out, ExactProduct);
+}
+
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+__attribute__((target("fma"))) inline void FusedProduct(double a, double b, double& high, double& low)
+{
+    high = a * b;
+    low = __builtin_fma(a, b, -high);
+}
+// As with the cube: the loop written out here, so that it is compiled
+// with the fused operation.
+__attribute__((target("fma"))) inline bool FusedRoundedIntegerPower(double a, int n, double& out)
+{
+    const int k = n < 0 ? -n : n;
+    const double magnitude = std::fabs(a);
+    const double limit = kPowerBaseLimit[k];
+    if (!(magnitude >= 1.0 / limit && magnitude <= limit))
+        return false;
+    double high = a;
+    double low = 0.0;
+    for (int i = 1; i < k; ++i) {
+        const double next = high * a;
+        low = __builtin_fma(high, a, -next) + low * a;
+        high = next;
+    }
+    double value = high + low;
+    double rest = (high - value) + low;
+    if (n < 0) {
+        const double r = 1.0 / value;
+        const double one = value * r;
+        const double e = (1.0 - one) - __builtin_fma(value, r, -one);
+        const double correction = r * (e - rest * r);
+        value = r + correction;
+        rest = (r - value) + correction;
+    }
+    if (!NearDouble(value, rest, 0.45))
+        return false;
+    out = value;
+    return true;
+}
+#endif
+} // namespace powerdetail
+
+/// Whether e is a whole exponent RoundedIntegerPower takes (-8 to 8, not 0
+/// or 1), and which.
+inline bool SmallIntegerExponent(double e, int& n)
+{
+    if (!(e >= -8.0 && e <= 8.0))
+        return false;
+    n = static_cast<int>(e);
+    return n == e && n != 0 && n != 1;
+}
+
+/// a^n for a whole n from -8 to 8 (not 0) without the library's pow, where
+/// it is certain to be what pow(a, n) gives: the power formed exactly as a
+/// sum of two doubles (its reciprocal for a negative n), then rounded, as
+/// RoundedCube does. False (out untouched) near a rounding boundary, for
+/// zero, infinities, NaN and magnitudes whose power would leave the normal
+/// range: then pow must compute it.
+inline bool RoundedIntegerPower(double a, int n, double& out)
+{
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+    if (__builtin_cpu_supports("fma"))
+        return powerdetail::FusedRoundedIntegerPower(a, n, out);
+#endif
+    return powerdetail::SplitRoundedIntegerPower(a, n, out);
+}

@@ -690,6 +690,102 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
     }
 }
 
+// One entry evaluated point by point, as a value table's loop does (the
+// cursor set on it and a fresh record at every point), goes the quick way
+// while the checks of the point before hold: whatever changes between two
+// points shows as it shows when read. Whole powers are pow's values.
+TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
+{
+    using Step = void (*)(FunctionArrObj&, ParserObj&, double&, Cpx&);
+    const std::vector<Step> changes = {
+        [](FunctionArrObj&, ParserObj&, double&, Cpx&) {},
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(list.Count() - 1);
+            list.Current().m_expression.Assign(u"X^5-X");
+        },
+        [](FunctionArrObj& list, ParserObj& parser, double&, Cpx&) {
+            // Another entry evaluated in between.
+            list.Goto(1);
+            ParserObj::FehlerRec error;
+            Cpx value;
+            parser.Evaluate(&value, 0.5, Cpx(), &error, 0.0, true, nullptr);
+        },
+        [](FunctionArrObj&, ParserObj&, double& helper, Cpx&) { helper = 2.5; },
+        [](FunctionArrObj&, ParserObj&, double&, Cpx& y) { y = Cpx(1.0, 1.0); },
+        [](FunctionArrObj& list, ParserObj& parser, double&, Cpx&) { parser.SetFunctionList(&list); },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            list.Current().DeleteParams();
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            list.InsertBefore();
+            list.Current().m_expression.Assign(u"7");
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            list.Current().m_value = Cpx(9.0);
+            list.Current().m_flags |= CpxObj::FlagLineChanged;
+        },
+        [](FunctionArrObj&, ParserObj& parser, double&, Cpx&) { parser.SetCompiled(false); },
+    };
+    const std::vector<std::vector<Entry>> lists = {
+        {{u"[p]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
+        {{u"[p]", u"", u"X^8-X^-3+(X-1)^-1+X^6*HI+Y^7"}},
+        {{u"[p]", u"", u"(X^2-3*X+2)/(SQRT(ABS(X-5)+1)+X^2)+1/(X-2)"}},
+        {{u"[q]", u"(u)", u"[u]^4-2.5*[u]^-2"}, {u"[r]", u"", u"[q](X)+[q](X-0.5)"}},
+        {{u"[q]", u"(u)", u"SQRT([u])^7"}, {u"[r]", u"", u"[q](X)*[q](X+1)-[q](2)"}},
+    };
+    const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0};
+    for (const std::vector<Entry>& entries : lists) {
+        for (size_t c = 0; c < changes.size(); ++c) {
+            for (bool keepText : {true, false}) {
+                TypeParam reading;
+                TypeParam compiled;
+                reading.SetCompiled(false);
+                FunctionArrObj readingList;
+                FunctionArrObj compiledList;
+                FillList(readingList, entries);
+                FillList(compiledList, entries);
+                reading.SetFunctionList(&readingList);
+                compiled.SetFunctionList(&compiledList);
+                double helper = 1.5;
+                Cpx y(0.25);
+                for (size_t i = 0; i < xs.size(); ++i) {
+                    if (i == 5) {
+                        double ignored = 0.0;
+                        Cpx ignoredY;
+                        changes[c](readingList, reading, ignored, ignoredY);
+                        changes[c](compiledList, compiled, helper, y);
+                    }
+                    SCOPED_TRACE(U8(entries.back().text) + " change " + std::to_string(c) + " x " +
+                                 std::to_string(xs[i]) + (keepText ? " kept" : " rewritten"));
+                    Outcome a;
+                    Outcome b;
+                    readingList.Goto(readingList.Count() - 1);
+                    compiledList.Goto(compiledList.Count() - 1);
+                    a.returned = reading.Evaluate(&a.value, xs[i], y, &a.error, helper, keepText, nullptr);
+                    b.returned = compiled.Evaluate(&b.value, xs[i], y, &b.error, helper, keepText, nullptr);
+                    ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
+                    ASSERT_EQ(a.error.m_code, b.error.m_code);
+                    ASSERT_EQ(a.error.m_position, b.error.m_position);
+                    ASSERT_EQ(a.error.m_function, b.error.m_function);
+                    ASSERT_EQ(a.returned, b.returned);
+                    ASSERT_EQ(Describe(readingList), Describe(compiledList));
+                    if (c == 0 && entries.size() == 1 && entries[0].text[0] == u'0' && a.error.m_code == 0) {
+                        const double x = xs[i];
+                        const double expected =
+                            ((((0.25 * std::pow(x, 4.0)) - 1.5 * std::pow(x, 3.0)) + 2.75 * std::pow(x, 2.0)) -
+                             0.5 * x) +
+                            3.125;
+                        ASSERT_TRUE(SameNumber(b.value.m_re, expected)) << b.value.m_re << " " << expected;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // A run of points (EvaluateRun) gives what as many evaluations one by one
 // give: each value, the failure that ends the run, and what the entries
 // hold after its last point; a run may end early, and goes on from there.

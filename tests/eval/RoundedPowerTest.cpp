@@ -82,3 +82,58 @@ TEST(RoundedPower, GivesWhatPowGivesOrDeclines)
                      std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()})
         EXPECT_FALSE(RoundedCube(a, out) || RoundedSquare(a, out)) << a;
 }
+
+// The whole powers from -8 to 8 formed without pow are pow's value to the
+// last bit, by either way of forming the products, over the normal range
+// and for short decimals as typed; most values are served.
+TEST(RoundedPower, IntegerPowersGiveWhatPowGivesOrDecline)
+{
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    std::uniform_int_distribution<int> exponent(-130, 130);
+    std::uniform_int_distribution<int> typed(-12, 12);
+    for (int n = -8; n <= 8; ++n) {
+        if (n == 0 || n == 1)
+            continue;
+        long served = 0;
+        long typedServed = 0;
+        const long count = 200000;
+        for (long i = 0; i < count; ++i) {
+            const bool asTyped = i % 2 == 0;
+            double a = std::ldexp(mantissa(random), asTyped ? typed(random) : exponent(random));
+            if (asTyped)
+                a = std::nearbyint(a * 1000.0) / 1000.0;
+            if (i % 3 == 0)
+                a = -a;
+            const double expected = std::pow(a, static_cast<double>(n));
+            double power = 12345.0;
+            if (RoundedIntegerPower(a, n, power)) {
+                ++served;
+                typedServed += asTyped;
+                ASSERT_EQ(std::bit_cast<uint64_t>(power), std::bit_cast<uint64_t>(expected)) << a << "^" << n;
+            } else {
+                ASSERT_EQ(power, 12345.0);
+            }
+            double split = 12345.0;
+            if (powerdetail::SplitRoundedIntegerPower(a, n, split)) {
+                ASSERT_EQ(std::bit_cast<uint64_t>(split), std::bit_cast<uint64_t>(expected)) << a << "^" << n;
+            } else {
+                ASSERT_EQ(split, 12345.0);
+            }
+        }
+        EXPECT_GT(typedServed, count / 2 * 65 / 100) << n;
+        EXPECT_GT(served, count * 3 / 4) << n;
+    }
+    double out = 0.0;
+    ASSERT_TRUE(RoundedIntegerPower(-2.0, 5, out));
+    EXPECT_EQ(out, -32.0);
+    ASSERT_TRUE(RoundedIntegerPower(2.0, -8, out));
+    EXPECT_EQ(out, 1.0 / 256.0);
+    for (double a : {0.0, -0.0, 1e300, 1e-300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::denorm_min()})
+        EXPECT_FALSE(RoundedIntegerPower(a, 4, out) || RoundedIntegerPower(a, -2, out)) << a;
+    int n = 0;
+    EXPECT_TRUE(SmallIntegerExponent(-8.0, n) && n == -8);
+    EXPECT_FALSE(SmallIntegerExponent(1.0, n) || SmallIntegerExponent(0.0, n) || SmallIntegerExponent(9.0, n) ||
+                 SmallIntegerExponent(2.5, n) || SmallIntegerExponent(std::nan(""), n));
+}
