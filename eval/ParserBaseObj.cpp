@@ -335,7 +335,22 @@ int ParserBaseObj<T>::EvaluateRun(const double* xs, int count, Cpx* results, Cpx
     Evaluate(&results[0], xs[0], y, error, helper, keepText, used);
     if (count == 1 || error->m_code != 0)
         return 1;
-    return 1 + EvaluateAgain(xs + 1, count - 1, results + 1, *error, keepText);
+    return 1 + EvaluateAgain(xs + 1, nullptr, nullptr, count - 1, results + 1, *error, keepText);
+}
+
+template <typename T>
+int ParserBaseObj<T>::EvaluateRunOf(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results,
+                                    FehlerRec* error, bool keepText, std::vector<bool>* used)
+{
+    if (count <= 0)
+        return 0;
+    FehlerRec local;
+    if (!error)
+        error = &local;
+    Evaluate(&results[0], xs[0], ys[0], error, helpers[0], keepText, used);
+    if (count == 1 || error->m_code != 0)
+        return 1;
+    return 1 + EvaluateAgain(xs + 1, ys + 1, helpers + 1, count - 1, results + 1, *error, keepText);
 }
 
 template <typename T>
@@ -356,9 +371,8 @@ CompiledEntry* ParserBaseObj<T>::FormToRunAgain(bool keepText)
         !CallNamesAllow(*compiled, evaluated))
         return nullptr;
     CompiledEntry* quiet = compiled->m_quiet.get();
-    if (quiet ? quiet->m_quietBranches || compiled->m_quietPause != 0
-              : !compiled->m_inlinable || compiled->m_callsEntries)
-        return nullptr; // a quiet program that branches notes its calls as it runs
+    if (quiet ? compiled->m_quietPause != 0 : !compiled->m_inlinable || compiled->m_callsEntries)
+        return nullptr;
     m_steps = 0;
     if (quiet && !QuietCallsHold(*quiet))
         return nullptr;
@@ -383,6 +397,12 @@ bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, FehlerRec& er
     ClearMathError();
     try {
         if (quiet) {
+            if (quiet->m_quietBranches) {
+                // Its calls note themselves as they are made.
+                m_quietCalled = 0;
+                m_quietCallsMade = 0;
+                m_quietRead = 0;
+            }
             m_quietRun = &compiled;
             m_result = Run(*quiet);
             m_quietRun = nullptr;
@@ -414,7 +434,8 @@ bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, FehlerRec& er
 }
 
 template <typename T>
-int ParserBaseObj<T>::EvaluateAgain(const double* xs, int count, Cpx* results, FehlerRec& error, bool keepText)
+int ParserBaseObj<T>::EvaluateAgain(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results,
+                                    FehlerRec& error, bool keepText)
 {
     // Nothing else runs between the points, so what holds for the first
     // holds for all.
@@ -424,8 +445,21 @@ int ParserBaseObj<T>::EvaluateAgain(const double* xs, int count, Cpx* results, F
     const ScopedCount running(compiled->m_running);
     const FpuGuard guard;
     int done = 0;
-    while (done < count && RunAgain(*compiled, xs[done], error, keepText, &results[done]))
-        ++done;
+    for (; done < count; ++done) {
+        if (ys) {
+            if constexpr (kComplex) {
+                m_y = Value(ys[done].m_re, ys[done].m_im);
+            } else {
+                if (ys[done].m_im != 0.0)
+                    break; // Evaluate reports it
+                m_y = ys[done].m_re;
+            }
+        }
+        if (helpers)
+            m_helper = helpers[done];
+        if (!RunAgain(*compiled, xs[done], error, keepText, &results[done]))
+            break;
+    }
     return done;
 }
 

@@ -119,6 +119,8 @@ public:
                   std::vector<bool>* used) override;
     int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper, bool keepText,
                     std::vector<bool>* used) override;
+    int EvaluateRunOf(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results, FehlerRec* error,
+                      bool keepText, std::vector<bool>* used) override;
     bool EvaluateChecked(double x, Cpx y, Cpx* result) override;
     double EvaluateText(const char16_t* text, double x) override;
     /// Evaluates text in a temporary one-entry list at x; afterwards no list is
@@ -513,7 +515,10 @@ private:
     /// the points. The number of points made; it stops, with nothing of the
     /// point shown that Evaluate would not show, where that way does not
     /// serve or the point would fail: Evaluate makes that one then.
-    int EvaluateAgain(const double* xs, int count, Cpx* results, FehlerRec& error, bool keepText);
+    /// ys and helpers: the y and the helper value of each point, or null
+    /// where all points have those of the evaluation before.
+    int EvaluateAgain(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results, FehlerRec& error,
+                      bool keepText);
     /// The form of the entry at the cursor that the evaluation before ran
     /// and the next may run again without its checks (see EvaluateAgain);
     /// null where it may not.

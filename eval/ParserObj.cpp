@@ -39,6 +39,15 @@ int ParserObj::EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, Feh
     return 1;
 }
 
+int ParserObj::EvaluateRunOf(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results,
+                             FehlerRec* error, bool keepText, std::vector<bool>* used)
+{
+    if (count <= 0)
+        return 0;
+    Evaluate(results, xs[0], ys[0], error, helpers[0], keepText, used);
+    return 1;
+}
+
 bool ParserObj::EvaluateChecked(double, Cpx, Cpx*)
 {
     return false;

@@ -136,6 +136,11 @@ public:
     /// not given: a caller that needs it evaluates point by point.
     virtual int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
                             bool keepText, std::vector<bool>* used);
+    /// EvaluateRun where each point has a y and a helper value of its own
+    /// (ys[i], helpers[i]): sums and Fourier coefficients over the helper
+    /// values, graphs made from another graph's points.
+    virtual int EvaluateRunOf(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results,
+                              FehlerRec* error, bool keepText, std::vector<bool>* used);
     /// Evaluate with a local record; true when no error occurred.
     virtual bool EvaluateChecked(double x, Cpx y, Cpx* result);
     /// The real part of a temporary one-entry evaluation of text, 0.0 on failure.

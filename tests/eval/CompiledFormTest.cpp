@@ -735,6 +735,9 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         {{u"[p]", u"", u"(X^2-3*X+2)/(SQRT(ABS(X-5)+1)+X^2)+1/(X-2)"}},
         {{u"[q]", u"(u)", u"[u]^4-2.5*[u]^-2"}, {u"[r]", u"", u"[q](X)+[q](X-0.5)"}},
         {{u"[q]", u"(u)", u"SQRT([u])^7"}, {u"[r]", u"", u"[q](X)*[q](X+1)-[q](2)"}},
+        // Calls made quietly where the program branches.
+        {{u"[q]", u"(u)", u"IF([u]>1, [u]^5, -[u])"}, {u"[r]", u"", u"[q](X)-[q](2*X)"}},
+        {{u"[q]", u"(u)", u"[u]^-2"}, {u"[r]", u"", u"IF(X<1, [q](X), [q](X+1)*[q](3))"}},
     };
     const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0};
     for (const std::vector<Entry>& entries : lists) {
