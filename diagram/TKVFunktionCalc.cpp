@@ -214,18 +214,14 @@ bool TKVFunktionCalc::CalcPoint()
     double x = m_X;
     bool returned = false;
     bool evaluated = false;
-    if (m_Hi.m_Mode == HiRec::kSumCounter) {
-        Cpx sum;
+    if (m_Hi.m_Mode == HiRec::kSumCounter && !m_Request.m_Probe) {
         m_HiValue = m_Hi.m_Start;
-        do {
-            Cpx value;
-            returned = Evaluate(value, x);
-            evaluated = true;
-            m_Request.m_UsedEntries = nullptr;
-            sum.m_re += value.m_re;
-            sum.m_im += value.m_im;
-        } while (!HasError() && !m_Request.m_Probe && NextHiValue(m_Hi, m_HiValue));
-        m_Result = sum;
+        m_Result = SumOverHiValues(x);
+        evaluated = true;
+    } else if (m_Hi.m_Mode == HiRec::kSumCounter) {
+        m_HiValue = m_Hi.m_Start;
+        returned = Evaluate(m_Result, x);
+        evaluated = true;
     } else if (m_Hi.m_Mode == HiRec::kFourierCounter && m_Hi.m_End >= m_Hi.m_Start) {
         m_Result = FourierValue(x);
     } else {
@@ -261,28 +257,46 @@ void TKVFunktionCalc::StorePoint(double x)
 
 bool TKVFunktionCalc::RunsPoints() const
 {
-    return !m_Request.m_SourceGraph && !m_Request.m_Probe && !m_InPreRun && m_Hi.m_Mode != HiRec::kSumCounter &&
+    return !m_Request.m_Probe && !m_InPreRun && m_Hi.m_Mode != HiRec::kSumCounter &&
         !(m_Hi.m_Mode == HiRec::kFourierCounter && m_Hi.m_End >= m_Hi.m_Start);
 }
 
 bool TKVFunktionCalc::CalcRun()
 {
-    // The X values CalcPoint would take, from the current point on.
+    // The X (and Y) values CalcPoint would take, from the current point on.
     const int count = static_cast<int>(std::min<uint32_t>(m_PointCount - m_PointIndex, kRunPoints));
     double xs[kRunPoints];
+    Cpx ys[kRunPoints];
     Cpx values[kRunPoints];
+    const GraphDataObj* source = m_Request.m_SourceGraph;
     double x = m_X;
     for (int k = 0; k < count; ++k) {
-        x = RangeX(m_PointIndex + static_cast<uint32_t>(k), x);
-        xs[k] = x;
+        const uint32_t index = m_PointIndex + static_cast<uint32_t>(k);
+        if (source) {
+            xs[k] = source->XData()[index];
+            ys[k] = source->YData()[index];
+        } else {
+            x = RangeX(index, x);
+            xs[k] = x;
+        }
     }
-    const int done = m_Evaluator.EvaluateRun(xs, count, values, m_Y, m_Request.m_Error, m_HiValue, m_KeepText,
-                                             m_Request.m_UsedEntries);
+    int done;
+    if (source) {
+        double helpers[kRunPoints];
+        std::fill(helpers, helpers + count, m_HiValue);
+        done = m_Evaluator.EvaluateRunOf(xs, ys, helpers, count, values, m_Request.m_Error, m_KeepText,
+                                         m_Request.m_UsedEntries);
+    } else {
+        done = m_Evaluator.EvaluateRun(xs, count, values, m_Y, m_Request.m_Error, m_HiValue, m_KeepText,
+                                       m_Request.m_UsedEntries);
+    }
     m_Request.m_UsedEntries = nullptr;
     // Each point stored as CalcPoint stores it; a failure ends the run with
     // its point, which is not stored.
     for (int k = 0; k < done; ++k) {
         m_X = xs[k];
+        if (source)
+            m_Y = ys[k];
         m_Result = values[k];
         if (HasError() && k == done - 1)
             return k > 0; // the next step ends the calculation
@@ -291,8 +305,52 @@ bool TKVFunktionCalc::CalcRun()
     return done > 0;
 }
 
+Cpx TKVFunktionCalc::SumOverHiValues(double x)
+{
+    // The helper values of each run are stepped to ahead; where a point
+    // fails, the helper is put back to its value, as stepping after each
+    // point that did not fail leaves it.
+    Cpx sum;
+    bool more = true;
+    while (more) {
+        double xs[kRunPoints];
+        Cpx ys[kRunPoints];
+        double helpers[kRunPoints];
+        uint32_t listPositions[kRunPoints];
+        int count = 0;
+        do {
+            xs[count] = x;
+            ys[count] = m_Y;
+            helpers[count] = m_HiValue;
+            listPositions[count] = m_Hi.m_ListPos;
+            ++count;
+            more = NextHiValue(m_Hi, m_HiValue);
+        } while (more && count < kRunPoints);
+        Cpx values[kRunPoints];
+        int k = 0;
+        do {
+            const int done = m_Evaluator.EvaluateRunOf(xs + k, ys + k, helpers + k, count - k, values + k,
+                                                       m_Request.m_Error, m_KeepText, m_Request.m_UsedEntries);
+            m_Request.m_UsedEntries = nullptr;
+            for (int j = k; j < k + done; ++j) {
+                sum.m_re += values[j].m_re;
+                sum.m_im += values[j].m_im;
+            }
+            k += done;
+        } while (k < count && !HasError());
+        if (HasError()) {
+            m_HiValue = helpers[k - 1];
+            m_Hi.m_ListPos = listPositions[k - 1];
+            more = false;
+        }
+    }
+    return sum;
+}
+
 bool TKVFunktionCalc::CalcCoefficient()
 {
+    if (!m_Request.m_Probe)
+        return CalcCoefficients();
     Cpx value;
     const bool returned = Evaluate(value, m_HiValue);
     m_Request.m_UsedEntries = nullptr;
@@ -306,6 +364,42 @@ bool TKVFunktionCalc::CalcCoefficient()
     const bool further = NextHiValue(m_Hi, m_HiValue);
     ++m_CoefficientIndex;
     return further && !HasError() && static_cast<size_t>(m_CoefficientIndex) < m_Coefficients.size();
+}
+
+bool TKVFunktionCalc::CalcCoefficients()
+{
+    // The coefficients of one run, each at the helper value as x; the
+    // helper is stepped after each point, failing or not.
+    double helpers[kRunPoints + 1];
+    uint32_t listPositions[kRunPoints + 1];
+    bool further[kRunPoints];
+    const int left = static_cast<int>(m_Coefficients.size()) - m_CoefficientIndex;
+    int count = 0;
+    helpers[0] = m_HiValue;
+    listPositions[0] = m_Hi.m_ListPos;
+    do {
+        further[count] = NextHiValue(m_Hi, m_HiValue);
+        ++count;
+        helpers[count] = m_HiValue;
+        listPositions[count] = m_Hi.m_ListPos;
+    } while (further[count - 1] && count < kRunPoints && count < left);
+    Cpx ys[kRunPoints];
+    Cpx values[kRunPoints];
+    std::fill(ys, ys + count, m_Y);
+    int k = 0;
+    do {
+        k += m_Evaluator.EvaluateRunOf(helpers + k, ys + k, helpers + k, count - k, values + k, m_Request.m_Error,
+                                       m_KeepText, m_Request.m_UsedEntries);
+        m_Request.m_UsedEntries = nullptr;
+    } while (k < count && !HasError());
+    for (int j = 0; j < k; ++j) {
+        if (static_cast<size_t>(m_CoefficientIndex) < m_Coefficients.size())
+            m_Coefficients[m_CoefficientIndex] = values[j];
+        ++m_CoefficientIndex;
+    }
+    m_HiValue = helpers[k];
+    m_Hi.m_ListPos = listPositions[k];
+    return further[k - 1] && !HasError() && static_cast<size_t>(m_CoefficientIndex) < m_Coefficients.size();
 }
 
 Cpx TKVFunktionCalc::FourierValue(double& x) const

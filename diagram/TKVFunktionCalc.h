@@ -88,13 +88,18 @@ private:
     double RangeX(uint32_t index, double previous) const;
     /// The point at x with m_Result stored as the next of the pass.
     void StorePoint(double x);
-    /// Whether the next points are plain ones of a pass (x from the range,
-    /// y 0, no sum or Fourier series, no probe, not the pre-run), which
-    /// CalcRun makes as CalcPoint would, one after the other.
+    /// Whether the next points are plain ones of a pass (x from the range
+    /// or the source graph, no sum or Fourier series, no probe, not the
+    /// pre-run), which CalcRun makes as CalcPoint would, one after the other.
     bool RunsPoints() const;
     bool CalcRun();
     static constexpr int kRunPoints = 64;
+    /// The sum at x over the helper values from m_HiValue on, evaluated in
+    /// runs as the points one by one would be.
+    Cpx SumOverHiValues(double x);
     bool CalcCoefficient();
+    /// CalcCoefficient of the coefficients of one run, without a probe.
+    bool CalcCoefficients();
     Cpx FourierValue(double& x) const;
     bool Evaluate(Cpx& result, double x);
     bool HasError() const { return m_Request.m_Error->m_code != 0; }

@@ -520,3 +520,86 @@ TEST(ValueTableRuns, GiveWhatPointsOneByOneGive)
             EXPECT_TRUE(SameBits(runs.values[e].m_re, single.values[e].m_re)) << e;
     }
 }
+
+// Sums and Fourier coefficients over the helper values and graphs made from
+// another graph's points go to the evaluator in runs too: what they give,
+// a failure on the way included, is what an evaluator that makes every
+// point by itself (reading the texts) gives.
+TEST(ValueTableRuns, SumsFourierAndSourceGraphsGiveWhatPointsOneByOneGive)
+{
+    struct Case {
+        const char* what;
+        const char16_t* text;
+        int mode;
+        double start, end, step;
+        bool source;
+    };
+    const Case cases[] = {
+        {"a sum", u"HI*X^2+SQRT(X+1)", HiRec::kSumCounter, 1, 150, 1, false},
+        {"a sum failing on the way", u"SQRT(70-HI*X)", HiRec::kSumCounter, 1, 150, 1, false},
+        {"Fourier coefficients", u"4/(PI*X)+X^-2", HiRec::kFourierCounter, 1, 181, 2, false},
+        {"Fourier coefficients failing", u"SQRT(95-X)", HiRec::kFourierCounter, 1, 181, 2, false},
+        {"a source graph", u"Y*X^4-HI", HiRec::kOff, 0, 0, 0, true},
+        {"a source graph failing on the way", u"SQRT(Y)+X", HiRec::kOff, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphDataObj source;
+        source.SetCount(300);
+        for (int i = 0; i < 300; ++i) {
+            source.XData()[i] = i * 0.1 - 5;
+            source.YData()[i] = Cpx(i < 230 ? 2.0 + i : -1.0);
+        }
+        struct Outcome {
+            std::vector<Pass> passes;
+            ParserObj::FehlerRec error;
+            double hiValue = 0;
+            std::vector<int> flags;
+        };
+        auto calculate = [&](bool compiled) {
+            FunctionArrObj list;
+            FillLines(list, {{u"[f]", c.text}}, {u""});
+            ParserBaseObj<double> evaluator;
+            evaluator.SetCompiled(compiled);
+            evaluator.SetFunctionList(&list);
+            DiagDataObj diagram;
+            diagram.m_Points = 40;
+            diagram.m_Plot0.m_XAxes[0].m_Min = 0.05;
+            diagram.m_Plot0.m_XAxes[0].m_Max = 3;
+            diagram.m_Hi.m_Mode = c.mode;
+            diagram.m_Hi.m_Start = c.start;
+            diagram.m_Hi.m_End = c.end;
+            diagram.m_Hi.m_Step = c.step;
+            Outcome out;
+            TKVFunktionCalcData request(&out.error);
+            request.m_Target = &diagram;
+            request.m_FunctionName = u"[f]";
+            if (c.source)
+                request.m_SourceGraph = &source;
+            TKVFunktionCalc calc(evaluator, request);
+            out.passes = RunAll(calc);
+            out.hiValue = calc.HiValue();
+            for (const CpxObj& entry : list)
+                out.flags.push_back(entry.m_flags);
+            return out;
+        };
+        const Outcome runs = calculate(true);
+        const Outcome single = calculate(false);
+        ASSERT_EQ(runs.passes.size(), single.passes.size());
+        for (size_t p = 0; p < runs.passes.size(); ++p) {
+            ASSERT_EQ(runs.passes[p].xs.size(), single.passes[p].xs.size()) << p;
+            for (size_t i = 0; i < runs.passes[p].xs.size(); ++i) {
+                ASSERT_TRUE(SameBits(runs.passes[p].xs[i], single.passes[p].xs[i])) << p << " " << i;
+                ASSERT_TRUE(SameBits(runs.passes[p].ys[i], single.passes[p].ys[i])) << p << " " << i;
+            }
+        }
+        if (c.mode != HiRec::kFourierCounter || runs.error.m_code == 0) {
+            EXPECT_GT(runs.passes.back().xs.size(), 1u);
+        }
+        EXPECT_EQ(runs.error.m_code, single.error.m_code);
+        EXPECT_EQ(runs.error.m_position, single.error.m_position);
+        EXPECT_EQ(runs.error.m_function, single.error.m_function);
+        EXPECT_TRUE(SameBits(runs.hiValue, single.hiValue));
+        EXPECT_EQ(runs.flags, single.flags);
+    }
+}
