@@ -2,6 +2,33 @@
 // Evaluation through the compiled form of the entry texts (EntryCompiler):
 // each node does what the reading evaluator does at that point of the text,
 // in the same order, and fails with the same code, position and entry.
+//
+// The roads of one evaluation, from ParserBaseObj::Evaluate to its result
+// (all give the same values, codes, positions, flags and texts):
+// 1. Again (RunAgain, in ParserBaseObj.cpp): where the evaluation before
+//    ran the same entry in the same mode and nothing changed since
+//    (FormToRunAgain: no string changed since it began, the list's layout,
+//    the cursor and the form as they were, and the form either calls no
+//    entry and keeps no history or has a quiet program whose calls still
+//    hold), its program runs at once, without the checks below. A point
+//    that would fail or give no number shows nothing and takes road 2.
+//    EvaluateRun and EvaluateRunOf take this road for every point after
+//    the first, under one floating-point guard.
+// 2. The checks: the strings' versions (NoteStringChanges), separators and
+//    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
+//    then the entry's form (CompiledForOutermost, built or rebuilt by
+//    BuildCompiled when its text, the list or the literal table moved).
+// 3. The quiet program (CompiledEntry::m_quiet, QuietProgram.cpp): where
+//    the form has one, it is not paused after a failure and the last calls
+//    of its entries still hold (QuietCallsHold), it runs with the calls
+//    written out on the caller's values; EndQuietCalls then leaves what the
+//    calls leave. A failure or a decline shows nothing: road 4 follows.
+// 4. The compiled program (RunProgram below), the calls of other entries
+//    made on frames of its loop or written out (InlineCall); a text still
+//    to be rewritten throws RestartReading, and road 5 follows.
+// 5. Reading the text (ParseExpression, ParserBaseObj.cpp), which rewrites
+//    it unless the text is kept; also where no form serves (SetCompiled
+//    false, an unusable form, levels beyond its limits).
 #include "eval/ComplexSquareRoot.h"
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
