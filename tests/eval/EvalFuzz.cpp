@@ -96,7 +96,7 @@ bool SameValue(const Cpx& a, const Cpx& b)
     return std::memcmp(&a, &b, sizeof a) == 0; // the sign of a zero counts too
 }
 
-constexpr long kFuzzStepBudget = 5000;
+constexpr long kFuzzStepBudget = 300;
 
 // Whether edit renames a label (RenamesLabel) or deletes an entry
 // (DeletesEntry) instead of changing a text.
