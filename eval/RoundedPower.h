@@ -200,11 +200,6 @@ inline bool SplitRoundedIntegerPower(double a, int n, double& out)
 }
 
 #ifdef KV_POWER_FMA_AT_RUN_TIME
-__attribute__((target("fma"))) inline void FusedProduct(double a, double b, double& high, double& low)
-{
-    high = a * b;
-    low = __builtin_fma(a, b, -high);
-}
 // As with the cube: the loop written out here, so that it is compiled
 // with the fused operation.
 __attribute__((target("fma"))) inline bool FusedRoundedIntegerPower(double a, int n, double& out)

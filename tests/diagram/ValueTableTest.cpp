@@ -447,6 +447,19 @@ bool SameBits(double a, double b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The passes of two calculations, point for point to the bit.
+void ExpectSamePasses(const std::vector<Pass>& a, const std::vector<Pass>& b)
+{
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t p = 0; p < a.size(); ++p) {
+        ASSERT_EQ(a[p].xs.size(), b[p].xs.size()) << p;
+        for (size_t i = 0; i < a[p].xs.size(); ++i) {
+            ASSERT_TRUE(SameBits(a[p].xs[i], b[p].xs[i])) << p << " " << i;
+            ASSERT_TRUE(SameBits(a[p].ys[i], b[p].ys[i])) << p << " " << i;
+        }
+    }
+}
+
 } // namespace
 
 // Plain points of a pass go to the evaluator in runs where it makes them
@@ -503,14 +516,7 @@ TEST(ValueTableRuns, GiveWhatPointsOneByOneGive)
         const TableOutcome runs = CalculateTable(c.lines, c.params, settings);
         const TableOutcome single = EvaluateTable(c.lines, c.params, c.min, c.max, c.points, c.log,
                                                   c.family ? std::vector<double>{1, 2, 3} : std::vector<double>{0});
-        ASSERT_EQ(runs.passes.size(), single.passes.size());
-        for (size_t p = 0; p < runs.passes.size(); ++p) {
-            ASSERT_EQ(runs.passes[p].xs.size(), single.passes[p].xs.size()) << p;
-            for (size_t i = 0; i < runs.passes[p].xs.size(); ++i) {
-                ASSERT_TRUE(SameBits(runs.passes[p].xs[i], single.passes[p].xs[i])) << p << " " << i;
-                ASSERT_TRUE(SameBits(runs.passes[p].ys[i], single.passes[p].ys[i])) << p << " " << i;
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSamePasses(runs.passes, single.passes));
         EXPECT_EQ(runs.error.m_code, single.error.m_code);
         EXPECT_EQ(runs.error.m_position, single.error.m_position);
         EXPECT_EQ(runs.error.m_function, single.error.m_function);
@@ -585,14 +591,7 @@ TEST(ValueTableRuns, SumsFourierAndSourceGraphsGiveWhatPointsOneByOneGive)
         };
         const Outcome runs = calculate(true);
         const Outcome single = calculate(false);
-        ASSERT_EQ(runs.passes.size(), single.passes.size());
-        for (size_t p = 0; p < runs.passes.size(); ++p) {
-            ASSERT_EQ(runs.passes[p].xs.size(), single.passes[p].xs.size()) << p;
-            for (size_t i = 0; i < runs.passes[p].xs.size(); ++i) {
-                ASSERT_TRUE(SameBits(runs.passes[p].xs[i], single.passes[p].xs[i])) << p << " " << i;
-                ASSERT_TRUE(SameBits(runs.passes[p].ys[i], single.passes[p].ys[i])) << p << " " << i;
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectSamePasses(runs.passes, single.passes));
         if (c.mode != HiRec::kFourierCounter || runs.error.m_code == 0) {
             EXPECT_GT(runs.passes.back().xs.size(), 1u);
         }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Binds a random function list and evaluates every entry in both evaluators,
 // with the texts kept and with them rewritten, reading the texts and through
-// their compiled form: no crash, no sanitizer report, every failure is an
-// evaluation code, both modes agree, and the compiled form agrees exactly
-// (texts, entry flags and cached values, the failure's details included).
+// their compiled form, point by point and in runs: no crash, no sanitizer
+// report, every failure is an evaluation code, both modes agree, and the
+// compiled form agrees exactly (texts, entry flags and cached values, the
+// failure's details included).
 #include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
@@ -233,38 +234,63 @@ void CompareModes(const std::u16string& text, bool german, unsigned edit)
     }
 }
 
-// A run of points (EvaluateRun) is only a faster way of evaluating them one
-// by one: each entry over a row of x values, in runs that go on after the
-// point where one stops, gives what one Evaluate per point gives.
+// A run of points (EvaluateRun, EvaluateRunOf with a y and a helper value
+// per point) is only a faster way of evaluating them one by one, and a
+// point one by one whose checks held at the point before only a faster way
+// of reading it: each entry over a row of x values, in runs that go on
+// after the point where one stops, gives what one Evaluate per point gives,
+// and that what reading the texts gives.
 template <typename P>
-void CompareRuns(const std::u16string& text, bool keepText, bool german)
+void CompareRuns(const std::u16string& text, bool keepText, bool german, bool perPoint)
 {
     static const double xs[] = {0.0, 0.5, 0.5, 2.0, -1.5, 1e155, -0.0, 3.0, 2.0};
+    static const Cpx ys[] = {Cpx(), Cpx(0.5), Cpx(0.5), Cpx(-2.0), Cpx(1.0, 1.0), Cpx(3.0), Cpx(-0.0), Cpx(), Cpx(4.0)};
+    static const double helpers[] = {1.0, 1.0, 2.0, -3.0, 0.0, 1e155, 1.0, -0.0, 2.0};
     constexpr int kPoints = static_cast<int>(sizeof xs / sizeof xs[0]);
     P one = german ? P(NumListFormat(u";", u",", 2)) : P();
     P run = german ? P(NumListFormat(u";", u",", 2)) : P();
+    P reading = german ? P(NumListFormat(u";", u",", 2)) : P();
+    reading.SetCompiled(false);
     one.SetStepBudget(kFuzzStepBudget);
     run.SetStepBudget(kFuzzStepBudget);
+    reading.SetStepBudget(kFuzzStepBudget);
     FunctionArrObj oneList;
     FunctionArrObj runList;
+    FunctionArrObj readingList;
     FillList(oneList, text);
     FillList(runList, text);
+    FillList(readingList, text);
     one.SetFunctionList(&oneList);
     run.SetFunctionList(&runList);
+    reading.SetFunctionList(&readingList);
     for (int i = 1; i < oneList.Count(); ++i) {
-        oneList.Goto(i);
-        runList.Goto(i);
         int at = 0;
         while (at < kPoints) {
+            runList.Goto(i); // (a failure inside a called entry leaves the cursor there)
             Cpx values[kPoints];
             ParserObj::FehlerRec runError;
-            const int done = run.EvaluateRun(xs + at, kPoints - at, values, Cpx(), &runError, 1.0, keepText, nullptr);
+            const int done = perPoint
+                ? run.EvaluateRunOf(xs + at, ys + at, helpers + at, kPoints - at, values, &runError, keepText, nullptr)
+                : run.EvaluateRun(xs + at, kPoints - at, values, Cpx(), &runError, 1.0, keepText, nullptr);
             if (done < 1 || done > kPoints - at)
                 std::abort();
             for (int k = 0; k < done; ++k) {
+                const Cpx y = perPoint ? ys[at + k] : Cpx();
+                const double helper = perPoint ? helpers[at + k] : 1.0;
+                // As a value table's loop: the cursor set and a fresh
+                // record at every point.
+                oneList.Goto(i);
+                readingList.Goto(i);
                 Cpx value;
+                Cpx readValue;
                 ParserObj::FehlerRec error;
-                one.Evaluate(&value, xs[at + k], Cpx(), &error, 1.0, keepText, nullptr);
+                ParserObj::FehlerRec readError;
+                const bool returned = one.Evaluate(&value, xs[at + k], y, &error, helper, keepText, nullptr);
+                if (reading.Evaluate(&readValue, xs[at + k], y, &readError, helper, keepText, nullptr) != returned ||
+                    !SameValue(value, readValue) || error.m_code != readError.m_code ||
+                    error.m_position != readError.m_position || error.m_function != readError.m_function ||
+                    error.m_stepLimit != readError.m_stepLimit || ListState(oneList) != ListState(readingList))
+                    std::abort();
                 if (!SameValue(value, values[k]) || (k + 1 < done && error.m_code != 0))
                     std::abort();
                 if (k + 1 == done &&
@@ -303,8 +329,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CompareModes<ParserBaseObj<double>>(text, german, edit);
     CompareModes<ParserBaseObj<Cpx>>(text, german, edit);
     const bool keepText = (edit & 1) != 0;
-    CompareRuns<ParserBaseObj<double>>(text, keepText, german);
-    CompareRuns<ParserBaseObj<Cpx>>(text, keepText, german);
+    const bool perPoint = (edit & 2) != 0;
+    CompareRuns<ParserBaseObj<double>>(text, keepText, german, perPoint);
+    CompareRuns<ParserBaseObj<Cpx>>(text, keepText, german, perPoint);
 
     ParserBaseObj<double> format;
     GrammarSkipper skipper(format);
