@@ -161,6 +161,9 @@ size_t GraphDataObj::Unflatten(const uint8_t* data, size_t available)
             return 0;
         stored = (endWord - startWord) / 8;
     }
+    // Fewer stored X values than the count would put X values in the Y area.
+    if (stored < count)
+        return 0;
     const uint64_t yStart = kBlockHeaderSize + 8 * stored;
     const uint64_t length = kBlockHeaderSize + 24 * uint64_t(count);
     const uint64_t needed = std::max({length, yStart + 16 * uint64_t(count), kBlockHeaderSize + 8 * uint64_t(count)});

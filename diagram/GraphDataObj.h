@@ -81,7 +81,8 @@ public:
     size_t Flatten(std::vector<uint8_t>& buffer) const;
     /// Replaces this graph by the block at data when it fits into available
     /// bytes: the record, the arrays its count and words claim, a count of at
-    /// most kMaxBlockPoints, an end word not below the start word, and the
+    /// most kMaxBlockPoints, an end word not below the start word, at least
+    /// count X values stored (a start word of 0 stores none), and the
     /// Name and FileName terminated inside their fields. Returns the block's
     /// length (1128 + 24 x count), or 0 with this graph unchanged when the
     /// block is refused.

@@ -175,10 +175,21 @@ TEST(GraphBlock, RefusesBlocksThatDoNotFitTheirBytes)
         const char* what;
         std::function<void(std::vector<uint8_t>&)> damage;
     } cases[] = {
-        {"shorter than the record", cut(1127)},      {"shorter than its values", cut(good.size() - 1)},
-        {"count beyond the bytes", put32(4, 3)},     {"count beyond the cap", put32(4, 2000001)},
-        {"end word below start word", put32(32, 1)}, {"stored X values beyond the bytes", put32(32, 1128 + 8 * 1000)},
-        {"name without terminator", fillText(88)},   {"file name without terminator", fillText(600)},
+        {"shorter than the record", cut(1127)},
+        {"shorter than its values", cut(good.size() - 1)},
+        {"count beyond the bytes", put32(4, 3)},
+        {"count beyond the cap", put32(4, 2000001)},
+        {"end word below start word", put32(32, 1)},
+        {"stored X values beyond the bytes", put32(32, 1128 + 8 * 1000)},
+        {"name without terminator", fillText(88)},
+        {"file name without terminator", fillText(600)},
+        // X values the words do not hold would be read out of the Y area.
+        {"three points, two X values stored",
+         [](std::vector<uint8_t>& b) {
+             LittleEndian::Put32(b.data() + 4, 3);
+             b.resize(1200);
+         }},
+        {"two points, start word 0", put32(28, 0)},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes = good;
