@@ -101,8 +101,8 @@ public:
     /// engineering, else mode 1. The file is written beside the old one and
     /// renamed over it only when every write, the flush and the close
     /// succeeded; otherwise the old file stays. False when nothing was
-    /// given, or the file could not be written (a given text is still
-    /// appended then).
+    /// given, when writing the file failed, or when it could not be opened
+    /// and no text was given (a given text is appended all the same).
     bool ExportText(const wxString* path, RVPStr* text, bool header, bool tab, bool separator, bool engineering);
     /// Appends blanks until text has at least width characters.
     static void PadToWidth(RVPStr& text, uint32_t width);
