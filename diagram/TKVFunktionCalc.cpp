@@ -219,9 +219,9 @@ bool TKVFunktionCalc::CalcPoint()
         m_HiValue = m_Hi.m_Start;
         do {
             Cpx value;
+            // Every evaluation of the sum marks the entries it uses.
             returned = Evaluate(value, x);
             evaluated = true;
-            m_Request.m_UsedEntries = nullptr;
             sum.m_re += value.m_re;
             sum.m_im += value.m_im;
         } while (!HasError() && !m_Request.m_Probe && NextHiValue(m_Hi, m_HiValue));
@@ -267,8 +267,15 @@ bool TKVFunktionCalc::RunsPoints() const
 
 bool TKVFunktionCalc::CalcRun()
 {
+    // A run ends where the progress moves on to its next tenth: the caller
+    // looks at the progress (and the dialog at its Abort button) after every
+    // step, so it sees each tenth at the point it is reached, as it would
+    // with one point per step.
+    const uint64_t tenth = uint64_t(m_PointIndex) * 10 / m_PointCount;
+    const uint64_t nextTenth = ((tenth + 1) * m_PointCount + 9) / 10;
+    const int count =
+        static_cast<int>(std::min<uint64_t>({m_PointCount - m_PointIndex, nextTenth - m_PointIndex, kRunPoints}));
     // The X values CalcPoint would take, from the current point on.
-    const int count = static_cast<int>(std::min<uint32_t>(m_PointCount - m_PointIndex, kRunPoints));
     double xs[kRunPoints];
     Cpx values[kRunPoints];
     double x = m_X;

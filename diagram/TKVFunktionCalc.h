@@ -47,7 +47,10 @@ public:
     bool IsRefused() const { return m_Refusal.Length() != 0; }
 
     /// Performs one step (a point, or the points of a pass the evaluator
-    /// makes in one run); true while the calculation goes on.
+    /// makes in one run); true while the calculation goes on. A run ends
+    /// with the first point at which GetProgress changes, so a caller that
+    /// looks at the progress after every step sees each change at the point
+    /// it happens, as with one point per step.
     bool Step();
     /// -1 to 9: the tenths of the current phase done, minus one.
     int GetProgress() const;
