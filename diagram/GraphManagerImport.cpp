@@ -350,10 +350,12 @@ bool GraphManagerObj::ImportText(const wxString* path, const char16_t* text, boo
             GraphDataObj g = k == 0 ? first : GraphDataObj();
             if (c.named)
                 g.SetName(c.name.Buffer());
-            g.SetCount(i);
+            g.SetCount(i, GraphDataObj::kWriteBoth);
+            double* gx = g.XData();
+            Cpx* gy = g.YData();
             for (uint32_t j = 0; j < i; ++j) {
-                g.XData()[j] = xs[order[j]];
-                g.YData()[j] = Cpx(c.re[order[j]], c.im[order[j]]);
+                gx[j] = xs[order[j]];
+                gy[j] = Cpx(c.re[order[j]], c.im[order[j]]);
             }
             if (reset) {
                 g.m_Symbol = 0;

@@ -78,6 +78,8 @@ public:
     uint32_t PointIndex() const { return m_PointIndex; }
     double HiValue() const { return m_HiValue; }
     int32_t HiMode() const { return m_Hi.m_Mode; }
+    /// The pass being computed: its first PointIndex points are stored, the
+    /// points after them hold no defined value yet.
     const GraphDataObj& OutputGraph() const { return m_Output; }
 
 private:
@@ -97,6 +99,9 @@ private:
     bool RunsPoints() const;
     bool CalcRun();
     static constexpr int kRunPoints = 64;
+    /// The stored points of the pass with the output graph's texts and
+    /// settings, moved out; the next pass gives the output graph new room.
+    GraphDataObj TakePass();
     bool CalcCoefficient();
     Cpx FourierValue(double& x) const;
     bool Evaluate(Cpx& result, double x);
