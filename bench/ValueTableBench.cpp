@@ -1,24 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Value tables of 100,000 points through the calculation loop and the real
-// evaluator, with the texts kept as a document calculates them, beside the
-// evaluator alone on the same lines and X values. Prints points per second
-// of both and the loop's cost on top of the evaluator (target: below 5 %).
+// Value tables of 1,000 and 2,000,000 points as the progress dialog makes
+// them: the calculation loop over the real evaluator, with the texts kept
+// as a document calculates them, and each pass stored into the diagram as a
+// new graph, which then becomes the current graph. Beside it the evaluator
+// alone makes the same table: the run call the loop uses (EvaluateRun) on
+// the same lines, X values and helper values, into arrays of the table's
+// size, allocated for every table and kept until the next as the loop's
+// graphs are, after the two points every pass evaluates once before it
+// (Evaluate). Prints points per second of both and the loop's cost on top
+// of the run calls (target: below 5 %).
 #include "diagram/DiagDataObj.h"
+#include "diagram/GraphValueAllocator.h"
 #include "diagram/TKVFunktionCalc.h"
 #include "eval/ParserBaseObj.h"
 
 #include "bench/RateReporter.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kPoints = 100000;
+constexpr uint32_t kSizes[] = {1000, 2000000};
+constexpr int kRun = 64; // points per run call, as the loop makes them
 
 struct BenchLine {
     const char16_t* label;
@@ -54,9 +65,9 @@ void Fill(FunctionArrObj& list, const BenchTable& table)
 }
 
 // The diagram: X from 0 to 100, points split over the family's passes.
-void Setup(DiagDataObj& d, const BenchTable& table)
+void Setup(DiagDataObj& d, const BenchTable& table, uint32_t points)
 {
-    d.m_Points = kPoints / table.family;
+    d.m_Points = points / table.family;
     d.m_Plot0.m_XAxes[0].m_Min = 0;
     d.m_Plot0.m_XAxes[0].m_Max = 100;
     if (table.family > 1) {
@@ -67,77 +78,128 @@ void Setup(DiagDataObj& d, const BenchTable& table)
     }
 }
 
-void BM_Loop(benchmark::State& state, const BenchTable* table)
+void BM_Loop(benchmark::State& state, const BenchTable* table, uint32_t points)
 {
     ParserBaseObj<double> parser;
     FunctionArrObj list;
     Fill(list, *table);
     parser.SetFunctionList(&list);
+    // The diagram is there before its value tables; each table is its only graph.
+    DiagDataObj diagram;
+    Setup(diagram, *table, points);
     double sink = 0;
     for (auto _ : state) {
-        DiagDataObj diagram;
-        Setup(diagram, *table);
+        diagram.m_Graphs.ClearGraphs();
         ParserObj::FehlerRec error;
         TKVFunktionCalcData request(&error);
         request.m_Target = &diagram;
         request.m_FunctionName = u"f";
         list.Goto(list.Count() - 1);
         TKVFunktionCalc calc(parser, request);
-        while (calc.Step()) { }
-        sink += calc.OutputGraph().YData()[1].m_re;
-        if (error.m_code)
+        // As the progress dialog: every pass that ends goes into the diagram.
+        RVPStr name;
+        int pass = calc.PassCounter();
+        bool more = true;
+        while (more) {
+            more = calc.Step();
+            if (calc.PassCounter() != pass || !more) {
+                calc.GetResultCaption(name);
+                calc.SetResultGraph(name.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(name.Buffer());
+                pass = calc.PassCounter();
+            }
+        }
+        // The window takes the first graph as its current graph.
+        diagram.m_Graphs.SelectFirstGraph();
+        sink += std::as_const(diagram.m_Graphs).CurrentGraph().YData()[1].m_re;
+        if (error.m_code || diagram.m_Graphs.GraphCount() != table->family)
             state.SkipWithError("evaluation failed");
     }
     benchmark::DoNotOptimize(sink);
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.SetItemsProcessed(state.iterations() * points);
 }
 
-void BM_Evaluator(benchmark::State& state, const BenchTable* table)
+void BM_Evaluator(benchmark::State& state, const BenchTable* table, uint32_t points)
 {
     ParserBaseObj<double> parser;
     FunctionArrObj list;
     Fill(list, *table);
     parser.SetFunctionList(&list);
-    const uint32_t perPass = kPoints / table->family;
+    const uint32_t perPass = points / table->family;
     const double step = 100.0 / (perPass - 1);
+    // Each pass's table, kept until the next table as the diagram keeps
+    // the loop's graphs; its arrays are not filled before they are written.
+    struct Table {
+        std::vector<double, GraphValueAllocator<double>> xs;
+        std::vector<Cpx, GraphValueAllocator<Cpx>> ys;
+    };
+    std::vector<Table> tables;
     double sink = 0;
     for (auto _ : state) {
+        tables.clear();
         list.Goto(list.Count() - 1);
         for (int pass = 1; pass <= table->family; ++pass) {
+            Table& t = tables.emplace_back();
+            t.xs.resize(perPass);
+            t.ys.resize(perPass);
             parser.ResetHistory();
-            for (uint32_t i = 0; i < perPass; ++i) {
+            ParserObj::FehlerRec error;
+            // The pass's first two points once before it, as every table
+            // of a pass with a single helper value makes them.
+            for (uint32_t i = 0; i < 2; ++i) {
                 Cpx value;
-                ParserObj::FehlerRec error;
                 parser.Evaluate(&value, i * step, Cpx(), &error, pass, true, nullptr);
-                sink += value.m_re;
             }
+            for (uint32_t i = 0; i < perPass;) {
+                const int count = static_cast<int>(std::min<uint32_t>(perPass - i, kRun));
+                for (int k = 0; k < count; ++k)
+                    t.xs[i + k] = (i + k) * step;
+                i += static_cast<uint32_t>(
+                    parser.EvaluateRun(t.xs.data() + i, count, t.ys.data() + i, Cpx(), &error, pass, true, nullptr));
+            }
+            sink += t.ys[1].m_re;
         }
     }
     benchmark::DoNotOptimize(sink);
-    state.SetItemsProcessed(state.iterations() * kPoints);
+    state.SetItemsProcessed(state.iterations() * points);
+}
+
+std::string Name(const char* side, const BenchTable& t, uint32_t points)
+{
+    return std::string(side) + "/" + t.name + "/" + std::to_string(points);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    for (const BenchTable& t : Tables()) {
-        benchmark::RegisterBenchmark((std::string("loop/") + t.name).c_str(), BM_Loop, &t)
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("evaluator/") + t.name).c_str(), BM_Evaluator, &t)
-            ->Unit(benchmark::kMillisecond);
+    // Freed tables stay with the heap for the next: neither side then pays
+    // for the first touch of fresh pages, which on a virtual machine costs
+    // more than making the table and varies with the heap's history.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    for (const uint32_t points : kSizes) {
+        for (const BenchTable& t : Tables()) {
+            benchmark::RegisterBenchmark(Name("loop", t, points).c_str(), BM_Loop, &t, points)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(Name("evaluator", t, points).c_str(), BM_Evaluator, &t, points)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     ComparingArguments arguments(argc, argv);
     benchmark::Initialize(arguments.Argc(), arguments.Argv());
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-14s %16s %16s %10s\n", "table", "loop points/s", "evaluator eval/s", "loop cost");
-    for (const BenchTable& t : Tables()) {
-        const double loop = reporter.m_rates[std::string("loop/") + t.name];
-        const double eval = reporter.m_rates[std::string("evaluator/") + t.name];
-        if (loop > 0 && eval > 0)
-            std::printf("%-14s %16.0f %16.0f %9.1f%%\n", t.name, loop, eval, (eval / loop - 1.0) * 100.0);
+    std::printf("\n%-14s %9s %16s %16s %10s\n", "table", "points", "loop points/s", "EvaluateRun pt/s", "loop cost");
+    for (const uint32_t points : kSizes) {
+        for (const BenchTable& t : Tables()) {
+            const double loop = reporter.m_rates[Name("loop", t, points)];
+            const double eval = reporter.m_rates[Name("evaluator", t, points)];
+            if (loop > 0 && eval > 0)
+                std::printf("%-14s %9u %16.0f %16.0f %9.1f%%\n", t.name, points, loop, eval,
+                            (eval / loop - 1.0) * 100.0);
+        }
     }
     benchmark::Shutdown();
     return 0;

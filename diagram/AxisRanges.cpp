@@ -168,7 +168,7 @@ bool ComputeAutoRanges(PlotRec& plot, uint32_t autoMode, ParserObj& evaluator, G
     const uint16_t visible = plot.m_PlotIndex == 0 ? GraphDataObj::kOptDiagram1 : GraphDataObj::kOptDiagram2;
     if (graphs.SelectFirstGraph() >= 0) {
         do {
-            GraphDataObj& g = graphs.CurrentGraph();
+            const GraphDataObj& g = graphs.CurrentGraph();
             const uint8_t xi = plot.m_PlotIndex == 0 ? g.m_XAxisIndex0 : g.m_XAxisIndex1;
             const uint8_t yi = plot.m_PlotIndex == 0 ? g.m_YAxisIndex0 : g.m_YAxisIndex1;
             if (xi < PlotRec::kAxes)

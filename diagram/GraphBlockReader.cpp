@@ -29,7 +29,11 @@ bool GraphBlockReader::IsValidBlock(const uint8_t* data, size_t available)
         return false;
     const uint32_t startWord = LittleEndian::Get32(data + kOffXStart);
     const uint32_t endWord = LittleEndian::Get32(data + kOffXEnd);
-    if (startWord == 0 || endWord < startWord || uint64_t(endWord - startWord) != 8 * uint64_t(count))
+    // A start word of 0 stores no X values, which only a graph of no
+    // points may do.
+    const bool holdsCount =
+        startWord == 0 ? count == 0 : endWord >= startWord && uint64_t(endWord - startWord) == 8 * uint64_t(count);
+    if (!holdsCount)
         return false;
     if (GraphDataObj::kBlockHeaderSize + 24 * uint64_t(count) > available)
         return false;
@@ -45,7 +49,8 @@ GraphBlockReader::Result GraphBlockReader::Next(GraphDataObj& graph)
     if (m_Failed)
         return Result::kInvalid;
     const size_t left = m_Size - m_Position;
-    if (m_Position > 0 && left < GraphDataObj::kBlockHeaderSize)
+    // Behind the first block a further one needs more than a bare record.
+    if (m_Position > 0 && left <= GraphDataObj::kBlockHeaderSize)
         return Result::kEnd;
     const uint8_t* block = m_Data ? m_Data + m_Position : nullptr;
     if (!IsValidBlock(block, left)) {

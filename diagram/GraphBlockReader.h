@@ -9,11 +9,12 @@
 /// GraphBlockReader: walks the flat graph blocks of a "Kalvora Graph 1.1"
 /// buffer from the clipboard or a drop, one after another. Every block is
 /// checked before anything of it is read: at least the 1128-byte record left,
-/// start and end words that hold exactly the count's X values, the whole
-/// block (1128 + 24 x count) inside the data, at most 2000000 points, and the
-/// format id, name and file name terminated inside their fields. A record of
-/// exactly 1128 bytes (a graph of no points) is a block like any other; fewer
-/// bytes than a record after the last block are no block and end the walk.
+/// start and end words that hold exactly the count's X values (a start word
+/// of 0 holds none), the whole block (1128 + 24 x count) inside the data, at
+/// most 2000000 points, and the format id, name and file name terminated
+/// inside their fields. The first block is always read; a further one only
+/// while more than a bare record (1128 bytes) is left, so a graph of no
+/// points at the very end of the data is no block and ends the walk.
 class GraphBlockReader {
 public:
     enum class Result {

@@ -45,15 +45,21 @@ bool TextFieldTerminated(const uint8_t* p)
 
 } // namespace
 
+std::shared_ptr<GraphDataObj::Values> GraphDataObj::TwoZeroPoints()
+{
+    auto values = std::make_shared<Values>();
+    values->x.assign(2, 0.0);
+    values->y.assign(2, Cpx());
+    return values;
+}
+
 GraphDataObj::GraphDataObj()
-    : m_X(2, 0.0)
-    , m_Y(2)
+    : m_Values(TwoZeroPoints())
 {
 }
 
 GraphDataObj::GraphDataObj(const GraphDataObj& other)
-    : m_X(2, 0.0)
-    , m_Y(2)
+    : m_Values(TwoZeroPoints())
 {
     other.CopyTo(*this, true);
 }
@@ -65,12 +71,60 @@ GraphDataObj& GraphDataObj::operator=(const GraphDataObj& other)
     return *this;
 }
 
-void GraphDataObj::SetCount(uint32_t n)
+GraphDataObj::GraphDataObj(GraphDataObj&& other)
+    : m_Values(TwoZeroPoints())
+{
+    *this = std::move(other);
+}
+
+GraphDataObj& GraphDataObj::operator=(GraphDataObj&& other)
+{
+    if (this != &other) {
+        other.CopyFixedPartTo(*this);
+        m_Points = other.m_Points;
+        std::swap(m_Values, other.m_Values);
+        other.m_Points = 0;
+        other.m_Values = TwoZeroPoints();
+    }
+    return *this;
+}
+
+GraphDataObj::Values& GraphDataObj::Own()
+{
+    if (m_Values.use_count() > 1)
+        m_Values = std::make_shared<Values>(*m_Values);
+    return *m_Values;
+}
+
+void GraphDataObj::SetCount(uint32_t n, unsigned written)
 {
     const size_t size = std::max<size_t>(n, 2);
-    m_X.resize(size, 0.0);
-    m_Y.resize(size, Cpx());
+    if (m_Values.use_count() > 1) {
+        // Only the leading values that stay are copied.
+        auto own = std::make_shared<Values>();
+        const size_t keep = std::min(size, m_Values->x.size());
+        own->x.reserve(size);
+        own->y.reserve(size);
+        own->x.assign(m_Values->x.begin(), m_Values->x.begin() + static_cast<std::ptrdiff_t>(keep));
+        own->y.assign(m_Values->y.begin(), m_Values->y.begin() + static_cast<std::ptrdiff_t>(keep));
+        m_Values = std::move(own);
+    }
+    if (written & kWriteX)
+        m_Values->x.resize(size);
+    else
+        m_Values->x.resize(size, 0.0);
+    if (written & kWriteY)
+        m_Values->y.resize(size);
+    else
+        m_Values->y.resize(size, Cpx());
     m_Points = n;
+}
+
+void GraphDataObj::Compact()
+{
+    Values& values = Own();
+    values.x.shrink_to_fit();
+    values.y.shrink_to_fit();
 }
 
 void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
@@ -85,19 +139,25 @@ void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
     dest.m_YAxisIndex1 = m_YAxisIndex1;
 }
 
+void GraphDataObj::CopyFixedPartTo(GraphDataObj& dest) const
+{
+    std::memcpy(dest.m_Name, m_Name, sizeof m_Name);
+    std::memcpy(dest.m_FileName, m_FileName, sizeof m_FileName);
+    std::memcpy(dest.m_FormatId, m_FormatId, sizeof m_FormatId);
+    CopySettingsTo(dest);
+}
+
 void GraphDataObj::CopyTo(GraphDataObj& dest, bool withValues) const
 {
     if (&dest == this)
         return;
-    std::memcpy(dest.m_Name, m_Name, sizeof m_Name);
-    std::memcpy(dest.m_FileName, m_FileName, sizeof m_FileName);
-    std::memcpy(dest.m_FormatId, m_FormatId, sizeof m_FormatId);
-    dest.SetCount(m_Points);
+    CopyFixedPartTo(dest);
     if (withValues && m_Points != 0) {
-        dest.m_X = m_X;
-        dest.m_Y = m_Y;
+        dest.m_Values = m_Values;
+        dest.m_Points = m_Points;
+    } else {
+        dest.SetCount(m_Points);
     }
-    CopySettingsTo(dest);
 }
 
 void GraphDataObj::SetName(const char16_t* text)
@@ -138,10 +198,12 @@ size_t GraphDataObj::Flatten(std::vector<uint8_t>& buffer) const
     p[kOffAxes + 3] = m_YAxisIndex1;
     uint8_t* x = p + kBlockHeaderSize;
     uint8_t* y = x + 8 * static_cast<size_t>(m_Points);
+    const double* xs = XData();
+    const Cpx* ys = YData();
     for (uint32_t i = 0; i < m_Points; ++i) {
-        LittleEndian::PutDouble(x + 8 * i, m_X[i]);
-        LittleEndian::PutDouble(y + 16 * static_cast<size_t>(i), m_Y[i].m_re);
-        LittleEndian::PutDouble(y + 16 * static_cast<size_t>(i) + 8, m_Y[i].m_im);
+        LittleEndian::PutDouble(x + 8 * i, xs[i]);
+        LittleEndian::PutDouble(y + 16 * static_cast<size_t>(i), ys[i].m_re);
+        LittleEndian::PutDouble(y + 16 * static_cast<size_t>(i) + 8, ys[i].m_im);
     }
     return length;
 }
@@ -161,6 +223,9 @@ size_t GraphDataObj::Unflatten(const uint8_t* data, size_t available)
             return 0;
         stored = (endWord - startWord) / 8;
     }
+    // Fewer stored X values than the count would put X values in the Y area.
+    if (stored < count)
+        return 0;
     const uint64_t yStart = kBlockHeaderSize + 8 * stored;
     const uint64_t length = kBlockHeaderSize + 24 * uint64_t(count);
     const uint64_t needed = std::max({length, yStart + 16 * uint64_t(count), kBlockHeaderSize + 8 * uint64_t(count)});
@@ -180,13 +245,15 @@ size_t GraphDataObj::Unflatten(const uint8_t* data, size_t available)
     m_XAxisIndex1 = data[kOffAxes + 1];
     m_YAxisIndex0 = data[kOffAxes + 2];
     m_YAxisIndex1 = data[kOffAxes + 3];
-    SetCount(count);
+    SetCount(count, kWriteBoth);
     const uint8_t* x = data + kBlockHeaderSize;
     const uint8_t* y = data + yStart;
+    double* xs = XData();
+    Cpx* ys = YData();
     for (uint32_t i = 0; i < count; ++i) {
-        m_X[i] = LittleEndian::GetDouble(x + 8 * static_cast<size_t>(i));
-        m_Y[i] = Cpx(LittleEndian::GetDouble(y + 16 * static_cast<size_t>(i)),
-                     LittleEndian::GetDouble(y + 16 * static_cast<size_t>(i) + 8));
+        xs[i] = LittleEndian::GetDouble(x + 8 * static_cast<size_t>(i));
+        ys[i] = Cpx(LittleEndian::GetDouble(y + 16 * static_cast<size_t>(i)),
+                    LittleEndian::GetDouble(y + 16 * static_cast<size_t>(i) + 8));
     }
     return static_cast<size_t>(length);
 }

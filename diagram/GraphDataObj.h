@@ -2,9 +2,11 @@
 #pragma once
 
 #include "base/Cpx.h"
+#include "diagram/GraphValueAllocator.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// GraphDataObj: one graph, a series of points (real X, complex Y) with its
@@ -13,6 +15,9 @@
 ///
 /// The two value arrays always have the same length, never below the count
 /// and never below 2; values beyond the count are not part of the graph.
+/// Copies share the arrays until one side changes them (the non-const
+/// XData, YData and SetCount give it arrays of its own), so selecting a
+/// graph into the current graph, undo snapshots and the like copy no values.
 ///
 /// Its flat block (the clipboard and drag format "Kalvora Graph 1.1") is a
 /// 1128-byte record followed by the count X values and the count Y values,
@@ -44,23 +49,39 @@ public:
     GraphDataObj();
     GraphDataObj(const GraphDataObj& other);
     GraphDataObj& operator=(const GraphDataObj& other);
+    /// Takes texts, settings, count and arrays; other keeps its texts and
+    /// settings and is left with count 0 and two zero points.
+    GraphDataObj(GraphDataObj&& other);
+    GraphDataObj& operator=(GraphDataObj&& other);
     virtual ~GraphDataObj() = default;
 
+    /// Which arrays SetCount leaves for the caller to write: their new
+    /// points hold no defined value until written.
+    enum Written : unsigned {
+        kWriteNone = 0,
+        kWriteX = 1,
+        kWriteY = 2,
+        kWriteBoth = kWriteX | kWriteY,
+    };
     /// Resizes both arrays to max(n, 2) points, keeping the leading values and
-    /// filling new points with zeros, and sets the count to n.
-    void SetCount(uint32_t n);
+    /// filling new points with zeros (except in the arrays written names),
+    /// and sets the count to n.
+    void SetCount(uint32_t n, unsigned written = kWriteNone);
     uint32_t Points() const { return m_Points; }
     /// Length of the arrays (at least max(count, 2)).
-    size_t Capacity() const { return m_X.size(); }
+    size_t Capacity() const { return m_Values->x.size(); }
+    /// Gives back the room the arrays hold beyond their length.
+    void Compact();
 
-    double* XData() { return m_X.data(); }
-    const double* XData() const { return m_X.data(); }
-    Cpx* YData() { return m_Y.data(); }
-    const Cpx* YData() const { return m_Y.data(); }
+    double* XData() { return Own().x.data(); }
+    const double* XData() const { return m_Values->x.data(); }
+    Cpx* YData() { return Own().y.data(); }
+    const Cpx* YData() const { return m_Values->y.data(); }
 
     /// Copies texts and settings into dest and sets its count to this count.
-    /// With values (count not 0, dest not this) dest takes copies of the
-    /// arrays; without, dest keeps its leading values, resized as SetCount.
+    /// With values (count not 0, dest not this) dest takes the arrays (shared
+    /// until either side changes them); without, dest keeps its leading
+    /// values, resized as SetCount.
     void CopyTo(GraphDataObj& dest, bool withValues) const;
 
     const char16_t* Name() const { return m_Name; }
@@ -81,7 +102,8 @@ public:
     size_t Flatten(std::vector<uint8_t>& buffer) const;
     /// Replaces this graph by the block at data when it fits into available
     /// bytes: the record, the arrays its count and words claim, a count of at
-    /// most kMaxBlockPoints, an end word not below the start word, and the
+    /// most kMaxBlockPoints, an end word not below the start word, at least
+    /// count X values stored (a start word of 0 stores none), and the
     /// Name and FileName terminated inside their fields. Returns the block's
     /// length (1128 + 24 x count), or 0 with this graph unchanged when the
     /// block is refused.
@@ -97,11 +119,18 @@ public:
     uint8_t m_YAxisIndex1 = 0; ///< Y axis (0-4) of diagram 2
 
 private:
+    struct Values {
+        std::vector<double, GraphValueAllocator<double>> x;
+        std::vector<Cpx, GraphValueAllocator<Cpx>> y;
+    };
+    static std::shared_ptr<Values> TwoZeroPoints();
+    /// The arrays, made this graph's own first when they are shared.
+    Values& Own();
+    void CopyFixedPartTo(GraphDataObj& dest) const;
     void CopySettingsTo(GraphDataObj& dest) const;
 
     uint32_t m_Points = 0;
-    std::vector<double> m_X;
-    std::vector<Cpx> m_Y;
+    std::shared_ptr<Values> m_Values; // never null
     char m_FormatId[kFormatIdSize] = {};
     char16_t m_Name[kNameSize] = {};
     char16_t m_FileName[kNameSize] = {};

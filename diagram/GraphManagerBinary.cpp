@@ -75,7 +75,7 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
 
     const uint16_t n = Read16(stream);
     bool linked = false;
-    g.SetCount(n);
+    g.SetCount(n, GraphDataObj::kWriteBoth);
     if (n > 0) {
         g.SetFileName(u"");
         std::vector<uint8_t> values(24 * size_t(n));

@@ -23,7 +23,6 @@ struct Column {
     std::vector<double> re;
     std::vector<double> im;
     bool bad = false;
-    bool filled = false; // a kept row has a field in this column
     RVPStr name;
     bool named = false;
 };
@@ -204,8 +203,11 @@ bool GraphManagerObj::ImportText(const wxString* path, const char16_t* text, boo
                         const uint32_t start = pos;
                         SkipToSeparator(l, pos, listSeparator, tab, blank);
                         if (!(xColumn && n == xColumnNumber)) {
-                            // With imaginary parts every second head is that
-                            // of the imaginary column of the graph before.
+                            // Heads stand over the columns as the rows read
+                            // them: with imaginary parts every second head is
+                            // that of the imaginary column of the graph
+                            // before. A head without a column of values still
+                            // makes its graph (of Y 0).
                             const int k = imaginary ? field / 2 : field;
                             if ((!imaginary || field % 2 == 0) && k < kMaxImportColumns) {
                                 while (static_cast<int>(columns.size()) <= k)
@@ -321,20 +323,16 @@ bool GraphManagerObj::ImportText(const wxString* path, const char16_t* text, boo
             } while (valid && l[pos] != 0);
             if (!xColumn)
                 xs[i] = i + 1;
-            if (valid) {
-                for (size_t k = 0; k < std::min(p, columns.size()); ++k)
-                    columns[k].filled = true;
+            if (valid)
                 ++i;
-            }
             haveLine = lines.Next(line, raw, tooLong);
         }
         file.reset();
 
-        // Drop the unreadable columns, and those that only a head made (no
-        // row reaches them); fewer than two points fail.
+        // Drop the unreadable columns; fewer than two points fail.
         std::vector<size_t> kept;
         for (size_t k = 0; k < columns.size(); ++k) {
-            if (!columns[k].bad && (k == 0 || columns[k].filled))
+            if (!columns[k].bad)
                 kept.push_back(k);
         }
         if (i < 2 || kept.empty())
@@ -352,10 +350,12 @@ bool GraphManagerObj::ImportText(const wxString* path, const char16_t* text, boo
             GraphDataObj g = k == 0 ? first : GraphDataObj();
             if (c.named)
                 g.SetName(c.name.Buffer());
-            g.SetCount(i);
+            g.SetCount(i, GraphDataObj::kWriteBoth);
+            double* gx = g.XData();
+            Cpx* gy = g.YData();
             for (uint32_t j = 0; j < i; ++j) {
-                g.XData()[j] = xs[order[j]];
-                g.YData()[j] = Cpx(c.re[order[j]], c.im[order[j]]);
+                gx[j] = xs[order[j]];
+                gy[j] = Cpx(c.re[order[j]], c.im[order[j]]);
             }
             if (reset) {
                 g.m_Symbol = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 GraphManagerObj::GraphManagerObj() = default;
 
@@ -81,6 +82,12 @@ void GraphManagerObj::StoreGraph(const GraphDataObj& graph, bool applyToAll, boo
     graph.CopyTo(m_Graphs.Current(), withValues);
 }
 
+void GraphManagerObj::StoreGraph(GraphDataObj&& graph)
+{
+    if (m_Graphs.HasCurrent())
+        m_Graphs.Current() = std::move(graph);
+}
+
 void GraphManagerObj::DeleteCurrentGraph()
 {
     m_Graphs.DeleteCurrent();
@@ -122,9 +129,14 @@ int GraphManagerObj::DefaultColourIndex() const
 
 void GraphManagerObj::AddGraph(const GraphDataObj& graph, bool keepColour)
 {
+    AddGraph(GraphDataObj(graph), keepColour);
+}
+
+void GraphManagerObj::AddGraph(GraphDataObj&& graph, bool keepColour)
+{
     const int colour = keepColour ? -1 : DefaultColourIndex();
     m_Graphs.Add();
-    graph.CopyTo(m_Graphs.Current(), true);
+    m_Graphs.Current() = std::move(graph);
     if (colour >= 0)
         m_Graphs.Current().m_Color = kDefaultColours[colour];
 }
@@ -141,7 +153,7 @@ void GraphManagerObj::ApplyPostProcessing(ParserObj& evaluator)
     FunctionArrObj* list = evaluator.GetFunctionList();
     if (!list || !list->HasCurrent() || list->Current().m_expression.Length() == 0)
         return;
-    double* x = m_CurrentGraph.XData();
+    const double* x = std::as_const(m_CurrentGraph).XData();
     Cpx* y = m_CurrentGraph.YData();
     for (uint32_t i = 0; i < m_CurrentGraph.Points(); ++i) {
         Cpx result;
@@ -160,10 +172,8 @@ void GraphManagerObj::CopyGraphs(GraphManagerObj& source)
             m_Graphs.Add();
         else
             m_Graphs.Goto(index);
-        GraphDataObj& to = m_Graphs.Current();
         // Moves the values: the source keeps name and settings, count 0.
-        from.CopyTo(to, true);
-        from.SetCount(0);
+        m_Graphs.Current() = std::move(from);
         ++index;
     }
     if (index > 0)

@@ -56,6 +56,9 @@ public:
     /// empty). With applyToAll every graph first takes its Symbol, Style and
     /// Options, keeping its own bits 0x2000 and 0x0002.
     void StoreGraph(const GraphDataObj& graph, bool applyToAll, bool withValues);
+    /// Moves graph with its values into the graph under the cursor (when
+    /// any); graph keeps its texts and settings, count 0.
+    void StoreGraph(GraphDataObj&& graph);
     bool HasGraphs() const { return m_Graphs.Count() > 0; }
     int GraphCount() const { return m_Graphs.Count(); }
     /// Removes the graph under the cursor; the cursor goes to the first graph.
@@ -66,6 +69,9 @@ public:
     /// Appends a copy of graph and puts the cursor on it; without keepColour
     /// the copy gets the default colour that DefaultColourIndex chooses.
     void AddGraph(const GraphDataObj& graph, bool keepColour);
+    /// The same, moving graph's values into the list (graph keeps its
+    /// texts and settings, count 0).
+    void AddGraph(GraphDataObj&& graph, bool keepColour);
     /// Deletes every graph; cursor at index 0 of the empty list.
     void ClearGraphs();
     /// Index into kDefaultColours for the next added graph: the first least
@@ -101,8 +107,8 @@ public:
     /// engineering, else mode 1. The file is written beside the old one and
     /// renamed over it only when every write, the flush and the close
     /// succeeded; otherwise the old file stays. False when nothing was
-    /// given, or the file could not be written (a given text is still
-    /// appended then).
+    /// given, when writing the file failed, or when it could not be opened
+    /// and no text was given (a given text is appended all the same).
     bool ExportText(const wxString* path, RVPStr* text, bool header, bool tab, bool separator, bool engineering);
     /// Appends blanks until text has at least width characters.
     static void PadToWidth(RVPStr& text, uint32_t width);

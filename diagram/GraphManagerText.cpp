@@ -192,7 +192,11 @@ bool GraphManagerObj::ExportText(const wxString* path, RVPStr* text, bool header
     }
     if (!path)
         return true;
-    return file && file->Commit();
+    // A file that could not be opened fails the export only when no text
+    // was asked for as well: the text holds the graph.
+    if (!file)
+        return text != nullptr;
+    return file->Commit();
 }
 
 bool GraphManagerObj::SkipSeparators(const char16_t* line, uint32_t& position, const char16_t* listSeparator, bool tab,

@@ -49,10 +49,42 @@ double GetFirstHiValue(HiRec& hi)
     return value;
 }
 
+namespace {
+
+// Mode 5: the number at ListPos and the position after it and the blanks
+// and commas that follow; false when no number can be read there.
+bool ScanListValue(const HiRec& hi, uint32_t& position, double& value)
+{
+    const uint32_t length = ListLength(hi);
+    if (hi.m_ListPos >= length)
+        return false;
+    static const ZahlFormatObj stored(DefaultNumListFormat);
+    const char16_t* list = hi.m_ParList.Text();
+    unsigned pos = hi.m_ListPos;
+    // Leading separators (a list that starts with a comma) are skipped.
+    while (list[pos] == u' ' || list[pos] == u',')
+        ++pos;
+    int error = 0;
+    const double read = stored.ScanNumber(list, pos, error);
+    if (error != 0 || pos > length)
+        return false;
+    while (list[pos] == u' ' || list[pos] == u',')
+        ++pos;
+    position = pos;
+    value = read;
+    return true;
+}
+
+} // namespace
+
 bool HasNextHiValue(const HiRec& hi, double value)
 {
-    if (hi.m_Mode == HiRec::kParameterList)
-        return hi.m_ListPos < ListLength(hi);
+    if (hi.m_Mode == HiRec::kParameterList) {
+        // A list that cannot be read further is used up.
+        uint32_t position = 0;
+        double next = 0.0;
+        return ScanListValue(hi, position, next);
+    }
     if (IsCounting(hi))
         return !(value + hi.m_Step > hi.m_End);
     return false;
@@ -61,25 +93,12 @@ bool HasNextHiValue(const HiRec& hi, double value)
 bool NextHiValue(HiRec& hi, double& value)
 {
     if (hi.m_Mode == HiRec::kParameterList) {
-        const uint32_t length = ListLength(hi);
-        if (hi.m_ListPos >= length)
-            return false;
-        static const ZahlFormatObj stored(DefaultNumListFormat);
-        const char16_t* list = hi.m_ParList.Text();
-        unsigned pos = hi.m_ListPos;
-        // Leading separators (a list that starts with a comma) are skipped.
-        while (list[pos] == u' ' || list[pos] == u',')
-            ++pos;
-        int error = 0;
-        const double read = stored.ScanNumber(list, pos, error);
-        if (error != 0 || pos > length) {
-            hi.m_ListPos = length; // nothing more can be read
+        uint32_t position = 0;
+        if (!ScanListValue(hi, position, value)) {
+            hi.m_ListPos = ListLength(hi); // nothing more can be read
             return false;
         }
-        while (list[pos] == u' ' || list[pos] == u',')
-            ++pos;
-        hi.m_ListPos = pos;
-        value = read;
+        hi.m_ListPos = position;
         return true;
     }
     if (!IsCounting(hi) || value + hi.m_Step > hi.m_End)

@@ -42,7 +42,8 @@ class ZahlFormatObj;
 /// number (0 for an empty or unreadable list); every other mode gives Start.
 double GetFirstHiValue(HiRec& hi);
 /// Whether a further value follows value: never in modes 2 and 4; mode 5
-/// while the list is not used up; modes 0, 1, 3 while value + Step is not
+/// while a further number can be read from the list (a list that cannot be
+/// read further is used up); modes 0, 1, 3 while value + Step is not
 /// above End.
 bool HasNextHiValue(const HiRec& hi, double value);
 /// Steps value to the next helper value; false (value unchanged) when there

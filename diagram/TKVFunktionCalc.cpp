@@ -121,7 +121,8 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
         m_HarmonicCount = static_cast<int>((m_Hi.m_End - m_Hi.m_Start) / m_Hi.m_Step);
         m_Coefficients.assign(static_cast<size_t>(m_HarmonicCount) + 10, Cpx());
     }
-    m_Output.SetCount(m_PointCount);
+    // Every point is written before it is part of the graph.
+    m_Output.SetCount(m_PointCount, GraphDataObj::kWriteBoth);
 }
 
 void TKVFunktionCalc::MakeCaption()
@@ -149,6 +150,9 @@ bool TKVFunktionCalc::Step()
         return false;
     if (m_PointIndex >= m_PointCount && !HasNextHiValue(m_Hi, m_HiValue))
         return false;
+    // A pass handed over to the diagram left the output graph without room.
+    if (m_Output.Points() != m_PointCount)
+        m_Output.SetCount(m_PointCount, GraphDataObj::kWriteBoth);
     if (m_PointIndex == 0 && !m_PreRunDone)
         PreRun();
 
@@ -216,7 +220,20 @@ bool TKVFunktionCalc::CalcPoint()
     bool evaluated = false;
     if (m_Hi.m_Mode == HiRec::kSumCounter && !m_Request.m_Probe) {
         m_HiValue = m_Hi.m_Start;
-        m_Result = SumOverHiValues(x);
+        if (m_Request.m_UsedEntries) {
+            // The first point's sum: every evaluation of it marks the
+            // entries it uses, so it goes point by point.
+            Cpx sum;
+            do {
+                Cpx value;
+                returned = Evaluate(value, x);
+                sum.m_re += value.m_re;
+                sum.m_im += value.m_im;
+            } while (!HasError() && NextHiValue(m_Hi, m_HiValue));
+            m_Result = sum;
+        } else {
+            m_Result = SumOverHiValues(x);
+        }
         evaluated = true;
     } else if (m_Hi.m_Mode == HiRec::kSumCounter) {
         m_HiValue = m_Hi.m_Start;
@@ -263,11 +280,20 @@ bool TKVFunktionCalc::RunsPoints() const
 
 bool TKVFunktionCalc::CalcRun()
 {
-    // The X (and Y) values CalcPoint would take, from the current point on.
-    const int count = static_cast<int>(std::min<uint32_t>(m_PointCount - m_PointIndex, kRunPoints));
-    double xs[kRunPoints];
+    // A run ends where the progress moves on to its next tenth: the caller
+    // looks at the progress (and the dialog at its Abort button) after every
+    // step, so it sees each tenth at the point it is reached, as it would
+    // with one point per step.
+    const uint64_t tenth = uint64_t(m_PointIndex) * 10 / m_PointCount;
+    const uint64_t nextTenth = ((tenth + 1) * m_PointCount + 9) / 10;
+    const int count = static_cast<int>(std::min<uint64_t>(
+        {m_PointCount - m_PointIndex, nextTenth - m_PointIndex, kRunPoints, m_Output.Points() - m_PointIndex}));
+    // The X (and Y) values CalcPoint would take, from the current point on;
+    // X and the values go straight into the output graph, and what lies past
+    // the points stored is no part of it.
+    double* xs = m_Output.XData() + m_PointIndex;
+    Cpx* values = m_Output.YData() + m_PointIndex;
     Cpx ys[kRunPoints];
-    Cpx values[kRunPoints];
     const GraphDataObj* source = m_Request.m_SourceGraph;
     double x = m_X;
     for (int k = 0; k < count; ++k) {
@@ -291,16 +317,25 @@ bool TKVFunktionCalc::CalcRun()
                                        m_Request.m_UsedEntries);
     }
     m_Request.m_UsedEntries = nullptr;
-    // Each point stored as CalcPoint stores it; a failure ends the run with
-    // its point, which is not stored.
-    for (int k = 0; k < done; ++k) {
-        m_X = xs[k];
+    if (done <= 0)
+        return false;
+    // A failure ends the run with its point, which is not stored; the next
+    // step ends the calculation.
+    const bool failed = HasError();
+    if (failed)
+        --done;
+    if (done > 0) {
+        m_X = xs[done - 1];
         if (source)
-            m_Y = ys[k];
-        m_Result = values[k];
-        if (HasError() && k == done - 1)
-            return k > 0; // the next step ends the calculation
-        StorePoint(m_X);
+            m_Y = ys[done - 1];
+        m_Result = values[done - 1];
+        m_PointIndex += static_cast<uint32_t>(done);
+    }
+    if (failed) {
+        m_X = xs[done];
+        if (source)
+            m_Y = ys[done];
+        m_Result = values[done];
     }
     return done > 0;
 }
@@ -496,10 +531,8 @@ void TKVFunktionCalc::ReplaceCurrentGraph()
     m_Output.m_XAxisIndex1 = current.m_XAxisIndex1;
     m_Output.m_YAxisIndex0 = current.m_YAxisIndex0;
     m_Output.m_YAxisIndex1 = current.m_YAxisIndex1;
-    m_Output.SetCount(m_PointIndex);
     m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
-    graphs.StoreGraph(m_Output, false, true);
-    m_Output.SetCount(m_PointCount);
+    graphs.StoreGraph(TakePass());
 }
 
 void TKVFunktionCalc::AddResultGraph(const char16_t* name)
@@ -507,8 +540,16 @@ void TKVFunktionCalc::AddResultGraph(const char16_t* name)
     GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     m_Output.SetName(name);
     m_Output.SetFileName(u"");
-    m_Output.SetCount(m_PointIndex);
-    graphs.AddGraph(m_Output, false);
+    graphs.AddGraph(TakePass(), false);
     m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
-    m_Output.SetCount(m_PointCount);
+}
+
+GraphDataObj TKVFunktionCalc::TakePass()
+{
+    // The values move into the diagram; a graph far shorter than its room
+    // (an aborted or failed pass) gives the room back.
+    m_Output.SetCount(m_PointIndex);
+    if (m_PointIndex < m_Output.Capacity() / 2)
+        m_Output.Compact();
+    return GraphDataObj(std::move(m_Output));
 }

@@ -47,7 +47,10 @@ public:
     bool IsRefused() const { return m_Refusal.Length() != 0; }
 
     /// Performs one step (a point, or the points of a pass the evaluator
-    /// makes in one run); true while the calculation goes on.
+    /// makes in one run); true while the calculation goes on. A run ends
+    /// with the first point at which GetProgress changes, so a caller that
+    /// looks at the progress after every step sees each change at the point
+    /// it happens, as with one point per step.
     bool Step();
     /// -1 to 9: the tenths of the current phase done, minus one.
     int GetProgress() const;
@@ -75,6 +78,8 @@ public:
     uint32_t PointIndex() const { return m_PointIndex; }
     double HiValue() const { return m_HiValue; }
     int32_t HiMode() const { return m_Hi.m_Mode; }
+    /// The pass being computed: its first PointIndex points are stored, the
+    /// points after them hold no defined value yet.
     const GraphDataObj& OutputGraph() const { return m_Output; }
 
 private:
@@ -97,6 +102,9 @@ private:
     /// The sum at x over the helper values from m_HiValue on, evaluated in
     /// runs as the points one by one would be.
     Cpx SumOverHiValues(double x);
+    /// The stored points of the pass with the output graph's texts and
+    /// settings, moved out; the next pass gives the output graph new room.
+    GraphDataObj TakePass();
     bool CalcCoefficient();
     /// CalcCoefficient of the coefficients of one run, without a probe.
     bool CalcCoefficients();

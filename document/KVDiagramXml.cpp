@@ -212,7 +212,8 @@ bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataO
     uint32_t points = 0;
     auto place = [&](size_t bytes) {
         points = static_cast<uint32_t>(std::min<size_t>(bytes / pointSize, kMaxGraphPoints));
-        graph.SetCount(points);
+        // The values decoded next fill the array: it is not zero-filled first.
+        graph.SetCount(points, yValues ? GraphDataObj::kWriteY : GraphDataObj::kWriteX);
         return yValues ? static_cast<void*>(graph.YData()) : static_cast<void*>(graph.XData());
     };
     std::string bytes;

@@ -35,21 +35,44 @@ std::vector<std::u16string> ReadNames(const std::vector<uint8_t>& data, GraphBlo
 
 } // namespace
 
-TEST(GraphBlockReader, ReadsEveryBlockAndAFinalBlockWithoutPoints)
+TEST(GraphBlockReader, ReadsEveryBlockButABareRecordAtTheEnd)
 {
-    GraphBlockReader::Result last{};
-    EXPECT_EQ(ReadNames(TwoBlocks(3), last), (std::vector<std::u16string>{u"a", u"b"}));
-    EXPECT_EQ(last, GraphBlockReader::Result::kEnd);
-    // The last block is exactly the 1128-byte record.
-    const std::vector<uint8_t> data = TwoBlocks(0);
-    ASSERT_EQ(data.size(), 1128u + 48 + 1128);
-    EXPECT_EQ(ReadNames(data, last), (std::vector<std::u16string>{u"a", u"b"}));
-    EXPECT_EQ(last, GraphBlockReader::Result::kEnd);
-    // Fewer bytes than a record after the last block are no block.
-    std::vector<uint8_t> trailing = TwoBlocks(1);
-    trailing.resize(trailing.size() + 1127, 0xAB);
-    EXPECT_EQ(ReadNames(trailing, last).size(), 2u);
-    EXPECT_EQ(last, GraphBlockReader::Result::kEnd);
+    struct Block {
+        const char16_t* name;
+        uint32_t points;
+        bool startWordZero = false;
+    };
+    const struct {
+        const char* what;
+        std::vector<Block> blocks;
+        size_t trailing; // bytes after the last block
+        std::vector<std::u16string> names;
+    } cases[] = {
+        {"two blocks", {{u"a", 2}, {u"b", 3}}, 0, {u"a", u"b"}},
+        {"a graph of no points at the end", {{u"a", 3}, {u"b", 0}}, 0, {u"a"}},
+        {"a graph of no points alone", {{u"b", 0}}, 0, {u"b"}},
+        {"a graph of no points inside", {{u"a", 1}, {u"b", 0}, {u"c", 2}}, 0, {u"a", u"b", u"c"}},
+        {"no points and start word 0, first", {{u"z", 0, true}, {u"a", 2}}, 0, {u"z", u"a"}},
+        {"no points and start word 0, inside", {{u"a", 2}, {u"z", 0, true}, {u"c", 1}}, 0, {u"a", u"z", u"c"}},
+        {"fewer bytes than a record behind", {{u"a", 2}, {u"b", 1}}, 1127, {u"a", u"b"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> data;
+        for (const Block& b : c.blocks) {
+            GraphDataObj g = MakeGraph(b.name, {});
+            g.SetCount(b.points);
+            const size_t at = data.size();
+            g.Flatten(data);
+            if (b.startWordZero) {
+                LittleEndian::Put32(data.data() + at + 28, 0);
+                LittleEndian::Put32(data.data() + at + 32, 0);
+            }
+        }
+        data.resize(data.size() + c.trailing, 0xAB);
+        GraphBlockReader::Result last{};
+        EXPECT_EQ(ReadNames(data, last), c.names) << c.what;
+        EXPECT_EQ(last, GraphBlockReader::Result::kEnd) << c.what;
+    }
 }
 
 TEST(GraphBlockReader, MalformedSecondBlocksEndTheWalkWithoutReadingPastTheData)

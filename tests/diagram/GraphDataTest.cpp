@@ -96,6 +96,46 @@ TEST(GraphRecord, CopyToWithoutValuesKeepsOwnLeadingValues)
     EXPECT_EQ(copy.XData()[0], 100.0);
 }
 
+// Copies share their values until one side changes them.
+TEST(GraphRecord, ACopyAndItsSourceChangeApart)
+{
+    const GraphDataObj original = MakeGraph(u"g", {{1, 10}, {2, 20}, {3, 30}});
+    const struct {
+        const char* what;
+        std::function<void(GraphDataObj&)> change;
+    } cases[] = {
+        {"X written", [](GraphDataObj& g) { g.XData()[0] = -1; }},
+        {"Y written", [](GraphDataObj& g) { g.YData()[2] = Cpx(-1); }},
+        {"grown", [](GraphDataObj& g) { g.SetCount(5); }},
+        {"cut", [](GraphDataObj& g) { g.SetCount(1); }},
+        {"grown for writing", [](GraphDataObj& g) { g.SetCount(4, GraphDataObj::kWriteBoth); }},
+    };
+    for (const auto& c : cases) {
+        for (const bool changeCopy : {true, false}) {
+            GraphDataObj source = original;
+            GraphDataObj copy;
+            source.CopyTo(copy, true);
+            c.change(changeCopy ? copy : source);
+            const GraphDataObj& kept = changeCopy ? source : copy;
+            ASSERT_EQ(kept.Points(), 3u) << c.what << changeCopy;
+            EXPECT_EQ(kept.XData()[0], 1.0) << c.what << changeCopy;
+            EXPECT_EQ(kept.YData()[2], Cpx(30)) << c.what << changeCopy;
+        }
+    }
+    // A move takes the values; the source keeps its name, without points.
+    GraphDataObj source = original;
+    GraphDataObj moved(std::move(source));
+    EXPECT_EQ(moved.Points(), 3u);
+    EXPECT_EQ(moved.YData()[1], Cpx(20));
+    EXPECT_EQ(source.Points(), 0u);
+    EXPECT_EQ(source.Capacity(), 2u);
+    EXPECT_EQ(std::u16string(source.Name()), u"g");
+    // What grows without being written is zero, in the array not named.
+    moved.SetCount(6, GraphDataObj::kWriteX);
+    EXPECT_EQ(moved.YData()[5], Cpx());
+    EXPECT_EQ(moved.YData()[1], Cpx(20));
+}
+
 TEST(GraphRecord, NameIsCutAt255Units)
 {
     GraphDataObj g;
@@ -175,10 +215,21 @@ TEST(GraphBlock, RefusesBlocksThatDoNotFitTheirBytes)
         const char* what;
         std::function<void(std::vector<uint8_t>&)> damage;
     } cases[] = {
-        {"shorter than the record", cut(1127)},      {"shorter than its values", cut(good.size() - 1)},
-        {"count beyond the bytes", put32(4, 3)},     {"count beyond the cap", put32(4, 2000001)},
-        {"end word below start word", put32(32, 1)}, {"stored X values beyond the bytes", put32(32, 1128 + 8 * 1000)},
-        {"name without terminator", fillText(88)},   {"file name without terminator", fillText(600)},
+        {"shorter than the record", cut(1127)},
+        {"shorter than its values", cut(good.size() - 1)},
+        {"count beyond the bytes", put32(4, 3)},
+        {"count beyond the cap", put32(4, 2000001)},
+        {"end word below start word", put32(32, 1)},
+        {"stored X values beyond the bytes", put32(32, 1128 + 8 * 1000)},
+        {"name without terminator", fillText(88)},
+        {"file name without terminator", fillText(600)},
+        // X values the words do not hold would be read out of the Y area.
+        {"three points, two X values stored",
+         [](std::vector<uint8_t>& b) {
+             LittleEndian::Put32(b.data() + 4, 3);
+             b.resize(1200);
+         }},
+        {"two points, start word 0", put32(28, 0)},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> bytes = good;

@@ -125,9 +125,17 @@ TEST(GraphText, SavingKeepsTheOldFileWhenTheFolderCannotTakeIt)
     WriteBytes(path, "old");
     GraphManagerObj list = WithCurrent(MakeGraph(u"g", {{1, 2}, {3, 4}}));
     const wxString missing = dir.File("no/such/folder/x.grd");
-    RVPStr text;
-    EXPECT_FALSE(list.ExportText(&missing, &text, false, false, false, false));
-    EXPECT_NE(text.Length(), 0u); // the text is still written
+    // A path that cannot be opened fails the export unless a text was
+    // asked for as well, which is written all the same.
+    for (const bool withText : {false, true}) {
+        RVPStr text;
+        EXPECT_EQ(list.ExportText(&missing, withText ? &text : nullptr, false, false, false, false), withText);
+        EXPECT_EQ(std::u16string(text.View()),
+                  withText ? u"X-Werte     Y-Real      Y-Imag     \r\n"
+                             u"1           2          \r\n"
+                             u"3           4          \r\n"
+                           : u"");
+    }
     // A folder that cannot be written into: the temporary file fails.
     wxFileName::Mkdir(dir.File("ro"), 0500);
     const wxString readOnly = dir.File("ro/x.grd");
@@ -226,15 +234,15 @@ TEST(GraphText, ForeignLayouts)
          .text = u"t U I\r\n1 2 3\r\n4 5 6",
          .header = true,
          .graphs = {{u"U", {1, 4}, {2, 5}, {0, 0}}, {u"I", {1, 4}, {3, 6}, {0, 0}}}},
-        {.what = "a head without a column makes no graph",
-         .text = u"t U I P\r\n1 2 3\r\n4 5 6",
+        {.what = "a head without a column makes a graph of Y 0",
+         .text = u"x a b c\r\n1 2 3\r\n2 4 5",
          .header = true,
-         .graphs = {{u"U", {1, 4}, {2, 5}, {0, 0}}, {u"I", {1, 4}, {3, 6}, {0, 0}}}},
-        {.what = "heads with imaginary columns",
-         .text = u"t U Ui I Ii\r\n1 2 3 4 5\r\n6 7 8 9 10",
+         .graphs = {{u"a", {1, 2}, {2, 4}, {0, 0}}, {u"b", {1, 2}, {3, 5}, {0, 0}}, {u"c", {1, 2}, {0, 0}, {0, 0}}}},
+        {.what = "heads with imaginary columns, one more than the rows fill",
+         .text = u"t U Ui I Ii P\r\n1 2 3 4 5\r\n6 7 8 9 10",
          .imaginary = true,
          .header = true,
-         .graphs = {{u"U", {1, 6}, {2, 7}, {3, 8}}, {u"I", {1, 6}, {4, 9}, {5, 10}}}},
+         .graphs = {{u"U", {1, 6}, {2, 7}, {3, 8}}, {u"I", {1, 6}, {4, 9}, {5, 10}}, {u"P", {1, 6}, {0, 0}, {0, 0}}}},
         {.what = "X column beyond the fields",
          .text = u"1 2\r\n3 4",
          .xColumnNumber = 5,
@@ -254,6 +262,9 @@ TEST(GraphText, ForeignLayouts)
         EXPECT_EQ(ok, c.ok) << c.what;
         const std::vector<Imported> got = Graphs(list);
         ASSERT_EQ(got.size(), c.graphs.size()) << c.what;
+        if (ok) { // the cursor on the last graph read
+            EXPECT_EQ(list.Graphs().Index(), static_cast<int>(got.size()) - 1) << c.what;
+        }
         for (size_t k = 0; k < got.size(); ++k) {
             EXPECT_EQ(got[k].name, c.graphs[k].name) << c.what;
             EXPECT_EQ(got[k].xs, c.graphs[k].xs) << c.what;

@@ -29,10 +29,17 @@ HiRec List(const char16_t* text)
 
 std::vector<double> Sequence(HiRec hi, int limit = 50)
 {
+    // HasNextHiValue tells beforehand what every NextHiValue gives.
     std::vector<double> values{GetFirstHiValue(hi)};
     double v = values.front();
-    while (NextHiValue(hi, v) && static_cast<int>(values.size()) < limit)
+    while (static_cast<int>(values.size()) < limit) {
+        const bool announced = HasNextHiValue(hi, v);
+        const bool next = NextHiValue(hi, v);
+        EXPECT_EQ(announced, next) << "after " << values.size() << " values";
+        if (!next)
+            break;
         values.push_back(v);
+    }
     EXPECT_FALSE(HasNextHiValue(hi, v));
     return values;
 }
@@ -57,6 +64,7 @@ TEST(HelperVariable, ValueSequencesByMode)
         {"empty list", List(u""), {0}},
         // A letter cannot be read: the rest of the list is used up.
         {"unreadable rest", List(u"1 ;2"), {1}},
+        {"unreadable value inside", List(u"1, x, 3"), {1}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Sequence(c.hi), c.values) << c.what;

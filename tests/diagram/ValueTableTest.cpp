@@ -126,6 +126,9 @@ TEST_F(CalcFixture, EvaluationsPerHelperMode)
          }(),
          2},
         {"Fourier counter", HiRec::kFourierCounter, 1, 5, 2, u"", {1, 3, 5}, {1, 3, 5}, 1},
+        // A list that cannot be read further ends with the pass before.
+        {"parameter list with an unreadable value", HiRec::kParameterList, 0, 0, 0, u"1, x, 3", prerunPass,
+         Repeat({1}, 6), 1},
     };
     for (const auto& c : cases) {
         SetHi(c.mode, c.start, c.end, c.step, c.list);
@@ -253,18 +256,29 @@ TEST_F(CalcFixture, ProbeMakesOneEvaluationAndStoresNothing)
     }
 }
 
-TEST_F(CalcFixture, UsedEntriesAreMarkedByTheFirstPointOnly)
+TEST_F(CalcFixture, UsedEntriesGoToTheEvaluationsOfTheFirstPointOnly)
 {
-    std::vector<bool> used(3, false);
-    request.m_UsedEntries = &used;
-    TKVFunktionCalc calc(evaluator, request);
-    RunAll(calc);
-    EXPECT_TRUE(used[0]);
-    ASSERT_GT(evaluator.m_Calls.size(), 2u);
-    EXPECT_TRUE(evaluator.m_Calls[0].withUsed);
-    for (size_t i = 1; i < evaluator.m_Calls.size(); ++i)
-        EXPECT_FALSE(evaluator.m_Calls[i].withUsed) << i;
-    EXPECT_TRUE(evaluator.m_Calls[0].keepText);
+    const struct {
+        const char* what;
+        int mode;
+        size_t withUsed; // the first calls that get the vector
+    } cases[] = {
+        {"one evaluation per point", HiRec::kOff, 1},
+        {"a sum over three helper values", HiRec::kSumCounter, 3},
+    };
+    for (const auto& c : cases) {
+        SetHi(c.mode, 1, 3, 1);
+        std::vector<bool> used(3, false);
+        request.m_UsedEntries = &used;
+        CountingEvaluator fresh;
+        TKVFunktionCalc calc(fresh, request);
+        RunAll(calc);
+        EXPECT_TRUE(used[0]) << c.what;
+        ASSERT_GT(fresh.m_Calls.size(), c.withUsed + 1) << c.what;
+        for (size_t i = 0; i < fresh.m_Calls.size(); ++i)
+            EXPECT_EQ(fresh.m_Calls[i].withUsed, i < c.withUsed) << c.what << " call " << i + 1;
+        EXPECT_TRUE(fresh.m_Calls[0].keepText) << c.what;
+    }
 }
 
 TEST_F(CalcFixture, SettingsThatCannotEndAreRefusedBeforeAnyEvaluation)
@@ -600,5 +614,43 @@ TEST(ValueTableRuns, SumsFourierAndSourceGraphsGiveWhatPointsOneByOneGive)
         EXPECT_EQ(runs.error.m_function, single.error.m_function);
         EXPECT_TRUE(SameBits(runs.hiValue, single.hiValue));
         EXPECT_EQ(runs.flags, single.flags);
+    }
+}
+
+// The progress dialog looks at Abort when the progress moves on: a run ends
+// with the first point of the next tenth, yet most points still come in runs.
+TEST(ValueTableRuns, EndAtEveryTenthOfTheProgress)
+{
+    for (const uint32_t points : {10u, 100u, 999u, 1000u, 20000u}) {
+        FunctionArrObj list;
+        list.Add();
+        list.Current().m_label.Assign(u"[f]");
+        list.Current().m_expression.Assign(u"X*X+1");
+        ParserBaseObj<double> evaluator;
+        evaluator.SetFunctionList(&list);
+        DiagDataObj diagram;
+        diagram.m_Points = points;
+        ParserObj::FehlerRec error;
+        TKVFunktionCalcData request(&error);
+        request.m_Target = &diagram;
+        request.m_FunctionName = u"[f]";
+        TKVFunktionCalc calc(evaluator, request);
+        std::vector<uint32_t> tenthsAt; // the point index at each change
+        int steps = 0;
+        int progress = calc.GetProgress();
+        while (calc.Step()) {
+            ++steps;
+            if (calc.GetProgress() != progress) {
+                const uint32_t index = calc.PointIndex();
+                // The point before the step's last is still in the old tenth.
+                EXPECT_EQ(static_cast<int>(uint64_t(index - 1) * 10 / points) - 1, progress) << points;
+                tenthsAt.push_back(index);
+                progress = calc.GetProgress();
+            }
+        }
+        EXPECT_EQ(error.m_code, 0);
+        EXPECT_EQ(calc.PointIndex(), points);
+        EXPECT_EQ(tenthsAt.size(), 10u) << points;
+        EXPECT_LE(steps, static_cast<int>(points / 64 + 12)) << points;
     }
 }

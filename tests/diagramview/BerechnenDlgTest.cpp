@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -88,23 +89,137 @@ TEST_F(CalcView, NewGraphIsStoredAsTheActiveGraph)
     EXPECT_EQ(diagram.m_Data.m_AkGraph, 2);
 }
 
-TEST_F(CalcView, ParameterFamilyStoresOneGraphPerValue)
+namespace {
+
+// The document's evaluator, with a user who presses the dialog's Abort
+// button while the k-th evaluation is made (in a run: when the run that
+// holds it ends); with a delay every point is evaluated on its own and
+// takes that long.
+class AbortingEvaluator : public ParserBaseObj<double> {
+public:
+    bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                  std::vector<bool>* used) override
+    {
+        if (!m_InRun)
+            Count(1);
+        if (m_Delay.count() > 0)
+            wxMilliSleep(static_cast<unsigned long>(m_Delay.count()));
+        return ParserBaseObj<double>::Evaluate(result, x, y, error, helper, keepText, used);
+    }
+    int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper, bool keepText,
+                    std::vector<bool>* used) override
+    {
+        if (m_Delay.count() > 0)
+            return ParserObj::EvaluateRun(xs, count, results, y, error, helper, keepText, used);
+        m_InRun = true;
+        const int done = ParserBaseObj<double>::EvaluateRun(xs, count, results, y, error, helper, keepText, used);
+        m_InRun = false;
+        Count(done);
+        return done;
+    }
+    int m_Calls = 0;
+    int m_AbortAt = 0;
+    std::chrono::milliseconds m_Delay{0};
+    wxWindow* m_Dialog = nullptr;
+
+private:
+    void Count(int evaluations)
+    {
+        const int before = m_Calls;
+        m_Calls += evaluations;
+        if (before < m_AbortAt && m_Calls >= m_AbortAt && m_Dialog) {
+            wxWindow* abort = m_Dialog->FindWindow(wxID_CANCEL);
+            EXPECT_NE(abort, nullptr);
+            if (abort) {
+                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                click.SetEventObject(abort);
+                abort->GetEventHandler()->ProcessEvent(click);
+            }
+        }
+    }
+    bool m_InRun = false;
+};
+
+// "[f] = expression" over 0..points-1 in a new diagram, as "New graph"
+// calculates it, aborted as the evaluator says.
+struct Calculation {
+    Calculation(uint32_t points, const char16_t* expression)
+    {
+        functions.Add();
+        functions.Current().m_label.Assign(u"[f]");
+        functions.Current().m_expression.Assign(expression);
+        evaluator.SetFunctionList(&functions);
+        diagram.m_Data.m_Points = points;
+        diagram.m_Data.m_Plot0.m_XAxes[0].m_Min = 0;
+        diagram.m_Data.m_Plot0.m_XAxes[0].m_Max = points - 1;
+        request.m_Diagram = &diagram;
+        request.m_FunctionName = u"f";
+    }
+    int Run()
+    {
+        TKVBerechnenDlg dialog(nullptr, TKVBerechnenDlg::kDialogId, "Calculate 'f'", evaluator);
+        evaluator.m_Dialog = &dialog;
+        dialog.SetCalculation(&request);
+        const int result = dialog.Calculate();
+        dialog.Hide();
+        return result;
+    }
+    FunctionArrObj functions;
+    AbortingEvaluator evaluator;
+    FakeDiagram diagram;
+    BerechnenData request;
+};
+
+} // namespace
+
+TEST(CalcFamily, OneGraphPerHelperValueEachNamedOnce)
 {
-    Function(u"SQT(10-X)*HI");
-    diagram.m_Data.m_Points = 10;
-    diagram.m_Data.m_Plot0.m_XAxes[0].m_Max = 10;
-    diagram.m_Data.m_Hi.m_Mode = HiRec::kParameter;
-    diagram.m_Data.m_Hi.m_Start = 1;
-    diagram.m_Data.m_Hi.m_End = 3;
-    diagram.m_Data.m_Hi.m_Step = 1;
-    EXPECT_EQ(Run(), 5100);
-    EXPECT_EQ(request.m_Error.m_code, 0);
-    const std::vector<std::u16string> names = Names();
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[0].rfind(u"f Hi= 1", 0), 0u);
-    EXPECT_EQ(names[2].rfind(u"f Hi= 3", 0), 0u);
-    for (const GraphDataObj& g : diagram.m_Data.m_Graphs.Graphs())
-        EXPECT_EQ(g.Points(), 10u);
+    const struct {
+        const char* what;
+        int mode;
+        const char16_t* list;
+        std::vector<std::u16string> prefixes; // of the stored graphs' names
+        const char* lastMessage;
+    } cases[] = {
+        {"parameter 1 to 3",
+         HiRec::kParameter,
+         u"",
+         {u"f Hi= 1", u"f Hi= 2", u"f Hi= 3"},
+         "Value calculation - parameter 3"},
+        // The list cannot be read past its first value: one pass only.
+        {"list with an unreadable value",
+         HiRec::kParameterList,
+         u"1, x, 3",
+         {u"f Hi= 1"},
+         "Value calculation - parameter 1"},
+    };
+    for (const auto& c : cases) {
+        Calculation run(11, u"SQT(10-X)*HI");
+        DiagDataObj& d = run.diagram.m_Data;
+        d.m_Hi.m_Mode = c.mode;
+        d.m_Hi.m_Start = 1;
+        d.m_Hi.m_End = 3;
+        d.m_Hi.m_Step = 1;
+        d.m_Hi.m_ParList = c.list;
+        TKVBerechnenDlg dialog(nullptr, TKVBerechnenDlg::kDialogId, "Calculate 'f'", run.evaluator);
+        dialog.SetCalculation(&run.request);
+        EXPECT_EQ(dialog.Calculate(), 5100) << c.what;
+        EXPECT_EQ(dialog.GetMessage(), c.lastMessage) << c.what;
+        dialog.Hide();
+        FakeDiagram& diagram = run.diagram;
+        const BerechnenData& request = run.request;
+        EXPECT_EQ(request.m_Error.m_code, 0) << c.what;
+        // Every name was free: no pass was offered twice.
+        EXPECT_EQ(diagram.m_Checks, static_cast<int>(c.prefixes.size())) << c.what;
+        const DatFeldObj& graphs = diagram.m_Data.m_Graphs.Graphs();
+        ASSERT_EQ(graphs.Count(), static_cast<int>(c.prefixes.size())) << c.what;
+        auto prefix = c.prefixes.begin();
+        for (const GraphDataObj& g : graphs) {
+            EXPECT_EQ(std::u16string(g.Name()).rfind(*prefix++, 0), 0u) << c.what << ": " << ToWxString(g.Name());
+            EXPECT_EQ(std::u16string(g.Name()).find(u'\''), std::u16string::npos) << c.what;
+            EXPECT_EQ(g.Points(), 11u) << c.what;
+        }
+    }
 }
 
 TEST_F(CalcView, ReplaceTargetsTheGraphTheNameSearchFinds)
@@ -165,81 +280,51 @@ TEST_F(CalcView, ErrorsAndRefusedSettings)
     EXPECT_FALSE(diagram.m_Data.m_Graphs.HasGraphs());
 }
 
-namespace {
-
-// The document's evaluator, with a user who presses the dialog's Abort
-// button while the k-th point is evaluated; each evaluation may take a while.
-class AbortingEvaluator : public ParserBaseObj<double> {
-public:
-    bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
-                  std::vector<bool>* used) override
-    {
-        if (++m_Calls == m_AbortAt && m_Dialog) {
-            wxWindow* abort = m_Dialog->FindWindow(wxID_CANCEL);
-            EXPECT_NE(abort, nullptr);
-            if (abort) {
-                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-                click.SetEventObject(abort);
-                abort->GetEventHandler()->ProcessEvent(click);
-            }
-        }
-        if (m_Delay.count() > 0)
-            wxMilliSleep(static_cast<unsigned long>(m_Delay.count()));
-        return ParserBaseObj<double>::Evaluate(result, x, y, error, helper, keepText, used);
-    }
-    // Point by point, each through Evaluate above.
-    int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper, bool keepText,
-                    std::vector<bool>* used) override
-    {
-        return ParserObj::EvaluateRun(xs, count, results, y, error, helper, keepText, used);
-    }
-    int m_Calls = 0;
-    int m_AbortAt = 0;
-    std::chrono::milliseconds m_Delay{0};
-    wxWindow* m_Dialog = nullptr;
-};
-
-} // namespace
-
-TEST(CalcAbort, AbortKeepsThePointsComputedSoFar)
+// The dialog looks at its Abort button when the progress reaches its next
+// tenth; the points are made in runs of the evaluator, which end there.
+// The first two evaluations are the pre-run's, point k is evaluation k + 2.
+TEST(CalcAbort, AbortIsAnsweredAtTheNextTenthWithThePointsUntilThere)
 {
-    struct Case {
-        int m_AbortAt;
-        std::chrono::milliseconds m_Delay;
-        int m_MaxCalls; // the dialog must have answered by then (the first two points are computed twice)
+    const struct {
+        const char* what;
+        uint32_t points;
+        int abortAt; // evaluation
+        uint32_t stored; // points of the stored graph, 0: none stored
+    } cases[] = {
+        {"after the first point", 10, 1, 0},
+        {"at the 10th point of 100", 100, 12, 10},
+        {"at the 5th point of 100", 100, 7, 10},
+        {"at the 50th point of 1000, inside a run", 1000, 52, 100},
     };
-    // Fast points: the answer comes with the next tenth. Slow points: well
-    // before the first tenth, since the dialog also looks at its events by
-    // the clock.
-    for (const Case& c : {Case{50, std::chrono::milliseconds(0), 103}, Case{3, std::chrono::milliseconds(5), 60}}) {
-        FunctionArrObj functions;
-        functions.Add();
-        functions.Current().m_label.Assign(u"[f]");
-        functions.Current().m_expression.Assign(u"X*3");
-        AbortingEvaluator evaluator;
-        evaluator.SetFunctionList(&functions);
-        FakeDiagram diagram;
-        diagram.m_Data.m_Points = 1000;
-        diagram.m_Data.m_Plot0.m_XAxes[0].m_Max = 999;
-        BerechnenData request;
-        request.m_Diagram = &diagram;
-        request.m_FunctionName = u"f";
-        evaluator.m_AbortAt = c.m_AbortAt;
-        evaluator.m_Delay = c.m_Delay;
-
-        TKVBerechnenDlg dialog(nullptr, TKVBerechnenDlg::kDialogId, "Calculate 'f'", evaluator);
-        evaluator.m_Dialog = &dialog;
-        dialog.SetCalculation(&request);
-        EXPECT_EQ(dialog.Calculate(), 5101);
-        dialog.Hide();
-        EXPECT_GE(evaluator.m_Calls, c.m_AbortAt);
-        EXPECT_LE(evaluator.m_Calls, c.m_MaxCalls);
-        EXPECT_EQ(request.m_Error.m_code, 0);
-        // The points until the Abort are in the diagram, once.
-        ASSERT_EQ(diagram.m_Data.m_Graphs.GraphCount(), 1);
-        const GraphDataObj& g = diagram.m_Data.m_Graphs.Graphs().Current();
-        EXPECT_GE(static_cast<int>(g.Points()), c.m_AbortAt);
-        EXPECT_LE(static_cast<int>(g.Points()), c.m_MaxCalls);
-        EXPECT_DOUBLE_EQ(g.YData()[g.Points() - 1].m_re, 3.0 * g.XData()[g.Points() - 1]);
+    for (const auto& c : cases) {
+        Calculation run(c.points, u"X*3");
+        run.evaluator.m_AbortAt = c.abortAt;
+        EXPECT_EQ(run.Run(), 5101) << c.what;
+        EXPECT_EQ(run.request.m_Error.m_code, 0) << c.what;
+        const GraphManagerObj& graphs = run.diagram.m_Data.m_Graphs;
+        ASSERT_EQ(graphs.GraphCount(), c.stored ? 1 : 0) << c.what;
+        // Nothing is evaluated past the point where the Abort is answered.
+        EXPECT_EQ(run.evaluator.m_Calls, static_cast<int>(std::max<uint32_t>(c.stored, 1)) + 2) << c.what;
+        if (!c.stored)
+            continue;
+        const GraphDataObj& g = graphs.Graphs().Current();
+        ASSERT_EQ(g.Points(), c.stored) << c.what;
+        EXPECT_DOUBLE_EQ(g.XData()[c.stored - 1], c.stored - 1.0) << c.what;
+        EXPECT_DOUBLE_EQ(g.YData()[c.stored - 1].m_re, 3.0 * (c.stored - 1)) << c.what;
     }
+}
+
+// Slow points: the dialog also looks at its events by the clock, well
+// before the first tenth.
+TEST(CalcAbort, SlowPointsAreAbortedBeforeTheirTenth)
+{
+    Calculation run(1000, u"X*3");
+    run.evaluator.m_AbortAt = 3;
+    run.evaluator.m_Delay = std::chrono::milliseconds(5);
+    EXPECT_EQ(run.Run(), 5101);
+    EXPECT_LE(run.evaluator.m_Calls, 60);
+    ASSERT_EQ(run.diagram.m_Data.m_Graphs.GraphCount(), 1);
+    const GraphDataObj& g = run.diagram.m_Data.m_Graphs.Graphs().Current();
+    EXPECT_EQ(static_cast<int>(g.Points()), run.evaluator.m_Calls - 2);
+    EXPECT_DOUBLE_EQ(g.YData()[g.Points() - 1].m_re, 3.0 * g.XData()[g.Points() - 1]);
 }
