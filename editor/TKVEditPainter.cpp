@@ -6,6 +6,7 @@
 #include "typeset/StyleCodes.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
 
@@ -60,7 +61,14 @@ void TKVEditPainter::DrawText(const wxString& text, int x, int y, TextExtent ext
         m_dc->SetBrush(wxNullBrush);
         m_dc->SetPen(wxNullPen);
     }
-    m_dc->DrawText(text, x, y);
+    // The toolkit's text drawing measures the text again for the context's
+    // bounding box, which nothing here reads: on the screen the text goes
+    // to the graphics context directly, in the context's font and colour.
+    wxGraphicsContext* context = m_fillSelection && !m_picture ? m_dc->GetGraphicsContext() : nullptr;
+    if (context)
+        context->DrawText(text, x, y);
+    else
+        m_dc->DrawText(text, x, y);
 }
 
 wxColour TKVEditPainter::DepthColour(int depth)

@@ -410,3 +410,63 @@ TEST_F(EditorCommands, ADamagedStepStopsPlaybackWithAMessage)
 }
 
 } // namespace
+
+TEST_F(EditorCommands, UndoAndRedoFromTheKeysAreRecordedAsTheCommandsAndReplayed)
+{
+    // Ctrl+Z and Ctrl+Y run the handler the Edit menu and the toolbar reach
+    // (their command comes here through the view): the same steps either way.
+    struct Case {
+        const char* how;
+        std::vector<const char*> actions; // after typing "QQ"
+        std::vector<std::string> steps;
+        std::u16string text;
+    };
+    const std::vector<std::string> undone{"CMD_EDITINSERT", "CMD_SETEDITSELECTION", "wxID_UNDO"};
+    std::vector<std::string> redone = undone;
+    redone.insert(redone.end(), {"CMD_SETEDITSELECTION", "wxID_REDO"});
+    const Case cases[] = {
+        {"Ctrl+Z", {"key Z"}, undone, u""},
+        {"Undo command", {"wxID_UNDO"}, undone, u""},
+        {"Ctrl+Z, Ctrl+Y", {"key Z", "key Y"}, redone, u"QQ"},
+        {"Undo, Redo commands", {"wxID_UNDO", "wxID_REDO"}, redone, u"QQ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TKVEdit* source = Make(4);
+        MyMacroRecorder* recorder = MyMacroRecorder::Get();
+        recorder->StartRecording();
+        Type(source, u"QQ");
+        for (const char* action : c.actions) {
+            const std::string a(action);
+            if (a.starts_with("key "))
+                EXPECT_FALSE(Key(source, a.back(), false, true)) << "the key is taken";
+            else
+                Menu(source, IdOf(action));
+        }
+        EXPECT_EQ(StepNames(), c.steps);
+        const KVXmlNode* last = recorder->GetRoot()->GetChildren();
+        while (last->GetNext())
+            last = last->GetNext();
+        int window = 0;
+        EXPECT_TRUE(MyMacroRecorder::GetIntProperty(last->GetProperties(), "window", window));
+        EXPECT_EQ(window, 1000);
+        EXPECT_EQ(Text(*source), c.text);
+        TempDir dir;
+        ASSERT_TRUE(recorder->FinishMacro(dir.File("macro.xml")));
+        source->Destroy();
+
+        TKVEdit* target = Make(4);
+        ASSERT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
+        Play(*target);
+        EXPECT_EQ(Text(*target), c.text);
+        EXPECT_TRUE(target->Model().IsModified());
+        target->Destroy();
+    }
+    // A dialog's editor undoes from the keys too, recording nothing.
+    TKVEdit* dialogEdit = Make(1, 1005);
+    MyMacroRecorder::Get()->StartRecording();
+    Type(dialogEdit, u"ab");
+    Key(dialogEdit, 'Z', false, true);
+    EXPECT_EQ(Text(*dialogEdit), u"");
+    EXPECT_TRUE(StepNames().empty());
+}
