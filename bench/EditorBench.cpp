@@ -8,8 +8,9 @@
 // KeystrokeSpread types at the end of line 1 (the widest line, so every key
 // widens the text), line 5,000 and the last line of a 10,000-line document,
 // each after two other 10,000-line documents were loaded, painted and closed
-// in the process, times every keystroke on its own and prints the median and
-// the 90th percentile per case; target: the 90th percentile under 2 ms.
+// in the process (and at line 1 once more with none before, to compare),
+// times every keystroke on its own and prints the median and the 90th
+// percentile per case; target: the 90th percentile under 2 ms.
 #include "bench/BenchToolkit.h"
 #include "editor/TKVEdit.h"
 
@@ -93,6 +94,30 @@ void FullLayout(benchmark::State& state)
 }
 BENCHMARK(FullLayout)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+/// One keystroke as the user makes it: the character, its handling and the
+/// paint of the caret line it invalidated.
+void TypeKey(TKVEdit& edit, wxBitmap& bitmap, char16_t c)
+{
+    wxKeyEvent event(wxEVT_CHAR);
+    event.m_keyCode = event.m_uniChar = c;
+    edit.GetEventHandler()->ProcessEvent(event);
+    wxRect rect;
+    if (edit.CaretLineRect(rect)) {
+        wxMemoryDC dc(bitmap);
+        edit.PaintLines(dc, rect);
+    }
+}
+
+/// n Backspaces, taking back what a round of keys typed.
+void Backspaces(TKVEdit& edit, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        wxKeyEvent back(wxEVT_KEY_DOWN);
+        back.m_keyCode = WXK_BACK;
+        edit.GetEventHandler()->ProcessEvent(back);
+    }
+}
+
 void Keystroke(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -107,23 +132,10 @@ void Keystroke(benchmark::State& state)
     const std::u16string typed = u"+x^2\\3";
     long keys = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 100; ++i) {
-            wxKeyEvent event(wxEVT_CHAR);
-            event.m_keyCode = event.m_uniChar = typed[static_cast<size_t>(keys++) % typed.size()];
-            edit->GetEventHandler()->ProcessEvent(event);
-            // What the key invalidated is painted, as the paint event would.
-            wxRect rect;
-            if (edit->CaretLineRect(rect)) {
-                wxMemoryDC dc(bitmap);
-                edit->PaintLines(dc, rect);
-            }
-        }
+        for (int i = 0; i < 100; ++i)
+            TypeKey(*edit, bitmap, typed[static_cast<size_t>(keys++) % typed.size()]);
         state.PauseTiming();
-        for (int i = 0; i < 100; ++i) {
-            wxKeyEvent back(wxEVT_KEY_DOWN);
-            back.m_keyCode = WXK_BACK;
-            edit->GetEventHandler()->ProcessEvent(back);
-        }
+        Backspaces(*edit, 100);
         state.ResumeTiming();
     }
     state.counters["ms/key"] = benchmark::Counter(static_cast<double>(state.iterations()) * 100 / 1000.0,
@@ -133,20 +145,6 @@ void Keystroke(benchmark::State& state)
     edit->Destroy();
 }
 BENCHMARK(Keystroke)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-/// One keystroke as the user makes it: the character, its handling and the
-/// paint of the caret line it invalidated.
-void TypeKey(TKVEdit& edit, wxBitmap& bitmap, char16_t c)
-{
-    wxKeyEvent event(wxEVT_CHAR);
-    event.m_keyCode = event.m_uniChar = c;
-    edit.GetEventHandler()->ProcessEvent(event);
-    wxRect rect;
-    if (edit.CaretLineRect(rect)) {
-        wxMemoryDC dc(bitmap);
-        edit.PaintLines(dc, rect);
-    }
-}
 
 /// A 10,000-line document opened (laid out, painted), worked in and closed.
 void OpenAndClose(wxBitmap& bitmap)
@@ -176,6 +174,8 @@ double Percentile(std::vector<double> samples, double p)
 
 struct SpreadResult {
     const char* where;
+    int before; ///< documents opened and closed before
+
     double median;
     double p90;
     double cpuMedian;
@@ -191,9 +191,10 @@ void KeystrokeSpread(benchmark::State& state)
     std::vector<double> samples;
     std::vector<double> cpu;
     const std::u16string typed = u"+x^2\\3";
+    const int before = static_cast<int>(state.range(1));
     for (auto _ : state) {
-        OpenAndClose(bitmap);
-        OpenAndClose(bitmap);
+        for (int i = 0; i < before; ++i)
+            OpenAndClose(bitmap);
         TKVEdit* edit = NewEditor();
         // Line 1 is the widest line: "[f](x) = 2*(1+x^((x+1)\\(2*x)))...".
         edit->InsertText(Document(count, 1), false, false, false);
@@ -212,11 +213,7 @@ void KeystrokeSpread(benchmark::State& state)
                 samples.push_back(took.count());
             }
             state.PauseTiming();
-            for (int i = 0; i < 100; ++i) {
-                wxKeyEvent back(wxEVT_KEY_DOWN);
-                back.m_keyCode = WXK_BACK;
-                edit->GetEventHandler()->ProcessEvent(back);
-            }
+            Backspaces(*edit, 100);
             state.ResumeTiming();
         }
         edit->Destroy();
@@ -226,10 +223,20 @@ void KeystrokeSpread(benchmark::State& state)
     state.counters["median ms"] = median;
     state.counters["p90 ms"] = p90;
     state.counters["p90 ratio to 2 ms"] = p90 / 2.0;
-    g_spread.push_back({line == 1 ? "line 1" : line == count ? "last line" : "line 5,000", median, p90,
-                        Percentile(cpu, 0.5), Percentile(cpu, 0.9)});
+    g_spread.push_back({line == 1           ? "line 1"
+                            : line == count ? "last line"
+                                            : "line 5,000",
+                        before, median, p90, Percentile(cpu, 0.5), Percentile(cpu, 0.9)});
 }
-BENCHMARK(KeystrokeSpread)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The target's cases first; then line 1 in a process that opened nothing
+// before, for the comparison.
+BENCHMARK(KeystrokeSpread)
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Args({2, 2})
+    ->Args({0, 0})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -237,12 +244,13 @@ int main(int argc, char** argv)
 {
     const int result = RunWindowBenchmarks(argc, argv, wxSize(820, 640), [](wxFrame* frame) { g_frame = frame; });
     if (!g_spread.empty()) {
-        std::printf("\nKeystrokes in a 10,000-line document after two others were opened and closed\n");
-        std::printf("%-12s %10s %10s %18s %14s %11s\n", "caret at", "median ms", "p90 ms", "p90 ratio to 2 ms",
-                    "CPU median ms", "CPU p90 ms");
+        std::printf("\nKeystrokes in a 10,000-line document after other 10,000-line documents were opened and "
+                    "closed\n");
+        std::printf("%-12s %7s %10s %10s %18s %14s %11s\n", "caret at", "before", "median ms", "p90 ms",
+                    "p90 ratio to 2 ms", "CPU median ms", "CPU p90 ms");
         for (const SpreadResult& r : g_spread)
-            std::printf("%-12s %10.3f %10.3f %18.2f %14.3f %11.3f\n", r.where, r.median, r.p90, r.p90 / 2.0,
-                        r.cpuMedian, r.cpuP90);
+            std::printf("%-12s %7d %10.3f %10.3f %18.2f %14.3f %11.3f\n", r.where, r.before, r.median, r.p90,
+                        r.p90 / 2.0, r.cpuMedian, r.cpuP90);
     }
     return result;
 }

@@ -118,9 +118,8 @@ void KVEditModel::ApplyStyleToSelection(char16_t styleChar, int size, int& first
         } else if (from.Column < StyleCodes::VisibleLength(first)) {
             // The style in force at the from column (its own codes counted)
             // and the one the text before it has.
-            const CharStyle atFrom = from.Column == 0
-                ? CharStyle{}
-                : StyleBefore(first, StyleCodes::RawIndexPastCodes(first, from.Column));
+            const CharStyle atFrom =
+                from.Column == 0 ? CharStyle{} : StyleBefore(first, StyleCodes::RawIndexPastCodes(first, from.Column));
             const CharStyle before =
                 from.Column == 0 ? CharStyle{} : StyleBefore(first, StyleCodes::RawIndex(first, from.Column));
             const CharStyle after =

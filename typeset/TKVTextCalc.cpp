@@ -80,8 +80,8 @@ wxFont TKVTextCalc::NewStyleFont(char16_t styleChar, int size) const
 
 void TKVTextCalc::SetFonts(char16_t styleChar, int size, bool force)
 {
-    const FontInputs inputs{styleChar,        size,         m_fontMetrics.pointSize, m_fontZoom,
-                            m_fontMetrics.faceName, m_labelStyle, m_commentStyle};
+    const FontInputs inputs{styleChar,    size,          m_fontMetrics.pointSize, m_fontZoom, m_fontMetrics.faceName,
+                            m_labelStyle, m_commentStyle};
     if (force || !m_mainFont || !(inputs == m_fontsMadeFor)) {
         m_fontsMadeFor = inputs;
         auto mainFont = std::make_unique<wxFont>(NewStyleFont(styleChar, size));

@@ -136,8 +136,8 @@ TEST(EditKeys, TypingDeletesTheSelectionFirstThenAPageBreakLineTakesNoCharacter)
         EXPECT_EQ(window.Notices > 0, changed) << label;
         EXPECT_EQ(!window.Steps.empty() && window.Steps.front() == "CMD_EDITDELETE", selected) << label;
         if (changed) {
-            while (model.UndoStep(false)) {
-            }
+            while (model.CanUndo())
+                model.UndoStep(false);
             EXPECT_EQ(Narrow(Lines(model)), Narrow(c.lines)) << label;
         } else {
             EXPECT_FALSE(model.CanUndo()) << label;

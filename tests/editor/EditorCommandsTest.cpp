@@ -84,6 +84,21 @@ protected:
         }
         recorder->FinishMacro();
     }
+    /// Ends the recording into a macro file, closes source and plays the
+    /// file into a new document editor, which holds text (if any) first.
+    TKVEdit* ReplayInNewEditor(TKVEdit* source, const char16_t* text = u"", TextPos anchor = {0, 1},
+                               TextPos caret = {0, 1})
+    {
+        TempDir dir;
+        EXPECT_TRUE(MyMacroRecorder::Get()->FinishMacro(dir.File("macro.xml")));
+        source->Destroy();
+        TKVEdit* target = Make(4);
+        if (*text)
+            Load(*target, text, anchor, caret);
+        EXPECT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
+        Play(*target);
+        return target;
+    }
     std::vector<std::string> StepNames()
     {
         std::vector<std::string> names;
@@ -311,13 +326,7 @@ TEST_F(EditorCommands, RecordedTypingAndSelectionPlayBackIntoAnEmptyEditor)
     ASSERT_EQ(Text(*source), u"f(x) = x^2+1\r\n a note");
     ASSERT_EQ(source->Model().Selection().Anchor(), (TextPos{7, 1}));
     ASSERT_EQ(source->Model().Selection().Caret(), (TextPos{12, 1}));
-    TempDir dir;
-    ASSERT_TRUE(recorder->FinishMacro(dir.File("macro.xml")));
-    source->Destroy();
-
-    TKVEdit* target = Make(4);
-    ASSERT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
-    Play(*target);
+    TKVEdit* target = ReplayInNewEditor(source);
     EXPECT_EQ(Text(*target), u"f(x) = x^2+1\r\n a note");
     EXPECT_EQ(target->Model().Selection().Anchor(), (TextPos{7, 1}));
     EXPECT_EQ(target->Model().Selection().Caret(), (TextPos{12, 1}));
@@ -340,14 +349,7 @@ TEST_F(EditorCommands, AChosenFontHeightIsRecordedWithItsSizeAndPlaysBack)
     int points = 0;
     EXPECT_TRUE(MyMacroRecorder::GetIntProperty(step->GetProperties(), "points", points));
     EXPECT_EQ(points, 20);
-    TempDir dir;
-    ASSERT_TRUE(recorder->FinishMacro(dir.File("macro.xml")));
-    source->Destroy();
-
-    TKVEdit* target = Make(4);
-    Load(*target, u" a note", {1, 1}, {5, 1});
-    ASSERT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
-    Play(*target);
+    TKVEdit* target = ReplayInNewEditor(source, u" a note", {1, 1}, {5, 1});
     EXPECT_EQ(std::u16string(target->Model().ReadLine(1).SourceText.View()), styled);
 }
 
@@ -451,13 +453,7 @@ TEST_F(EditorCommands, UndoAndRedoFromTheKeysAreRecordedAsTheCommandsAndReplayed
         EXPECT_TRUE(MyMacroRecorder::GetIntProperty(last->GetProperties(), "window", window));
         EXPECT_EQ(window, 1000);
         EXPECT_EQ(Text(*source), c.text);
-        TempDir dir;
-        ASSERT_TRUE(recorder->FinishMacro(dir.File("macro.xml")));
-        source->Destroy();
-
-        TKVEdit* target = Make(4);
-        ASSERT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
-        Play(*target);
+        TKVEdit* target = ReplayInNewEditor(source);
         EXPECT_EQ(Text(*target), c.text);
         EXPECT_TRUE(target->Model().IsModified());
         target->Destroy();
