@@ -63,6 +63,7 @@ void KVEditModel::TextChanged(int firstIndex, int lastIndex)
 
 void KVEditModel::LinesInserted(int index, int count)
 {
+    ++m_lineStructure;
     // Called after the list changed. A list that was changed behind the
     // model's back no longer matches: then everything is counted again.
     if (m_visibleLengths.size() + static_cast<size_t>(count) == static_cast<size_t>(m_lines.Count()))
@@ -74,6 +75,7 @@ void KVEditModel::LinesInserted(int index, int count)
 
 void KVEditModel::LinesRemoved(int index, int count)
 {
+    ++m_lineStructure;
     if (m_visibleLengths.size() == static_cast<size_t>(m_lines.Count() + count))
         m_visibleLengths.erase(m_visibleLengths.begin() + index, m_visibleLengths.begin() + index + count);
     else
@@ -198,6 +200,7 @@ void KVEditModel::Clear()
     m_lines.First();
     m_visibleLengths.clear();
     m_startsKnown = 0;
+    ++m_lineStructure;
     m_selection.Assign({0, 1}, {0, 1}, true);
     m_selection.PaintState = 0;
     m_modified = false;

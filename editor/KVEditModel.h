@@ -59,6 +59,10 @@ public:
     /// Line(): the model keeps the lines' visible lengths and flat starts
     /// and would not see a change made through the list itself.
     BruchArrObj& Lines() { return m_lines; }
+    /// Changes whenever lines are inserted or removed (not when only their
+    /// text changes), so that geometry kept per line index can tell it
+    /// still fits.
+    unsigned LineStructureVersion() const { return m_lineStructure; }
     /// Number of lines (the list's count less the sentinel); at least 1.
     int LineCount() const { return m_lines.Count() - 1; }
     /// The line with list index 1..LineCount(), to read or change; the list
@@ -190,9 +194,10 @@ public:
     /// caret; the new line starts plain.
     KeyEditResult SplitLine();
     /// A typed character (32..255; others are ignored and return nothing
-    /// changed). Refused with a beep, and nothing changes, when the caret,
-    /// or the selection's start, or where the caret would stand after the
-    /// selection is deleted, is a page-break line.
+    /// changed). A selection is deleted first (with undo, recorded as
+    /// CMD_EDITDELETE). Refused with a beep when the caret then stands on a
+    /// page-break line: nothing is typed, and the text is marked modified
+    /// only when a selection was deleted.
     KeyEditResult TypeChar(char16_t character, bool insertMode);
 
     /// Caret moves of the arrow keys, Home and End, computed from pos.
@@ -310,7 +315,6 @@ private:
     bool DeleteSelectionOfKey(KeyEditResult& result, TextPos& caret);
     KeyEditResult DeleteOneUnit(TextPos at, TextPos caretBefore);
     KeyEditResult DeleteLineBreak(TextPos from, TextPos to, TextPos caretBefore);
-    bool TypingRefused();
 
     KVEditObserver* m_observer = nullptr;
     BruchArrObj m_lines;
@@ -320,6 +324,7 @@ private:
     std::vector<int> m_visibleLengths;
     std::vector<int> m_flatStarts;
     int m_startsKnown = 0;
+    unsigned m_lineStructure = 0;
     bool m_modified = false;
     // The previous ApplyStyleToSelection: its selection and style char.
     TextPos m_styledAnchor{-1, -1};

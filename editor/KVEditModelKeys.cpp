@@ -133,36 +133,28 @@ KeyEditResult KVEditModel::SplitLine()
     return result;
 }
 
-bool KVEditModel::TypingRefused()
-{
-    if (m_selection.IsEmpty())
-        return IsPageBreakLine(ClampPosition(m_selection.Caret()).Line);
-    m_selection.Normalise();
-    const TextPos from = ClampPosition(m_selection.From);
-    const TextPos to = ClampPosition(m_selection.To);
-    // The selection starts on a page break, or deleting it would leave the
-    // caret on one (a selection that ends at the start of a page break).
-    return IsPageBreakLine(from.Line) || (from.Column == 0 && to.Column == 0 && IsPageBreakLine(to.Line));
-}
-
 KeyEditResult KVEditModel::TypeChar(char16_t character, bool insertMode)
 {
     KeyEditResult result;
     if (character < 32 || character > 255)
         return result;
-    // Checked before anything changes: a refused character leaves the text,
-    // the modified flag and the window as they were.
-    if (TypingRefused()) {
-        if (m_observer)
-            m_observer->Beep();
-        result.Refused = true;
-        return result;
-    }
+    // A selection is typed over: it goes first, whatever the character
+    // then lands on.
     if (!m_selection.IsEmpty()) {
         if (HasRecorder())
             m_observer->RecordCommand("CMD_EDITDELETE");
         DeleteSelection();
-        result.FullRefresh = true;
+        result.TextChanged = result.FullRefresh = true;
+    }
+    // Nothing is typed into a page-break line; a deletion made above stays
+    // and counts as a change.
+    if (IsPageBreakLine(ClampPosition(m_selection.Caret()).Line)) {
+        if (result.TextChanged)
+            MarkModified();
+        if (m_observer)
+            m_observer->Beep();
+        result.Refused = true;
+        return result;
     }
     const TextPos caret = ClampPosition(m_selection.Caret());
     FormatStrObj& text = Line(caret.Line).SourceText;

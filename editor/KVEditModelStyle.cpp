@@ -116,14 +116,18 @@ void KVEditModel::ApplyStyleToSelection(char16_t styleChar, int size, int& first
         if (!IsCommentLine(first)) {
             RemoveAllCodes(first);
         } else if (from.Column < StyleCodes::VisibleLength(first)) {
-            // The style before the selection, not counting codes at the from
-            // column itself: those are replaced.
+            // The style in force at the from column (its own codes counted)
+            // and the one the text before it has.
+            const CharStyle atFrom =
+                from.Column == 0 ? CharStyle{} : StyleBefore(first, StyleCodes::RawIndexPastCodes(first, from.Column));
             const CharStyle before =
                 from.Column == 0 ? CharStyle{} : StyleBefore(first, StyleCodes::RawIndex(first, from.Column));
             const CharStyle after =
                 StyleBefore(first, oneLine ? StyleCodes::RawIndexPastCodes(first, to.Column) : Len(first));
-            const CharStyle code = CodeFor(c, size, before);
-            if (code == before)
+            const CharStyle code = CodeFor(c, size, atFrom);
+            // Codes at the from column go only where the style needs none
+            // there; a style switched off again keeps its plain code.
+            if (code == atFrom && code == before)
                 StyleCodes::RemoveStyleCodes(first, from.Column);
             else
                 SetCode(first, from.Column, code);

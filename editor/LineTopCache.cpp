@@ -12,6 +12,21 @@ void LineTopCache::InvalidateFrom(int index)
         m_tops.resize(keep);
 }
 
+void LineTopCache::HeightsChanged(int first, int last, const HeightFn& height)
+{
+    const int known = std::min(last, ValidUpTo() - 1);
+    int shift = 0;
+    for (int i = std::max(1, first); i <= known; ++i) {
+        const auto next = static_cast<size_t>(i) + 1;
+        const int top = m_tops[next - 1] + height(i);
+        shift = top - m_tops[next];
+        m_tops[next] = top;
+    }
+    if (shift != 0)
+        for (size_t k = static_cast<size_t>(known) + 2; k < m_tops.size(); ++k)
+            m_tops[k] += shift;
+}
+
 int LineTopCache::Top(int k, int lines, const HeightFn& height)
 {
     if (k <= 1)

@@ -22,6 +22,11 @@ public:
     /// gives the height of an existing line. Sums only what is not cached.
     int Top(int k, int lines, const HeightFn& height);
 
+    /// Lines first..last may have new heights, no line was inserted or
+    /// removed: the cached tops below them move by the difference, so a
+    /// taller line does not make every top below it be summed again.
+    void HeightsChanged(int first, int last, const HeightFn& height);
+
     /// Highest index whose top is cached (tops of 1..this are valid).
     int ValidUpTo() const { return static_cast<int>(m_tops.size()) - 1; }
 

@@ -466,6 +466,10 @@ private:
     KVEditModel m_model;
     ZahlFormatObj m_numberFormat;
     LineTopCache m_tops;
+    // The model's line structure and line count when the tops were last
+    // checked against a layout.
+    unsigned m_laidOutStructure = 0;
+    int m_laidOutCount = 0;
     PageGuideCache m_guides;
     /// Lines were laid out since the key handler last looked.
     bool m_linesChanged = false;

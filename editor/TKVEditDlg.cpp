@@ -6,7 +6,6 @@
 #include "editor/TKVEdit.h"
 
 #include <wx/button.h>
-#include <wx/clipbrd.h>
 #include <wx/docview.h>
 #include <wx/settings.h>
 #include <wx/xrc/xmlres.h>
@@ -66,11 +65,10 @@ void TKVEditDlg::EnableButtons(bool state)
 void TKVEditDlg::OnIdleUpdate(wxIdleEvent& event)
 {
     if (IsShown()) {
-        if (m_pasteButton && wxTheClipboard->Open()) {
-            m_pasteButton->Enable(
-                m_enabled && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT)));
-            wxTheClipboard->Close();
-        }
+        // The editor's answer, asked of the clipboard only after it changed:
+        // idle events come many times a second.
+        if (m_pasteButton && m_editor)
+            m_pasteButton->Enable(m_enabled && m_editor->CanPaste());
         if (m_copyButton)
             m_copyButton->Enable();
         if (m_okButton)

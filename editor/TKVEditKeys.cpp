@@ -80,10 +80,13 @@ void TKVEdit::OnKeyDown(wxKeyEvent& event)
     const int key = event.GetKeyCode();
     const bool ctrl = event.ControlDown();
     const bool shift = event.ShiftDown();
-    // Undo and redo answer the usual keys in every editor, so they work in
-    // an editor whose frame has no menu for them (a dialog) as well.
+    // Undo and redo answer the usual keys in every editor, a dialog's too.
+    // The key gives this editor the command the Edit menu and the toolbar
+    // give it, so it runs the same handler and is recorded as theirs is.
     if (ctrl && (key == 'Z' || key == 'Y')) {
-        UndoStep(key == 'Y');
+        wxCommandEvent command(wxEVT_MENU, key == 'Y' ? wxID_REDO : wxID_UNDO);
+        command.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(command);
         return;
     }
     if (m_mode == 1 && ctrl) {
@@ -209,7 +212,8 @@ void TKVEdit::OnChar(wxKeyEvent& event)
     const bool hadSelection = !sel.IsEmpty();
     const int widest = m_widestLineWidth;
     const KeyEditResult result = m_model.TypeChar(static_cast<char16_t>(code), m_insertMode);
-    if (result.Refused || !result.TextChanged)
+    // A refused character after a deleted selection still shows the deletion.
+    if (!result.TextChanged)
         return;
     m_caretBlinkOn = true;
     const bool scrolled = EnsureCaretVisible();

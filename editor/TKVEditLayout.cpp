@@ -105,6 +105,12 @@ void TKVEdit::DoLayoutLines(int first, int last, bool markChanged)
     last = std::min(count, last);
     if (first > last)
         return;
+    // With no line inserted or removed since the last layout, the cached
+    // line tops below the laid-out lines only move by the change of their
+    // heights: summing 10,000 heights again costs more than a key.
+    const bool sameLines = m_model.LineStructureVersion() == m_laidOutStructure && count == m_laidOutCount;
+    m_laidOutStructure = m_model.LineStructureVersion();
+    m_laidOutCount = count;
     const bool open = IsCalculating();
     if (!open)
         BeginCalc();
@@ -124,7 +130,10 @@ void TKVEdit::DoLayoutLines(int first, int last, bool markChanged)
     }
     if (!open)
         EndCalc();
-    m_tops.InvalidateFrom(first);
+    if (sameLines)
+        m_tops.HeightsChanged(first, last, [this](int i) { return LineUnits(i); });
+    else
+        m_tops.InvalidateFrom(first);
     m_guides.InvalidateFrom(first);
 }
 
@@ -146,7 +155,7 @@ int TKVEdit::LineUnits(int k)
 {
     if (k < 1 || k > m_model.LineCount())
         return 2;
-    const BruchType& line = m_model.Line(k);
+    const BruchType& line = m_model.ReadLine(k);
     return line.LevelsAbove.GetAt(1) + line.LevelsBelow.GetAt(1) + 2;
 }
 

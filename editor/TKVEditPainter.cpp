@@ -6,6 +6,7 @@
 #include "typeset/StyleCodes.h"
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
 
@@ -42,9 +43,32 @@ TKVEditPainter::TKVEditPainter(TKVEdit& edit, wxDC* dc)
     m_marking = (m_edit.m_displayFlags & (TKVEdit::kFractionView | TKVEdit::kMarkLabels)) ==
         (TKVEdit::kFractionView | TKVEdit::kMarkLabels);
     m_printPlain = m_edit.IsPrintLayout() && !m_edit.m_pageSetup.colourPrint;
-    // A printed page keeps what is under the text (the paper, a frame).
+    // Text is drawn without a background: the window's lines are cleared
+    // before they are painted, a selection's highlight is filled from the
+    // extents measured already (a solid text background would measure each
+    // run once more), and a printed page keeps what is under the text.
+    m_fillSelection = !m_edit.IsPrintLayout();
     if (m_dc)
-        m_dc->SetBackgroundMode(m_edit.IsPrintLayout() ? wxBRUSHSTYLE_TRANSPARENT : wxBRUSHSTYLE_SOLID);
+        m_dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+}
+
+void TKVEditPainter::DrawText(const wxString& text, int x, int y, TextExtent extent)
+{
+    if (m_selected && m_fillSelection) {
+        m_dc->SetPen(*wxTRANSPARENT_PEN);
+        m_dc->SetBrush(wxBrush(m_bg));
+        m_dc->DrawRectangle(x, y, extent.width, extent.height);
+        m_dc->SetBrush(wxNullBrush);
+        m_dc->SetPen(wxNullPen);
+    }
+    // The toolkit's text drawing measures the text again for the context's
+    // bounding box, which nothing here reads: on the screen the text goes
+    // to the graphics context directly, in the context's font and colour.
+    wxGraphicsContext* context = m_fillSelection && !m_picture ? m_dc->GetGraphicsContext() : nullptr;
+    if (context)
+        context->DrawText(text, x, y);
+    else
+        m_dc->DrawText(text, x, y);
 }
 
 wxColour TKVEditPainter::DepthColour(int depth)
@@ -134,7 +158,7 @@ int TKVEditPainter::FlushSegment(const std::u16string& units, TextMeasurer::Font
         if (colour)
             m_dc->SetTextForeground(*colour);
         const int dy = std::max(0, m_edit.GetBracketExtent().GetHeight() - extent.height);
-        m_dc->DrawText(ToWxString(units.c_str()), x + TKVEdit::kTextLeft - m_scroll, y + dy);
+        DrawText(ToWxString(units.c_str()), x + TKVEdit::kTextLeft - m_scroll, y + dy, extent);
         if (colour)
             m_dc->SetTextForeground(m_fg);
     }
@@ -387,16 +411,14 @@ void TKVEditPainter::DrawPageBreak(int top)
     m_dc->DrawLine(x0, top + m_u - 1, m_edit.GetClientSize().GetWidth(), top + m_u - 1);
     m_dc->SetPen(wxNullPen);
     UseStyle(StyleCodes::kPlain, 0);
-    m_dc->SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     m_dc->SetTextForeground(grey);
     m_dc->DrawText(_("Page break"), x0 + static_cast<int>(100 * m_edit.GetPositionZoom()), top);
     m_dc->SetTextForeground(m_fg);
-    m_dc->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
 }
 
 int TKVEditPainter::DrawLine(int index, int top)
 {
-    BruchType& line = m_edit.Model().Line(index);
+    const BruchType& line = m_edit.Model().ReadLine(index);
     m_line = &line;
     m_index = index;
     m_group = -1;
@@ -483,7 +505,7 @@ int TKVEditPainter::DrawLine(int index, int top)
     const TextPos lineStart{0, index};
     if (column == 0 && m_dc && !m_emptySelection && m_from <= lineStart && lineStart < m_to) {
         SetColours(true, false);
-        m_dc->DrawText(" ", x + TKVEdit::kTextLeft - m_scroll, rowY);
+        DrawText(" ", x + TKVEdit::kTextLeft - m_scroll, rowY, m_edit.MeasureRun(u" ", 1));
     }
     SetColours(false, false);
     Track(x, rowY, column);

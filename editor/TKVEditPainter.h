@@ -61,6 +61,8 @@ private:
     /// Draws (or measures) count units starting with the current label state;
     /// returns the width.
     int Emit(const char16_t* text, int count, int x, int y);
+    /// text at (x, y), on the selection's highlight when selected.
+    void DrawText(const wxString& text, int x, int y, TextExtent extent);
     int FlushSegment(const std::u16string& units, TextMeasurer::Font font, const wxColour* colour, int x, int y);
     int TallBracket(char16_t ch, int x, int y);
     /// A tall bracket on paper: an elliptic arc over top + bottom at client x.
@@ -79,7 +81,7 @@ private:
     std::vector<Boundary>* m_boundaries = nullptr;
 
     // The line being walked.
-    BruchType* m_line = nullptr;
+    const BruchType* m_line = nullptr;
     int m_index = 0;
     Kind m_kind = Kind::Plain;
     int m_u = 1;
@@ -99,4 +101,5 @@ private:
     TextPos m_caret;
     bool m_emptySelection = true;
     bool m_picture = false;
+    bool m_fillSelection = false;
 };

@@ -11,9 +11,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(TKVTextCalc, wxWindow);
 
-int TKVTextCalc::s_cachedPointSize = 0;
-char16_t TKVTextCalc::s_cachedStyle = 0;
-
 namespace {
 
 constexpr size_t kCachedFonts = 8;
@@ -51,22 +48,17 @@ TKVTextCalc::~TKVTextCalc()
 
 void TKVTextCalc::BeginCalc()
 {
-    m_extentCache.clear();
     m_measureDC = std::make_unique<wxClientDC>(this);
-    SetFonts(u'0', 0, true);
+    SetFonts(u'0', 0, false);
     m_measureDC->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
 }
 
 void TKVTextCalc::EndCalc()
 {
-    m_extentCache.clear();
     if (m_measureDC) {
         m_measureDC->SetFont(wxNullFont);
         m_measureDC.reset();
     }
-    m_mainFont.reset();
-    m_labelFont.reset();
-    m_commentFont.reset();
 }
 
 wxFont TKVTextCalc::NewStyleFont(char16_t styleChar, int size) const
@@ -88,10 +80,10 @@ wxFont TKVTextCalc::NewStyleFont(char16_t styleChar, int size) const
 
 void TKVTextCalc::SetFonts(char16_t styleChar, int size, bool force)
 {
-    if (force || !m_mainFont || m_fontMetrics.pointSize != s_cachedPointSize || styleChar != s_cachedStyle ||
-        size != 0) {
-        s_cachedPointSize = m_fontMetrics.pointSize;
-        s_cachedStyle = styleChar;
+    const FontInputs inputs{styleChar,    size,          m_fontMetrics.pointSize, m_fontZoom, m_fontMetrics.faceName,
+                            m_labelStyle, m_commentStyle};
+    if (force || !m_mainFont || !(inputs == m_fontsMadeFor)) {
+        m_fontsMadeFor = inputs;
         auto mainFont = std::make_unique<wxFont>(NewStyleFont(styleChar, size));
         auto labelFont = std::make_unique<wxFont>(NewStyleFont(m_labelStyle, 0));
         auto commentFont = std::make_unique<wxFont>(NewStyleFont(m_commentStyle, 0));
@@ -154,6 +146,12 @@ void TKVTextCalc::GetFontMetrics(wxWindow* window, FontMetricStruct& metrics, co
     dc.SetFont(wxNullFont);
 }
 
+TKVTextCalc::FontKey TKVTextCalc::KeyOf(const wxFont& font)
+{
+    return {font.GetFractionalPointSize(), static_cast<int>(font.GetStyle()), font.GetNumericWeight(),
+            font.GetUnderlined(), font.GetFaceName()};
+}
+
 TextExtent TKVTextCalc::MeasureRun(const char16_t* text, int count)
 {
     TextExtent extent;
@@ -170,10 +168,20 @@ TextExtent TKVTextCalc::MeasureRun(const char16_t* text, int count)
             }
         }
         if (!cache) {
-            if (m_extentCache.size() >= kCachedFonts)
-                m_extentCache.erase(m_extentCache.begin());
-            m_extentCache.push_back({font, {}});
-            cache = &m_extentCache.back();
+            const FontKey fontKey = KeyOf(font);
+            for (ExtentCache& c : m_extentCache) {
+                if (c.key == fontKey) {
+                    c.font = font;
+                    cache = &c;
+                    break;
+                }
+            }
+            if (!cache) {
+                if (m_extentCache.size() >= kCachedFonts)
+                    m_extentCache.erase(m_extentCache.begin());
+                m_extentCache.push_back({font, fontKey, {}});
+                cache = &m_extentCache.back();
+            }
         }
         std::u16string key(text, text + count);
         const auto found = cache->extents.find(key);
@@ -182,8 +190,11 @@ TextExtent TKVTextCalc::MeasureRun(const char16_t* text, int count)
         m_measureDC->GetTextExtent(UnitsToWx(text, count), &w, &h);
         extent.width = w;
         extent.height = h;
-        if (cache->extents.size() < kCachedRunsPerFont)
-            cache->extents.emplace(std::move(key), extent);
+        // A full cache starts over, so that what is typed now is cached
+        // rather than what a long text left behind.
+        if (cache->extents.size() >= kCachedRunsPerFont)
+            cache->extents.clear();
+        cache->extents.emplace(std::move(key), extent);
         return extent;
     }
     // For a foreign context the characters are placed one by one, so the

@@ -46,9 +46,11 @@ public:
     void EndCalc();
     bool IsCalculating() const { return m_measureDC != nullptr; }
 
-    /// Rebuilds the three fonts when forced, when there are none, or when the
-    /// editor size, the style char or an explicit size asks for it; selects
-    /// the main font into the open contexts and measures "(".
+    /// Rebuilds the three fonts when forced, when there are none, or when
+    /// anything they are made from changed (style char, explicit size, the
+    /// editor's size, face and zoom, the label and comment styles); selects
+    /// the main font into the open contexts and measures "(". The fonts stay
+    /// after EndCalc for the next measuring pass.
     void SetFonts(char16_t styleChar, int size, bool force);
     /// A font for a style char and an optional explicit size (used when the
     /// char has bit 0x40 and size is not 0), scaled by the font zoom.
@@ -103,12 +105,27 @@ protected:
 private:
     void SelectIntoContexts(const wxFont& font);
 
-    /// Extents measured on the open measuring context, per font. Laying out
-    /// a document measures the same short runs over and over, and measuring
-    /// through the toolkit is by far the costliest step. Each entry holds its
-    /// font, so the font's data cannot be freed and reused while cached.
+    /// What makes two fonts measure alike on this window's screen.
+    struct FontKey {
+        double points = 0;
+        int style = 0;
+        int weight = 0;
+        bool underlined = false;
+        wxString face;
+        bool operator==(const FontKey&) const = default;
+    };
+    static FontKey KeyOf(const wxFont& font);
+
+    /// Extents measured on this window's measuring context, per font. Laying
+    /// out a document measures the same short runs over and over, and every
+    /// keystroke lays out and paints its line again: measuring through the
+    /// toolkit is by far the costliest step. The fonts are made anew for each
+    /// measuring pass, so an entry is found by its font's description and
+    /// then by the font it saw last; it holds that font, so the font's data
+    /// cannot be freed and reused while cached. Kept from pass to pass.
     struct ExtentCache {
         wxFont font;
+        FontKey key;
         std::unordered_map<std::u16string, TextExtent> extents;
     };
     std::vector<ExtentCache> m_extentCache;
@@ -132,9 +149,18 @@ private:
     uint32_t m_commentColour = 0x00007F00; // green 127
     bool m_printLayout = false;
 
-    /// The last rebuild of SetFonts, shared by every window of the class.
-    static int s_cachedPointSize;
-    static char16_t s_cachedStyle;
+    /// What the three fonts were made from.
+    struct FontInputs {
+        char16_t styleChar = 0;
+        int size = 0;
+        int pointSize = 0;
+        float zoom = 0;
+        wxString face;
+        char16_t labelStyle = 0;
+        char16_t commentStyle = 0;
+        bool operator==(const FontInputs&) const = default;
+    };
+    FontInputs m_fontsMadeFor;
 
     wxDECLARE_DYNAMIC_CLASS(TKVTextCalc);
 };

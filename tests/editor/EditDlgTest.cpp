@@ -5,6 +5,7 @@
 #include "tests/support/EditorWindowSupport.h"
 
 #include "editor/TKVEditDlg.h"
+#include "platform/KVClipboardWatch.h"
 #include "resources/EmbeddedResources.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@ void PutOnClipboard(const wxString& text)
             wxTheClipboard->SetData(new wxTextDataObject(text));
         wxTheClipboard->Close();
     }
+    // As the program's own writes do; the owner change may come later.
+    KVClipboardWatch::Get().Touch();
     Yield();
 }
 
@@ -118,6 +121,23 @@ TEST_F(EditDlg, DisabledButtonsStayDisabledWhileCopyWorks)
     Idle();
     EXPECT_TRUE(Button(wxID_YES)->IsEnabled());
     EXPECT_TRUE(Button(XRCID("IDIGNORE"))->IsEnabled());
+    PutOnClipboard("");
+    Idle();
+    EXPECT_FALSE(Button(wxID_YES)->IsEnabled());
+}
+
+TEST_F(EditDlg, IdleUpdatesLeaveTheClipboardAloneUntilItChanges)
+{
+    PutOnClipboard("x = 1");
+    Idle();
+    EXPECT_TRUE(Button(wxID_YES)->IsEnabled());
+    // Held open here, the clipboard cannot be opened again: an idle update
+    // that opened it would fail its assertion.
+    ASSERT_TRUE(wxTheClipboard->Open());
+    for (int i = 0; i < 20; ++i)
+        Idle();
+    wxTheClipboard->Close();
+    EXPECT_TRUE(Button(wxID_YES)->IsEnabled());
     PutOnClipboard("");
     Idle();
     EXPECT_FALSE(Button(wxID_YES)->IsEnabled());

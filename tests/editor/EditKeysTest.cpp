@@ -99,32 +99,49 @@ TEST(EditKeys, KeysRecordTheirCommandsWhileRecording)
     EXPECT_FALSE(model.IsModified());
 }
 
-TEST(EditKeys, TypingOnAPageBreakIsRefusedBeforeAnythingChanges)
+TEST(EditKeys, TypingDeletesTheSelectionFirstThenAPageBreakLineTakesNoCharacter)
 {
     struct Case {
         const char16_t* lines;
         TextPos anchor;
         TextPos caret;
+        const char16_t* after;
+        TextPos caretAfter;
+        bool refused; // with the beep, nothing typed
     };
     const Case cases[] = {
-        {u"a/<P>/b", {0, 2}, {0, 2}}, // the caret on the page break
-        {u"a/<P>/bc", {0, 2}, {1, 3}}, // a selection starting on it
-        {u"a/bc/<P>/d", {0, 2}, {0, 3}}, // deleting it would leave the caret on one
+        {u"a/<P>/b", {0, 2}, {0, 2}, u"a/<P>/b", {0, 2}, true}, // the caret on the page break
+        // Deleting the selection leaves the caret on a page break.
+        {u"a/bc/<P>/d", {0, 2}, {0, 3}, u"a/<P>/d", {0, 2}, true},
+        {u"a/bc/<P>/d", {0, 3}, {0, 2}, u"a/<P>/d", {0, 2}, true},
+        // A selection starting on a page break takes it along: typed over.
+        {u"a/<P>/bc", {0, 2}, {1, 3}, u"a/xc", {1, 2}, false},
     };
     for (const Case& c : cases) {
+        const std::string label = Narrow(c.lines) + " " + std::to_string(c.caret.Line);
         EditorUnderTest editor(c.lines);
         auto& [model, window] = editor;
+        window.Recording = true;
         model.Selection().Assign(c.anchor, c.caret, false);
+        const bool selected = !model.Selection().IsEmpty();
         const KeyEditResult result = model.TypeChar(u'x', true);
-        EXPECT_TRUE(result.Refused);
-        EXPECT_FALSE(result.TextChanged);
-        EXPECT_EQ(Lines(model), c.lines);
-        EXPECT_EQ(window.Beeps, 1);
-        EXPECT_FALSE(model.IsModified());
-        EXPECT_EQ(window.Notices, 0);
-        EXPECT_EQ(window.Refreshes + window.Layouts, 0);
-        EXPECT_FALSE(model.CanUndo());
-        EXPECT_EQ(model.Selection().Caret(), c.caret);
+        EXPECT_EQ(result.Refused, c.refused) << label;
+        EXPECT_EQ(window.Beeps, c.refused ? 1 : 0) << label;
+        EXPECT_EQ(Narrow(Lines(model)), Narrow(c.after)) << label;
+        EXPECT_EQ(model.Selection().Caret(), c.caretAfter) << label;
+        // A deleted selection is a change: shown, marked, undoable, recorded.
+        const bool changed = selected || !c.refused;
+        EXPECT_EQ(result.TextChanged, changed) << label;
+        EXPECT_EQ(model.IsModified(), changed) << label;
+        EXPECT_EQ(window.Notices > 0, changed) << label;
+        EXPECT_EQ(!window.Steps.empty() && window.Steps.front() == "CMD_EDITDELETE", selected) << label;
+        if (changed) {
+            while (model.CanUndo())
+                model.UndoStep(false);
+            EXPECT_EQ(Narrow(Lines(model)), Narrow(c.lines)) << label;
+        } else {
+            EXPECT_FALSE(model.CanUndo()) << label;
+        }
     }
 }
 

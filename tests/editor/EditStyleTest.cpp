@@ -56,6 +56,8 @@ struct StyleCase {
     const char16_t* lines;
     std::vector<StyleStep> steps;
     const char* styles;
+    /// The stored text, where the codes themselves matter.
+    const char16_t* stored = nullptr;
 };
 
 } // namespace
@@ -63,8 +65,13 @@ struct StyleCase {
 TEST(EditStyle, StylesLandOnTheSelectedUnitsOfCommentLines)
 {
     const StyleCase cases[] = {
-        {"bold", u" abc", {{{2, 1}, {3, 1}, u'1', 0}}, " a{1}b{0}c"},
-        {"bold, then bold again is plain", u" abc", {{{2, 1}, {3, 1}, u'1', 0}, {{2, 1}, {3, 1}, u'1', 0}}, " abc"},
+        {"bold", u" abc", {{{2, 1}, {3, 1}, u'1', 0}}, " a{1}b{0}c", u" a<1>b<0>c"},
+        // Switched off, the code before b becomes a plain one and stays.
+        {"bold, then bold again is plain",
+         u" abc",
+         {{{2, 1}, {3, 1}, u'1', 0}, {{2, 1}, {3, 1}, u'1', 0}},
+         " abc",
+         u" a<0>b<0>c"},
         {"bold then italic: bold italic",
          u" abc",
          {{{2, 1}, {3, 1}, u'1', 0}, {{2, 1}, {3, 1}, u'2', 0}},
@@ -83,7 +90,8 @@ TEST(EditStyle, StylesLandOnTheSelectedUnitsOfCommentLines)
          " a{q20}b{0}c"},
         {"a caret-first selection is the same", u" abc", {{{3, 1}, {2, 1}, u'4', 0}}, " a{4}b{0}c"},
         {"the text after keeps its style", u" a<2>bcd", {{{2, 1}, {3, 1}, u'1', 0}}, " a{1}b{2}cd"},
-        {"bold on bold text stays bold", u" a<1>b<0>c", {{{2, 1}, {3, 1}, u'1', 0}}, " a{1}b{0}c"},
+        {"bold on bold text stays bold", u" a<1>b<0>c", {{{2, 1}, {3, 1}, u'1', 0}}, " a{1}b{0}c", u" a<1>b<0>c"},
+        {"plain on plain text adds no code", u" abc", {{{2, 1}, {3, 1}, u'0', 0}}, " abc", u" abc"},
         {"codes inside the selection go", u" a<2>b<4>cd", {{{1, 1}, {4, 1}, u'1', 0}}, " {1}abc{4}d"},
         {"over two lines", u" abcd/ efgh", {{{2, 1}, {2, 2}, u'1', 0}}, " a{1}bcd/{1} e{0}fgh"},
         {"a whole line in between", u" ab/ cd/ ef", {{{1, 1}, {1, 3}, u'2', 0}}, " {2}ab/{2} cd/{2} {0}ef"},
@@ -102,6 +110,9 @@ TEST(EditStyle, StylesLandOnTheSelectedUnitsOfCommentLines)
             model.ApplyStyleToSelection(step.styleChar, step.size, first, last);
         }
         EXPECT_EQ(Styles(model), c.styles);
+        if (c.stored) {
+            EXPECT_EQ(Narrow(Lines(model)), Narrow(c.stored));
+        }
     }
 }
 

@@ -84,6 +84,21 @@ protected:
         }
         recorder->FinishMacro();
     }
+    /// Ends the recording into a macro file, closes source and plays the
+    /// file into a new document editor, which holds text (if any) first.
+    TKVEdit* ReplayInNewEditor(TKVEdit* source, const char16_t* text = u"", TextPos anchor = {0, 1},
+                               TextPos caret = {0, 1})
+    {
+        TempDir dir;
+        EXPECT_TRUE(MyMacroRecorder::Get()->FinishMacro(dir.File("macro.xml")));
+        source->Destroy();
+        TKVEdit* target = Make(4);
+        if (*text)
+            Load(*target, text, anchor, caret);
+        EXPECT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
+        Play(*target);
+        return target;
+    }
     std::vector<std::string> StepNames()
     {
         std::vector<std::string> names;
@@ -311,13 +326,7 @@ TEST_F(EditorCommands, RecordedTypingAndSelectionPlayBackIntoAnEmptyEditor)
     ASSERT_EQ(Text(*source), u"f(x) = x^2+1\r\n a note");
     ASSERT_EQ(source->Model().Selection().Anchor(), (TextPos{7, 1}));
     ASSERT_EQ(source->Model().Selection().Caret(), (TextPos{12, 1}));
-    TempDir dir;
-    ASSERT_TRUE(recorder->FinishMacro(dir.File("macro.xml")));
-    source->Destroy();
-
-    TKVEdit* target = Make(4);
-    ASSERT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
-    Play(*target);
+    TKVEdit* target = ReplayInNewEditor(source);
     EXPECT_EQ(Text(*target), u"f(x) = x^2+1\r\n a note");
     EXPECT_EQ(target->Model().Selection().Anchor(), (TextPos{7, 1}));
     EXPECT_EQ(target->Model().Selection().Caret(), (TextPos{12, 1}));
@@ -340,14 +349,7 @@ TEST_F(EditorCommands, AChosenFontHeightIsRecordedWithItsSizeAndPlaysBack)
     int points = 0;
     EXPECT_TRUE(MyMacroRecorder::GetIntProperty(step->GetProperties(), "points", points));
     EXPECT_EQ(points, 20);
-    TempDir dir;
-    ASSERT_TRUE(recorder->FinishMacro(dir.File("macro.xml")));
-    source->Destroy();
-
-    TKVEdit* target = Make(4);
-    Load(*target, u" a note", {1, 1}, {5, 1});
-    ASSERT_TRUE(MyMacroRecorder::Get()->LoadMacro(dir.File("macro.xml")));
-    Play(*target);
+    TKVEdit* target = ReplayInNewEditor(source, u" a note", {1, 1}, {5, 1});
     EXPECT_EQ(std::u16string(target->Model().ReadLine(1).SourceText.View()), styled);
 }
 
@@ -410,3 +412,57 @@ TEST_F(EditorCommands, ADamagedStepStopsPlaybackWithAMessage)
 }
 
 } // namespace
+
+TEST_F(EditorCommands, UndoAndRedoFromTheKeysAreRecordedAsTheCommandsAndReplayed)
+{
+    // Ctrl+Z and Ctrl+Y run the handler the Edit menu and the toolbar reach
+    // (their command comes here through the view): the same steps either way.
+    struct Case {
+        const char* how;
+        std::vector<const char*> actions; // after typing "QQ"
+        std::vector<std::string> steps;
+        std::u16string text;
+    };
+    const std::vector<std::string> undone{"CMD_EDITINSERT", "CMD_SETEDITSELECTION", "wxID_UNDO"};
+    std::vector<std::string> redone = undone;
+    redone.insert(redone.end(), {"CMD_SETEDITSELECTION", "wxID_REDO"});
+    const Case cases[] = {
+        {"Ctrl+Z", {"key Z"}, undone, u""},
+        {"Undo command", {"wxID_UNDO"}, undone, u""},
+        {"Ctrl+Z, Ctrl+Y", {"key Z", "key Y"}, redone, u"QQ"},
+        {"Undo, Redo commands", {"wxID_UNDO", "wxID_REDO"}, redone, u"QQ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TKVEdit* source = Make(4);
+        MyMacroRecorder* recorder = MyMacroRecorder::Get();
+        recorder->StartRecording();
+        Type(source, u"QQ");
+        for (const char* action : c.actions) {
+            const std::string a(action);
+            if (a.starts_with("key "))
+                EXPECT_FALSE(Key(source, a.back(), false, true)) << "the key is taken";
+            else
+                Menu(source, IdOf(action));
+        }
+        EXPECT_EQ(StepNames(), c.steps);
+        const KVXmlNode* last = recorder->GetRoot()->GetChildren();
+        while (last->GetNext())
+            last = last->GetNext();
+        int window = 0;
+        EXPECT_TRUE(MyMacroRecorder::GetIntProperty(last->GetProperties(), "window", window));
+        EXPECT_EQ(window, 1000);
+        EXPECT_EQ(Text(*source), c.text);
+        TKVEdit* target = ReplayInNewEditor(source);
+        EXPECT_EQ(Text(*target), c.text);
+        EXPECT_TRUE(target->Model().IsModified());
+        target->Destroy();
+    }
+    // A dialog's editor undoes from the keys too, recording nothing.
+    TKVEdit* dialogEdit = Make(1, 1005);
+    MyMacroRecorder::Get()->StartRecording();
+    Type(dialogEdit, u"ab");
+    Key(dialogEdit, 'Z', false, true);
+    EXPECT_EQ(Text(*dialogEdit), u"");
+    EXPECT_TRUE(StepNames().empty());
+}

@@ -82,20 +82,29 @@ TEST_F(TextCalcTest, NewStyleFontSizesAndAttributes)
     }
 }
 
-TEST_F(TextCalcTest, FontsLiveBetweenBeginAndEnd)
+TEST_F(TextCalcTest, FontsAreMadeAgainOnlyWhenWhatTheyAreMadeFromChanges)
 {
     EXPECT_EQ(m_calc->GetMainFont(), nullptr);
     m_calc->BeginCalc();
     ASSERT_NE(m_calc->GetMainFont(), nullptr);
     const wxFont* first = m_calc->GetMainFont();
+    const int points = first->GetPointSize();
     m_calc->SetFonts(u'0', 0, false);
     EXPECT_EQ(m_calc->GetMainFont(), first); // same style, same size: reused
-    m_calc->SetFonts(u'0', 14, false);
-    EXPECT_NE(m_calc->GetMainFont(), first); // an explicit size rebuilds
     EXPECT_GT(m_calc->GetBracketExtent().y, 0);
     m_calc->EndCalc();
-    EXPECT_EQ(m_calc->GetMainFont(), nullptr);
     EXPECT_FALSE(m_calc->IsCalculating());
+    // The next measuring pass keeps them; an explicit size or a zoom makes
+    // them anew.
+    m_calc->BeginCalc();
+    EXPECT_EQ(m_calc->GetMainFont(), first);
+    m_calc->SetFonts(u'0' | 0x40, 14, false);
+    EXPECT_EQ(m_calc->GetMainFont()->GetPointSize(), 14);
+    m_calc->EndCalc();
+    m_calc->SetFontZoom(2.0f);
+    m_calc->BeginCalc();
+    EXPECT_EQ(m_calc->GetMainFont()->GetPointSize(), 2 * points);
+    m_calc->EndCalc();
 }
 
 TEST_F(TextCalcTest, FontSizeLadder)
