@@ -34,8 +34,10 @@ std::vector<std::u16string> Lines(const KVDaten& document)
 }
 
 /// A diagram record at (x, y) of the editor, size w x h (1/96 inch), with
-/// the x range from min to max in points steps.
-DiagDataObj& AddDiagram(KVDaten& document, int x, int y, int w, int h, double min, double max, uint32_t points)
+/// the x range from min to max in points steps and the y range from yMin
+/// to yMax.
+DiagDataObj& AddDiagram(KVDaten& document, int x, int y, int w, int h, double min, double max, uint32_t points,
+                        double yMin, double yMax)
 {
     DiagDataArrObj& list = *document.m_DiagramList;
     list.Add();
@@ -47,6 +49,9 @@ DiagDataObj& AddDiagram(KVDaten& document, int x, int y, int w, int h, double mi
     diagram.m_Plot0.m_XAxes[0].m_Min = min;
     diagram.m_Plot0.m_XAxes[0].m_Max = max;
     diagram.m_Points = points;
+    diagram.m_Plot0.m_YAxes[0].m_Min = yMin;
+    diagram.m_Plot0.m_YAxes[0].m_Max = yMax;
+    diagram.m_AutoMode = 0;
     return diagram;
 }
 
@@ -174,13 +179,14 @@ void ExampleDocuments::MakeFunctions(KVDaten& document)
                  u" Functions and their graphs",
                  u"[f] = x^2-2",
                  u"[g] = 2*SIN(x)",
-                 u" A family of parabolas: HI runs from 1 to 3 (diagram properties, page Calculation)",
-                 u"[p] = HI*x^2\\4",
+                 u" A family: HI runs from 1 to 3",
+                 u" (diagram properties, page Calculation)",
+                 u"[p] = HI\\4*x^2",
              });
-    DiagDataObj& first = AddDiagram(document, 320, 10, 420, 280, -3, 3, 121);
+    DiagDataObj& first = AddDiagram(document, 330, 10, 400, 260, -3, 3, 121, -4, 8);
     CalculateOrFail(document, first, u"f");
     CalculateOrFail(document, first, u"g");
-    DiagDataObj& family = AddDiagram(document, 320, 300, 420, 280, -3, 3, 121);
+    DiagDataObj& family = AddDiagram(document, 330, 280, 400, 260, -3, 3, 121, 0, 7);
     family.m_Hi.m_Mode = HiRec::kParameter;
     family.m_Hi.m_Start = 1;
     family.m_Hi.m_End = 3;
@@ -216,10 +222,10 @@ void ExampleDocuments::MakeLinearSystem(KVDaten& document)
     }
     if (solver.ErrorCode() != 0 || !solver.Solved())
         throw std::runtime_error("the example system does not solve");
-    std::vector<std::u16string> lines = {
-        u" A linear system: select the three equations, Calculate > Solve functions..."};
+    std::vector<std::u16string> lines = {u" A linear system; select the equations,",
+                                         u" then Calculate > Solve functions..."};
     lines.insert(lines.end(), equations.begin(), equations.end());
-    lines.emplace_back(u" The solution for [a], as the solver wrote it:");
+    lines.emplace_back(u" The solver's result for [a]:");
     int n = 0;
     for (const CpxObj& entry : list) {
         if (n++ > 0 && (entry.m_flags & SolverObj::kResultMark))
@@ -228,7 +234,7 @@ void ExampleDocuments::MakeLinearSystem(KVDaten& document)
     SetLines(document, lines);
     if (protocol.Length() > 0)
         steps += u"\r\n" + std::u16string(protocol.View());
-    AddEquations(document, steps, 320, 10, 440, 400);
+    AddEquations(document, steps, 330, 10, 400, 330);
 }
 
 void ExampleDocuments::MakeFit(KVDaten& document)
@@ -242,15 +248,17 @@ void ExampleDocuments::MakeFit(KVDaten& document)
         throw std::runtime_error("the example points give no fit");
     SetLines(document,
              {
-                 u" Measured points (x, y): 0, 1.1  1, 2.9  2, 5.2  3, 6.8  4, 9.1",
-                 u" Calculate > Approximation function... made these two lines from them:",
+                 u" Measured points (x, y):",
+                 u" 0, 1.1  1, 2.9  2, 5.2  3, 6.8  4, 9.1",
+                 u" Calculate > Approximation function...",
+                 u" made the line [l] and the polynomial [q]:",
                  u"[l] = " + std::u16string(line.View()),
                  u"[q] = " + std::u16string(polynomial.View()),
              });
     document.m_Approx.m_ErgStr = RVPStr(u"l");
     document.m_Approx.m_ParamStr = RVPStr(points);
     document.m_Approx.m_Mode = 2;
-    DiagDataObj& diagram = AddDiagram(document, 320, 10, 420, 300, 0, 4, 81);
+    DiagDataObj& diagram = AddDiagram(document, 330, 10, 400, 280, 0, 4, 81, 0, 10);
     CalculateOrFail(document, diagram, u"l");
     CalculateOrFail(document, diagram, u"q");
 }
@@ -259,15 +267,17 @@ void ExampleDocuments::MakeFourier(KVDaten& document)
 {
     SetLines(document,
              {
-                 u" A square wave of period 1 and its Fourier series",
+                 u" A square wave of period 1",
                  u"[s] = SGN(SIN(W))",
-                 u" Its Fourier analysis: the odd harmonics k = 2*HI-1 with the amplitudes 4/(PI*k).",
-                 u" The lower diagram sums HI from 1 to 15 (sum counter): the first fifteen terms.",
+                 u" Its Fourier series: odd harmonics",
+                 u" k = 2*HI-1, amplitudes 4/(PI*k).",
+                 u" The lower diagram sums HI from 1 to 15",
+                 u" (sum counter): fifteen terms.",
                  u"[r] = 4\\PI*SIN((2*HI-1)*W)\\(2*HI-1)",
              });
-    DiagDataObj& wave = AddDiagram(document, 320, 10, 420, 250, 0, 2, 401);
+    DiagDataObj& wave = AddDiagram(document, 330, 10, 400, 240, 0, 2, 401, -1.5, 1.5);
     CalculateOrFail(document, wave, u"s");
-    DiagDataObj& series = AddDiagram(document, 320, 270, 420, 250, 0, 2, 401);
+    DiagDataObj& series = AddDiagram(document, 330, 260, 400, 240, 0, 2, 401, -1.5, 1.5);
     series.m_Hi.m_Mode = HiRec::kSumCounter;
     series.m_Hi.m_Start = 1;
     series.m_Hi.m_End = 15;

@@ -95,7 +95,7 @@ TEST(ExampleDocuments, TheirLinesAndGraphsShowWhatTheirTextsSay)
     ASSERT_TRUE(functions.m_Loaded);
     EXPECT_EQ(ExampleDocuments::LineValue(functions.m_Document, 1, 0.0).m_re, -2.0);
     DiagDataObj& family = *std::next(functions.m_Document.m_DiagramList->begin());
-    // One graph per helper value: HI*x^2\4 is HI at x = 2.
+    // One graph per helper value: HI\4*x^2 is HI at x = 2.
     ASSERT_EQ(family.m_Graphs.GraphCount(), 3);
     for (int hi = 1; hi <= 3; ++hi) {
         family.m_Graphs.SelectGraph(hi);
@@ -119,10 +119,10 @@ TEST(ExampleDocuments, TheirLinesAndGraphsShowWhatTheirTextsSay)
     Opened fit;
     Open("fit.rud", fit);
     ASSERT_TRUE(fit.m_Loaded);
-    EXPECT_NEAR(ExampleDocuments::LineValue(fit.m_Document, 2, 0.0).m_re, 1.04, 1e-6);
-    EXPECT_NEAR(ExampleDocuments::LineValue(fit.m_Document, 2, 2.0).m_re, 5.02, 1e-6);
+    EXPECT_NEAR(ExampleDocuments::LineValue(fit.m_Document, 4, 0.0).m_re, 1.04, 1e-6);
+    EXPECT_NEAR(ExampleDocuments::LineValue(fit.m_Document, 4, 2.0).m_re, 5.02, 1e-6);
     for (const auto& [x, y] : {std::pair<double, double>{0, 1.1}, {1, 2.9}, {2, 5.2}, {3, 6.8}, {4, 9.1}})
-        EXPECT_NEAR(ExampleDocuments::LineValue(fit.m_Document, 3, x).m_re, y, 1e-4);
+        EXPECT_NEAR(ExampleDocuments::LineValue(fit.m_Document, 5, x).m_re, y, 1e-4);
 
     // Fifteen terms of the series come close to the square wave between its jumps.
     Opened fourier;
