@@ -4,22 +4,15 @@
 #include "base/EvalCode.h"
 #include "base/FunctionArrObj.h"
 #include "base/RVPStr.h"
-#include "document/KVFunctionCollector.h"
 #include "eval/ParserBaseObj.h"
+#include "helppages/ExampleDocuments.h"
 
 #include <cmath>
 
 HelpExample::Outcome HelpExample::Evaluate(const NumListFormat& format) const
 {
     FunctionArrObj list;
-    for (const std::u16string& line : m_Lines) {
-        list.Add();
-        KVFunctionCollector::ParseEntryLine(RVPStr(line.c_str()), list.Current(), true);
-        // As a document editor collects its lines: a plain name is a label.
-        RVPStr& label = list.Current().m_label;
-        if (label.Length() > 0 && label.View().front() != u'[' && list.Current().m_expression.Length() > 0)
-            label = RVPStr((u"[" + std::u16string(label.View()) + u"]").c_str());
-    }
+    ExampleDocuments::CollectLines(m_Lines, list);
     ParserBaseObj<Cpx> evaluator(format);
     evaluator.SetFunctionList(&list);
     Outcome out;
