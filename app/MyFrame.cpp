@@ -11,6 +11,8 @@
 #include "dialogs/TKVOptionenDlg.h"
 #include "view/KVEventRouting.h"
 
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -30,6 +32,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_MENU(wxID_ABOUT, MyFrame::OnAbout)
     EVT_MENU(XRCID("CMD_OPTIONEN"), MyFrame::OnOptions)
     EVT_MENU(wxID_HELP_CONTENTS, MyFrame::OnHelpContents)
+    EVT_MENU(XRCID("ICM_EXAMPLES"), MyFrame::OnExamples)
     EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnNextWindow)
     EVT_UPDATE_UI(wxID_PRINT_SETUP, MyFrame::OnUpdateNeedsDocument)
     EVT_UPDATE_UI(XRCID("ICM_PLAYMACRO"), MyFrame::OnUpdateNeedsDocument)
@@ -196,6 +199,19 @@ void MyFrame::ShowOptionsDialog()
 void MyFrame::OnHelpContents(wxCommandEvent&)
 {
     wxGetApp().ShowHelpContents();
+}
+
+void MyFrame::OnExamples(wxCommandEvent&)
+{
+    // The data folder is the language folder beside the program.
+    wxFileName folder(wxGetApp().m_dataDir, "");
+    folder.RemoveLastDir();
+    folder.AppendDir("examples");
+    const wxString path = KVMessages::Get().ChooseFile(
+        _("Example documents"), wxFileName(folder.GetPath(), "functions.rud").GetFullPath(), "rud",
+        _("Kalvora File") + " (*.rud)|*.rud", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    if (!path.empty())
+        GetDocumentManager()->CreateDocument(path, wxDOC_SILENT);
 }
 
 void MyFrame::OnNextWindow(wxCommandEvent&)

@@ -43,6 +43,9 @@ private:
     /// The Options dialog, modal; all documents are closed.
     void ShowOptionsDialog();
     void OnHelpContents(wxCommandEvent& event);
+    /// The Open dialog in the folder of the example documents beside the
+    /// program; the chosen document opens.
+    void OnExamples(wxCommandEvent& event);
     void OnNextWindow(wxCommandEvent& event);
     /// Page setup and the macro commands belong to a document's view: with
     /// no document open nothing would take them, so they are off.

@@ -2,6 +2,7 @@
 # cmake --install puts the program under the prefix (/usr/local by default):
 #   lib/kalvora/kalvora      the program, with its data folders beside it
 #   lib/kalvora/en, de       help projects, licence page; German catalogues
+#   lib/kalvora/examples     the example documents
 #   bin/kalvora              link to the program
 #   share/applications/kalvora.desktop, share/mime/packages/kalvora.xml,
 #   share/icons/hicolor/...  desktop entry, MIME package and icons
@@ -35,6 +36,7 @@ add_custom_target(kv_desktop_icons ALL DEPENDS ${icon_files})
 
 install(TARGETS kalvora RUNTIME DESTINATION ${KV_INSTALL_PROGRAM_DIR})
 install(DIRECTORY ${KV_HELP_DIR} ${KV_GERMAN_DIR} DESTINATION ${KV_INSTALL_PROGRAM_DIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples/ DESTINATION ${KV_INSTALL_PROGRAM_DIR}/examples FILES_MATCHING PATTERN "*.rud")
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/kalvora.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 
 # The link and the desktop entry name the prefix chosen at install time

@@ -18,7 +18,7 @@ if(NOT XGETTEXT)
 endif()
 
 # The program's own code; tests and benchmarks show nothing to the user.
-set(folders base eval solver platform diagram document typeset editor resources
+set(folders base eval solver platform diagram document typeset helppages editor resources
     app/services embed diagramview dialogs view app)
 set(sources)
 foreach(folder IN LISTS folders)

@@ -40,6 +40,18 @@ bool QuotedGraphName(const RVPStr& params, RVPStr& name)
     return true;
 }
 
+/// Whether the label an "Unknown label !" failure stopped behind is [x] or
+/// [X]: the calculation variable written as a label. The evaluator leaves
+/// an unknown label as typed and stops just after its ']'.
+bool UnknownLabelIsVariable(const RVPStr& expression, int position)
+{
+    const std::u16string_view text = expression.View();
+    if (position < 3 || static_cast<size_t>(position) > text.size())
+        return false;
+    const std::u16string_view label = text.substr(static_cast<size_t>(position) - 3, 3);
+    return label == u"[x]" || label == u"[X]";
+}
+
 } // namespace
 
 void TKVView::BindFunctionCommands()
@@ -281,9 +293,16 @@ void TKVView::ReportParserError(const ParserObj::FehlerRec& error, bool offer, T
         doc->GetEvaluator().FormatNumber(value, error.m_lastX, static_cast<int>(AppSettings::Get().m_numberFormat), 6);
         text += wxString::Format(_("\nLast X value was %s."), ToWxString(value));
     }
+    FunctionArrObj& functions = *doc->m_FunctionList;
+    if (error.m_code == kEvalUnknownLabel && error.m_function > 0 && error.m_function < functions.Count()) {
+        const int cursor = functions.Index();
+        functions.Goto(error.m_function);
+        if (UnknownLabelIsVariable(functions.Current().m_expression, error.m_position))
+            text += "\n" + _("The variable is written x, without brackets.");
+        functions.Goto(cursor);
+    }
     // Only an entry that is a line of the editor has a position to show;
     // the entries of submodules come after the editor's.
-    FunctionArrObj& functions = *doc->m_FunctionList;
     const int lines = editor == static_cast<TKVEdit*>(GetMainEditor()) ? m_EditorEntries : editor->Model().LineCount();
     if (offer && error.m_function > 0 && error.m_function <= lines && error.m_function < functions.Count()) {
         text += _("\n\nShow error position ?");

@@ -336,6 +336,28 @@ TEST_F(CalcMenuProgram, HelpShowsTheContentsAndTheAboutBox)
     EXPECT_EQ(dialogs.m_Titles[0], "About");
 }
 
+TEST_F(CalcMenuProgram, HelpOpensAnExampleDocument)
+{
+    // The examples lie beside the language folders of the data.
+    const wxString root = wxString(KV_HELP_SOURCE_DIR) + "/../..";
+    wxGetApp().m_dataDir = root + "/en";
+    RecordingMessages messages;
+    messages.m_FileAnswers.push_back(root + "/examples/fit.rud");
+    Choose("Help/Example documents...");
+    ASSERT_EQ(messages.m_Files.size(), 1u);
+    const wxFileName proposed(messages.m_Files[0].m_DefaultName);
+    EXPECT_EQ(proposed.GetFullName(), "functions.rud");
+    EXPECT_TRUE(proposed.FileExists()) << proposed.GetFullPath();
+    wxDocument* opened = nullptr;
+    for (wxDocument* doc : wxDocManager::GetDocumentManager()->GetDocumentsVector())
+        if (doc->GetFilename().EndsWith("fit.rud"))
+            opened = doc;
+    ASSERT_NE(opened, nullptr);
+    opened->Modify(false);
+    wxDocManager::GetDocumentManager()->CloseDocument(opened);
+    Yield();
+}
+
 TEST_F(CalcMenuProgram, HelpMailsTheFeedbackAndOpensTheHomepage)
 {
     const struct {

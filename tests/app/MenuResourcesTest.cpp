@@ -149,6 +149,7 @@ const MenuRow kMenuRows[] = {
     {"menuExtras", 0, "-", "", "", Kind::Separator},
     {"menuExtras", 0, "CMD_OPTIONEN", "_Options...", "", Kind::Normal},
     {"menuHelp", 0, "wxID_HELP_CONTENTS", "_Contents", "", Kind::Normal},
+    {"menuHelp", 0, "ICM_EXAMPLES", "_Example documents...", "", Kind::Normal},
     {"menuHelp", 0, "ICM_FEEDBACK", "_Send eMail for feedback", "", Kind::Normal},
     {"menuHelp", 0, "ICM_HOMEPAGE", "Open Kalvora _homepage", "", Kind::Normal},
     {"menuHelp", 0, "wxID_ABOUT", "_About...", "", Kind::Normal},

@@ -200,6 +200,36 @@ TEST_F(ViewGraphTest, TheErrorCaretLandsWhereTheUserSeesTheError)
     }
 }
 
+TEST_F(ViewGraphTest, TheVariableWrittenAsALabelGetsAHint)
+{
+    // [x] and [X] are the commonest slip: the second line says how x is
+    // written; any other unknown label, and x typed plainly, get no hint.
+    const wxString hint = "\nThe variable is written x, without brackets.";
+    const struct {
+        const char16_t* line;
+        bool hinted;
+    } cases[] = {
+        {u"[f] = [x]^2-2", true},
+        {u"[f] = 3*[X]", true},
+        {u"[f] = 2 + [xx]", false},
+        {u"[f] = [y] + x", false},
+    };
+    for (const auto& c : cases) {
+        SetLines(c.line, 0);
+        RecordingMessages messages({wxNO});
+        Command("CMD_NEWGRAPH");
+        ASSERT_EQ(messages.m_Shown.size(), 1u) << ToWxString(c.line).utf8_string();
+        EXPECT_EQ(messages.m_Shown[0].m_Text,
+                  "Unknown label !" + (c.hinted ? hint : wxString()) + "\n\nShow error position ?")
+            << ToWxString(c.line).utf8_string();
+    }
+    SetLines(u"[f] = x^2-2", 0);
+    RecordingMessages none;
+    Command("CMD_NEWGRAPH");
+    EXPECT_TRUE(none.m_Shown.empty());
+    EXPECT_NE(Graph(u"f"), nullptr);
+}
+
 TEST_F(ViewGraphTest, AnErrorInASubmoduleIsReportedWithoutAPosition)
 {
     TempDir dir;
