@@ -100,4 +100,8 @@ public:
 
     /// The system's window background colour (the inside of graph symbols).
     virtual DiagramColour WindowColour() const = 0;
+    /// Drawing units of one pixel of the window the drawing stands for, the
+    /// width of the frames the window draws one pixel wide: a page or a
+    /// picture of the window then shows them as the window does.
+    virtual int PixelWidth() const { return 1; }
 };

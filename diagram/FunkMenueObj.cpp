@@ -160,7 +160,8 @@ void FunkMenueObj::Draw(DiagramSurface& surface, DiagramColour textColour, Diagr
 void FunkMenueObj::DrawFrame(DiagramSurface& surface) const
 {
     const DiagramBrush savedBrush = surface.GetBrush();
-    surface.SetPen({kBlack, m_metrics ? m_metrics->ThinLineWidth() : 1, DiagramPenStyle::Solid});
+    const int width = std::max(m_metrics ? m_metrics->ThinLineWidth() : 1, surface.PixelWidth());
+    surface.SetPen({kBlack, width, DiagramPenStyle::Solid});
     surface.SetBrush({0, DiagramBrushStyle::Transparent});
     surface.DrawRectangle(m_left, m_top, m_right - m_left, m_bottom - m_top);
     surface.SetPen({});

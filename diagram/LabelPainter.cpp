@@ -131,8 +131,8 @@ void LabelPainter::DrawAll(DiagramSurface& surface, LabelArrObj& labels, bool se
         if (framed || !transparent) {
             const DiagramPen pen = surface.GetPen();
             const DiagramBrush brush = surface.GetBrush();
-            surface.SetPen(framed ? DiagramPen{kBlack, 1, DiagramPenStyle::Solid}
-                                  : DiagramPen{background, 1, DiagramPenStyle::Solid});
+            surface.SetPen(framed ? DiagramPen{kBlack, surface.PixelWidth(), DiagramPenStyle::Solid}
+                                  : DiagramPen{background, surface.PixelWidth(), DiagramPenStyle::Solid});
             if (transparent)
                 surface.SetBrush({0, DiagramBrushStyle::Transparent});
             else
@@ -154,7 +154,7 @@ void LabelPainter::DrawAll(DiagramSurface& surface, LabelArrObj& labels, bool se
                                  TruncClamped(leave.y, -kPixelLimit, kPixelLimit)};
             const DiagramPen pen = surface.GetPen();
             const DiagramBrush brush = surface.GetBrush();
-            surface.SetPen({kBlack, 1, DiagramPenStyle::Solid});
+            surface.SetPen({kBlack, surface.PixelWidth(), DiagramPenStyle::Solid});
             surface.SetBrush({kBlack, DiagramBrushStyle::Solid});
             surface.DrawLine(p.x, p.y, e.x, e.y);
             const double dx = e.x - p.x;

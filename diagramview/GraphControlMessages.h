@@ -2,10 +2,12 @@
 #pragma once
 
 // What the diagram window's messages and dialogs share: their caption, their
-// parent and the plain warning.
+// parent, the plain warning and the main frame's status fields.
 #include "app/services/KVMessages.h"
 
 #include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/string.h>
 
 namespace graphcontrol {
@@ -22,6 +24,15 @@ inline wxWindow* TopWindow()
 inline void Warn(const wxString& text)
 {
     KVMessageBox(text, kCaption, wxOK | wxICON_EXCLAMATION, TopWindow());
+}
+
+/// Shows text in a field of the main frame's status bar, when it has one.
+inline void SetStatusField(int field, const wxString& text)
+{
+    auto* frame = wxDynamicCast(TopWindow(), wxFrame);
+    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
+    if (bar && bar->GetFieldsCount() > field)
+        bar->SetStatusText(text, field);
 }
 
 } // namespace graphcontrol

@@ -145,7 +145,7 @@ void TKVGraphControl::DrawFrame(wxDC& dc, bool fill, bool printing)
     const wxSize size = GetDrawingSize(printing, false);
     const wxPen pen = dc.GetPen();
     const wxBrush brush = dc.GetBrush();
-    dc.SetPen(m_Active ? *wxRED_PEN : *wxBLACK_PEN);
+    dc.SetPen(wxPen(m_Active ? *wxRED : *wxBLACK, printing ? m_PixelWidth : 1));
     if (fill)
         dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW)));
     else
@@ -262,7 +262,22 @@ void TKVGraphControl::StepUndo(bool redo)
         return;
     m_CurrentLabel = nullptr;
     SelectDiagram(0, true);
+    ClearReadoutsWithoutGraphs();
     Recalculate();
+}
+
+void TKVGraphControl::ClearReadoutsWithoutGraphs()
+{
+    if (m_DiagData.m_Graphs.HasGraphs())
+        return;
+    // No point left to mark: the crosshairs and their readouts go, here, on
+    // paper and in the status bar.
+    for (int d = 0; d < 2; ++d) {
+        Diagram(d).PositionMarker().Erase();
+        Diagram(d).DifferenceMarker().Erase();
+        Diagram(d).UpdateMarkerText(true);
+    }
+    ShowMarkerReadout();
 }
 
 bool TKVGraphControl::Recalculate()
@@ -299,6 +314,7 @@ void TKVGraphControl::DeleteGraphs(bool all)
         else
             Diagram(m_SelectedDiagram).DeleteCurrentGraph();
         graphs.SelectFirstGraph();
+        ClearReadoutsWithoutGraphs();
     }
     if (m_DiagData.m_AutoMode != 0)
         Recalculate();

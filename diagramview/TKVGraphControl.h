@@ -79,15 +79,21 @@ public:
     void PrintDiagram(wxDC& dc, int width, int height);
 
     /// The picture of the whole window for other programs, drawn as on a
-    /// page of the client's proportions: an enhanced metafile and a bitmap of
-    /// the same drawing (the bitmap is what goes out as PNG).
+    /// page of the client's proportions: an enhanced metafile of the client's
+    /// size and a bitmap of the same drawing at PictureBitmapSize (the bitmap
+    /// is what goes out as PNG).
     struct Picture {
         std::shared_ptr<const KVEnhMetaFile> m_Metafile;
         wxBitmap m_Bitmap;
     };
     Picture MakePicture();
-    /// The picture drawing itself, into any context of the client's size.
-    void DrawPicture(wxDC& dc);
+    /// The picture drawing itself, into a context whose device area of size
+    /// takes the page; the window stays laid out for that page.
+    void DrawPicture(wxDC& dc, const wxSize& size);
+    /// The picture bitmap's size: the client's proportions, 150 dpi of the
+    /// window's size on the screen and at least kPictureMinWidth wide.
+    static constexpr int kPictureMinWidth = 1600;
+    wxSize PictureBitmapSize() const;
 
     /// The zoom of the drawing objects: on the screen (width or height 0)
     /// from the client height, else 0.5 with dc's user scale multiplied so
@@ -204,6 +210,9 @@ protected:
 
 private:
     void SetupGraphControl(const DiagDataObj& stored);
+    /// Without graphs: erases the crosshairs and empties their readouts and
+    /// the status field that shows them.
+    void ClearReadoutsWithoutGraphs();
     void LayoutPass(wxDC& dc, bool printing, bool fixedPageWidth);
     /// Lays out (layout) or draws the diagrams on the drawing size; false
     /// after a failed calculation (an axis that cannot be drawn, an error
@@ -227,6 +236,9 @@ private:
     DiagramPainter m_Painter;
     wxBitmap m_Picture;
     int m_PictureRenders = 0;
+    /// Drawing units of one window pixel in the output ScaleMetrics set up
+    /// last: 1 on the screen.
+    int m_PixelWidth = 1;
     bool m_PictureValid = false;
     bool m_CalcFailed = false; ///< the last layout or drawing pass failed
     bool m_CalcErrorShown = false; ///< reported since the last change

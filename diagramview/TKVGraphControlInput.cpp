@@ -15,12 +15,11 @@
 #include "embed/GripGeometry.h"
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dnd.h>
-#include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
-#include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
@@ -59,14 +58,6 @@ bool ZoomToolPressed()
 {
     const wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     return top && FindZoomTool(top, XRCID("CMD_ZOOMIN"));
-}
-
-void SetStatusField(int field, const wxString& text)
-{
-    auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame);
-    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
-    if (bar && bar->GetFieldsCount() > field)
-        bar->SetStatusText(text, field);
 }
 
 wxRect Band(const wxPoint& a, const wxPoint& b)
@@ -196,7 +187,7 @@ void TKVGraphControl::SelectGraphAtLegend(const wxPoint& p)
         return;
     SelectGraphNumber(n, true);
     m_DiagData.m_AkGraph = m_DiagData.m_Graphs.Graphs().Index() + 1;
-    SetStatusField(2, ToWxString(SelectedDiagramObj().PositionReadout()));
+    ShowMarkerReadout();
 }
 
 // ---- Gestures ------------------------------------------------------------------------
@@ -315,12 +306,12 @@ void TKVGraphControl::ShowCoordinates(const wxPoint& p)
         plot->m_XCursor = 0;
         plot->m_YCursor = 0;
         const int mode = static_cast<int>(AppSettings::Get().m_numberFormat);
-        SetStatusField(
+        graphcontrol::SetStatusField(
             1,
             ToWxString(GraphMouse::CoordinateReadout(diagram.PixelToX(p.x), diagram.PixelToY(p.y), m_Evaluator, mode)));
         return;
     }
-    SetStatusField(1, wxString());
+    graphcontrol::SetStatusField(1, wxString());
 }
 
 void TKVGraphControl::OnInputLeftUp(wxMouseEvent& event)
@@ -606,7 +597,7 @@ void TKVGraphControl::OnInputKeyDown(wxKeyEvent& event)
         event.Skip();
         return;
     }
-    SetStatusField(2, ToWxString(SelectedDiagramObj().PositionReadout()));
+    ShowMarkerReadout();
     Refresh(false);
 }
 

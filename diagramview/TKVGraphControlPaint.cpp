@@ -14,12 +14,11 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/settings.h>
-#include <wx/statusbr.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 using namespace graphcontrol;
@@ -62,14 +61,18 @@ void TKVGraphControl::ScaleMetrics(wxDC& dc, int width, int height, bool fixedPa
 {
     const wxSize page = GetDrawingSize(true, fixedPageWidth);
     double zoom;
+    const int clientHeight = GetClientSize().y;
     if (width != 0 && height != 0) {
         zoom = 0.5;
         double sx, sy;
         dc.GetUserScale(&sx, &sy);
         dc.SetUserScale(sx * width / page.x, sy * height / page.y);
+        m_PixelWidth = clientHeight > 0
+            ? std::max(1, static_cast<int>(std::lround(static_cast<double>(page.y) / clientHeight)))
+            : 1;
     } else {
-        const int clientHeight = GetClientSize().y;
         zoom = 0.5 * static_cast<float>(static_cast<float>(clientHeight) / static_cast<float>(page.y));
+        m_PixelWidth = 1;
     }
     m_Painter.SetZoom(m_DiagData, zoom);
 }
@@ -85,6 +88,7 @@ bool TKVGraphControl::LayoutAndDraw(wxDC& dc, bool layout, bool printing, bool f
 {
     const FpuGuard guard;
     WxDiagramSurface surface(dc);
+    surface.SetPixelWidth(m_PixelWidth);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxSize size = printing ? GetDrawingSize(true, fixedPageWidth) : GetClientSize();
     try {
@@ -122,6 +126,7 @@ DiagramColour TKVGraphControl::LegendBackground() const
 
 void TKVGraphControl::DrawDecorations(WxDiagramSurface& surface, bool printing)
 {
+    surface.SetPixelWidth(m_PixelWidth);
     m_Painter.DrawLegend(surface, m_DiagData.m_FontLegend.m_colour, LegendBackground(), printing);
     m_Painter.DrawMarkers(m_DiagData, surface);
     if (!m_CalcFailed) {
@@ -324,8 +329,5 @@ void TKVGraphControl::ShowMarkerReadout()
             : diagram.PositionReadout();
         text = ToWxString(shown);
     }
-    auto* frame = wxDynamicCast(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxFrame);
-    wxStatusBar* bar = frame ? frame->GetStatusBar() : nullptr;
-    if (bar && bar->GetFieldsCount() > 2)
-        bar->SetStatusText(text, 2);
+    SetStatusField(2, text);
 }

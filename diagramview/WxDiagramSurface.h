@@ -39,6 +39,8 @@ public:
     void DrawPolygon(const DiagramPoint* points, std::size_t count) override;
 
     DiagramColour WindowColour() const override;
+    int PixelWidth() const override { return m_pixelWidth; }
+    void SetPixelWidth(int width) { m_pixelWidth = width < 1 ? 1 : width; }
 
 private:
     const std::vector<wxPoint>& ToPoints(const DiagramPoint* points, std::size_t count);
@@ -48,6 +50,7 @@ private:
     DiagramBrush m_brush;
     DiagramColour m_textColour = 0;
     bool m_transparentText = false;
+    int m_pixelWidth = 1;
     // The last font made, so that selecting the same font again makes none.
     DiagramFont m_fontSpec;
     wxFont m_font;

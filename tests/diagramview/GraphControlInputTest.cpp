@@ -912,6 +912,66 @@ TEST_F(GraphControlInput, KeysMoveTheCrosshairAndDeleteTheGraphOrTheWindow)
     EXPECT_EQ(removals, 2);
 }
 
+TEST_F(GraphControlInput, WithTheHelperMarkTheStatusShowsTheDifferenceAfterKeysAndLegendClicks)
+{
+    TKVGraphControl* w = Make();
+    Select(w);
+    KVDiagObj& diagram = w->InputGeometry().Diagram(0);
+    const wxStatusBar* bar = m_Frame->GetStatusBar();
+    Menu(w, "CMD_RIGHT");
+    wxCommandEvent mark(wxEVT_MENU, XRCID("CMD_MARK"));
+    mark.SetInt(1); // checked
+    w->GetEventHandler()->ProcessEvent(mark);
+    ASSERT_TRUE(diagram.DifferenceMarker().IsShown());
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"Left", [&] { Key(w, WXK_LEFT); }},
+        {"keypad 4", [&] { Key(w, WXK_NUMPAD4); }},
+        {"Right", [&] { Key(w, WXK_RIGHT); }},
+        {"Down", [&] { Key(w, WXK_DOWN); }},
+        {"legend click",
+         [&] {
+             const wxPoint entry = LegendEntry(w, 1);
+             Mouse(w, wxEVT_LEFT_DOWN, entry);
+             Mouse(w, wxEVT_LEFT_UP, entry);
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        step();
+        ASSERT_NE(diagram.DifferenceReadout().Length(), 0u) << what;
+        EXPECT_EQ(bar->GetStatusText(2), ToWxString(diagram.DifferenceReadout())) << what;
+    }
+}
+
+TEST_F(GraphControlInput, DeletingTheLastGraphClearsTheReadout)
+{
+    const std::pair<const char*, std::function<void(TKVGraphControl*)>> deletions[] = {
+        {"Delete key",
+         [](TKVGraphControl* w) {
+             Key(w, WXK_DELETE);
+             Key(w, WXK_DELETE);
+         }},
+        {"delete graph",
+         [](TKVGraphControl* w) {
+             Menu(w, "CMD_DELETEGRAPH");
+             Menu(w, "CMD_DELETEGRAPH");
+         }},
+        {"delete all graphs", [](TKVGraphControl* w) { Menu(w, "CMD_DELETEALLGRAPHS"); }},
+    };
+    for (const auto& [what, remove] : deletions) {
+        SCOPED_TRACE(what);
+        TKVGraphControl* w = Make();
+        Select(w);
+        Menu(w, "CMD_RIGHT");
+        ASSERT_NE(m_Frame->GetStatusBar()->GetStatusText(2), "");
+        remove(w);
+        ASSERT_FALSE(w->m_DiagData.m_Graphs.HasGraphs());
+        EXPECT_EQ(m_Frame->GetStatusBar()->GetStatusText(2), "");
+        EXPECT_EQ(w->Diagram(0).PositionReadout().Length(), 0u);
+        w->Destroy();
+        wxYield();
+    }
+}
+
 TEST_F(GraphControlInput, TheLabelChoiceSelectsTheChosenLabelAndShowsItsMenu)
 {
     LoadResources();

@@ -6,6 +6,7 @@
 #include "app/services/MyMacroRecorder.h"
 #include "base/KVXmlNode.h"
 #include "diagram/AxisRanges.h"
+#include "diagram/LabelGeometry.h"
 #include "tests/support/RecordingMessages.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,67 @@ int CountUnlike(const wxImage& image, const wxRect& rect, const wxColour& colour
 {
     const int all = rect.width * rect.height;
     return all - CountColour(image, rect, colour);
+}
+
+// Where two pictures of one size differ: the box of those pixels and the
+// number of pixel columns that hold some of them.
+struct Ink {
+    wxRect box;
+    int columns = 0;
+};
+Ink Differences(const wxImage& before, const wxImage& after)
+{
+    Ink ink;
+    for (int x = 0; x < after.GetWidth(); ++x) {
+        bool inColumn = false;
+        for (int y = 0; y < after.GetHeight(); ++y) {
+            const int d = std::max({std::abs(after.GetRed(x, y) - before.GetRed(x, y)),
+                                    std::abs(after.GetGreen(x, y) - before.GetGreen(x, y)),
+                                    std::abs(after.GetBlue(x, y) - before.GetBlue(x, y))});
+            if (d > 60) {
+                ink.box = ink.box.IsEmpty() ? wxRect(x, y, 1, 1) : ink.box.Union(wxRect(x, y, 1, 1));
+                inColumn = true;
+            }
+        }
+        ink.columns += inColumn;
+    }
+    return ink;
+}
+
+// The ink of text drawn black on white at a font of pixel height.
+Ink InkOf(const wxString& text, int pixelHeight)
+{
+    wxBitmap bitmap(static_cast<int>(text.length()) * pixelHeight + 20, 2 * pixelHeight + 20, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetFont(wxFont(wxSize(0, pixelHeight), wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                          "Arial"));
+        dc.SetTextForeground(*wxBLACK);
+        dc.DrawText(text, 10, 10);
+    }
+    wxImage white(bitmap.GetSize());
+    white.SetRGB(wxRect(white.GetSize()), 255, 255, 255);
+    return Differences(white, bitmap.ConvertToImage());
+}
+
+// Across a line from (x0, y0) to (x1, y1) (one of them equal): the darkest
+// grey of the pixels and how many of them are darker than middle grey.
+struct LineProfile {
+    int darkest = 255;
+    int dark = 0;
+};
+LineProfile ProfileAcross(const wxImage& image, int x0, int y0, int x1, int y1)
+{
+    LineProfile p;
+    for (int y = std::max(0, y0); y <= std::min(y1, image.GetHeight() - 1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(x1, image.GetWidth() - 1); ++x) {
+            const int grey = (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y)) / 3;
+            p.darkest = std::min(p.darkest, grey);
+            p.dark += grey < 128;
+        }
+    return p;
 }
 
 bool SameImage(const wxImage& a, const wxImage& b)
@@ -323,8 +385,8 @@ TEST_F(GraphControlPaintFixture, PrintedPageShowsReadoutsOfShownCrosshairsOnly)
         const wxImage image = page.ConvertToImage();
         // Readouts start at 5 % of the page width, near its foot.
         const double sx = w / 5000.0 * 0.85, sy = h / 3535.0 * 0.85;
-        const wxRect rect(static_cast<int>(0.1 * w + 250 * sx), static_cast<int>(0.1 * h + 3400 * sy),
-                          static_cast<int>(1500 * sx), h - static_cast<int>(0.1 * h + 3400 * sy));
+        const wxRect rect(static_cast<int>(0.1 * w + 250 * sx), static_cast<int>(0.1 * h + 3200 * sy),
+                          static_cast<int>(1500 * sx), h - static_cast<int>(0.1 * h + 3200 * sy));
         return CountUnlike(image, rect, *wxWHITE);
     };
     struct Case {
@@ -353,17 +415,161 @@ TEST_F(GraphControlPaintFixture, PrintedPageShowsReadoutsOfShownCrosshairsOnly)
     }
 }
 
-TEST_F(GraphControlPaintFixture, PictureForOtherProgramsIsTheDrawnDiagram)
+TEST_F(GraphControlPaintFixture, PrintedReadoutsKeepTheirProportionsInsideThePage)
 {
-    TKVGraphControl* window = MakeWindow(TwoLines());
-    const TKVGraphControl::Picture picture = window->MakePicture();
-    ASSERT_NE(picture.m_Metafile, nullptr);
-    ASSERT_TRUE(picture.m_Bitmap.IsOk());
-    EXPECT_EQ(picture.m_Bitmap.GetSize(), window->GetClientSize());
-    const wxImage image = picture.m_Bitmap.ConvertToImage();
-    EXPECT_GT(CountLike(image, wxRect(image.GetSize()), kRed), 50);
-    EXPECT_GT(CountLike(image, wxRect(image.GetSize()), kGreen), 50);
-    EXPECT_FALSE(window->IsLayoutValid()); // the window lays out anew
+    // Values with many digits make long readouts.
+    DiagDataObj stored;
+    stored.m_AutoMode = 0;
+    GraphDataObj g;
+    g.SetName(u"long");
+    g.SetCount(20);
+    for (int i = 0; i < 20; ++i) {
+        g.XData()[i] = 0.5 + i * 0.41234567891;
+        g.YData()[i] = Cpx(1 + i * 0.3987654321);
+    }
+    g.m_Options = GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2;
+    stored.m_Graphs.AddGraph(g, false);
+    for (PlotRec* plot : {&stored.m_Plot0, &stored.m_Plot1}) {
+        plot->m_XAxes[0].m_Min = 0;
+        plot->m_XAxes[0].m_Max = 10;
+        plot->m_YAxes[0].m_Options = AchsenRec::kShown;
+        plot->m_YAxes[0].m_Min = 0;
+        plot->m_YAxes[0].m_Max = 10;
+    }
+    struct Case {
+        const char* what;
+        wxSize paper;
+        bool second;
+        bool difference; // else the position readout of diagram 1 alone
+    };
+    const Case cases[] = {
+        {"portrait, one line", {595, 842}, false, false},   {"landscape, one line", {842, 595}, false, false},
+        {"portrait, two lines", {595, 842}, false, true},   {"landscape, two lines", {842, 595}, false, true},
+        {"portrait, two diagrams", {595, 842}, true, true}, {"landscape, two diagrams", {842, 595}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stored.m_Plot1.m_Conversion = c.second ? PlotRec::kRealPart : PlotRec::kPlotOff;
+        stored.m_Plot1.m_PlotIndex = 1;
+        TKVGraphControl* window = MakeWindow(stored, c.second ? wxSize(400, 566) : wxSize(566, 400));
+        ASSERT_EQ(window->m_DiagData.HasSecondPlot(), c.second);
+        for (int d = 0; d < (c.second ? 2 : 1); ++d) {
+            KVDiagObj& diagram = window->Diagram(d);
+            diagram.PositionMarker().Show(true);
+            diagram.DifferenceMarker().Show(true);
+            diagram.MoveMarker(KVDiagObj::kLastPoint, 0);
+            if (c.difference) {
+                diagram.SetHelperMarker(true);
+                diagram.MoveMarker(KVDiagObj::kFirstPoint, 0);
+                ASSERT_NE(diagram.DifferenceReadout().Length(), 0u);
+            }
+        }
+        const wxString line = "Diag 1 Pos :" + ToWxString(window->Diagram(0).PositionReadout());
+        const auto print = [&] {
+            wxBitmap paper(c.paper, 24);
+            {
+                wxMemoryDC dc(paper);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                window->PrintDiagram(dc, c.paper.x, c.paper.y);
+            }
+            return paper.ConvertToImage();
+        };
+        const wxImage withReadouts = print();
+        // The page's layout takes the crosshairs away: the second print has
+        // the same diagram without readouts.
+        const Ink ink = Differences(print(), withReadouts);
+        const wxRect& text = ink.box;
+        ASSERT_FALSE(text.IsEmpty());
+        EXPECT_GT(text.x, c.paper.x / 10);
+        EXPECT_LE(text.GetRight(), c.paper.x * 96 / 100);
+        EXPECT_LE(text.GetBottom(), c.paper.y * 96 / 100);
+        if (!c.difference) {
+            // Letters as wide and as far apart, for their height, as on the
+            // screen: the line's length and the columns its letters cover.
+            const Ink reference = InkOf(line, 40);
+            const auto relative = [&](double printed, double screen) {
+                return (printed / text.height) / (screen / reference.box.height);
+            };
+            EXPECT_NEAR(relative(text.width, reference.box.width), 1.0, 0.12) << text.width << " x " << text.height;
+            EXPECT_NEAR(relative(ink.columns, reference.columns), 1.0, 0.15) << ink.columns << " columns";
+        }
+        window->Destroy();
+    }
+}
+
+TEST_F(GraphControlPaintFixture, PictureForOtherProgramsIsTheDrawnDiagramAtADocumentsSize)
+{
+    struct Case {
+        wxSize client;
+        wxSize bitmap;
+    };
+    // 150 dpi of the window's screen size, at least 1600 pixels wide.
+    for (const Case& c : {Case{{378, 267}, {1600, 1130}}, Case{{1200, 848}, {1875, 1325}}}) {
+        SCOPED_TRACE(c.client.x);
+        TKVGraphControl* window = MakeWindow(TwoLines(), c.client);
+        ASSERT_EQ(window->GetClientSize(), c.client);
+        const TKVGraphControl::Picture picture = window->MakePicture();
+        ASSERT_NE(picture.m_Metafile, nullptr);
+        ASSERT_TRUE(picture.m_Bitmap.IsOk());
+        EXPECT_EQ(picture.m_Bitmap.GetSize(), c.bitmap);
+        const wxImage image = picture.m_Bitmap.ConvertToImage();
+        EXPECT_GT(CountLike(image, wxRect(image.GetSize()), kRed), 50);
+        EXPECT_GT(CountLike(image, wxRect(image.GetSize()), kGreen), 50);
+        EXPECT_FALSE(window->IsLayoutValid()); // the window lays out anew
+        window->Destroy();
+    }
+}
+
+TEST_F(GraphControlPaintFixture, LabelAndLegendFramesInPicturesAreThoseTheWindowShows)
+{
+    DiagDataObj stored = TwoLines();
+    stored.m_LegendFrame = 1;
+    stored.m_Labels.Add();
+    LabelObj& label = stored.m_Labels.Current();
+    label.m_Label = u"   "; // a frame with nothing inside
+    label.m_Flags = LabelObj::kShowText | LabelObj::kFrame;
+    label.m_Font.m_size = 14;
+    label.m_XPos = 7.0;
+    label.m_YPos = 1.5;
+    TKVGraphControl* window = MakeWindow(stored, wxSize(378, 267));
+    struct Case {
+        const char* what;
+        wxSize size; // of the picture; empty: the window's own paint
+    };
+    for (const Case& c : {Case{"window", {}}, Case{"picture twice the window's size", {756, 534}},
+                          Case{"picture for documents", window->PictureBitmapSize()}}) {
+        SCOPED_TRACE(c.what);
+        const bool own = c.size == wxSize();
+        wxBitmap bitmap(own ? window->GetClientSize() : c.size, 24);
+        // The frames' top edges and their horizontal middles, in pixels.
+        wxPoint legendTop, labelTop;
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            if (own)
+                window->PaintTo(dc);
+            else
+                window->DrawPicture(dc, c.size);
+            const FunkMenueObj& legend = window->Legend();
+            legendTop =
+                wxPoint(dc.LogicalToDeviceX((legend.m_left + legend.m_right) / 2), dc.LogicalToDeviceY(legend.m_top));
+            const LabelObj& drawn = window->m_DiagData.m_Labels.Current();
+            const DiagramPoint corner = LabelGeometry::Position(drawn, window->Diagram(0), true);
+            labelTop = wxPoint(dc.LogicalToDeviceX(corner.x + drawn.m_LabelWidth / 2), dc.LogicalToDeviceY(corner.y));
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        // One window pixel, in the picture's pixels.
+        const double pixel = static_cast<double>(image.GetWidth()) / window->GetClientSize().x;
+        const int reach = static_cast<int>(3 * pixel) + 2;
+        for (const wxPoint& edge : {legendTop, labelTop}) {
+            const LineProfile across = ProfileAcross(image, edge.x, edge.y - reach, edge.x, edge.y + reach);
+            EXPECT_LT(across.darkest, 70) << edge.x << "," << edge.y;
+            EXPECT_NEAR(across.dark, pixel, 1.5) << edge.x << "," << edge.y;
+        }
+    }
+    window->Destroy();
 }
 
 TEST_F(GraphControlPaintFixture, FunctionNameCheckAsksUntilTheNameIsFree)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
+
 namespace {
 
 // OnSaveDocument and OnOpenDocument are the toolkit's entry points; the
