@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/KVXmlWriter.h"
 
+#include "base/KVXmlEncodingName.h"
 #include "base/KVXmlNode.h"
 
 #include <wx/strconv.h>
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr size_t kFlushSize = 1 << 16;
-
-bool IsUtf8Name(std::u16string_view name)
-{
-    std::u16string lower;
-    for (char16_t c : name)
-        lower += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
-    return lower.empty() || lower == u"utf-8" || lower == u"utf8";
-}
 
 bool IsXmlChar(char32_t cp)
 {
@@ -98,6 +91,16 @@ std::unique_ptr<wxMBConv> MakeAsciiCompatibleConverter(std::u16string_view name)
     const size_t n = conv->FromWChar(bytes, sizeof bytes, probe, sizeof expected - 1);
     if (n != sizeof expected - 1 || std::string_view(bytes, n) != std::string_view(expected, n))
         return nullptr;
+    // The reader maps the bytes of an encoding it does not know one by one:
+    // an encoding that writes a character as several bytes would not read
+    // back.
+    static const wchar_t kScripts[] = {0x00E9, 0x0416, 0x05D0, 0x0E01, 0x3042, 0x4E00, 0xAC00};
+    for (wchar_t c : kScripts) {
+        const wchar_t one[2] = {c, 0};
+        const size_t got = conv->FromWChar(bytes, sizeof bytes, one, 1);
+        if (got != wxCONV_FAILED && got > 1)
+            return nullptr;
+    }
     return conv;
 }
 
@@ -107,12 +110,10 @@ KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
     : m_out(out)
     , m_declaredEncoding(encoding.View())
 {
-    if (!IsUtf8Name(encoding.View())) {
+    // Every name of UTF-8 is declared as the one the parser itself knows.
+    if (!IsUtf8EncodingName(encoding.View()))
         m_conv = MakeAsciiCompatibleConverter(encoding.View());
-        if (!m_conv)
-            m_declaredEncoding = u"utf-8";
-    }
-    if (m_declaredEncoding.empty())
+    if (!m_conv)
         m_declaredEncoding = u"utf-8";
 }
 

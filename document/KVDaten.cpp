@@ -100,7 +100,7 @@ void KVDaten::ClampLoadedValues()
         equations.m_SelEnd = std::min(equations.m_SelEnd, equations.m_Text.Length());
     }
     for (DiagDataObj& diagram : *m_DiagramList)
-        diagram.RepairSettings();
+        diagram.RepairSettings(false); // the window's set-up checks the main axes
     for (PictureObj& picture : *m_PictureList) {
         picture.m_WinWidth = std::max(0, picture.m_WinWidth);
         picture.m_WinHeight = std::max(0, picture.m_WinHeight);

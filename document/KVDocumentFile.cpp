@@ -78,7 +78,9 @@ void ConvertDocument(KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
 }
 
 // Position of the first character after a UTF-8 byte-order mark and
-// blanks, tabs and line ends; -1 when the file holds nothing else.
+// blanks, tabs and line ends, which is "<" in an XML file; -1 for a file of
+// no bytes at all. A file of only such characters is no empty document: its
+// first byte is not the end of the file.
 std::streamoff FirstSignificant(std::istream& in, char& first)
 {
     std::streamoff position = 0;
@@ -92,7 +94,8 @@ std::streamoff FirstSignificant(std::istream& in, char& first)
         }
         ++position;
     }
-    return -1;
+    first = 0;
+    return position == 0 ? -1 : 0;
 }
 
 } // namespace
@@ -110,7 +113,6 @@ void ToDisplayFormat(KVDaten& data, DiagDataPtArrObj* diagrams)
 KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* xmlError)
 {
     data.ResetToNew();
-    data.ReadBudget().Reset();
     data.m_DocumentFolder = FolderOf(path);
     struct stat info { };
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
@@ -129,9 +131,11 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* 
         // The parser takes a byte-order mark, but no blanks before the
         // declaration: it starts at the "<".
         in.seekg(start);
+        data.ReadBudget().ResetFor(in, '<');
         result = LoadDocumentXml(data, in, xmlError) ? KVLoadResult::Loaded : KVLoadResult::ReadFailed;
     } else {
         in.seekg(0);
+        data.ReadBudget().ResetFor(in, '\n');
         result = ReadLegacyDocument(data, in) ? KVLoadResult::Loaded : KVLoadResult::ReadFailed;
         data.ClampLoadedValues();
     }

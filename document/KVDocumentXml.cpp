@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kMinZoom = 10; // the zoom box's range, percent
 constexpr int kMaxZoom = 1000;
-// Highest element numbers of the lists a document names by number.
-constexpr int kMaxWindowNumber = 999; // diagrams, pictures, equations windows
-constexpr int kMaxTemplateNumber = 999;
-constexpr int kMaxListNumber = 999; // parameters, submodules, panels
 
 bool StartsWith(const RVPStr& name, std::u16string_view prefix)
 {
@@ -211,7 +207,7 @@ void ReadFunctions(KVDaten& data, const KVXmlNode& element)
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         // Entry 0 is the placeholder: "Function0" names no line.
         const int n = StartsWith(child->GetName(), u"Function") ? ElementNumber(child->GetName(), 8) : -1;
-        if (n < 1 || !GotoElement(*data.m_FunctionList, n, kMaxElementNumber, &data.ReadBudget()))
+        if (n < 1 || !GotoElement(*data.m_FunctionList, n, &data.ReadBudget()))
             continue;
         RVPStr text = XmlValueText(*child);
         UnescapeControlChars(text);
@@ -251,7 +247,7 @@ void ReadTemplate(AuflVorlageStruct& entry, const KVXmlNode& item, KVElementBudg
         else if (name == u"ParamList") {
             for (const KVXmlNode* param = child->GetChildren(); param; param = param->GetNext()) {
                 const int k = StartsWith(param->GetName(), u"Param") ? ElementNumber(param->GetName(), 5) : -1;
-                if (GotoElement(entry.m_ParamList, k - 1, kMaxListNumber, &budget))
+                if (GotoElement(entry.m_ParamList, k - 1, &budget))
                     entry.m_ParamList.Current() = XmlValueText(*param);
             }
         }
@@ -262,7 +258,7 @@ void ReadSolve(KVDaten& data, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const int i = StartsWith(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
-        if (GotoElement(data.m_SolveTemplates, i, kMaxTemplateNumber, &data.ReadBudget()))
+        if (GotoElement(data.m_SolveTemplates, i, &data.ReadBudget()))
             ReadTemplate(data.m_SolveTemplates.Current(), *child, data.ReadBudget());
     }
 }
@@ -327,14 +323,14 @@ void ReadApproximation(KVDaten& data, const KVXmlNode& element)
 }
 
 template <typename List, typename Read>
-void ReadNumberedList(List& list, const KVXmlNode& element, const char16_t* prefix, int maxNumber,
-                      KVElementBudget& budget, Read read)
+void ReadNumberedList(List& list, const KVXmlNode& element, const char16_t* prefix, KVElementBudget& budget,
+                      Read read)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
         const uint32_t length = FastString<char16_t>::StrLen(prefix);
         const int n = StartsWith(name, prefix) ? ElementNumber(name, length) : -1;
-        if (GotoElement(list, n - 1, maxNumber - 1, &budget))
+        if (GotoElement(list, n - 1, &budget))
             read(list.Current(), *child);
     }
 }
@@ -369,21 +365,21 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
             ReadApproximation(data, *child);
         else if (StartsWith(name, u"Diagram")) {
             const int n = ElementNumber(name, 7);
-            if (GotoElement(*data.m_DiagramList, n - 1, kMaxWindowNumber - 1, &budget))
+            if (GotoElement(*data.m_DiagramList, n - 1, &budget))
                 ReadDiagramXml(data.m_DiagramList->Current(), *child, &budget, data.m_DocumentFolder);
         } else if (StartsWith(name, u"Picture")) {
             const int n = ElementNumber(name, 7);
-            if (GotoElement(*data.m_PictureList, n - 1, kMaxWindowNumber - 1, &budget))
+            if (GotoElement(*data.m_PictureList, n - 1, &budget))
                 ReadPictureXml(data.m_PictureList->Current(), *child);
         } else if (StartsWith(name, u"Equations")) {
             const int n = ElementNumber(name, 9);
-            if (GotoElement(*data.m_EquationsList, n - 1, kMaxWindowNumber - 1, &budget))
+            if (GotoElement(*data.m_EquationsList, n - 1, &budget))
                 ReadEquationsXml(data.m_EquationsList->Current(), *child);
         } else if (name == u"Submodules") {
-            ReadNumberedList(data.m_Submodules, *child, u"Module", kMaxListNumber, budget,
+            ReadNumberedList(data.m_Submodules, *child, u"Module", budget,
                              [](RVPStr& path, const KVXmlNode& e) { path = XmlValueText(e); });
         } else if (name == u"OpenPanels") {
-            ReadNumberedList(data.m_OpenPanels, *child, u"Panel", kMaxListNumber, budget,
+            ReadNumberedList(data.m_OpenPanels, *child, u"Panel", budget,
                              [](int& code, const KVXmlNode& e) { code = ReadIntValue(e); });
         }
     }

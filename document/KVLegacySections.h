@@ -4,6 +4,7 @@
 #include "base/RVPStr.h"
 
 #include <cstdint>
+#include <map>
 #include <iosfwd>
 
 class KVDaten;
@@ -56,5 +57,6 @@ public:
 private:
     KVDaten& m_Data;
     std::istream& m_In;
-    int32_t m_PictureSize = 0;
+    // "Picture_Size" of each picture by its list index: 0 until set.
+    std::map<int, int32_t> m_PictureSizes;
 };

@@ -122,6 +122,12 @@ bool TKVDocument::LoadDocument(const wxString& path)
     }
     SwapContents(fresh);
     m_EmptyFile = result == KVLoadResult::Empty;
+    // A file whose numbers point far beyond what it holds still opens, but
+    // the user learns that it did not open whole.
+    if (const long dropped = fresh.ReadBudget().Dropped(); dropped > 0)
+        ReportFileError(wxString::Format(
+            _("Not all of %s could be read: %ld numbered elements lie beyond what the file holds and were left out."),
+            path, dropped));
     return true;
 }
 
