@@ -10,6 +10,7 @@
 
 #include <wx/string.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -110,16 +111,29 @@ void ToDisplayFormat(KVDaten& data, DiagDataPtArrObj* diagrams)
     ConvertDocument(data, diagrams, false);
 }
 
-KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* xmlError)
+KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, KVLoadDetail* detail)
 {
+    KVLoadDetail unused;
+    KVLoadDetail& why = detail ? *detail : unused;
+    why = KVLoadDetail();
     data.ResetToNew();
     data.m_DocumentFolder = FolderOf(path);
     struct stat info { };
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0) {
+        why.m_SystemError = errno;
         return KVLoadResult::CannotOpen;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        why.m_SystemError = EISDIR;
+        return KVLoadResult::CannotOpen;
+    }
+    if (!S_ISREG(info.st_mode))
+        return KVLoadResult::NotADocument; // a device or a pipe
     std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    if (!in.is_open()) {
+        why.m_SystemError = errno ? errno : EACCES;
         return KVLoadResult::CannotOpen;
+    }
 
     char first = 0;
     const std::streamoff start = FirstSignificant(in, first);
@@ -132,12 +146,20 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* 
         // declaration: it starts at the "<".
         in.seekg(start);
         data.ReadBudget().ResetFor(in, '<');
-        result = LoadDocumentXml(data, in, xmlError) ? KVLoadResult::Loaded : KVLoadResult::ReadFailed;
+        bool endedEarly = false;
+        if (LoadDocumentXml(data, in, &why.m_XmlError, &endedEarly, &why.m_Line))
+            result = KVLoadResult::Loaded;
+        else
+            result = endedEarly ? KVLoadResult::EndsEarly : KVLoadResult::ReadFailed;
     } else {
         in.seekg(0);
         data.ReadBudget().ResetFor(in, '\n');
-        result = ReadLegacyDocument(data, in) ? KVLoadResult::Loaded : KVLoadResult::ReadFailed;
+        result = ReadLegacyDocument(data, in) ? KVLoadResult::Loaded : KVLoadResult::NotADocument;
         data.ClampLoadedValues();
+    }
+    if (in.bad()) {
+        why.m_SystemError = EIO;
+        result = KVLoadResult::ReadFailed;
     }
     ToDisplayFormat(data);
     const ZahlFormatObj format(data.GetNumberFormat());
@@ -145,7 +167,8 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* 
     return result;
 }
 
-KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store)
+KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store,
+                                          int* systemError)
 {
     DiagDataPtArrObj windowDiagrams;
     DiagDataPtArrObj* diagrams = nullptr;
@@ -165,7 +188,8 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
         format.DisplayToInternal(data.m_Approx.m_ParamStr);
 
     const KVSafeFileWriter::Result result =
-        KVSafeFileWriter::Write(path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); });
+        KVSafeFileWriter::Write(path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); },
+                                systemError);
 
     if (result == KVSafeFileWriter::Result::Written && store) {
         data.m_DiagramList->Clear();

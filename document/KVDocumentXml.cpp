@@ -190,11 +190,16 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
     return document.Save(out) && out.good();
 }
 
-bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error)
+bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error, bool* endedEarly, int* line)
 {
     KVXmlDocument document(&data);
-    if (!document.Load(in, error))
+    if (!document.Load(in, error)) {
+        if (endedEarly)
+            *endedEarly = document.LoadEndedEarly();
+        if (line)
+            *line = document.LoadErrorLine();
         return false;
+    }
     ReadDocumentXml(data, document);
     data.ClampLoadedValues();
     return true;

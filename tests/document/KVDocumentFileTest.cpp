@@ -53,17 +53,18 @@ TEST(KVDocumentFileTest, TheFirstCharacterChoosesTheFormat)
         {"blanks.rud", std::string(" \r\n\t") + kMinimal, KVLoadResult::Loaded, 150},
         {"bom-blanks.rud", std::string("\xEF\xBB\xBF\n ") + kMinimal, KVLoadResult::Loaded, 150},
         {"empty.rud", "", KVLoadResult::Empty, 100},
-        {"blank.rud", " \n", KVLoadResult::ReadFailed, 100}, // only a file of no bytes is empty
+        {"blank.rud", " \n", KVLoadResult::NotADocument, 100}, // only a file of no bytes is empty
         {"legacy.rud", "Doc V 5\nZoom:200\n", KVLoadResult::Loaded, 200},
-        {"broken.rud", "<Kalvora_Document><Editor><Zoom>150</Zoom>", KVLoadResult::ReadFailed, 100},
-        {"noversion.rud", "Zoom:200\n", KVLoadResult::ReadFailed, 100},
+        {"broken.rud", "<Kalvora_Document><Editor><Zoom>150</Zoom>", KVLoadResult::EndsEarly, 100},
+        {"mismatched.rud", "<Kalvora_Document><Editor></Zoom></Editor>", KVLoadResult::ReadFailed, 100},
+        {"noversion.rud", "Zoom:200\n", KVLoadResult::NotADocument, 100},
     };
     for (const Case& c : cases) {
         dir.Write(c.name, "");
         std::ofstream(Path(dir, c.name), std::ios::binary) << c.bytes;
         KVDaten data;
         EXPECT_EQ(LoadDocumentFile(data, Path(dir, c.name)), c.expected) << c.name;
-        if (c.expected != KVLoadResult::ReadFailed) {
+        if (c.expected == KVLoadResult::Loaded || c.expected == KVLoadResult::Empty) {
             EXPECT_EQ(data.m_Zoom, c.zoom) << c.name;
         }
     }
@@ -122,9 +123,12 @@ TEST(KVDocumentFileTest, LargeDocumentsReopenWithEveryElement)
 TEST(KVDocumentFileTest, OnlyRegularFilesAreOpened)
 {
     TempDir dir;
-    for (const std::string& path : {std::string("/dev/zero"), dir.Path().utf8_string(), Path(dir, "missing.rud")}) {
-        KVDaten data;
-        EXPECT_EQ(LoadDocumentFile(data, path), KVLoadResult::CannotOpen) << path;
+    KVDaten data;
+    EXPECT_EQ(LoadDocumentFile(data, "/dev/zero"), KVLoadResult::NotADocument); // never read
+    for (const std::string& path : {dir.Path().utf8_string(), Path(dir, "missing.rud")}) {
+        KVLoadDetail detail;
+        EXPECT_EQ(LoadDocumentFile(data, path, &detail), KVLoadResult::CannotOpen) << path;
+        EXPECT_NE(detail.m_SystemError, 0) << path;
     }
 }
 

@@ -129,7 +129,7 @@ TEST(KVHostileFilesTest, EachLoadsOrFailsCleanly)
              EXPECT_EQ(std::u16string(std::next(labels.begin())->m_Label.View()), u"w");
          }},
         {"cut off in the middle", Xml("<Picture1><DataBase64><![CDATA[QUJD]]></DataBase64></Picture1>").substr(0, 70),
-         KVLoadResult::ReadFailed, nullptr},
+         KVLoadResult::EndsEarly, nullptr},
     };
     TempDir dir;
     for (const HostileCase& c : cases) {

@@ -139,7 +139,7 @@ TEST(KVLoadedStateTest, ValuesComeBackAsTheFileGivesThem)
                  EXPECT_EQ(font->m_size, 12);
              }
          }},
-        {"only blanks and line ends", " \n\r\n\t ", KVLoadResult::ReadFailed, nullptr},
+        {"only blanks and line ends", " \n\r\n\t ", KVLoadResult::NotADocument, nullptr},
     };
     RunCases(std::begin(cases), std::end(cases));
 }
