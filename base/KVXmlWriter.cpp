@@ -121,13 +121,39 @@ KVXmlWriter::~KVXmlWriter() = default;
 
 bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
 {
+    Begin(version);
+    WriteSubtree(root, 0);
+    return Finish();
+}
+
+void KVXmlWriter::Begin(const RVPStr& version)
+{
     Ascii("<?xml version=\"");
     // A file read without declaration has no version; "version" is required.
     WritePropertyValue(version.Length() ? version.View() : u"1.0");
     Ascii("\" encoding=\"");
     WritePropertyValue(m_declaredEncoding);
     Ascii("\"?>\n");
+}
 
+void KVXmlWriter::OpenElement(const KVXmlNode& element, int depth)
+{
+    if (depth > 0)
+        WriteIndent(depth);
+    WriteElementStart(element, true);
+}
+
+void KVXmlWriter::CloseElement(const KVXmlNode& element, int depth)
+{
+    WriteIndent(depth);
+    Ascii("</");
+    WriteName(element.GetName().View());
+    Ascii(">");
+    FlushIfFull();
+}
+
+void KVXmlWriter::WriteSubtree(KVXmlNode& top, int topDepth)
+{
     // Depth-first in a loop: a deeply nested tree read from a hostile file
     // must not exhaust the stack.
     struct Frame {
@@ -135,12 +161,14 @@ bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
         KVXmlNode* nextChild;
     };
     std::vector<Frame> stack;
-    WriteElementStart(root);
-    if (root.GetChildren())
-        stack.push_back({&root, root.GetChildren()});
+    if (topDepth > 0)
+        WriteIndent(topDepth);
+    WriteElementStart(top, top.GetChildren() != nullptr);
+    if (top.GetChildren())
+        stack.push_back({&top, top.GetChildren()});
     while (!stack.empty() && m_ok) {
         Frame& frame = stack.back();
-        const int depth = static_cast<int>(stack.size()) - 1;
+        const int depth = topDepth + static_cast<int>(stack.size()) - 1;
         if (!frame.nextChild) {
             if (frame.element->GetLastChild()->GetType() != KVXML_TEXT_NODE)
                 WriteIndent(depth);
@@ -158,7 +186,7 @@ bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
             break;
         case KVXML_ELEMENT_NODE:
             WriteIndent(depth + 1);
-            WriteElementStart(*child);
+            WriteElementStart(*child, child->GetChildren() != nullptr);
             if (child->GetChildren())
                 stack.push_back({child, child->GetChildren()});
             break;
@@ -173,6 +201,11 @@ bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
         }
         FlushIfFull();
     }
+    FlushIfFull();
+}
+
+bool KVXmlWriter::Finish()
+{
     Ascii("\n");
     m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_buffer.clear();
@@ -180,7 +213,7 @@ bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
     return m_ok && m_out.good();
 }
 
-void KVXmlWriter::WriteElementStart(const KVXmlNode& element)
+void KVXmlWriter::WriteElementStart(const KVXmlNode& element, bool open)
 {
     Ascii("<");
     WriteName(element.GetName().View());
@@ -191,7 +224,7 @@ void KVXmlWriter::WriteElementStart(const KVXmlNode& element)
         WritePropertyValue(p->GetValue().View());
         Ascii("\"");
     }
-    Ascii(element.GetChildren() ? ">" : "/>");
+    Ascii(open ? ">" : "/>");
 }
 
 void KVXmlWriter::WriteIndent(int depth)

@@ -167,8 +167,7 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, KVLoadDeta
     return result;
 }
 
-KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store,
-                                          int* systemError)
+KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store, int* systemError)
 {
     DiagDataPtArrObj windowDiagrams;
     DiagDataPtArrObj* diagrams = nullptr;
@@ -187,9 +186,8 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
     else
         format.DisplayToInternal(data.m_Approx.m_ParamStr);
 
-    const KVSafeFileWriter::Result result =
-        KVSafeFileWriter::Write(path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); },
-                                systemError);
+    const KVSafeFileWriter::Result result = KVSafeFileWriter::Write(
+        path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); }, systemError);
 
     if (result == KVSafeFileWriter::Result::Written && store) {
         data.m_DiagramList->Clear();

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 enum class Key {
     CurrentFunction,
     FunctionText,
@@ -217,8 +216,7 @@ void LegacyReader::ApplyMainKey(Key key, const LegacyKeyLine& line)
     case Key::FunctionText:
     case Key::FunctionName: {
         const int back = functions.Index();
-        if (line.m_Number < kMaxElementNumber &&
-            GotoElement(functions, static_cast<int>(line.m_Number) + 1, &budget)) {
+        if (line.m_Number < kMaxElementNumber && GotoElement(functions, static_cast<int>(line.m_Number) + 1, &budget)) {
             (key == Key::FunctionText ? functions.Current().m_expression : functions.Current().m_label) = t;
             functions.Goto(back);
         }

@@ -4,8 +4,8 @@
 #include "base/RVPStr.h"
 
 #include <cstdint>
-#include <map>
 #include <iosfwd>
+#include <map>
 
 class KVDaten;
 class PictureObj;

@@ -98,8 +98,7 @@ bool TKVDocument::OnSaveModified()
 
 void TKVDocument::ReportOpenError(const wxString& file, wxWindow* parent)
 {
-    KVMessageBox(OpenErrorText(file, OpenFailure(file.utf8_string())), AppCaption(), wxOK | wxICON_EXCLAMATION,
-                 parent);
+    KVMessageBox(OpenErrorText(file, OpenFailure(file.utf8_string())), AppCaption(), wxOK | wxICON_EXCLAMATION, parent);
 }
 
 int TKVDocument::OpenFailure(const std::string& path)

@@ -200,8 +200,9 @@ TEST(KVXmlWriterTest, EveryDeclaredEncodingSurvivesARoundTrip)
     for (const char* encoding : {"utf8", "UTF8", "utf-8", "ISO-8859-1", "windows-1252", "latin1", "Shift_JIS"}) {
         SCOPED_TRACE(encoding);
         KVXmlDocument doc;
-        ASSERT_TRUE(LoadFromString(doc, std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
-                                            "\"?><R a=\"&#233;\">a&#137;b&#233;&#19968;</R>"));
+        ASSERT_TRUE(LoadFromString(doc,
+                                   std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+                                       "\"?><R a=\"&#233;\">a&#137;b&#233;&#19968;</R>"));
         const std::string saved = SaveToString(doc);
         KVXmlDocument back;
         wxString error;
