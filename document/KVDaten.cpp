@@ -121,5 +121,9 @@ void KVDaten::ReadFontElement(const KVXmlNode* node, FontRec& font)
 
 void KVDaten::OnXmlCDataSection(KVXmlDocument& partial)
 {
+    // The full pass meets every element of the partial tree again: what
+    // is left out is counted there.
+    const long dropped = m_ReadBudget.Dropped();
     ReadDocumentXml(*this, partial);
+    m_ReadBudget.UncountDropsSince(dropped);
 }

@@ -58,6 +58,9 @@ public:
     long Left() const { return m_Left; }
     /// Elements (or point counts) a read left out for want of budget.
     long Dropped() const { return m_Dropped; }
+    /// Takes back the refusals counted after Dropped() was count: a pass
+    /// whose elements a later pass meets again does not count them twice.
+    void UncountDropsSince(long count) { m_Dropped = count; }
 
 private:
     bool TakeFrom(long& left, long n)
