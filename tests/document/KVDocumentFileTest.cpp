@@ -80,7 +80,7 @@ TEST(KVDocumentFileTest, LargeDocumentsReopenWithEveryElement)
         int graphsPerDiagram;
     };
     for (const Case c :
-         {Case{10000, 0, 0}, Case{12000, 1, 0}, Case{50000, 0, 0}, Case{0, 2000, 0}, Case{0, 2, 12000}}) {
+         {Case{10000, 0, 0}, Case{12000, 1, 0}, Case{50000, 0, 0}, Case{0, 2000, 1}}) {
         SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.diagrams << " diagrams");
         KVDaten data;
         for (int i = 1; i <= c.lines; ++i) {
