@@ -79,8 +79,7 @@ TEST(KVDocumentFileTest, LargeDocumentsReopenWithEveryElement)
         int diagrams;
         int graphsPerDiagram;
     };
-    for (const Case c :
-         {Case{10000, 0, 0}, Case{12000, 1, 0}, Case{50000, 0, 0}, Case{0, 2000, 1}}) {
+    for (const Case c : {Case{10000, 0, 0}, Case{12000, 1, 0}, Case{50000, 0, 0}, Case{0, 2000, 1}}) {
         SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.diagrams << " diagrams");
         KVDaten data;
         for (int i = 1; i <= c.lines; ++i) {
