@@ -47,7 +47,10 @@ bool KVXmlDocument::Load(std::istream& in, wxString* message)
     KVXmlParsingContext context(m_streamingTarget);
     RVPStr errorText;
     int errorLine = 0;
-    if (!context.Parse(in, errorText, errorLine)) {
+    const bool parsed = context.Parse(in, errorText, errorLine);
+    m_loadEndedEarly = !parsed && context.EndedEarly();
+    m_loadErrorLine = parsed ? 0 : errorLine;
+    if (!parsed) {
         if (message)
             *message = wxString::Format(_("XML parsing error: '%s' at line %d"), ToWxString(errorText), errorLine);
         return false;

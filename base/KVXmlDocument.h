@@ -51,10 +51,16 @@ public:
     /// with the parser's message and line. It shows and logs nothing: the
     /// caller decides what the user sees.
     bool Load(std::istream& in, wxString* message = nullptr);
+    /// After a failed Load: whether the input ended inside the document (a
+    /// file cut short), and the line the parser stopped at.
+    bool LoadEndedEarly() const { return m_loadEndedEarly; }
+    int LoadErrorLine() const { return m_loadErrorLine; }
 
 private:
     RVPStr m_version;
     RVPStr m_encoding;
     KVXmlNode* m_root = nullptr;
     KVXmlCDataReceiver* m_streamingTarget; // not owned
+    bool m_loadEndedEarly = false;
+    int m_loadErrorLine = 0;
 };

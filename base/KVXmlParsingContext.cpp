@@ -3,6 +3,7 @@
 
 #include "base/KVXmlCDataReceiver.h"
 #include "base/KVXmlDocument.h"
+#include "base/KVXmlEncodingName.h"
 #include "base/KVXmlText.h"
 
 #include <wx/strconv.h>
@@ -65,7 +66,14 @@ void KVXmlParsingContext::Guarded(void* data, F&& body)
 
 bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorLine)
 {
-    m_parser = XML_ParserCreate(nullptr);
+    std::vector<char> block(kBlockSize);
+    in.read(block.data(), kBlockSize);
+    std::streamsize got = in.gcount();
+    // Expat knows "UTF-8" by that name only; the other names the writer
+    // takes for UTF-8 ("utf8") are read as UTF-8 too.
+    const std::string_view declared = DeclaredEncoding(std::string_view(block.data(), static_cast<size_t>(got)));
+    const bool utf8Alias = !declared.empty() && IsUtf8EncodingName(declared);
+    m_parser = XML_ParserCreate(utf8Alias ? "UTF-8" : nullptr);
     if (!m_parser) {
         errorText = u"out of memory";
         errorLine = 0;
@@ -79,10 +87,11 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
     XML_SetXmlDeclHandler(m_parser, OnXmlDeclaration);
     XML_SetUnknownEncodingHandler(m_parser, OnXmlUnknownEncoding, this);
 
-    std::vector<char> block(kBlockSize);
-    for (;;) {
-        in.read(block.data(), kBlockSize);
-        const std::streamsize got = in.gcount();
+    for (bool first = true;; first = false) {
+        if (!first) {
+            in.read(block.data(), kBlockSize);
+            got = in.gcount();
+        }
         const bool last = got < kBlockSize;
         if (in.bad()) {
             errorText = u"read error";
@@ -90,8 +99,12 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
             return false;
         }
         if (XML_Parse(m_parser, block.data(), static_cast<int>(got), last) == XML_STATUS_ERROR) {
+            const XML_Error code = XML_GetErrorCode(m_parser);
+            m_endedEarly = last && m_abortMessage.empty() &&
+                (code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN || code == XML_ERROR_PARTIAL_CHAR ||
+                 code == XML_ERROR_UNCLOSED_CDATA_SECTION);
             if (m_abortMessage.empty())
-                errorText = FromUtf8(XML_ErrorString(XML_GetErrorCode(m_parser)));
+                errorText = FromUtf8(XML_ErrorString(code));
             else
                 errorText = FromUtf8(m_abortMessage.c_str());
             const XML_Size line = XML_GetCurrentLineNumber(m_parser);
@@ -230,14 +243,13 @@ void XMLCALL KVXmlParsingContext::OnXmlCharacterData(void* data, const XML_Char*
             return;
         }
         // CDATA bytes stay as the parser gives them, never converted.
-        // A piece that would not fit starts a chunk of its own, reserved
-        // once, so a chunk never grows by copying.
+        // A piece that would not fit starts a chunk of its own. A chunk
+        // grows as its bytes come, so a small section holds little more
+        // than its bytes.
         KVXmlChunkList& chunks = *c.m_cdata;
         const size_t size = static_cast<size_t>(length);
-        if (chunks.Count() == 0 || std::prev(chunks.end())->size() + size > kChunkSize) {
+        if (chunks.Count() == 0 || std::prev(chunks.end())->size() + size > kChunkSize)
             chunks.Add();
-            std::prev(chunks.end())->reserve(std::max(kChunkSize, size));
-        }
         std::prev(chunks.end())->append(text, size);
     });
 }

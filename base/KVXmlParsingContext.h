@@ -36,6 +36,10 @@ public:
     /// with the parser's message and line in errorText and errorLine.
     bool Parse(std::istream& in, RVPStr& errorText, int& errorLine);
 
+    /// After a failed Parse: whether the input ended inside the document
+    /// (a file cut short), not at a fault in what it holds.
+    bool EndedEarly() const { return m_endedEarly; }
+
     KVXmlNode* TakeRoot() { return m_root.release(); }
     const RVPStr& GetVersion() const { return m_version; }
     const RVPStr& GetEncoding() const { return m_encoding; }
@@ -71,4 +75,5 @@ private:
     std::unique_ptr<KVXmlChunkList> m_cdata; // the section being read, or null
     KVXmlCDataReceiver* m_streamingTarget;
     std::string m_abortMessage;
+    bool m_endedEarly = false;
 };

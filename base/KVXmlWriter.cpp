@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/KVXmlWriter.h"
 
+#include "base/KVXmlEncodingName.h"
 #include "base/KVXmlNode.h"
 
 #include <wx/strconv.h>
@@ -12,14 +13,6 @@
 namespace {
 
 constexpr size_t kFlushSize = 1 << 16;
-
-bool IsUtf8Name(std::u16string_view name)
-{
-    std::u16string lower;
-    for (char16_t c : name)
-        lower += (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
-    return lower.empty() || lower == u"utf-8" || lower == u"utf8";
-}
 
 bool IsXmlChar(char32_t cp)
 {
@@ -98,6 +91,16 @@ std::unique_ptr<wxMBConv> MakeAsciiCompatibleConverter(std::u16string_view name)
     const size_t n = conv->FromWChar(bytes, sizeof bytes, probe, sizeof expected - 1);
     if (n != sizeof expected - 1 || std::string_view(bytes, n) != std::string_view(expected, n))
         return nullptr;
+    // The reader maps the bytes of an encoding it does not know one by one:
+    // an encoding that writes a character as several bytes would not read
+    // back.
+    static const wchar_t kScripts[] = {0x00E9, 0x0416, 0x05D0, 0x0E01, 0x3042, 0x4E00, 0xAC00};
+    for (wchar_t c : kScripts) {
+        const wchar_t one[2] = {c, 0};
+        const size_t got = conv->FromWChar(bytes, sizeof bytes, one, 1);
+        if (got != wxCONV_FAILED && got > 1)
+            return nullptr;
+    }
     return conv;
 }
 
@@ -107,12 +110,10 @@ KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
     : m_out(out)
     , m_declaredEncoding(encoding.View())
 {
-    if (!IsUtf8Name(encoding.View())) {
+    // Every name of UTF-8 is declared as the one the parser itself knows.
+    if (!IsUtf8EncodingName(encoding.View()))
         m_conv = MakeAsciiCompatibleConverter(encoding.View());
-        if (!m_conv)
-            m_declaredEncoding = u"utf-8";
-    }
-    if (m_declaredEncoding.empty())
+    if (!m_conv)
         m_declaredEncoding = u"utf-8";
 }
 
@@ -120,13 +121,39 @@ KVXmlWriter::~KVXmlWriter() = default;
 
 bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
 {
+    Begin(version);
+    WriteSubtree(root, 0);
+    return Finish();
+}
+
+void KVXmlWriter::Begin(const RVPStr& version)
+{
     Ascii("<?xml version=\"");
     // A file read without declaration has no version; "version" is required.
     WritePropertyValue(version.Length() ? version.View() : u"1.0");
     Ascii("\" encoding=\"");
     WritePropertyValue(m_declaredEncoding);
     Ascii("\"?>\n");
+}
 
+void KVXmlWriter::OpenElement(const KVXmlNode& element, int depth)
+{
+    if (depth > 0)
+        WriteIndent(depth);
+    WriteElementStart(element, true);
+}
+
+void KVXmlWriter::CloseElement(const KVXmlNode& element, int depth)
+{
+    WriteIndent(depth);
+    Ascii("</");
+    WriteName(element.GetName().View());
+    Ascii(">");
+    FlushIfFull();
+}
+
+void KVXmlWriter::WriteSubtree(KVXmlNode& top, int topDepth)
+{
     // Depth-first in a loop: a deeply nested tree read from a hostile file
     // must not exhaust the stack.
     struct Frame {
@@ -134,12 +161,14 @@ bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
         KVXmlNode* nextChild;
     };
     std::vector<Frame> stack;
-    WriteElementStart(root);
-    if (root.GetChildren())
-        stack.push_back({&root, root.GetChildren()});
+    if (topDepth > 0)
+        WriteIndent(topDepth);
+    WriteElementStart(top, top.GetChildren() != nullptr);
+    if (top.GetChildren())
+        stack.push_back({&top, top.GetChildren()});
     while (!stack.empty() && m_ok) {
         Frame& frame = stack.back();
-        const int depth = static_cast<int>(stack.size()) - 1;
+        const int depth = topDepth + static_cast<int>(stack.size()) - 1;
         if (!frame.nextChild) {
             if (frame.element->GetLastChild()->GetType() != KVXML_TEXT_NODE)
                 WriteIndent(depth);
@@ -157,7 +186,7 @@ bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
             break;
         case KVXML_ELEMENT_NODE:
             WriteIndent(depth + 1);
-            WriteElementStart(*child);
+            WriteElementStart(*child, child->GetChildren() != nullptr);
             if (child->GetChildren())
                 stack.push_back({child, child->GetChildren()});
             break;
@@ -172,6 +201,11 @@ bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
         }
         FlushIfFull();
     }
+    FlushIfFull();
+}
+
+bool KVXmlWriter::Finish()
+{
     Ascii("\n");
     m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_buffer.clear();
@@ -179,7 +213,7 @@ bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
     return m_ok && m_out.good();
 }
 
-void KVXmlWriter::WriteElementStart(const KVXmlNode& element)
+void KVXmlWriter::WriteElementStart(const KVXmlNode& element, bool open)
 {
     Ascii("<");
     WriteName(element.GetName().View());
@@ -190,7 +224,7 @@ void KVXmlWriter::WriteElementStart(const KVXmlNode& element)
         WritePropertyValue(p->GetValue().View());
         Ascii("\"");
     }
-    Ascii(element.GetChildren() ? ">" : "/>");
+    Ascii(open ? ">" : "/>");
 }
 
 void KVXmlWriter::WriteIndent(int depth)

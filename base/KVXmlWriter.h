@@ -28,8 +28,23 @@ public:
     /// would not read back or the stream failed.
     bool WriteDocument(const RVPStr& version, KVXmlNode& root);
 
+    /// The same in steps, so that a large document is written one part at
+    /// a time, each part's tree freed before the next is built: Begin (the
+    /// declaration), then elements opened and closed around subtrees, each
+    /// at its depth (the root at 0), then Finish. The bytes are those of
+    /// WriteDocument for the whole tree, as long as an opened element gets
+    /// at least one subtree.
+    void Begin(const RVPStr& version);
+    /// The start tag of element (its properties, not its children).
+    void OpenElement(const KVXmlNode& element, int depth);
+    void CloseElement(const KVXmlNode& element, int depth);
+    /// node and everything below it; CDATA chunks are given up as written.
+    void WriteSubtree(KVXmlNode& node, int depth);
+    /// The final line feed and the flush; false as for WriteDocument.
+    bool Finish();
+
 private:
-    void WriteElementStart(const KVXmlNode& element);
+    void WriteElementStart(const KVXmlNode& element, bool open);
     void WriteIndent(int depth);
     void WriteName(std::u16string_view name);
     void WriteTextNode(std::u16string_view text);

@@ -127,7 +127,7 @@ void DiagDataObj::CheckAxes()
     }
 }
 
-bool DiagDataObj::RepairSettings()
+bool DiagDataObj::RepairSettings(bool mainAxes)
 {
     bool changed = false;
     changed |= Clamp<uint32_t>(m_Points, 2, kMaxPoints, 200);
@@ -148,23 +148,19 @@ bool DiagDataObj::RepairSettings()
         changed |= Clamp<uint32_t>(plot->m_XCursor, 0, PlotRec::kAxes - 1, 0);
         changed |= Clamp<uint32_t>(plot->m_YCursor, 0, PlotRec::kAxes - 1, 0);
         changed |= Clamp<int32_t>(plot->m_NumDigits, 1, 10, 3);
-        bool valid = true;
-        for (int i = 0; i < PlotRec::kAxes; ++i) {
-            for (const AchsenRec* axis : {&plot->m_XAxes[i], &plot->m_YAxes[i]}) {
-                if ((i == 0 || axis->IsShown()) && !IsValidAxisRange(*plot, *axis))
-                    valid = false;
+        // Each unusable axis is repaired by itself (the default range, its
+        // name and options kept): the plot's other axes stay as they were.
+        for (int i = mainAxes ? 0 : 1; i < PlotRec::kAxes; ++i) {
+            for (AchsenRec* axis : {&plot->m_XAxes[i], &plot->m_YAxes[i]}) {
+                if ((i == 0 || axis->IsShown()) && !IsValidAxisRange(*plot, *axis)) {
+                    axis->m_Min = 1.0;
+                    axis->m_Max = 10.0;
+                    // One digit cannot tell the ends of even the default range apart.
+                    if (!IsValidAxisRange(*plot, *axis))
+                        plot->m_NumDigits = 3;
+                    changed = true;
+                }
             }
-        }
-        if (!valid) {
-            const uint32_t x = plot->m_XCursor;
-            const uint32_t y = plot->m_YCursor;
-            SetDefaultAxes(*plot);
-            plot->m_XCursor = x;
-            plot->m_YCursor = y;
-            // One digit cannot tell the ends of even the default range apart.
-            if (!IsValidAxisRange(*plot, plot->m_XAxes[0]) || !IsValidAxisRange(*plot, plot->m_YAxes[0]))
-                plot->m_NumDigits = 3;
-            changed = true;
         }
     }
     for (GraphDataObj& graph : m_Graphs.Graphs()) {

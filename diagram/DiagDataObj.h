@@ -36,10 +36,12 @@ public:
     /// ranges the program works with: cursors and graph axis indices 0-4,
     /// conversion 0-8 (plot 1 never off), plot indices 0 and 1, digits
     /// 1-10, points 2-2000000 (200 otherwise), helper mode 0-5, list
-    /// position inside the list, and every shown axis of both plots a valid
-    /// range (the plot's axes are reset otherwise). Returns whether anything
-    /// had to change.
-    bool RepairSettings();
+    /// position inside the list. An axis that is not a valid range, among
+    /// the shown axes 1-4 and, with mainAxes, axes 0, gets the default range
+    /// by itself, keeping its name and options; the other axes stay. A
+    /// document's main axes are left to the window's CheckAxes. Returns
+    /// whether anything had to change.
+    bool RepairSettings(bool mainAxes = true);
 
     GraphManagerObj m_Graphs;
 };

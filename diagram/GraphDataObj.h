@@ -86,6 +86,9 @@ public:
 
     const char16_t* Name() const { return m_Name; }
     const char16_t* FileName() const { return m_FileName; }
+    /// Whether the values live in a text file (the link bit, or a file name
+    /// read from a document) and cannot be edited here.
+    bool IsLinked() const { return (m_Options & kOptLinked) || m_FileName[0] != 0; }
     /// Copies at most 255 units of text (null empties).
     void SetName(const char16_t* text);
     void SetFileName(const char16_t* text);

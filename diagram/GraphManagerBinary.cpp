@@ -74,7 +74,6 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
     const bool version13 = std::strcmp(reinterpret_cast<const char*>(id), "\x06KVV1.3") == 0;
 
     const uint16_t n = Read16(stream);
-    bool linked = false;
     g.SetCount(n, GraphDataObj::kWriteBoth);
     if (n > 0) {
         g.SetFileName(u"");
@@ -92,7 +91,6 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
         const RVPStr name = ReadCountedText(stream);
         if (loaded)
             g.SetName(name.Buffer());
-        linked = true;
     } else {
         const RVPStr file = ReadCountedText(stream);
         g.SetFileName(file.Buffer());
@@ -100,7 +98,6 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
         if (file.Length() != 0 &&
             ImportText(&path, nullptr, false, false, true, false, true, false, nullptr, true, 1, true, true)) {
             m_Graphs.Current().SetName(ReadCountedText(stream).Buffer());
-            linked = true;
         } else {
             ReadCountedText(stream);
             GraphDataObj& placeholder = m_Graphs.Current();
@@ -118,8 +115,8 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
     read.m_Options = Read16(stream);
     if (!(read.m_Options & (GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2)))
         read.m_Options |= GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2;
-    if (linked) // its values stay in the file
-        read.m_Options |= GraphDataObj::kOptLinked;
+    // The stored options stay as the block gives them: that the values live
+    // in a file is told by the file name (GraphDataObj::IsLinked).
     read.m_Style = static_cast<int16_t>(Read16(stream));
     if (version13) {
         uint8_t colour[4];

@@ -300,7 +300,7 @@ bool TKVGraphControl::ValueTableText(RVPStr& text, wxString& title)
         return false;
     graphs.FetchCurrentGraph();
     const GraphDataObj& graph = graphs.CurrentGraph();
-    if (graph.m_Options & GraphDataObj::kOptLinked) {
+    if (graph.IsLinked()) {
         Warn(_("Data points of graph in external text file cannot be modified here !"));
         return false;
     }

@@ -138,7 +138,7 @@ void TKVGraphControl::EditGraph(bool newGraph, bool valuesOnly)
         result = dialog.ShowModal();
     }
     graphs.FetchCurrentGraph();
-    if (result == wxID_NO && (record.m_Options & GraphDataObj::kOptLinked)) {
+    if (result == wxID_NO && !newGraph && current.IsLinked()) {
         Warn(_("Data points of graph in external text file cannot be modified here !"));
         return;
     }

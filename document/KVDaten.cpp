@@ -100,7 +100,7 @@ void KVDaten::ClampLoadedValues()
         equations.m_SelEnd = std::min(equations.m_SelEnd, equations.m_Text.Length());
     }
     for (DiagDataObj& diagram : *m_DiagramList)
-        diagram.RepairSettings();
+        diagram.RepairSettings(false); // the window's set-up checks the main axes
     for (PictureObj& picture : *m_PictureList) {
         picture.m_WinWidth = std::max(0, picture.m_WinWidth);
         picture.m_WinHeight = std::max(0, picture.m_WinHeight);
@@ -121,5 +121,9 @@ void KVDaten::ReadFontElement(const KVXmlNode* node, FontRec& font)
 
 void KVDaten::OnXmlCDataSection(KVXmlDocument& partial)
 {
+    // The full pass meets every element of the partial tree again: what
+    // is left out is counted there.
+    const long dropped = m_ReadBudget.Dropped();
     ReadDocumentXml(*this, partial);
+    m_ReadBudget.UncountDropsSince(dropped);
 }

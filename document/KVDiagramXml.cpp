@@ -20,8 +20,6 @@ static_assert(std::endian::native == std::endian::little, "graph values are stor
 
 namespace {
 
-constexpr int kMaxGraphNumber = 9999;
-constexpr int kMaxLabelNumber = 9999;
 constexpr uint32_t kMaxGraphPoints = GraphDataObj::kMaxBlockPoints;
 
 KVGraphFileImporter* g_Importer = nullptr;
@@ -369,7 +367,7 @@ KVGraphFileImporter* KVGraphFileImporter::Get()
     return g_Importer ? g_Importer : &KVGraphTextImporter::Default();
 }
 
-void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element)
+void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget* budget)
 {
     bool pointsGiven = false;
     uint32_t points = 0;
@@ -404,9 +402,15 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element)
             graph.m_Color = static_cast<uint32_t>(ReadIntValue(*child));
         }
     }
-    // A count may name fewer points than the values hold, never more.
-    if (pointsGiven && points < graph.Points())
-        graph.SetCount(points);
+    // The count sets the number of points: values beyond those the file
+    // holds are zeros, and as many of them as the read's budget allows.
+    if (pointsGiven && points != graph.Points()) {
+        points = std::min(points, kMaxGraphPoints);
+        const long added = static_cast<long>(points) - static_cast<long>(graph.Points());
+        KVElementBudget unbounded;
+        if (added <= 0 || (budget ? budget : &unbounded)->TakePoints(added))
+            graph.SetCount(points);
+    }
 }
 
 void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element)
@@ -474,13 +478,13 @@ void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* b
             d.m_Colour = ReadUnsignedValue(*child);
         else if (StartsWith(name, u"Graph")) {
             DatFeldObj& graphs = d.m_Graphs.Graphs();
-            if (GotoElement(graphs, ElementNumber(name, 5) - 1, kMaxGraphNumber - 1, budget)) {
-                ReadGraphXml(graphs.Current(), *child);
+            if (GotoElement(graphs, ElementNumber(name, 5) - 1, budget)) {
+                ReadGraphXml(graphs.Current(), *child, budget);
                 if (graphs.Current().FileName()[0])
                     ReloadLinkedGraph(graphs.Current(), documentFolder);
             }
         } else if (StartsWith(name, u"Label")) {
-            if (GotoElement(d.m_Labels, ElementNumber(name, 5) - 1, kMaxLabelNumber - 1, budget))
+            if (GotoElement(d.m_Labels, ElementNumber(name, 5) - 1, budget))
                 ReadLabel(d.m_Labels.Current(), *child);
         } else if (StartsWith(name, u"Plot")) {
             const int p = ElementNumber(name, 4);

@@ -34,18 +34,17 @@ void WriteGraphListXml(GraphManagerObj& graphs, KVXmlNode* parent);
 /// instead of its values.
 void WriteGraphXml(const GraphDataObj& graph, KVXmlNode* parent, const GraphDataObj* reference);
 
-/// Fills diagram from a "Diagram" element. The element numbers of graphs
-/// and labels are bounded, and the entries they append are paid from
-/// budget when one is given. Linked graphs are reloaded from their files,
+/// Fills diagram from a "Diagram" element. The entries that the numbers of
+/// graphs and labels append are paid from budget when one is given. Linked graphs are reloaded from their files,
 /// looked for from documentFolder.
 void ReadDiagramXml(DiagDataObj& diagram, const KVXmlNode& element, KVElementBudget* budget = nullptr,
                     const std::string& documentFolder = ".");
 void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element);
 /// Fills graph from a "Graph" element. Values decoded from base64 (or the
 /// older hexadecimal form) set the point count, at most 2,000,000; "Points"
-/// can lower the count to what it says but never raise it above the points
-/// whose values are present.
-void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element);
+/// then sets the count it names (GraphDataObj::SetCount), the points beyond
+/// the values present being zeros, paid from budget when one is given.
+void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget* budget = nullptr);
 
 /// Text of a linked graph whose file cannot be read (translated).
 const char* MissingGraphFileName();

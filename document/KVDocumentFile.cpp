@@ -10,6 +10,7 @@
 
 #include <wx/string.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include <sys/stat.h>
@@ -78,7 +79,9 @@ void ConvertDocument(KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
 }
 
 // Position of the first character after a UTF-8 byte-order mark and
-// blanks, tabs and line ends; -1 when the file holds nothing else.
+// blanks, tabs and line ends, which is "<" in an XML file; -1 for a file of
+// no bytes at all. A file of only such characters is no empty document: its
+// first byte is not the end of the file.
 std::streamoff FirstSignificant(std::istream& in, char& first)
 {
     std::streamoff position = 0;
@@ -92,7 +95,8 @@ std::streamoff FirstSignificant(std::istream& in, char& first)
         }
         ++position;
     }
-    return -1;
+    first = 0;
+    return position == 0 ? -1 : 0;
 }
 
 } // namespace
@@ -107,17 +111,29 @@ void ToDisplayFormat(KVDaten& data, DiagDataPtArrObj* diagrams)
     ConvertDocument(data, diagrams, false);
 }
 
-KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* xmlError)
+KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, KVLoadDetail* detail)
 {
+    KVLoadDetail unused;
+    KVLoadDetail& why = detail ? *detail : unused;
+    why = KVLoadDetail();
     data.ResetToNew();
-    data.ReadBudget().Reset();
     data.m_DocumentFolder = FolderOf(path);
     struct stat info { };
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(path.c_str(), &info) != 0) {
+        why.m_SystemError = errno;
         return KVLoadResult::CannotOpen;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        why.m_SystemError = EISDIR;
+        return KVLoadResult::CannotOpen;
+    }
+    if (!S_ISREG(info.st_mode))
+        return KVLoadResult::NotADocument; // a device or a pipe
     std::ifstream in(path, std::ios::binary);
-    if (!in.is_open())
+    if (!in.is_open()) {
+        why.m_SystemError = errno ? errno : EACCES;
         return KVLoadResult::CannotOpen;
+    }
 
     char first = 0;
     const std::streamoff start = FirstSignificant(in, first);
@@ -129,11 +145,21 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* 
         // The parser takes a byte-order mark, but no blanks before the
         // declaration: it starts at the "<".
         in.seekg(start);
-        result = LoadDocumentXml(data, in, xmlError) ? KVLoadResult::Loaded : KVLoadResult::ReadFailed;
+        data.ReadBudget().ResetFor(in, '<');
+        bool endedEarly = false;
+        if (LoadDocumentXml(data, in, &why.m_XmlError, &endedEarly, &why.m_Line))
+            result = KVLoadResult::Loaded;
+        else
+            result = endedEarly ? KVLoadResult::EndsEarly : KVLoadResult::ReadFailed;
     } else {
         in.seekg(0);
-        result = ReadLegacyDocument(data, in) ? KVLoadResult::Loaded : KVLoadResult::ReadFailed;
+        data.ReadBudget().ResetFor(in, '\n');
+        result = ReadLegacyDocument(data, in) ? KVLoadResult::Loaded : KVLoadResult::NotADocument;
         data.ClampLoadedValues();
+    }
+    if (in.bad()) {
+        why.m_SystemError = EIO;
+        result = KVLoadResult::ReadFailed;
     }
     ToDisplayFormat(data);
     const ZahlFormatObj format(data.GetNumberFormat());
@@ -141,7 +167,7 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* 
     return result;
 }
 
-KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store)
+KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store, int* systemError)
 {
     DiagDataPtArrObj windowDiagrams;
     DiagDataPtArrObj* diagrams = nullptr;
@@ -160,8 +186,8 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
     else
         format.DisplayToInternal(data.m_Approx.m_ParamStr);
 
-    const KVSafeFileWriter::Result result =
-        KVSafeFileWriter::Write(path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); });
+    const KVSafeFileWriter::Result result = KVSafeFileWriter::Write(
+        path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); }, systemError);
 
     if (result == KVSafeFileWriter::Result::Written && store) {
         data.m_DiagramList->Clear();

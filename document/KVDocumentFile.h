@@ -3,12 +3,13 @@
 
 #include "document/KVSafeFileWriter.h"
 
+#include <wx/string.h>
+
 #include <string>
 
 class DiagDataPtArrObj;
 class KVDaten;
 class KVViewStore;
-class wxString;
 
 // Reading and writing a document file, with the conversion of its number
 // texts between the document's number format (what the user sees) and the
@@ -16,18 +17,27 @@ class wxString;
 
 enum class KVLoadResult {
     Loaded,
-    Empty, // a file of length 0 (or of blanks only): an empty document
-    CannotOpen, // missing, unreadable, or not a regular file
-    ReadFailed, // broken XML, or an older-format file without its version line
+    Empty, // a file of no bytes: an empty document
+    CannotOpen, // missing, unreadable, or a folder
+    NotADocument, // neither XML nor the older format (no version line)
+    EndsEarly, // an XML document cut short
+    ReadFailed, // broken XML, or the system failed while reading
+};
+
+/// Why a load failed, for the message that tells the user.
+struct KVLoadDetail {
+    int m_SystemError = 0; // errno of a failed open or read, else 0
+    int m_Line = 0; // where the XML parser stopped
+    wxString m_XmlError; // the parser's message and line
 };
 
 /// Reads the file at path (UTF-8) into data, which first returns to the
 /// state of a new object. A file whose first character after a byte-order
 /// mark and blanks is "<" is XML, any other non-empty file the older text
 /// format. The number texts are converted to the display form afterwards.
-/// On ReadFailed with broken XML, xmlError (when given) gets the parser's
-/// message; the caller must not take data for the file's contents then.
-KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* xmlError = nullptr);
+/// On a failure, detail (when given) gets its cause; the caller must not
+/// take data for the file's contents then.
+KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, KVLoadDetail* detail = nullptr);
 
 /// Writes data as XML to path through KVSafeFileWriter. With store, the
 /// transfer lists are emptied and the view stores its windows first, and
@@ -35,7 +45,9 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, wxString* 
 /// state); without one, data is written as it stands and keeps its lists.
 /// The number texts are stored converted and put back afterwards, whatever
 /// the result.
-KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store);
+/// On a failure of the system, systemError (when given) gets its errno.
+KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path, KVViewStore* store,
+                                          int* systemError = nullptr);
 
 /// The number-text conversions around a read or a write: the function
 /// lines (expression and parameters, not labels), the text of every

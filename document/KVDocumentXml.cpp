@@ -4,6 +4,7 @@
 #include "base/KVXmlDocument.h"
 #include "base/KVXmlText.h"
 #include "base/KVXmlValues.h"
+#include "base/KVXmlWriter.h"
 #include "document/KVDaten.h"
 #include "document/KVDiagramXml.h"
 #include "document/KVEquationsXml.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr int kMinZoom = 10; // the zoom box's range, percent
 constexpr int kMaxZoom = 1000;
-// Highest element numbers of the lists a document names by number.
-constexpr int kMaxWindowNumber = 999; // diagrams, pictures, equations windows
-constexpr int kMaxTemplateNumber = 999;
-constexpr int kMaxListNumber = 999; // parameters, submodules, panels
 
 bool StartsWith(const RVPStr& name, std::u16string_view prefix)
 {
@@ -127,41 +124,71 @@ void WriteApproximation(const KVDaten& data, KVXmlNode* root)
 
 } // namespace
 
+namespace {
+
+/// Builds one part of the document under a holder, writes it at depth and
+/// frees it: the whole tree of a document never stands in memory at once.
+template <typename Fill>
+void WritePart(KVXmlWriter& writer, int depth, Fill fill)
+{
+    KVXmlNode holder(KVXML_ELEMENT_NODE, u"part");
+    fill(&holder);
+    for (KVXmlNode* child = holder.GetChildren(); child; child = child->GetNext())
+        writer.WriteSubtree(*child, depth);
+}
+
+} // namespace
+
 bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams)
 {
-    KVXmlDocument document;
-    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"Kalvora_Document");
-    document.SetRoot(root);
-    root->AddProperty(u"version", kDocumentFormatVersion);
-    root->AddProperty(u"date", DateText().Buffer());
+    KVXmlWriter writer(out, RVPStr(u"utf-8"));
+    writer.Begin(RVPStr(u"1.0"));
+    KVXmlNode root(KVXML_ELEMENT_NODE, u"Kalvora_Document");
+    root.AddProperty(u"version", kDocumentFormatVersion);
+    root.AddProperty(u"date", DateText().Buffer());
+    writer.OpenElement(root, 0);
 
     FunctionArrObj& functions = *data.m_FunctionList;
-    auto* functionsElement = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Functions");
+    KVXmlNode functionsElement(KVXML_ELEMENT_NODE, u"Functions");
     RVPStr count;
     count.AppendInt(std::max(0, functions.Count() - 1));
-    functionsElement->AddProperty(u"count", count.Buffer());
-    int n = 0;
-    for (const CpxObj& entry : functions) {
-        if (n > 0) {
-            RVPStr line = FunctionLine(entry);
-            EscapeXmlText(line);
-            AddNumberedTextElement(u"Function", n, line, functionsElement);
+    functionsElement.AddProperty(u"count", count.Buffer());
+    if (functions.Count() <= 1) {
+        writer.WriteSubtree(functionsElement, 1);
+    } else {
+        writer.OpenElement(functionsElement, 1);
+        // The lines in batches, each batch's elements freed once written.
+        constexpr int kBatch = 256;
+        auto entry = functions.begin();
+        ++entry; // the placeholder entry 0 is not written
+        for (int n = 1; entry != functions.end();) {
+            WritePart(writer, 2, [&](KVXmlNode* holder) {
+                for (int i = 0; i < kBatch && entry != functions.end(); ++i, ++entry, ++n) {
+                    RVPStr line = FunctionLine(*entry);
+                    EscapeXmlText(line);
+                    AddNumberedTextElement(u"Function", n, line, holder);
+                }
+            });
         }
-        ++n;
+        writer.CloseElement(functionsElement, 1);
     }
 
-    WriteHistory(u"ResultHistory", data.m_ResultHistory, root);
-    WriteHistory(u"KeepHistory", data.m_KeepHistory, root);
-    WriteHistory(u"KeeptogetherHistory", data.m_KeeptogetherHistory, root);
-    WriteHistory(u"SinglevalueHistory", data.m_SinglevalueHistory, root);
-    WriteSolveTemplates(data.m_SolveTemplates, root);
-    WriteEditor(data, root);
-    WriteApproximation(data, root);
+    WritePart(writer, 1, [&](KVXmlNode* holder) {
+        WriteHistory(u"ResultHistory", data.m_ResultHistory, holder);
+        WriteHistory(u"KeepHistory", data.m_KeepHistory, holder);
+        WriteHistory(u"KeeptogetherHistory", data.m_KeeptogetherHistory, holder);
+        WriteHistory(u"SinglevalueHistory", data.m_SinglevalueHistory, holder);
+        WriteSolveTemplates(data.m_SolveTemplates, holder);
+        WriteEditor(data, holder);
+        WriteApproximation(data, holder);
+    });
 
-    n = 1;
+    int n = 1;
     const auto writeDiagram = [&](DiagDataObj& diagram) {
-        WriteDiagramXml(diagram, new KVXmlNode(root, KVXML_ELEMENT_NODE, NumberedName(u"Diagram", n++).Buffer()),
-                        nullptr);
+        WritePart(writer, 1, [&](KVXmlNode* holder) {
+            WriteDiagramXml(diagram, new KVXmlNode(holder, KVXML_ELEMENT_NODE, NumberedName(u"Diagram", n++).Buffer()),
+                            nullptr);
+        });
     };
     if (diagrams) {
         for (DiagDataObj* diagram : *diagrams)
@@ -172,33 +199,46 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
     }
     n = 1;
     for (const PictureObj& picture : *data.m_PictureList) {
-        if (picture.HasData())
-            WritePictureXml(picture, new KVXmlNode(root, KVXML_ELEMENT_NODE, NumberedName(u"Picture", n).Buffer()));
+        if (picture.HasData()) {
+            WritePart(writer, 1, [&](KVXmlNode* holder) {
+                WritePictureXml(picture,
+                                new KVXmlNode(holder, KVXML_ELEMENT_NODE, NumberedName(u"Picture", n).Buffer()));
+            });
+        }
         ++n;
     }
-    n = 1;
-    for (const EquationsObj& equations : *data.m_EquationsList)
-        WriteEquationsXml(equations, new KVXmlNode(root, KVXML_ELEMENT_NODE, NumberedName(u"Equations", n++).Buffer()));
-    if (data.m_Submodules.Count() > 0) {
-        auto* modules = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Submodules");
+    WritePart(writer, 1, [&](KVXmlNode* holder) {
         n = 1;
-        for (const RVPStr& path : data.m_Submodules)
-            AddNumberedTextElement(u"Module", n++, path, modules);
-    }
-    if (data.m_OpenPanels.Count() > 0) {
-        auto* panels = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"OpenPanels");
-        n = 1;
-        for (int code : data.m_OpenPanels)
-            AddNumberedIntElement(u"Panel", n++, code, panels);
-    }
-    return document.Save(out) && out.good();
+        for (const EquationsObj& equations : *data.m_EquationsList)
+            WriteEquationsXml(equations,
+                              new KVXmlNode(holder, KVXML_ELEMENT_NODE, NumberedName(u"Equations", n++).Buffer()));
+        if (data.m_Submodules.Count() > 0) {
+            auto* modules = new KVXmlNode(holder, KVXML_ELEMENT_NODE, u"Submodules");
+            n = 1;
+            for (const RVPStr& path : data.m_Submodules)
+                AddNumberedTextElement(u"Module", n++, path, modules);
+        }
+        if (data.m_OpenPanels.Count() > 0) {
+            auto* panels = new KVXmlNode(holder, KVXML_ELEMENT_NODE, u"OpenPanels");
+            n = 1;
+            for (int code : data.m_OpenPanels)
+                AddNumberedIntElement(u"Panel", n++, code, panels);
+        }
+    });
+    writer.CloseElement(root, 0);
+    return writer.Finish() && out.good();
 }
 
-bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error)
+bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error, bool* endedEarly, int* line)
 {
     KVXmlDocument document(&data);
-    if (!document.Load(in, error))
+    if (!document.Load(in, error)) {
+        if (endedEarly)
+            *endedEarly = document.LoadEndedEarly();
+        if (line)
+            *line = document.LoadErrorLine();
         return false;
+    }
     ReadDocumentXml(data, document);
     data.ClampLoadedValues();
     return true;
@@ -211,7 +251,7 @@ void ReadFunctions(KVDaten& data, const KVXmlNode& element)
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         // Entry 0 is the placeholder: "Function0" names no line.
         const int n = StartsWith(child->GetName(), u"Function") ? ElementNumber(child->GetName(), 8) : -1;
-        if (n < 1 || !GotoElement(*data.m_FunctionList, n, kMaxElementNumber, &data.ReadBudget()))
+        if (n < 1 || !GotoElement(*data.m_FunctionList, n, &data.ReadBudget()))
             continue;
         RVPStr text = XmlValueText(*child);
         UnescapeControlChars(text);
@@ -251,7 +291,7 @@ void ReadTemplate(AuflVorlageStruct& entry, const KVXmlNode& item, KVElementBudg
         else if (name == u"ParamList") {
             for (const KVXmlNode* param = child->GetChildren(); param; param = param->GetNext()) {
                 const int k = StartsWith(param->GetName(), u"Param") ? ElementNumber(param->GetName(), 5) : -1;
-                if (GotoElement(entry.m_ParamList, k - 1, kMaxListNumber, &budget))
+                if (GotoElement(entry.m_ParamList, k - 1, &budget))
                     entry.m_ParamList.Current() = XmlValueText(*param);
             }
         }
@@ -262,7 +302,7 @@ void ReadSolve(KVDaten& data, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const int i = StartsWith(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
-        if (GotoElement(data.m_SolveTemplates, i, kMaxTemplateNumber, &data.ReadBudget()))
+        if (GotoElement(data.m_SolveTemplates, i, &data.ReadBudget()))
             ReadTemplate(data.m_SolveTemplates.Current(), *child, data.ReadBudget());
     }
 }
@@ -327,14 +367,13 @@ void ReadApproximation(KVDaten& data, const KVXmlNode& element)
 }
 
 template <typename List, typename Read>
-void ReadNumberedList(List& list, const KVXmlNode& element, const char16_t* prefix, int maxNumber,
-                      KVElementBudget& budget, Read read)
+void ReadNumberedList(List& list, const KVXmlNode& element, const char16_t* prefix, KVElementBudget& budget, Read read)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
         const uint32_t length = FastString<char16_t>::StrLen(prefix);
         const int n = StartsWith(name, prefix) ? ElementNumber(name, length) : -1;
-        if (GotoElement(list, n - 1, maxNumber - 1, &budget))
+        if (GotoElement(list, n - 1, &budget))
             read(list.Current(), *child);
     }
 }
@@ -369,21 +408,21 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
             ReadApproximation(data, *child);
         else if (StartsWith(name, u"Diagram")) {
             const int n = ElementNumber(name, 7);
-            if (GotoElement(*data.m_DiagramList, n - 1, kMaxWindowNumber - 1, &budget))
+            if (GotoElement(*data.m_DiagramList, n - 1, &budget))
                 ReadDiagramXml(data.m_DiagramList->Current(), *child, &budget, data.m_DocumentFolder);
         } else if (StartsWith(name, u"Picture")) {
             const int n = ElementNumber(name, 7);
-            if (GotoElement(*data.m_PictureList, n - 1, kMaxWindowNumber - 1, &budget))
+            if (GotoElement(*data.m_PictureList, n - 1, &budget))
                 ReadPictureXml(data.m_PictureList->Current(), *child);
         } else if (StartsWith(name, u"Equations")) {
             const int n = ElementNumber(name, 9);
-            if (GotoElement(*data.m_EquationsList, n - 1, kMaxWindowNumber - 1, &budget))
+            if (GotoElement(*data.m_EquationsList, n - 1, &budget))
                 ReadEquationsXml(data.m_EquationsList->Current(), *child);
         } else if (name == u"Submodules") {
-            ReadNumberedList(data.m_Submodules, *child, u"Module", kMaxListNumber, budget,
+            ReadNumberedList(data.m_Submodules, *child, u"Module", budget,
                              [](RVPStr& path, const KVXmlNode& e) { path = XmlValueText(e); });
         } else if (name == u"OpenPanels") {
-            ReadNumberedList(data.m_OpenPanels, *child, u"Panel", kMaxListNumber, budget,
+            ReadNumberedList(data.m_OpenPanels, *child, u"Panel", budget,
                              [](int& code, const KVXmlNode& e) { code = ReadIntValue(e); });
         }
     }

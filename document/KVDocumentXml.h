@@ -24,7 +24,10 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
 /// the parser rejects is a failed read: false, with the parser's message in
 /// error (when given); data then holds what was read before the fault and
 /// must not be taken for the file's contents.
-bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error = nullptr);
+/// endedEarly and line (when given) tell whether the file was cut short and
+/// where the parser stopped.
+bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error = nullptr, bool* endedEarly = nullptr,
+                     int* line = nullptr);
 
 /// Fills data from a whole document tree, or from the partial tree of one
 /// CDATA section. A tree without the root "Kalvora_Document" changes nothing.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/KVElementNumbers.h"
 
+#include <algorithm>
+#include <istream>
+
 int ElementNumber(const RVPStr& name, uint32_t prefixLength)
 {
     const uint32_t length = name.Length();
@@ -13,5 +16,17 @@ int ElementNumber(const RVPStr& name, uint32_t prefixLength)
             return -1;
         value = value * 10 + (c - u'0');
     }
-    return value <= kMaxElementNumber ? value : -1;
+    return value;
+}
+
+void KVElementBudget::ResetFor(std::istream& in, char mark)
+{
+    const std::streampos start = in.tellg();
+    long marks = 0;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        marks += static_cast<long>(std::count(block, block + in.gcount(), mark));
+    in.clear();
+    in.seekg(start);
+    Reset(marks + kMargin);
 }

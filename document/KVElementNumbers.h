@@ -5,43 +5,77 @@
 #include "base/RVPStr.h"
 
 #include <cstdint>
+#include <iosfwd>
 
 // Repeated elements of a document are named by a prefix and a number
 // ("Function3", "Diagram2"). The number picks a list entry, and a missing
 // entry is appended with all those before it, so a number read from a file
-// could make the reader build millions of records. Every number is bounded
-// here, and the default entries one read may append are counted against a
-// budget.
+// could make the reader build millions of records. The entries one read may
+// append are therefore counted against a budget that follows what the file
+// holds: never more entries than the file has elements (or lines), plus a
+// small margin. A document the program wrote always fits.
 
-/// Largest number accepted after a prefix; larger ones name no element.
-inline constexpr int kMaxElementNumber = 9999;
+/// Largest number accepted after a prefix (nine digits); what a list may
+/// really grow to is the budget's concern.
+inline constexpr int kMaxElementNumber = 999999999;
 
 /// The number after the first prefixLength characters of name: -1 unless
-/// the rest of the name is one to nine decimal digits whose value is at most
-/// kMaxElementNumber. So "Diagram4000000000" is no diagram at all (never
-/// diagram 0), "Diagram" and "DiagramX" neither.
+/// the rest of the name is one to nine decimal digits. So
+/// "Diagram4000000000" is no diagram at all (never diagram 0), "Diagram" and
+/// "DiagramX" neither.
 int ElementNumber(const RVPStr& name, uint32_t prefixLength);
 
-/// KVElementBudget: how many default entries the readers of one file may
-/// still append to the document's lists (graphs, labels, diagrams and the
-/// rest together). Reset before each read.
+/// KVElementBudget: how many entries the readers of one file may still
+/// append to the document's lists (graphs, labels, diagrams and the rest
+/// together), and how many graph points they may still make that the file
+/// holds no values for. Whatever a read had to leave out is counted, so
+/// that the open can say so.
 class KVElementBudget {
 public:
-    static constexpr long kPerRead = 20000;
+    /// Entries beyond the file's own elements that a read may append.
+    static constexpr long kMargin = 64;
+    /// Budget of a read whose size is not known (a macro step, a test).
+    static constexpr long kUnknownSize = 20000;
+    /// Points without values in the file, for all graphs of one read.
+    static constexpr long kPointsWithoutValues = 2000000;
 
-    void Reset(long entries = kPerRead) { m_Left = entries; }
-    /// False (and nothing taken) when fewer than n are left.
-    bool Take(long n)
+    void Reset(long entries = kUnknownSize)
     {
-        if (n > m_Left)
-            return false;
-        m_Left -= n;
-        return true;
+        m_Left = entries;
+        m_PointsLeft = kPointsWithoutValues;
+        m_Dropped = 0;
     }
+    /// The budget of a read of in from its current position: one entry per
+    /// mark byte ("<" of an XML file, line end of a text file) plus the
+    /// margin. The stream is put back where it was.
+    void ResetFor(std::istream& in, char mark);
+
+    /// False (and nothing taken, the refusal counted) when fewer than n
+    /// are left.
+    bool Take(long n) { return TakeFrom(m_Left, n); }
+    /// The same for graph points without values.
+    bool TakePoints(long n) { return TakeFrom(m_PointsLeft, n); }
     long Left() const { return m_Left; }
+    /// Elements (or point counts) a read left out for want of budget.
+    long Dropped() const { return m_Dropped; }
+    /// Takes back the refusals counted after Dropped() was count: a pass
+    /// whose elements a later pass meets again does not count them twice.
+    void UncountDropsSince(long count) { m_Dropped = count; }
 
 private:
-    long m_Left = kPerRead;
+    bool TakeFrom(long& left, long n)
+    {
+        if (n > left) {
+            ++m_Dropped;
+            return false;
+        }
+        left -= n;
+        return true;
+    }
+
+    long m_Left = kUnknownSize;
+    long m_PointsLeft = kPointsWithoutValues;
+    long m_Dropped = 0;
 };
 
 /// Puts list's cursor on entry index, appending default entries up to it.
@@ -60,4 +94,11 @@ bool GotoElement(KettObj<T>& list, int index, int maxIndex, KVElementBudget* bud
         list.Add();
     list.Goto(index);
     return true;
+}
+
+/// GotoElement on a list that grows as far as the budget allows.
+template <typename T>
+bool GotoElement(KettObj<T>& list, int index, KVElementBudget* budget)
+{
+    return GotoElement(list, index, kMaxElementNumber, budget);
 }

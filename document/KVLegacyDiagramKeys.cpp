@@ -47,7 +47,7 @@ void SelectAxes(PlotRec& plot)
 
 void KVLegacySections::SelectDiagram(int index)
 {
-    GotoElement(*m_Data.m_DiagramList, index, 998, &m_Data.ReadBudget());
+    GotoElement(*m_Data.m_DiagramList, index, &m_Data.ReadBudget());
 }
 
 void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlank, int version)
@@ -154,7 +154,7 @@ void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlan
              ReadFontKey(d.m_FontAxisLabels, key, u"AxisLabel_Font", line, scale))
         return;
     else if (key == u"Label_Title#") {
-        if (n >= 1 && GotoElement(d.m_Labels, static_cast<int>(std::min(n, 9999L)) - 1, 9998, &m_Data.ReadBudget()))
+        if (n >= 1 && n <= kMaxElementNumber && GotoElement(d.m_Labels, static_cast<int>(n) - 1, &m_Data.ReadBudget()))
             d.m_Labels.Current().m_Label = t;
     } else if (d.m_Labels.HasCurrent()) {
         // The other label keys act on the current label, whatever their number.

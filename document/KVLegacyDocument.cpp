@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr long kMaxBlockLines = kMaxElementNumber; // entries one block may add
-
 enum class Key {
     CurrentFunction,
     FunctionText,
@@ -213,13 +211,12 @@ void LegacyReader::ApplyMainKey(Key key, const LegacyKeyLine& line)
     switch (key) {
     case Key::CurrentFunction:
         if (v < INT_MAX)
-            GotoElement(functions, v + 1, kMaxElementNumber, &budget);
+            GotoElement(functions, v + 1, &budget);
         break;
     case Key::FunctionText:
     case Key::FunctionName: {
         const int back = functions.Index();
-        if (line.m_Number < kMaxElementNumber &&
-            GotoElement(functions, static_cast<int>(line.m_Number) + 1, kMaxElementNumber, &budget)) {
+        if (line.m_Number < kMaxElementNumber && GotoElement(functions, static_cast<int>(line.m_Number) + 1, &budget)) {
             (key == Key::FunctionText ? functions.Current().m_expression : functions.Current().m_label) = t;
             functions.Goto(back);
         }
@@ -339,17 +336,16 @@ void LegacyReader::ApplyMainKey(Key key, const LegacyKeyLine& line)
         CurrentTemplate().m_KeeptogetherStr = t;
         break;
     case Key::SolverTemplate:
-        GotoElement(m_Data.m_SolveTemplates, line.IndexAfterColon(), 999, &budget);
+        GotoElement(m_Data.m_SolveTemplates, line.IndexAfterColon(), &budget);
         break;
     case Key::SolverParamCount: {
         RVStrListObj& params = CurrentTemplate().m_ParamList;
         params.Clear();
         std::string bytes;
         for (long i = 0; i < v && ReadLegacyLine(m_In, bytes); ++i) {
-            if (params.Count() < kMaxBlockLines && budget.Take(1)) {
-                params.Add();
-                params.Current() = MultiByteToRVPStr(bytes.c_str());
-            }
+            // Each parameter is a line of the file: no budget to pay.
+            params.Add();
+            params.Current() = MultiByteToRVPStr(bytes.c_str());
         }
         break;
     }
@@ -360,10 +356,10 @@ void LegacyReader::ApplyMainKey(Key key, const LegacyKeyLine& line)
         m_Sections.SelectDiagram(line.IndexAfterColon());
         break;
     case Key::Picture:
-        GotoElement(*m_Data.m_PictureList, line.IndexAfterColon(), 998, &budget);
+        GotoElement(*m_Data.m_PictureList, line.IndexAfterColon(), &budget);
         break;
     case Key::Equations:
-        GotoElement(*m_Data.m_EquationsList, line.IndexAfterColon() - 1, 998, &budget);
+        GotoElement(*m_Data.m_EquationsList, line.IndexAfterColon() - 1, &budget);
         break;
     }
 }
@@ -490,8 +486,6 @@ void ReadFunctionBlock(FunctionArrObj& list, long count, LegacyBlockMode mode, s
     list.Add();
     std::string bytes;
     for (long i = 0; i < count && ReadLegacyLine(in, bytes); ++i) {
-        if (list.Count() > kMaxBlockLines)
-            continue; // the lines are consumed, but no more entries are made
         list.Add();
         CpxObj& entry = list.Current();
         SplitEntryLine(entry, MultiByteToRVPStr(bytes.c_str()), mode == LegacyBlockMode::Functions);
@@ -546,7 +540,7 @@ bool ImportFunctionFile(KVDaten& data, const RVPStr& path)
         ReadPiece(in, piece);
     }
     for (;;) {
-        if (functions.Count() <= kMaxBlockLines && data.ReadBudget().Take(1)) {
+        { // each entry is a piece of the file: no budget to pay
             functions.Add();
             CpxObj& entry = functions.Current();
             const RVPStr line = MultiByteToRVPStr(piece.c_str());

@@ -52,14 +52,15 @@ bool KVLegacySections::ReadPictureKey(PictureObj& picture, const LegacyKeyLine& 
     if (key == u"Picture_Type") {
         picture.m_Type = line.m_Value;
     } else if (key == u"Picture_Size") {
-        m_PictureSize = line.IntValue();
+        m_PictureSizes[m_Data.m_PictureList->Index()] = line.IntValue();
     } else if (key == u"Picture_Data") {
         // The bytes follow the line's LF. A negative size reads none; a size
         // beyond the file reads what is there, in pieces, so a size written
         // by a hostile file reserves no memory of its own.
         picture.m_Data.clear();
         char piece[65536];
-        size_t left = m_PictureSize > 0 ? static_cast<size_t>(m_PictureSize) : 0;
+        const int32_t size = m_PictureSizes[m_Data.m_PictureList->Index()];
+        size_t left = size > 0 ? static_cast<size_t>(size) : 0;
         while (left > 0 && m_In.good()) {
             m_In.read(piece, static_cast<std::streamsize>(std::min(left, sizeof piece)));
             const size_t got = static_cast<size_t>(m_In.gcount());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <map>
 
 class KVDaten;
 class PictureObj;
@@ -56,5 +57,6 @@ public:
 private:
     KVDaten& m_Data;
     std::istream& m_In;
-    int32_t m_PictureSize = 0;
+    // "Picture_Size" of each picture by its list index: 0 until set.
+    std::map<int, int32_t> m_PictureSizes;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/KVPictureXml.h"
 
+#include "base/KVXmlValues.h"
 #include "document/KVValueElements.h"
 #include "document/PictureObj.h"
 
@@ -19,7 +20,6 @@ void WritePictureXml(const PictureObj& picture, KVXmlNode* parent)
 
 void ReadPictureXml(PictureObj& picture, const KVXmlNode& element)
 {
-    constexpr uint32_t kMaxTypeLength = 31;
     bool sizeGiven = false;
     int32_t size = 0;
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
@@ -35,7 +35,7 @@ void ReadPictureXml(PictureObj& picture, const KVXmlNode& element)
         else if (name == u"WinHeight")
             picture.m_WinHeight = std::max(0, ReadIntValue(*child));
         else if (name == u"Type")
-            picture.m_Type = ReadTextValue(*child, kMaxTypeLength);
+            picture.m_Type = XmlValueText(*child);
         else if (name == u"Size") {
             size = ReadIntValue(*child);
             sizeGiven = true;

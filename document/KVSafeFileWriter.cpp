@@ -27,6 +27,7 @@ public:
         setp(m_Buffer.data(), m_Buffer.data() + m_Buffer.size());
     }
     bool Failed() const { return m_Failed; }
+    int Error() const { return m_Error; }
 
 protected:
     int_type overflow(int_type c) override
@@ -52,6 +53,7 @@ private:
                 continue;
             if (written <= 0) {
                 m_Failed = true;
+                m_Error = written < 0 ? errno : ENOSPC;
                 break;
             }
             data += written;
@@ -64,13 +66,17 @@ private:
     int m_Fd;
     std::vector<char> m_Buffer;
     bool m_Failed = false;
+    int m_Error = 0;
 };
 
 } // namespace
 
 KVSafeFileWriter::Result KVSafeFileWriter::Write(const std::string& path,
-                                                 const std::function<bool(std::ostream&)>& write)
+                                                 const std::function<bool(std::ostream&)>& write, int* systemError)
 {
+    int unused = 0;
+    int& error = systemError ? *systemError : unused;
+    error = 0;
     std::string target = path;
     if (char* real = ::realpath(path.c_str(), nullptr)) {
         target = real; // an existing file (through a link): replace that file
@@ -81,8 +87,10 @@ KVSafeFileWriter::Result KVSafeFileWriter::Write(const std::string& path,
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string temp = folder + "/." + name + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
+    if (fd < 0) {
+        error = errno;
         return Result::CannotCreate;
+    }
 
     struct stat old { };
     if (::stat(target.c_str(), &old) == 0) {
@@ -104,10 +112,17 @@ KVSafeFileWriter::Result KVSafeFileWriter::Write(const std::string& path,
         }
         out.flush();
         ok = ok && out.good() && !buffer.Failed();
+        error = buffer.Error();
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    const auto step = [&](bool done) {
+        if (!done && error == 0)
+            error = errno;
+        ok = ok && done;
+    };
+    step(::fsync(fd) == 0);
+    step(::close(fd) == 0);
+    if (ok)
+        step(::rename(temp.c_str(), target.c_str()) == 0);
     if (!ok) {
         ::unlink(temp.c_str());
         return Result::WriteFailed;

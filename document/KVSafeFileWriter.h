@@ -21,6 +21,8 @@ public:
     };
 
     /// Calls write with a stream onto the temporary file; its false result
-    /// or a failed stream counts as a failed save.
-    static Result Write(const std::string& path, const std::function<bool(std::ostream&)>& write);
+    /// or a failed stream counts as a failed save. On a failure of the
+    /// system, systemError (when given) gets its errno, else 0.
+    static Result Write(const std::string& path, const std::function<bool(std::ostream&)>& write,
+                        int* systemError = nullptr);
 };

@@ -17,6 +17,13 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 wxIMPLEMENT_DYNAMIC_CLASS(TKVDocument, wxDocument);
 
 namespace {
@@ -91,7 +98,27 @@ bool TKVDocument::OnSaveModified()
 
 void TKVDocument::ReportOpenError(const wxString& file, wxWindow* parent)
 {
-    KVMessageBox(_("Error opening file ") + file, AppCaption(), wxOK | wxICON_EXCLAMATION, parent);
+    KVMessageBox(OpenErrorText(file, OpenFailure(file.utf8_string())), AppCaption(), wxOK | wxICON_EXCLAMATION, parent);
+}
+
+int TKVDocument::OpenFailure(const std::string& path)
+{
+    struct stat info { };
+    if (::stat(path.c_str(), &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+wxString TKVDocument::OpenErrorText(const wxString& path, int systemError)
+{
+    const wxString text = _("Error opening file ") + path;
+    return systemError ? text + "\n" + SystemErrorText(systemError) : text;
 }
 
 void TKVDocument::ReportFileError(const wxString& text) const
@@ -103,39 +130,68 @@ bool TKVDocument::LoadDocument(const wxString& path)
 {
     wxBusyCursor busy;
     KVDaten fresh(GetNumberFormat());
-    wxString xmlError;
-    const KVLoadResult result = LoadDocumentFile(fresh, path.utf8_string(), &xmlError);
-    switch (result) {
-    case KVLoadResult::CannotOpen:
-        ReportOpenError(path, GetDocumentWindow());
+    KVLoadDetail detail;
+    const KVLoadResult result = LoadDocumentFile(fresh, path.utf8_string(), &detail);
+    if (result != KVLoadResult::Loaded && result != KVLoadResult::Empty) {
+        if (!detail.m_XmlError.empty())
+            wxLogVerbose("%s", detail.m_XmlError); // for whoever reads the verbose log
+        ReportFileError(LoadErrorText(path, result, detail));
         return false;
-    case KVLoadResult::ReadFailed:
-        // The parser's message and line, for whoever reads the verbose log;
-        // the user gets the one box below.
-        if (!xmlError.empty())
-            wxLogVerbose("%s", xmlError);
-        ReportFileError(wxString::Format(_("Error reading file %s"), path));
-        return false;
-    case KVLoadResult::Empty:
-    case KVLoadResult::Loaded:
-        break;
     }
     SwapContents(fresh);
     m_EmptyFile = result == KVLoadResult::Empty;
+    // A file whose numbers point far beyond what it holds still opens, but
+    // the user learns that it did not open whole.
+    if (const long dropped = fresh.ReadBudget().Dropped(); dropped > 0)
+        ReportFileError(wxString::Format(
+            _("Not all of %s could be read: %ld numbered elements lie beyond what the file holds and were left out."),
+            path, dropped));
     return true;
+}
+
+wxString TKVDocument::LoadErrorText(const wxString& path, KVLoadResult result, const KVLoadDetail& detail)
+{
+    wxString cause;
+    switch (result) {
+    case KVLoadResult::CannotOpen:
+        return OpenErrorText(path, detail.m_SystemError);
+    case KVLoadResult::NotADocument:
+        cause = _("not a Kalvora document");
+        break;
+    case KVLoadResult::EndsEarly:
+        cause = wxString::Format(_("the document ends early (line %d)"), detail.m_Line);
+        break;
+    case KVLoadResult::ReadFailed:
+        cause = detail.m_SystemError ? SystemErrorText(detail.m_SystemError) : detail.m_XmlError;
+        break;
+    case KVLoadResult::Loaded:
+    case KVLoadResult::Empty:
+        break;
+    }
+    const wxString text = wxString::Format(_("Error reading file %s"), path);
+    return cause.empty() ? text : text + "\n" + cause;
+}
+
+wxString TKVDocument::SystemErrorText(int error)
+{
+    return wxString::FromUTF8(std::strerror(error));
 }
 
 bool TKVDocument::SaveDocument(const wxString& path)
 {
     wxBusyCursor busy;
-    switch (SaveDocumentFile(*this, path.utf8_string(), GetViewLink())) {
+    int error = 0;
+    const KVSafeFileWriter::Result result = SaveDocumentFile(*this, path.utf8_string(), GetViewLink(), &error);
+    // The second line names the file and, where the system gave one, why.
+    const wxString where = error ? path + ": " + SystemErrorText(error) : path;
+    switch (result) {
     case KVSafeFileWriter::Result::Written:
         return true;
     case KVSafeFileWriter::Result::CannotCreate:
-        ReportFileError(_("Sorry, could not open this file for saving."));
+        ReportFileError(_("Sorry, could not open this file for saving.") + "\n" + where);
         return false;
     case KVSafeFileWriter::Result::WriteFailed:
-        ReportFileError(_("Sorry, could not save this file."));
+        ReportFileError(_("Sorry, could not save this file.") + "\n" + where);
         return false;
     }
     return false;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "document/KVDaten.h"
+#include "document/KVDocumentFile.h"
 
 #include <wx/docview.h>
 
 #include <memory>
+#include <string>
 
 class KVDocumentViewLink;
 class ParserObj;
@@ -33,11 +35,14 @@ public:
     /// Reads path into the document data. The read goes into a fresh data
     /// object that replaces this one only when the read succeeded, so a
     /// failed revert leaves the document as it was. Shows "Error opening
-    /// file " + path or "Error reading file %s".
+    /// file " + path or "Error reading file %s" with the cause on a second
+    /// line (LoadErrorText), or, after a load that left elements out, how
+    /// many.
     bool LoadDocument(const wxString& path);
     /// Writes the document (the view storing its windows first). Shows
     /// "Sorry, could not open this file for saving." or "Sorry, could not
-    /// save this file." when it fails.
+    /// save this file." when it fails, the path and the system's reason on
+    /// a second line.
     bool SaveDocument(const wxString& path);
 
     /// File > Save as (and Save of a document never saved): the toolkit's
@@ -53,9 +58,14 @@ public:
     bool IsEmptyFile() const { return m_EmptyFile; }
     ParserObj& GetEvaluator() const { return *m_Evaluator; }
 
-    /// The one report of a file that cannot be read: "Error opening file "
-    /// and the path, captioned with the application's name.
+    /// The one report of a file that cannot be opened: "Error opening file "
+    /// and the path, the system's reason on a second line, captioned with
+    /// the application's name.
     static void ReportOpenError(const wxString& file, wxWindow* parent);
+    /// The message of a failed load: the first line names the file, the
+    /// second the cause (the system's reason, "not a Kalvora document",
+    /// "the document ends early (line N)" or the parser's message).
+    static wxString LoadErrorText(const wxString& path, KVLoadResult result, const KVLoadDetail& detail);
 
 protected:
     bool DoOpenDocument(const wxString& file) override;
@@ -63,6 +73,10 @@ protected:
     bool OnNewDocument() override;
 
 private:
+    /// errno of opening path for reading (EISDIR for a folder), 0 when it opens.
+    static int OpenFailure(const std::string& path);
+    static wxString OpenErrorText(const wxString& path, int systemError);
+    static wxString SystemErrorText(int error);
     KVDocumentViewLink* GetViewLink() const;
     void ReportFileError(const wxString& text) const;
 

@@ -34,8 +34,8 @@ KVSubmoduleCache& TKVView::SubmoduleCache()
         m_SubmoduleCache = std::make_unique<KVSubmoduleCache>(format, [](const std::string& path, KVLoadResult why) {
             wxWindow* parent = KVTopWindow();
             const wxString file = wxString::FromUTF8(path);
-            if (why == KVLoadResult::ReadFailed)
-                KVMessageBox(wxString::Format(_("Error reading file %s"), file), FileErrorCaption(),
+            if (why != KVLoadResult::CannotOpen)
+                KVMessageBox(TKVDocument::LoadErrorText(file, why, KVLoadDetail()), FileErrorCaption(),
                              wxOK | wxICON_EXCLAMATION, parent);
             else
                 TKVDocument::ReportOpenError(file, parent);

@@ -343,7 +343,7 @@ TEST_F(ShellTest, AMissingCommandLineDocumentIsReportedOnce)
     Yield();
     wxLog::FlushActive();
     ASSERT_EQ(messages.m_Shown.size(), 1u);
-    EXPECT_EQ(messages.m_Shown[0].m_Text, "Error opening file " + Path("missing.rud"));
+    EXPECT_EQ(messages.m_Shown[0].m_Text, "Error opening file " + Path("missing.rud") + "\nNo such file or directory");
     EXPECT_EQ(Manager()->GetDocumentsVector().size(), before);
 }
 

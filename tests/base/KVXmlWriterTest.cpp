@@ -180,7 +180,10 @@ TEST(KVXmlWriterTest, WritesTextInTheDocumentsEncoding)
 
 TEST(KVXmlWriterTest, EncodingsThatCannotCarryTheMarkupFallBackToUtf8)
 {
-    for (const char16_t* encoding : {u"no-such-encoding", u"UTF-16", u"UCS-4"}) {
+    // Multi-byte encodings too: the reader maps an encoding it does not know
+    // byte by byte. Every name of UTF-8 is declared as the parser knows it.
+    for (const char16_t* encoding :
+         {u"no-such-encoding", u"UTF-16", u"UCS-4", u"Shift_JIS", u"EUC-JP", u"utf8", u"UTF8", u"Utf-8"}) {
         KVXmlDocument doc;
         doc.SetEncoding(encoding);
         auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"R");
@@ -188,6 +191,29 @@ TEST(KVXmlWriterTest, EncodingsThatCannotCarryTheMarkupFallBackToUtf8)
         doc.SetRoot(root);
         EXPECT_EQ(SaveToString(doc), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<R>\xC3\xA4</R>\n");
     }
+}
+
+// Load, save, load again: whatever encoding a file declares, what the writer
+// makes of it reads back with the same text.
+TEST(KVXmlWriterTest, EveryDeclaredEncodingSurvivesARoundTrip)
+{
+    for (const char* encoding : {"utf8", "UTF8", "utf-8", "ISO-8859-1", "windows-1252", "latin1", "Shift_JIS"}) {
+        SCOPED_TRACE(encoding);
+        KVXmlDocument doc;
+        ASSERT_TRUE(LoadFromString(doc,
+                                   std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+                                       "\"?><R a=\"&#233;\">a&#137;b&#233;&#19968;</R>"));
+        const std::string saved = SaveToString(doc);
+        KVXmlDocument back;
+        wxString error;
+        ASSERT_TRUE(LoadFromString(back, saved, &error)) << error << "\n" << saved;
+        EXPECT_EQ(back.GetRoot()->GetChildren()->GetContent(), u"a\u0089b\u00e9\u4e00");
+        EXPECT_EQ(back.GetRoot()->GetProperties()->GetValue(), u"\u00e9");
+    }
+    // A file that says utf8 and holds UTF-8 bytes reads as UTF-8.
+    KVXmlDocument raw;
+    ASSERT_TRUE(LoadFromString(raw, "<?xml version='1.0' encoding='utf8'?><R>\xC3\xA4\xF0\x9F\x98\x80</R>"));
+    EXPECT_EQ(raw.GetRoot()->GetChildren()->GetContent(), u"\u00e4\U0001F600");
 }
 
 KVXmlNode* Chain(int depth)

@@ -125,7 +125,8 @@ TEST(BinaryGraphs, LinkedFileOrPlaceholder)
     EXPECT_EQ(std::u16string(a.Name()), u"linked");
     EXPECT_EQ(a.Points(), 3u);
     EXPECT_EQ(a.YData()[2], Cpx(30));
-    EXPECT_TRUE(a.m_Options & GraphDataObj::kOptLinked);
+    EXPECT_EQ(a.m_Options, 13); // as the block stores them: Options 13 stays 13
+    EXPECT_TRUE(a.IsLinked());
     const GraphDataObj& b = *std::next(list.Graphs().begin());
     EXPECT_EQ(std::u16string(b.Name()), u"WERTE-DATEI NICHT GEFUNDEN");
     EXPECT_EQ(b.Points(), 2u);

@@ -251,8 +251,13 @@ TEST(DiagramImage, OutOfRangeSettingsAreRepairedOnRead)
     EXPECT_EQ(target.m_Points, 200u);
     EXPECT_EQ(target.m_Hi.m_Mode, HiRec::kOff);
     EXPECT_EQ(target.m_Hi.m_ListPos, 0u);
-    // The broken shown axis of plot 1 resets that plot's axes; plot 0 keeps its own.
-    EXPECT_FALSE(target.m_Plot1.m_YAxes[3].IsShown());
+    // The broken shown axis of plot 1 gets the default range by itself, shown
+    // and logarithmic as before; every other axis keeps its own.
+    EXPECT_TRUE(target.m_Plot1.m_YAxes[3].IsShown());
+    EXPECT_TRUE(target.m_Plot1.m_YAxes[3].IsLog());
+    EXPECT_EQ(target.m_Plot1.m_YAxes[3].m_Min, 1.0);
+    EXPECT_EQ(target.m_Plot1.m_YAxes[3].m_Max, 10.0);
+    EXPECT_EQ(target.m_Plot1.m_YAxes[0].m_Min, bad.m_Plot1.m_YAxes[0].m_Min);
     EXPECT_EQ(target.m_Plot0.m_YAxes[0].m_Min, 0.1);
     for (const PlotRec* p : {&target.m_Plot0, &target.m_Plot1}) {
         for (int i = 0; i < PlotRec::kAxes; ++i) {

@@ -55,8 +55,8 @@ TEST(KVElementNumbersTest, NumbersAfterThePrefix)
         int expected;
     };
     const Case cases[] = {
-        {u"Diagram12", 12},         {u"Diagram0", 0}, {u"Diagram9999", 9999}, {u"Diagram10000", -1},
-        {u"Diagram4000000000", -1}, {u"Diagram", -1}, {u"DiagramX3", -1},     {u"Diagram3x", -1},
+        {u"Diagram12", 12},         {u"Diagram0", 0}, {u"Diagram10000", 10000}, {u"Diagram999999999", 999999999},
+        {u"Diagram4000000000", -1}, {u"Diagram", -1}, {u"DiagramX3", -1},       {u"Diagram3x", -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ElementNumber(RVPStr(c.name), 7), c.expected) << "case " << (&c - cases);

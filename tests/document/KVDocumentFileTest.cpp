@@ -10,6 +10,7 @@
 #include <wx/dir.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/stat.h>
@@ -19,6 +20,12 @@ namespace {
 std::string Path(const TempDir& dir, const char* name)
 {
     return dir.File(name).utf8_string();
+}
+
+template <typename List>
+auto& LastOf(List& list)
+{
+    return *std::prev(list.end());
 }
 
 std::string FileBytes(const std::string& path)
@@ -46,18 +53,69 @@ TEST(KVDocumentFileTest, TheFirstCharacterChoosesTheFormat)
         {"blanks.rud", std::string(" \r\n\t") + kMinimal, KVLoadResult::Loaded, 150},
         {"bom-blanks.rud", std::string("\xEF\xBB\xBF\n ") + kMinimal, KVLoadResult::Loaded, 150},
         {"empty.rud", "", KVLoadResult::Empty, 100},
-        {"blank.rud", " \n", KVLoadResult::Empty, 100},
+        {"blank.rud", " \n", KVLoadResult::NotADocument, 100}, // only a file of no bytes is empty
         {"legacy.rud", "Doc V 5\nZoom:200\n", KVLoadResult::Loaded, 200},
-        {"broken.rud", "<Kalvora_Document><Editor><Zoom>150</Zoom>", KVLoadResult::ReadFailed, 100},
-        {"noversion.rud", "Zoom:200\n", KVLoadResult::ReadFailed, 100},
+        {"broken.rud", "<Kalvora_Document><Editor><Zoom>150</Zoom>", KVLoadResult::EndsEarly, 100},
+        {"mismatched.rud", "<Kalvora_Document><Editor></Zoom></Editor>", KVLoadResult::ReadFailed, 100},
+        {"noversion.rud", "Zoom:200\n", KVLoadResult::NotADocument, 100},
     };
     for (const Case& c : cases) {
         dir.Write(c.name, "");
         std::ofstream(Path(dir, c.name), std::ios::binary) << c.bytes;
         KVDaten data;
         EXPECT_EQ(LoadDocumentFile(data, Path(dir, c.name)), c.expected) << c.name;
-        if (c.expected != KVLoadResult::ReadFailed) {
+        if (c.expected == KVLoadResult::Loaded || c.expected == KVLoadResult::Empty) {
             EXPECT_EQ(data.m_Zoom, c.zoom) << c.name;
+        }
+    }
+}
+
+// What the writer writes, the reader takes whole, however large.
+TEST(KVDocumentFileTest, LargeDocumentsReopenWithEveryElement)
+{
+    TempDir dir;
+    struct Case {
+        int lines;
+        int diagrams;
+        int graphsPerDiagram;
+    };
+    for (const Case c : {Case{10000, 0, 0}, Case{12000, 1, 0}, Case{50000, 0, 0}, Case{0, 2000, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.lines << " lines, " << c.diagrams << " diagrams");
+        KVDaten data;
+        for (int i = 1; i <= c.lines; ++i) {
+            RVPStr expression(u"x*");
+            expression.AppendInt(i);
+            AddFunctionLine(data, u"", u"", expression.Buffer());
+        }
+        for (int i = 1; i <= c.diagrams; ++i) {
+            data.m_DiagramList->Add();
+            DiagDataObj& diagram = data.m_DiagramList->Current();
+            diagram.m_Points = static_cast<uint32_t>(i + 2);
+            for (int g = 0; g < c.graphsPerDiagram; ++g) {
+                diagram.m_Graphs.Graphs().Add();
+                GraphDataObj& graph = diagram.m_Graphs.Graphs().Current();
+                graph.SetCount(2);
+                graph.XData()[1] = i * 100000 + g;
+            }
+        }
+        const std::string path = Path(dir, "large.rud");
+        ASSERT_EQ(SaveDocumentFile(data, path, nullptr), KVSafeFileWriter::Result::Written);
+        KVDaten read;
+        ASSERT_EQ(LoadDocumentFile(read, path), KVLoadResult::Loaded);
+        EXPECT_EQ(read.ReadBudget().Dropped(), 0);
+        ASSERT_EQ(read.m_FunctionList->Count(), c.lines + 1);
+        EXPECT_EQ(LastOf(*read.m_FunctionList).m_expression, LastOf(*data.m_FunctionList).m_expression);
+        ASSERT_EQ(read.m_DiagramList->Count(), c.diagrams);
+        if (c.diagrams == 0)
+            continue;
+        DiagDataObj& last = LastOf(*read.m_DiagramList);
+        EXPECT_EQ(last.m_Points, static_cast<uint32_t>(c.diagrams + 2));
+        long graphs = 0;
+        for (const DiagDataObj& diagram : *read.m_DiagramList)
+            graphs += diagram.m_Graphs.GraphCount();
+        EXPECT_EQ(graphs, static_cast<long>(c.diagrams) * c.graphsPerDiagram);
+        if (c.graphsPerDiagram > 0) {
+            EXPECT_EQ(LastOf(last.m_Graphs.Graphs()).XData()[1], c.diagrams * 100000 + c.graphsPerDiagram - 1);
         }
     }
 }
@@ -65,9 +123,12 @@ TEST(KVDocumentFileTest, TheFirstCharacterChoosesTheFormat)
 TEST(KVDocumentFileTest, OnlyRegularFilesAreOpened)
 {
     TempDir dir;
-    for (const std::string& path : {std::string("/dev/zero"), dir.Path().utf8_string(), Path(dir, "missing.rud")}) {
-        KVDaten data;
-        EXPECT_EQ(LoadDocumentFile(data, path), KVLoadResult::CannotOpen) << path;
+    KVDaten data;
+    EXPECT_EQ(LoadDocumentFile(data, "/dev/zero"), KVLoadResult::NotADocument); // never read
+    for (const std::string& path : {dir.Path().utf8_string(), Path(dir, "missing.rud")}) {
+        KVLoadDetail detail;
+        EXPECT_EQ(LoadDocumentFile(data, path, &detail), KVLoadResult::CannotOpen) << path;
+        EXPECT_NE(detail.m_SystemError, 0) << path;
     }
 }
 

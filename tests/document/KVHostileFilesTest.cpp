@@ -50,14 +50,23 @@ TEST(KVHostileFilesTest, EachLoadsOrFailsCleanly)
              EXPECT_EQ(d.m_FunctionList->Count(), 1);
          }},
         {"points 4294967295 without values", Xml("<Diagram1><Graph1><Points>4294967295</Points></Graph1></Diagram1>"),
-         KVLoadResult::Loaded, [](KVDaten& d) { EXPECT_EQ(FirstGraph(d).Points(), 0u); }},
+         KVLoadResult::Loaded, [](KVDaten& d) { EXPECT_EQ(FirstGraph(d).Points(), 2000000u); }},
+        {"points without values in many graphs",
+         Xml("<Diagram1><Graph1><Points>2000000</Points></Graph1><Graph2><Points>2000000</Points></Graph2>"
+             "</Diagram1>"),
+         KVLoadResult::Loaded,
+         [](KVDaten& d) {
+             const DatFeldObj& graphs = d.m_DiagramList->begin()->m_Graphs.Graphs();
+             EXPECT_EQ(graphs.begin()->Points() + std::next(graphs.begin())->Points(), 2000000u);
+         }},
         {"points above the values",
          Xml("<Diagram1><Graph1><Points>900</Points><XValuesBase64><![CDATA[AAAAAAAA8D8AAAAAAAAAQA==]]>"
              "</XValuesBase64></Graph1></Diagram1>"),
          KVLoadResult::Loaded,
          [](KVDaten& d) {
-             ASSERT_EQ(FirstGraph(d).Points(), 2u);
+             ASSERT_EQ(FirstGraph(d).Points(), 900u);
              EXPECT_EQ(FirstGraph(d).XData()[1], 2.0);
+             EXPECT_EQ(FirstGraph(d).XData()[899], 0.0);
          }},
         {"base64 section of 23 characters",
          Xml("<Diagram1><Graph1><XValuesBase64><![CDATA[AAAAAAAAAAAAAAAAAAAAAAA]]></XValuesBase64>"
@@ -98,18 +107,30 @@ TEST(KVHostileFilesTest, EachLoadsOrFailsCleanly)
              EXPECT_EQ(d.m_EquationsList->Current().m_SelEnd, 0u);
              EXPECT_EQ(d.m_EquationsList->Current().m_WinWidth, 0);
          }},
-        {"more default entries than one read may make",
-         Xml("<Diagram1><Graph9999/><Label9999/></Diagram1><Diagram2><Graph9999/><Label9999/></Diagram2>"
-             "<Diagram3><Graph9999/></Diagram3>"),
+        {"more default entries than the file has elements",
+         Xml("<Diagram1><Graph9999/><Label9999/></Diagram1><Diagram2><Graph999999999/><Label999/></Diagram2>"
+             "<Diagram3><Graph99/></Diagram3><Picture2000000000/><Diagram1999999/>"
+             "<Diagram5000><Graph1><XValuesBase64><![CDATA[AAAAAAAA8D8=]]></XValuesBase64></Graph1></Diagram5000>"),
          KVLoadResult::Loaded,
          [](KVDaten& d) {
+             EXPECT_EQ(d.m_DiagramList->Count(), 3);
              long entries = 0;
              for (const DiagDataObj& diagram : *d.m_DiagramList)
                  entries += diagram.m_Graphs.Graphs().Count() + diagram.m_Labels.Count();
-             EXPECT_LE(entries, KVElementBudget::kPerRead);
+             EXPECT_EQ(entries, 0);
+             EXPECT_GE(d.ReadBudget().Dropped(), 7); // every left-out element counted
+         }},
+        {"label numbers past the bound in the older format",
+         "X V 5\n[Diagramm #]:0\nLabel_Title#2000000000:x\nLabel_Title#4294967297:y\nLabel_Title#900:z\n"
+         "Label_Title#2:w\n",
+         KVLoadResult::Loaded,
+         [](KVDaten& d) {
+             const LabelArrObj& labels = d.m_DiagramList->begin()->m_Labels;
+             ASSERT_EQ(labels.Count(), 2);
+             EXPECT_EQ(std::u16string(std::next(labels.begin())->m_Label.View()), u"w");
          }},
         {"cut off in the middle", Xml("<Picture1><DataBase64><![CDATA[QUJD]]></DataBase64></Picture1>").substr(0, 70),
-         KVLoadResult::ReadFailed, nullptr},
+         KVLoadResult::EndsEarly, nullptr},
     };
     TempDir dir;
     for (const HostileCase& c : cases) {

@@ -169,12 +169,13 @@ TEST(KVLegacyDocumentTest, GraphBlocksLoadWithTheirLinkedFiles)
     EXPECT_EQ(graph->XData()[2], 3.0);
     EXPECT_EQ(graph->YData()[1], Cpx(4.0, -1.0));
     EXPECT_EQ(graph->YData()[2], Cpx(8.0, 0.5));
-    EXPECT_EQ(graph->m_Options, GraphDataObj::kOptLinked | 0x000D);
+    EXPECT_EQ(graph->m_Options, 0x000D); // as stored: the link is the file name
+    EXPECT_TRUE(graph->IsLinked());
     EXPECT_EQ(graph->m_Color, 0xFFu);
 
     ++graph; // a missing file keeps its link for the next save
     EXPECT_EQ(std::u16string(graph->Name()), u"FILE NOT FOUND");
     EXPECT_EQ(std::u16string(graph->FileName()), u"missing.txt");
     EXPECT_EQ(graph->Points(), 2u);
-    EXPECT_TRUE(graph->m_Options & GraphDataObj::kOptLinked);
+    EXPECT_TRUE(graph->IsLinked());
 }

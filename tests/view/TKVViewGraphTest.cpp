@@ -252,7 +252,7 @@ TEST_F(ViewGraphTest, AnErrorInASubmoduleIsReportedWithoutAPosition)
     RecordingMessages missing;
     m_View->ResolveSubmodules(*m_Doc->m_FunctionList, true);
     ASSERT_EQ(missing.m_Shown.size(), 2u);
-    EXPECT_EQ(missing.m_Shown[0].m_Text, "Error opening file " + dir.File("gone.rud"));
+    EXPECT_EQ(missing.m_Shown[0].m_Text, "Error opening file " + dir.File("gone.rud") + "\nNo such file or directory");
     EXPECT_EQ(missing.m_Shown[1].m_Text, "Recursive call of submodules !");
     EXPECT_EQ(missing.m_Shown[1].m_Caption, "Message");
 }
