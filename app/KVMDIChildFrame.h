@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/KVPanelColumn.h"
 #include "editor/TKVEditPlainView.h"
 #include "view/KVViewFrame.h"
 
 #include <wx/docmdi.h>
 
-#include <map>
-
 /// The child frame of one document: the one-line plain view of the current
 /// editor line along the top, the side panels in a column at the left below
-/// it (each as wide as the widest shown panel), and the main editor filling
-/// the rest.
+/// it (KVPanelColumn: each as wide as the widest shown panel, scrolled when
+/// they do not fit), and the main editor filling the rest.
 ///
 /// Events: the toolkit's document child frame already offers every event to
 /// the view first and passes unhandled command events on to the main frame.
@@ -30,12 +29,11 @@ public:
     void SetMainWindow(wxWindow* window) override;
     wxWindow* GetMainWindow() const override { return m_MainWindow; }
     TKVEditPlainView* GetPlainView() const { return m_PlainView; }
+    wxWindow* GetPanelParent() override { return m_Column; }
+    KVPanelColumn* GetPanelColumn() const { return m_Column; }
 
-    /// Places the plain line view, the shown side panels and the main window.
-    /// Each panel keeps its own height while the column has room; when the
-    /// shown panels are taller together than the space below the plain view,
-    /// they share it in proportion to their own heights, and get them back
-    /// once there is room again.
+    /// Places the plain line view, the column of the shown side panels below
+    /// it and the main window beside the column.
     void LayoutChildWindows() override;
 
     /// The child frames never take the focus from the keyboard.
@@ -50,15 +48,8 @@ private:
 
     TKVEditPlainView* m_PlainView = nullptr;
     wxWindow* m_MainWindow = nullptr;
-    size_t m_ChildCount = 0;
-    /// Per side panel: its own height, and the height the last layout gave
-    /// it (a panel whose height differs from that has resized itself, and
-    /// its new height becomes its own).
-    struct PanelHeight {
-        int own = 0;
-        int given = -1;
-    };
-    std::map<wxWindow*, PanelHeight> m_PanelHeights;
+    KVPanelColumn* m_Column = nullptr;
+    size_t m_PanelCount = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

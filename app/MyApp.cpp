@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/MyApp.h"
+
+#include "app/KVSplashPicture.h"
 #include "app/services/MyMacroRecorder.h"
 
 #include "app/KVCommandLine.h"
 #include "app/KVDocManager.h"
 #include "app/KVMDIChildFrame.h"
+#include "app/KVSplashPicture.h"
 #include "app/MyFrame.h"
 #include "app/services/ApplicationNumberFormat.h"
 #include "app/services/KVHelpController.h"
@@ -15,7 +18,6 @@
 #include "resources/EmbeddedPictures.h"
 #include "resources/EmbeddedResources.h"
 
-#include <wx/dcmemory.h>
 #include <wx/docview.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -64,14 +66,9 @@ bool MyApp::StartUp(const wxArrayString& args, const wxString& programPath)
         wxImage::AddHandler(new wxPNGHandler);
 
     // Splash picture with the notice line, shown until the first document is open.
-    wxBitmap splashBitmap = EmbeddedPictures::Splash();
+    wxBitmap splashBitmap = KVSplashPicture::Make();
     std::unique_ptr<wxSplashScreen> splash;
     if (splashBitmap.IsOk()) {
-        wxMemoryDC dc(splashBitmap);
-        dc.SetFont(*wxSMALL_FONT);
-        dc.SetTextForeground(*wxBLACK);
-        dc.DrawText("Kalvora 6 - free software under the GNU GPL, version 3 or later", 10, 160);
-        dc.SelectObject(wxNullBitmap);
         splash = std::make_unique<wxSplashScreen>(splashBitmap, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_NO_TIMEOUT, 0,
                                                   nullptr, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                                   wxSIMPLE_BORDER | wxSTAY_ON_TOP);

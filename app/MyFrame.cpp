@@ -35,6 +35,7 @@ wxBEGIN_EVENT_TABLE(MyFrame, wxDocMDIParentFrame)
     EVT_MENU(XRCID("ICM_EXAMPLES"), MyFrame::OnExamples)
     EVT_MENU(wxID_MDI_WINDOW_NEXT, MyFrame::OnNextWindow)
     EVT_UPDATE_UI(wxID_PRINT_SETUP, MyFrame::OnUpdateNeedsDocument)
+    EVT_UPDATE_UI(wxID_DUPLICATE, MyFrame::OnUpdateNeedsDocument)
     EVT_UPDATE_UI(XRCID("ICM_PLAYMACRO"), MyFrame::OnUpdateNeedsDocument)
     EVT_UPDATE_UI(XRCID("ICM_RECORDMACRO"), MyFrame::OnUpdateNeedsDocument)
     EVT_UPDATE_UI(XRCID("ICM_ENDMACRO"), MyFrame::OnUpdateNeedsDocument)
@@ -87,6 +88,17 @@ MyFrame::MyFrame(wxDocManager* manager, wxFrame* parent, wxWindowID id, const wx
                           .RightDockable(false)
                           .Floatable()
                           .Movable());
+    }
+    // Every tool but New, Open and the help acts on a document: with none
+    // open they are off (a document's view decides for itself while one is).
+    for (wxToolBar* bar : {app.m_mainToolBar, app.m_diagToolBar}) {
+        if (!bar)
+            continue;
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+            const int id = bar->GetToolByPos(static_cast<int>(i))->GetId();
+            if (id != wxID_NEW && id != wxID_OPEN && id != wxID_HELP_CONTENTS && id != wxID_SEPARATOR && id != wxID_ANY)
+                Bind(wxEVT_UPDATE_UI, &MyFrame::OnUpdateNeedsDocument, this, id);
+        }
     }
     // The document tabs fill the centre; the toolbars dock around them.
     if (wxWindow* client = GetClientWindow())

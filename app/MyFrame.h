@@ -47,8 +47,9 @@ private:
     /// program; the chosen document opens.
     void OnExamples(wxCommandEvent& event);
     void OnNextWindow(wxCommandEvent& event);
-    /// Page setup and the macro commands belong to a document's view: with
-    /// no document open nothing would take them, so they are off.
+    /// Page setup, sending, the macro commands and the tools (but New, Open
+    /// and the help) belong to a document's view: with no document open
+    /// nothing would take them, so they are off.
     void OnUpdateNeedsDocument(wxUpdateUIEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnSize(wxSizeEvent& event);

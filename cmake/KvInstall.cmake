@@ -14,23 +14,27 @@ include(GNUInstallDirs)
 
 set(KV_INSTALL_PROGRAM_DIR lib/kalvora)
 
-# Icons: the program's and the document's, as drawn and rendered at 48 x 48.
+# Icons: the program's and the document's, drawn as SVG and rendered at the
+# sizes of the hicolor theme, installed beside the scalable drawing.
+set(KV_ICON_SIZES 16 24 32 48 64 128 256)
 set(icon_dir ${CMAKE_BINARY_DIR}/desktop/icons)
 set(icon_files)
 foreach(pair "app_icon_kv;apps;kalvora" "doc_icon_kv;mimetypes;application-x-kalvora")
   list(GET pair 0 source)
   list(GET pair 1 context)
   list(GET pair 2 name)
-  set(png ${icon_dir}/${name}.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}
-    COMMAND ${RSVG_CONVERT} -w 48 -h 48 -o ${png} ${CMAKE_SOURCE_DIR}/resources/svg/${source}.svg
-    DEPENDS ${CMAKE_SOURCE_DIR}/resources/svg/${source}.svg
-    VERBATIM)
-  list(APPEND icon_files ${png})
-  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/${context})
-  install(FILES ${CMAKE_SOURCE_DIR}/resources/svg/${source}.svg
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context} RENAME ${name}.svg)
+  set(svg ${CMAKE_SOURCE_DIR}/resources/svg/${source}.svg)
+  foreach(size ${KV_ICON_SIZES})
+    set(png ${icon_dir}/${size}x${size}/${name}.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${icon_dir}/${size}x${size}
+      COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg}
+      DEPENDS ${svg}
+      VERBATIM)
+    list(APPEND icon_files ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/${context})
+  endforeach()
+  install(FILES ${svg} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/${context} RENAME ${name}.svg)
 endforeach()
 add_custom_target(kv_desktop_icons ALL DEPENDS ${icon_files})
 

@@ -7,12 +7,14 @@
 #include "editor/TKVEdit.h"
 #include "solver/SolverObj.h"
 
+#include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
 wxBEGIN_EVENT_TABLE(TKVSolverDlg, TKVEditDlg)
     EVT_CLOSE(TKVSolverDlg::OnCloseWindow)
+    EVT_CHAR_HOOK(TKVSolverDlg::OnCharHook)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -60,6 +62,7 @@ bool TKVSolverDlg::Create(wxWindow* parent, int id, const wxString& title)
     Append(m_solver->ResultText());
     MakeBold(start);
     AppendConditions();
+    FocusDefaultButton();
     return true;
 }
 
@@ -129,10 +132,12 @@ void TKVSolverDlg::ApplyFinishedStep(bool stepResult)
         }
         AppendConditions();
         EnableButtons(false);
+        FocusDefaultButton();
         return;
     }
     if (m_flags & SolverObj::kSingleStep) {
         EnableButtons(true);
+        FocusDefaultButton();
         Append(wxString(" "));
         const int start = TextEnd();
         if (solver.ResultText().IsEmpty())
@@ -155,6 +160,7 @@ void TKVSolverDlg::ApplyFinishedStep(bool stepResult)
     }
     AppendConditions();
     EnableButtons(true);
+    FocusDefaultButton();
     wxBell();
 }
 
@@ -183,6 +189,38 @@ void TKVSolverDlg::OnCloseWindow(wxCloseEvent& event)
 {
     StopStep();
     event.Skip(); // the dialog's own closing ends the run with wxID_CANCEL
+}
+
+wxButton* TKVSolverDlg::DefaultButton() const
+{
+    return !m_thread && m_solver->ErrorCode() != 0 ? m_cancelButton : m_okButton;
+}
+
+void TKVSolverDlg::FocusDefaultButton()
+{
+    wxButton* button = DefaultButton();
+    if (!button)
+        return;
+    SetDefaultItem(button);
+    button->SetFocus();
+}
+
+void TKVSolverDlg::OnCharHook(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE && !event.HasAnyModifiers()) {
+        OnCancel(); // stops a running step first
+        return;
+    }
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !event.HasAnyModifiers()) {
+        // While a step runs OK only beeps, as its button would.
+        if (DefaultButton() == m_cancelButton)
+            OnCancel();
+        else
+            OnOK();
+        return;
+    }
+    event.Skip();
 }
 
 void TKVSolverDlg::CopyTraceToClipboard()

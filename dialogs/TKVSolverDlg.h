@@ -51,6 +51,9 @@ public:
     void OnCancel() override;
 
     bool IsStepRunning() const { return m_thread != nullptr; }
+    /// The button Enter presses: OK, or Cancel once a step has failed (the
+    /// dialog can then only be cancelled). Escape always cancels.
+    wxButton* DefaultButton() const;
     const SolverObj& Solver() const { return *m_solver; }
 
 private:
@@ -60,6 +63,11 @@ private:
     void ApplyFinishedStep(bool stepResult);
     void CopyTraceToClipboard();
     void OnCloseWindow(wxCloseEvent& event);
+    /// Enter and Escape, whichever window of the dialog has the focus.
+    void OnCharHook(wxKeyEvent& event);
+    /// Makes the default button the focused one, so that what Enter
+    /// presses is the button that shows as the default.
+    void FocusDefaultButton();
 
     /// Caret to the end of the editor's text, then text inserted there.
     void Append(const wxString& text);

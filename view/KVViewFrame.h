@@ -19,6 +19,10 @@ public:
     virtual void SetMainWindow(wxWindow* window) = 0;
     virtual wxWindow* GetMainWindow() const = 0;
 
+    /// The window the side panels are made in: the frame itself, or a
+    /// column of the frame that scrolls them.
+    virtual wxWindow* GetPanelParent() { return GetFrameWindow(); }
+
     /// Places the frame's children again, after the view has shown or hidden
     /// one of them.
     virtual void LayoutChildWindows() = 0;

@@ -325,10 +325,10 @@ void TKVView::OnUpdateDeleteFocusedDiagram(wxUpdateUIEvent& event)
 
 wxWindow* TKVView::FindFrameChild(int id) const
 {
-    wxWindow* frame = GetFrame();
-    if (!frame)
+    wxWindow* parent = GetPanelParent();
+    if (!parent)
         return nullptr;
-    for (wxWindow* child : frame->GetChildren())
+    for (wxWindow* child : parent->GetChildren())
         if (child->GetId() == id)
             return child;
     return nullptr;
@@ -500,6 +500,12 @@ KVViewFrame* TKVView::GetChildFrame() const
     // Derived from the toolkit's frame pointer, which the frame clears when
     // it is destroyed, so it never points at a frame that is gone.
     return dynamic_cast<KVViewFrame*>(GetFrame());
+}
+
+wxWindow* TKVView::GetPanelParent() const
+{
+    KVViewFrame* frame = GetChildFrame();
+    return frame ? frame->GetPanelParent() : nullptr;
 }
 
 TKVEditSearch* TKVView::GetMainEditor() const

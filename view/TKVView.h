@@ -140,6 +140,9 @@ public:
     /// The frame the view lives in; null before OnCreate and after the frame
     /// is gone.
     KVViewFrame* GetChildFrame() const;
+    /// The window the side panels are made in (see KVViewFrame); null
+    /// without a frame.
+    wxWindow* GetPanelParent() const;
     /// The document's main editor, owned by the frame; null once the frame
     /// is gone.
     TKVEditSearch* GetMainEditor() const;
@@ -377,6 +380,7 @@ private:
     wxWindow* EditCommandTarget() const;
     bool IsMainEditorFocused() const;
     bool IsFormulaEditorFocused() const;
+    /// The side panel of the frame with id, if it has one.
     wxWindow* FindFrameChild(int id) const;
     void MarkModified();
     /// Removes window from the main editor after a delete request.

@@ -131,9 +131,8 @@ void TKVView::OnPaste(wxCommandEvent& event)
         offers.push_back(text);
         const int choice =
             KVMessages::Get().Choose(_("Select clipboard format to insert"), _("Insert data"), offers, 0, editor);
-        if (choice < 0)
-            return; // cancelled: nothing is inserted
-        chosePicture = offers[choice] != text;
+        // Cancel chooses nothing, and the text is pasted as without a choice.
+        chosePicture = choice >= 0 && offers[choice] != text;
     }
     if (!editor->CanPaste() || chosePicture) {
         wxClipboardLocker lock;

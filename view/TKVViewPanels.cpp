@@ -38,7 +38,7 @@ wxWindow* TKVView::ToggleSidePanel(const char* name, const std::function<wxWindo
     wxWindow* panel = FindSidePanel(name);
     if (panel) {
         panel->Show(!panel->IsShown());
-    } else if (GetFrame()) {
+    } else if (GetPanelParent()) {
         // The panels load hidden; the one just made joins the column.
         panel = create();
         if (panel)
@@ -54,7 +54,7 @@ void TKVView::OnSelectFunction(wxCommandEvent&)
 {
     ToggleSidePanel("pnlFunktionen", [this]() -> wxWindow* {
         auto* panel = new TKVFunktionsPanel(AppSettings::Get().m_options, PanelHost());
-        if (panel->Create(GetFrame()))
+        if (panel->Create(GetPanelParent()))
             return panel;
         delete panel; // never a child: the resource did not load
         return nullptr;
@@ -65,7 +65,7 @@ void TKVView::OnSubmodules(wxCommandEvent&)
 {
     ToggleSidePanel("pnlSubmodules", [this]() -> wxWindow* {
         auto* panel = new TKVSubmodulesPanel(PanelHost());
-        if (panel->Create(GetFrame()))
+        if (panel->Create(GetPanelParent()))
             return panel;
         delete panel;
         return nullptr;
@@ -80,7 +80,7 @@ void TKVView::OnSingleValue(wxCommandEvent&)
         data.m_TargetEditor = GetMainEditor();
         data.m_Format = PanelHost().NumberFormat();
         auto* panel = new TKVEinzelwertPanel(data);
-        if (panel->Create(GetFrame()))
+        if (panel->Create(GetPanelParent()))
             return panel;
         delete panel;
         return nullptr;

@@ -255,7 +255,7 @@ void TKVView::OnInteractiveSolver(wxCommandEvent&)
         data.m_Format = doc->GetNumberFormat();
         auto* created = new TKVInteractiveSolverPanel(data);
         // The frame's window tree owns the panel once it is loaded.
-        if (!wxXmlResource::Get()->LoadPanel(created, frame->GetFrameWindow(), "pnlInteractiveSolver")) {
+        if (!wxXmlResource::Get()->LoadPanel(created, frame->GetPanelParent(), "pnlInteractiveSolver")) {
             delete created;
             return;
         }

@@ -510,8 +510,8 @@ void TKVView::StoreViewInDocument(KVDaten& data, DiagDataPtArrObj& diagrams)
     data.m_PageLandscape = editor->GetPageSetup().landscape ? 1 : 0;
 
     data.m_OpenPanels.Clear();
-    if (wxWindow* frame = GetFrame())
-        for (wxWindow* child : frame->GetChildren())
+    if (wxWindow* parent = GetPanelParent())
+        for (wxWindow* child : parent->GetChildren())
             for (const PanelKind& kind : kPanels)
                 if (child->GetId() == wxXmlResource::GetXRCID(kind.panel)) {
                     data.m_OpenPanels.Add();

@@ -80,7 +80,7 @@ TEST_F(DiagramMenuProgram, GraphMenuEditsCopiesSavesAndLoadsGraphs)
         static_cast<TKVWerteDlg&>(d).GetEditor()->InsertText(RVPStr(u"-100 7\r\n"), false, true, false);
         D::Press(d, wxID_OK);
     });
-    Choose("Diagram/Graph/Value table..");
+    Choose("Diagram/Graph/Value table...");
     EXPECT_EQ(user.m_Titles.back(), "Modify data points - f");
     ASSERT_EQ(F().Points(), points + 1);
     EXPECT_EQ(F().XData()[0], -100);

@@ -88,13 +88,13 @@ TEST(FileMenuProgram, DocumentsAreMadeSavedOpenedAndClosed)
     // Save as proposes the present name and saves under the new one.
     const wxString second = program.Dir().File("second.rud");
     messages.m_FileAnswers = {second};
-    Choose(FrameOf(*view), "File/Save as..");
+    Choose(FrameOf(*view), "File/Save as...");
     ASSERT_EQ(messages.m_Files.size(), 2u);
     EXPECT_EQ(messages.m_Files[1].m_DefaultName, first);
     ASSERT_TRUE(wxFileName::FileExists(second));
     EXPECT_EQ(doc->GetFilename(), second);
     // A cancelled Save as changes nothing.
-    Choose(FrameOf(*view), "File/Save as..");
+    Choose(FrameOf(*view), "File/Save as...");
     EXPECT_EQ(doc->GetFilename(), second);
 
     // Closed, the main frame's own menu bar is left.

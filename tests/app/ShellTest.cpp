@@ -8,6 +8,7 @@
 #include "platform/ConfigStore.h"
 #include "view/TKVView.h"
 
+#include "tests/support/MenuMnemonics.h"
 #include "tests/support/RecordingMessages.h"
 #include "tests/support/TempDir.h"
 
@@ -261,54 +262,30 @@ TEST_F(ShellTest, SidePanelsStackAtTheLeftBelowThePlainView)
     if (wxWindow* functions = ViewOf(doc)->FindSidePanel("pnlFunktionen"))
         functions->Hide();
     child->SetMainWindow(new wxPanel(child, 1000));
-    auto* narrow = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, 40));
-    auto* wide = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(160, 50));
-    auto* hidden = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(300, 30));
+    wxWindow* column = child->GetPanelParent();
+    auto* narrow = new wxPanel(column, wxID_ANY, wxDefaultPosition, wxSize(100, 40));
+    auto* wide = new wxPanel(column, wxID_ANY, wxDefaultPosition, wxSize(160, 50));
+    auto* hidden = new wxPanel(column, wxID_ANY, wxDefaultPosition, wxSize(300, 30));
     hidden->Hide();
     child->LayoutChildWindows();
     const int h = child->GetPlainView()->GetSize().GetHeight();
     EXPECT_EQ(child->GetPlainView()->GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(child->GetPlainView()->GetSize().GetWidth(), child->GetClientSize().GetWidth());
-    EXPECT_EQ(narrow->GetRect(), wxRect(0, h, 160, 40)); // as wide as the widest shown panel
-    EXPECT_EQ(wide->GetRect(), wxRect(0, h + 40, 160, 50));
+    EXPECT_EQ(column->GetPosition(), wxPoint(0, h));
+    EXPECT_EQ(column->GetSize().GetWidth(), 160); // as wide as the widest shown panel: no scroll bar
+    EXPECT_EQ(narrow->GetRect(), wxRect(0, 0, 160, 40));
+    EXPECT_EQ(wide->GetRect(), wxRect(0, 40, 160, 50));
     EXPECT_FALSE(hidden->IsShown());
     const wxRect main = child->GetMainWindow()->GetRect();
     EXPECT_EQ(main.GetPosition(), wxPoint(160, h));
     EXPECT_EQ(main.GetWidth(), std::max(0, child->GetClientSize().GetWidth() - 160));
+    // With no panel shown the column goes and the editor takes its place.
     narrow->Destroy();
     wide->Destroy();
     hidden->Destroy();
-}
-
-TEST_F(ShellTest, SidePanelsTallerThanTheFrameShareItsHeightAndGetTheirOwnBack)
-{
-    wxDocument* doc = FindDoc(Path("saved.rud"));
-    ASSERT_NE(doc, nullptr);
-    KVMDIChildFrame* child = ChildOf(doc);
-    if (wxWindow* functions = ViewOf(doc)->FindSidePanel("pnlFunktionen"))
-        functions->Hide();
-    child->SetMainWindow(new wxPanel(child, 1000));
-    child->SetClientSize(400, 400);
-    const int h = child->GetPlainView()->GetSize().GetHeight();
-    const int room = child->GetClientSize().GetHeight() - h;
-    auto* first = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, room / 2));
-    auto* second = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, room / 2));
-    auto* third = new wxPanel(child, wxID_ANY, wxDefaultPosition, wxSize(100, room / 2));
     child->LayoutChildWindows();
-    // Half as tall again as the room: each gets two thirds of its own height,
-    // and the last one ends at the frame's bottom edge, not below it.
-    EXPECT_EQ(first->GetRect(), wxRect(0, h, 100, room / 3));
-    EXPECT_EQ(second->GetRect(), wxRect(0, h + room / 3, 100, room / 3));
-    EXPECT_LE(third->GetRect().GetBottom() + 1, h + room);
-    EXPECT_GE(third->GetRect().GetBottom() + 1, h + room - 2); // rounding
-    // With the third hidden the other two fit again at their own heights.
-    third->Hide();
-    child->LayoutChildWindows();
-    EXPECT_EQ(first->GetRect(), wxRect(0, h, 100, room / 2));
-    EXPECT_EQ(second->GetRect(), wxRect(0, h + room / 2, 100, room / 2));
-    first->Destroy();
-    second->Destroy();
-    third->Destroy();
+    EXPECT_FALSE(column->IsShown());
+    EXPECT_EQ(child->GetMainWindow()->GetPosition(), wxPoint(0, h));
 }
 
 // Records what the toolkit would show as error and warning boxes.
@@ -393,6 +370,24 @@ TEST_F(ShellTest, ADocumentClosedBeforeTheNextIdlePassLeavesTheMenuBarsSound)
     }
     EXPECT_EQ(Manager()->GetDocumentsVector().size(), 1u);
     EXPECT_TRUE(ChildOf(saved)->GetMenuBar()->IsAttached());
+}
+
+TEST_F(ShellTest, NoTwoEntriesOfAMenuShareAMnemonic)
+{
+    wxDocument* saved = FindDoc(Path("saved.rud"));
+    ASSERT_NE(saved, nullptr);
+    // Redo and Replace apart: Alt+E, A reaches Replace.
+    wxMenuBar* bar = ChildOf(saved)->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(mnemonictest::Mnemonic(bar->FindItem(XRCID("CMD_EDITREPLACE"))->GetItemLabel()), 'a');
+    EXPECT_EQ(bar->FindItem(wxID_SAVEAS)->GetItemLabelText(), "Save as...");
+    mnemonictest::ExpectDistinctMnemonics(*bar, "document menu bar");
+    mnemonictest::ExpectDistinctMnemonics(*wxGetApp().GetMainFrame()->GetMenuBar(), "main menu bar");
+    for (const char* name : {"menuEquations", "menuLabel"}) {
+        std::unique_ptr<wxMenu> popup(wxXmlResource::Get()->LoadMenu(name));
+        ASSERT_NE(popup, nullptr) << name;
+        mnemonictest::ExpectDistinctMnemonics(*popup, name);
+    }
 }
 
 // A message catalogue with one translation, as msgfmt writes it.

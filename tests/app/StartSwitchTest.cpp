@@ -75,14 +75,12 @@ TEST(StartSwitch, SingleValueSwitchOpensThePanelBesideTheEditor)
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->IsShown());
     EXPECT_FALSE(doc->IsModified());
-    // The side panels in a column at the left, the editor beside them.
-    int column = 0;
-    for (wxWindow* child : view->GetFrame()->GetChildren())
-        if (child->IsShown() && wxDynamicCast(child, wxPanel) && child != static_cast<wxWindow*>(view->GetMainEditor()))
-            column = std::max(column, child->GetSize().GetWidth());
-    EXPECT_GE(column, panel->GetBestSize().GetWidth());
+    // The side panels in a column at the left (with its scroll bar when
+    // they do not fit), the editor beside it.
+    const int column = view->GetPanelParent()->GetSize().GetWidth();
+    EXPECT_GE(panel->GetSize().GetWidth(), panel->GetBestSize().GetWidth());
     EXPECT_EQ(panel->GetPosition().x, 0);
-    EXPECT_EQ(panel->GetSize().GetWidth(), column);
+    EXPECT_LE(panel->GetSize().GetWidth(), column);
     EXPECT_EQ(view->GetMainEditor()->GetPosition().x, column);
 
     doc->Modify(false);

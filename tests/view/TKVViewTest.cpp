@@ -690,7 +690,7 @@ TEST_F(TKVViewTest, PicturesAndTextOnTheClipboardAskWhichToInsert)
         wxCommandEvent event(wxEVT_MENU, wxID_PASTE);
         m_Frame->GetEventHandler()->ProcessEvent(event);
     };
-    paste(); // Cancel inserts nothing
+    paste(); // Cancel pastes the text
     ASSERT_EQ(messages.m_Choices.size(), 1u);
     EXPECT_EQ(messages.m_Choices[0].m_Message, "Select clipboard format to insert");
     EXPECT_EQ(messages.m_Choices[0].m_Caption, "Insert data");
@@ -698,11 +698,11 @@ TEST_F(TKVViewTest, PicturesAndTextOnTheClipboardAskWhichToInsert)
     ASSERT_EQ(offers.size(), 2u);
     EXPECT_EQ(offers[0], "Graphics");
     EXPECT_EQ(offers[1], "Text");
-    EXPECT_EQ(editor->GetTextLength(), 0);
+    EXPECT_EQ(std::u16string(editor->GetText().View()), u"x + 1");
     EXPECT_EQ(CountPictures(editor), 0);
 
     paste(); // "Text"
-    EXPECT_EQ(std::u16string(editor->GetText().View()), u"x + 1");
+    EXPECT_EQ(std::u16string(editor->GetText().View()), u"x + 1x + 1");
     EXPECT_EQ(CountPictures(editor), 0);
     paste(); // "Graphics"
     EXPECT_EQ(CountPictures(editor), 1);
