@@ -129,8 +129,8 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
             if (t == 0) {
                 rest += c;
             } else if (t == 1) {
-                BruchRec value;
-                if (ReadConstantSummand(c, value) && value.m_Value == 0.0)
+                mpq_class value;
+                if (ReadConstantSummand(c, value) && value == 0)
                     zeroCoefficient = true;
                 c[0] = c[0] == u'-' ? u'+' : u'-';
                 coefficient += c;
@@ -234,23 +234,20 @@ void SolverObj::DivideByCoefficient(std::u16string& coefficient, std::u16string&
     std::u16string& e = solution;
     DropLeadingPlus(c);
     DropLeadingPlus(e);
-    BruchRec divisor;
-    BruchRec dividend;
+    mpq_class divisor;
+    mpq_class dividend;
     if (ReadConstantSummand(c, divisor) && ReadConstantSummand(e, dividend)) {
-        if (divisor.m_Value == 0.0) {
+        if (divisor == 0) {
             SetError(kSolverDivisionByZero);
             return;
         }
-        BruchRec q;
-        q.m_Value = divisor.m_Denominator * dividend.m_Value * (divisor.m_Value < 0.0 ? -1.0 : 1.0);
-        q.m_Denominator = std::fabs(divisor.m_Value) * dividend.m_Denominator;
-        ReduceFraction(q);
-        if (!IsStorableConstant(q.m_Value) || !IsStorableConstant(q.m_Denominator) || q.m_Denominator == 0.0) {
+        const mpq_class q = dividend / divisor;
+        if (!FitsConstant(q)) {
             SetError(kSolverConstantOverflow);
             return;
         }
         e.clear();
-        ConstantToTokens(q.m_Value, q.m_Denominator, e);
+        ConstantToTokens(q, e);
         c.clear();
         return;
     }
@@ -297,7 +294,9 @@ bool SolverObj::RemoveExponent(std::u16string& rest, std::u16string_view label, 
     std::u16string q = rest + u"/" + square;
     SimplifyExpression(q, true);
     const std::u16string root = TokensToText(q) + u"^(1\\" + Widen(std::to_string(degree)) + u")";
-    rest = SymbolToken(u'^', root);
+    // Read as a power, so that the root of a rational square is folded.
+    rest = root;
+    TextToTokens(rest, false);
     if (degree % 2 == 0 && !Failed()) {
         const std::u16string labelText = TokensToText(label);
         std::u16string negative = root;

@@ -101,10 +101,10 @@ public:
     void SumConstants(std::u16string& tokens);
     /// True when summand (with its sign) is a number or number/number;
     /// value then holds it as a fraction.
-    bool ReadConstantSummand(std::u16string_view summand, BruchRec& value);
-    /// Appends numerator/denominator as tokens: a sign, then a number, or a
+    bool ReadConstantSummand(std::u16string_view summand, mpq_class& value);
+    /// Appends the exact value as tokens: a sign, then a whole number, or a
     /// whole numerator "/" denominator.
-    void ConstantToTokens(double numerator, double denominator, std::u16string& tokens);
+    void ConstantToTokens(const mpq_class& value, std::u16string& tokens);
     /// Moves every factor's own sign into the sign of its summand.
     void ExtractFactorSigns(std::u16string& tokens);
     /// The summand list of tokens; simple factors ordered by symbol index,
@@ -165,9 +165,10 @@ public:
     /// and do not begin with '-'.
     static void BracketIfCompound(std::u16string& tokens);
 
-    /// The token of a number: a computed value as FormatConstant writes it
-    /// ("-" in front of a negative one). Empty when the table is full.
-    std::u16string NumberToken(double value);
+    /// The token of a whole number ("-" in front of a negative one). Empty
+    /// when the table is full or the number leaves kMaxConstantBits
+    /// (kSolverConstantOverflow).
+    std::u16string NumberToken(const mpz_class& value);
     /// The conditions the rewriting relied on, one "<> 0" line each.
     const RVPStr& Conditions() const { return m_conditions; }
 
@@ -249,6 +250,10 @@ public:
     /// factor in front. start, end and depth follow the text. False when
     /// nothing of a power remains (it became a number token, written in
     /// front of end).
+    /// base^exponent exactly: a whole exponent always, a fractional one
+    /// when the root is rational. out = 0 when it is not folded; false with
+    /// kSolverConstantOverflow when the power would leave kMaxConstantBits.
+    bool ExactPower(const mpq_class& base, const mpq_class& exponent, mpq_class& out);
     bool NormalisePower(RVPStr& text, int& start, int& end, int& depth);
 
 private:

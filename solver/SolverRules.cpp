@@ -11,23 +11,6 @@
 
 namespace {
 
-// Whole numbers beyond 2^53 are not exact any more: such fractions are left
-// as they are.
-constexpr double kMaxExactWhole = 9007199254740992.0;
-
-bool IsWhole(double x)
-{
-    return std::isfinite(x) && std::trunc(x) == x;
-}
-
-void ReduceConstant(BruchRec& fraction)
-{
-    if (std::fabs(fraction.m_Value) <= kMaxExactWhole && std::fabs(fraction.m_Denominator) <= kMaxExactWhole)
-        ReduceFraction(fraction);
-    else if (fraction.m_Value == 0.0 || fraction.m_Denominator == 0.0)
-        fraction.m_Denominator = 1.0;
-}
-
 bool IsFactorOne(std::u16string_view factor)
 {
     return factor.size() == 3 && factor[1] == u'#' && factor[2] == kIndexOne;
@@ -75,13 +58,16 @@ std::vector<std::u16string> SolverObj::Factors(std::u16string_view summand)
     return factors;
 }
 
-std::u16string SolverObj::NumberToken(double value)
+std::u16string SolverObj::NumberToken(const mpz_class& value)
 {
-    std::u16string text = FormatConstant(std::fabs(value));
-    const std::u16string token = SymbolToken(u'#', text);
+    if (!FitsConstant(value)) {
+        SetError(kSolverConstantOverflow);
+        return {};
+    }
+    const std::u16string token = SymbolToken(u'#', IntegerText(abs(value)));
     if (token.empty())
         return {};
-    return value < 0.0 ? u"-" + token : token;
+    return value < 0 ? u"-" + token : token;
 }
 
 void SolverObj::AddCondition(std::u16string_view prefix, std::u16string_view operand)
@@ -175,41 +161,33 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
 {
     const char16_t l = f[i][0];
     const char16_t t = f[j][0];
-    BruchRec a;
-    BruchRec b;
-    if (!ReadNumberSymbol(f[i][2] & 0xFF, a) || !ReadNumberSymbol(f[j][2] & 0xFF, b)) {
+    mpq_class a;
+    mpq_class b;
+    if (!ReadExactNumber(f[i][2] & 0xFF, a) || !ReadExactNumber(f[j][2] & 0xFF, b)) {
         SetError(kSolverConstantOverflow);
         return;
     }
-    if (a.m_Value == 0.0 || b.m_Value == 0.0) {
+    if (a == 0 || b == 0) {
         // A product with the number 0 vanishes; dividing by it is an error.
-        if ((a.m_Value == 0.0 && l == u'/') || (b.m_Value == 0.0 && t == u'/'))
+        if ((a == 0 && l == u'/') || (b == 0 && t == u'/'))
             SetError(kSolverDivisionByZero);
         f.clear();
         return;
     }
-    BruchRec c;
-    if (l == t) {
-        c.m_Value = a.m_Value * b.m_Value;
-        c.m_Denominator = a.m_Denominator * std::fabs(b.m_Denominator);
-    } else {
-        c.m_Value = a.m_Value * b.m_Denominator;
-        c.m_Denominator = a.m_Denominator * std::fabs(b.m_Value);
-    }
-    ReduceConstant(c);
-    const double value = c.m_Value / c.m_Denominator;
-    if (!IsStorableConstant(c.m_Value) || !IsStorableConstant(c.m_Denominator) || !IsStorableConstant(value) ||
-        value == 0.0) {
+    // The divisor's sign does not reach the result: number factors are
+    // unsigned, a sign stands in front of the summand.
+    const mpq_class c = l == t ? mpq_class(a * abs(b)) : mpq_class(a / abs(b));
+    if (!FitsConstant(c)) {
         SetError(kSolverConstantOverflow);
         return;
     }
-    if (IsWhole(c.m_Value) && c.m_Denominator != 1.0) {
-        f[i] = l + NumberToken(c.m_Value);
-        f[j] = (l == u'/' ? u"*" : u"/") + NumberToken(c.m_Denominator);
+    if (c.get_den() != 1) {
+        f[i] = l + NumberToken(c.get_num());
+        f[j] = (l == u'/' ? u"*" : u"/") + NumberToken(c.get_den());
     } else {
         f.erase(f.begin() + static_cast<long>(j));
         --j;
-        f[i] = l + NumberToken(value);
+        f[i] = l + NumberToken(c.get_num());
     }
 }
 
@@ -546,7 +524,7 @@ bool SolverObj::RemoveFactor(std::u16string& summand, std::u16string_view factor
 void SolverObj::SumConstants(std::u16string& tokens)
 {
     AddTraceTag(u" AUF");
-    BruchRec sum;
+    mpq_class sum;
     std::u16string rest;
     size_t pos = 0;
     std::u16string summand;
@@ -554,24 +532,22 @@ void SolverObj::SumConstants(std::u16string& tokens)
     while (pos < tokens.size() && !Failed()) {
         NextSummand(tokens, summand, pos, sign);
         const std::u16string signedSummand = sign ? sign + summand : summand;
-        BruchRec c;
+        mpq_class c;
         if (ReadConstantSummand(signedSummand, c)) {
-            sum.m_Value = sum.m_Value * c.m_Denominator + c.m_Value * sum.m_Denominator;
-            sum.m_Denominator = std::fabs(sum.m_Denominator * c.m_Denominator);
-            if (!IsStorableConstant(sum.m_Value) || !IsStorableConstant(sum.m_Denominator)) {
+            sum += c;
+            if (!FitsConstant(sum)) {
                 SetError(kSolverConstantOverflow);
                 return;
             }
-            ReduceConstant(sum);
         } else {
             rest += signedSummand;
         }
     }
     if (Failed())
         return;
-    if (sum.m_Value != 0.0) {
+    if (sum != 0) {
         std::u16string constant;
-        ConstantToTokens(sum.m_Value, sum.m_Denominator, constant);
+        ConstantToTokens(sum, constant);
         if (!rest.empty() && !constant.empty() && !IsSign(constant[0]))
             rest += u'+';
         rest += constant;
@@ -579,7 +555,7 @@ void SolverObj::SumConstants(std::u16string& tokens)
     tokens = rest;
 }
 
-bool SolverObj::ReadConstantSummand(std::u16string_view summand, BruchRec& value)
+bool SolverObj::ReadConstantSummand(std::u16string_view summand, mpq_class& value)
 {
     size_t pos = 0;
     const bool negative = !summand.empty() && summand[0] == u'-';
@@ -589,26 +565,24 @@ bool SolverObj::ReadConstantSummand(std::u16string_view summand, BruchRec& value
     if (!(rest.size() == 2 || (rest.size() == 5 && rest[2] == u'/')) || rest[0] != u'#' ||
         (rest.size() == 5 && rest[3] != u'#'))
         return false;
-    if (!ReadNumberSymbol(rest[1] & 0xFF, value) || value.m_Denominator == 0.0)
+    if (!ReadExactNumber(rest[1] & 0xFF, value))
         return false;
     if (rest.size() == 5) {
-        BruchRec divisor;
-        if (!ReadNumberSymbol(rest[4] & 0xFF, divisor) || divisor.m_Value == 0.0)
+        mpq_class divisor;
+        if (!ReadExactNumber(rest[4] & 0xFF, divisor) || divisor == 0)
             return false;
-        value.m_Denominator *= divisor.m_Value / divisor.m_Denominator;
+        value /= divisor;
     }
     if (negative)
-        value.m_Value = -value.m_Value;
+        value = -value;
     return true;
 }
 
-void SolverObj::ConstantToTokens(double numerator, double denominator, std::u16string& tokens)
+void SolverObj::ConstantToTokens(const mpq_class& value, std::u16string& tokens)
 {
-    const bool split = IsWhole(numerator) && denominator != 1.0;
-    const double value = split ? numerator : (denominator == 1.0 ? numerator : numerator / denominator);
-    tokens += NumberToken(value);
-    if (split)
-        tokens += u"/" + NumberToken(denominator);
+    tokens += NumberToken(value.get_num());
+    if (value.get_den() != 1)
+        tokens += u"/" + NumberToken(value.get_den());
 }
 
 // ---------------------------------------------------------------------------
@@ -801,7 +775,7 @@ void SolverObj::CollectPowers(std::u16string& tokens)
             // x^a twice is (x^a)^2, and -x twice is (-x)^2.
             if (IsSign(operand[0]) || operand[0] == u'^')
                 base = u"(" + base + u")";
-            const std::u16string token = SymbolToken(u'^', base + u"^" + FormatConstant(count));
+            const std::u16string token = SymbolToken(u'^', base + u"^" + IntegerText(count));
             if (token.empty())
                 return;
             collected += factor.substr(0, 1) + token;

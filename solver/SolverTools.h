@@ -8,6 +8,8 @@
 #include "eval/MarkerObj.h"
 #include "solver/SolverError.h"
 
+#include <gmpxx.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +51,18 @@ inline char16_t CombineSigns(char16_t a, char16_t b)
     return (a == u'-') != (b == u'-') ? u'-' : u'+';
 }
 
-/// True for a value the solver may write as a number text: finite and far
-/// enough from the ends of the range that the number scanner reads it back.
-bool IsStorableConstant(double value);
+/// Constants are exact fractions of unbounded size, up to this many bits in
+/// numerator or denominator (about 30,000 decimal digits). A constant beyond
+/// it, such as 2^(10^9), cannot be written as a text anyone could use:
+/// folding it sets kSolverConstantOverflow.
+inline constexpr size_t kMaxConstantBits = 100000;
+
+/// True when numerator and denominator stay within kMaxConstantBits.
+bool FitsConstant(const mpq_class& value);
+/// True when the integer stays within kMaxConstantBits.
+bool FitsConstant(const mpz_class& value);
+/// The decimal digits of an integer, "-" in front of a negative one.
+std::u16string IntegerText(const mpz_class& value);
 
 /// SolverTools: the symbol table, the error code, the protocol and trace
 /// texts, and the readers and writers of token strings that every rewriting
@@ -149,11 +160,20 @@ public:
 
     /// A computed number as text the number scanner reads back completely:
     /// up to nine significant digits, the format's decimal separator, an
-    /// exponent ("1.5E12") beyond nine integral or fractional digits.
-    std::u16string FormatConstant(double value) const;
+    /// exponent ("1.5E12") beyond nine integral or fractional digits. A value
+    /// that is not finite has no text: kSolverConstantOverflow and empty.
+    std::u16string FormatConstant(double value);
     /// Reads number entry index as a fraction. complete: the whole entry was
     /// read. False when the scanner fails.
     bool ReadNumberSymbol(int index, BruchRec& out, bool* complete = nullptr) const;
+    /// Reads number entry index as the exact fraction it writes: "3.5" is
+    /// 7/2, "1E-3" is 1/1000, "1 1/2" is 3/2; a number with a unit suffix
+    /// reads as the decimal its value prints as. complete: the whole entry
+    /// was read. False when the entry is no number or leaves kMaxConstantBits.
+    bool ReadExactNumber(int index, mpq_class& out, bool* complete = nullptr) const;
+    /// Reads an exact number of the forms above from text at pos and moves
+    /// pos behind it; without a unit suffix only. False when none stands there.
+    bool ScanExactNumber(std::u16string_view text, size_t& pos, mpq_class& out) const;
     /// Sets kSolverTooLong and returns false when text is too long.
     bool CheckLength(std::u16string_view text);
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <thread>
 
@@ -179,8 +181,15 @@ TEST_F(SolverToolsTest, FormatConstant)
         EXPECT_EQ(pos, static_cast<int>(text.size())) << c.value;
         EXPECT_NEAR(back, c.value, std::abs(c.value) * 1e-8) << c.value;
     }
-    const SolverObj german(NumListFormat(u";", u",", 2), nullptr, nullptr);
+    SolverObj german(NumListFormat(u";", u",", 2), nullptr, nullptr);
     EXPECT_EQ(german.FormatConstant(2.25), u"2,25");
+    // A value that is not finite has no text: no constant "0" is written.
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()}) {
+        SolverObj failing(DefaultNumListFormat, nullptr, nullptr);
+        EXPECT_EQ(failing.FormatConstant(bad), u"") << bad;
+        EXPECT_EQ(failing.ErrorCode(), kSolverConstantOverflow) << bad;
+    }
 }
 
 TEST(SolverToolsTrace, TagsAndProtocol)
