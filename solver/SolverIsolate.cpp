@@ -251,6 +251,12 @@ void SolverObj::DivideByCoefficient(std::u16string& coefficient, std::u16string&
         c.clear();
         return;
     }
+    if (ReadConstantSummand(e, dividend) && dividend == 0) {
+        // 0 divided by any coefficient is 0: x*([a]-3) = 0 gives x = 0.
+        e = SymbolToken(u'#', u"0");
+        c.clear();
+        return;
+    }
     if (c.size() > 3) {
         c = u"(" + c + u")";
     } else if (!c.empty()) {
@@ -293,6 +299,12 @@ bool SolverObj::RemoveExponent(std::u16string& rest, std::u16string_view label, 
     SimplifyExpression(square, true);
     std::u16string q = rest + u"/" + square;
     SimplifyExpression(q, true);
+    mpq_class value;
+    if (ReadConstantSummand(q, value) && value == 0) {
+        // x^n = 0 has the one root 0.
+        rest = SymbolToken(u'#', u"0");
+        return true;
+    }
     const std::u16string root = TokensToText(q) + u"^(1\\" + Widen(std::to_string(degree)) + u")";
     // Read as a power, so that the root of a rational square is folded.
     rest = root;

@@ -80,8 +80,9 @@ public:
     /// multiplying both strings, then simplifies both (constants summed, like
     /// summands merged, common factors cancelled). With a denominator "1" as
     /// first string and an expression as second, the first collects the
-    /// divisors cleared from the second.
-    void ClearFractions(std::u16string& first, std::u16string& second);
+    /// divisors cleared from the second. equationSides: the strings are the
+    /// two sides of an equation being solved (see CancelCommonFactors).
+    void ClearFractions(std::u16string& first, std::u16string& second, bool equationSides = false);
     /// Before-part (up to the first bracket group, with the operator and a
     /// sign in front of it) and the group with its brackets; both empty when
     /// there is no group.
@@ -117,8 +118,19 @@ public:
     /// The factors that every summand of both strings holds.
     std::vector<std::u16string> CommonFactors(std::u16string_view first, std::u16string_view second);
     /// Divides both strings by their common factors (the number one and the
-    /// number 0 excepted).
-    void CancelCommonFactors(std::u16string& first, std::u16string& second);
+    /// number 0 excepted). With equationSides a multiplied factor that holds
+    /// a label still to be solved for stays: dividing x*a = x*b by x would
+    /// lose the solution x = 0.
+    void CancelCommonFactors(std::u16string& first, std::u16string& second, bool equationSides = false);
+    /// True when the operand (a token string) holds a label that may still
+    /// be solved for: the searched label or one that is not known. Helper
+    /// labels stand for constants and do not count.
+    bool HoldsUnsolvedLabel(std::u16string_view operand) const;
+    /// True for the operand of the searched label or of a power [x]^n of it
+    /// (n a positive whole number).
+    bool IsPowerOfSearchedLabel(std::u16string_view operand) const;
+    /// Appends the result equation searched label = 0, unless there is one.
+    void AppendZeroSolution();
     /// Repeated equal factors of a summand become one power.
     void CollectPowers(std::u16string& tokens);
     /// The first factor that divides ("/" and its operand), or empty.
@@ -284,6 +296,10 @@ private:
     RVPStr m_keepTogetherList;
     /// Helper labels made so far ("[@x-0]", "[@x-1]", ...).
     int m_helperCounter = 0;
+    /// Set while the final solve runs: a plain factor of the searched label
+    /// common to both sides is then cancelled and its solution 0 kept as a
+    /// result equation of its own.
+    bool m_finalSolve = false;
     FunctionArrObj* m_equations = nullptr;
     /// The next equation an elimination step tries.
     int m_currentIndex = 1;

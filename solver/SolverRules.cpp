@@ -360,7 +360,7 @@ void SolverObj::ReadAfterBracket(std::u16string_view s, std::u16string& after, s
     }
 }
 
-void SolverObj::ClearFractions(std::u16string& first, std::u16string& second)
+void SolverObj::ClearFractions(std::u16string& first, std::u16string& second, bool equationSides)
 {
     AddTraceTag(u" AML");
     int steps = 0;
@@ -379,7 +379,7 @@ void SolverObj::ClearFractions(std::u16string& first, std::u16string& second)
         second = SymbolToken(u'#', u"0");
     CombineLikeSummands(first);
     CombineLikeSummands(second);
-    CancelCommonFactors(first, second);
+    CancelCommonFactors(first, second, equationSides);
 }
 
 bool SolverObj::ClearPass(std::u16string& scanned, std::u16string& other, int& steps)
@@ -723,7 +723,62 @@ std::vector<std::u16string> SolverObj::CommonFactors(std::u16string_view first, 
     return candidates;
 }
 
-void SolverObj::CancelCommonFactors(std::u16string& first, std::u16string& second)
+bool SolverObj::IsPowerOfSearchedLabel(std::u16string_view operand) const
+{
+    if (operand.size() != 2 || (operand[0] != u'%' && operand[0] != u'^'))
+        return false;
+    const std::u16string& text = SymbolOf(operand);
+    const std::u16string_view label = m_searchedLabel.View();
+    if (operand[0] == u'%')
+        return text == label;
+    // [x]^n with a positive whole n.
+    if (text.size() <= label.size() + 1 || text.compare(0, label.size(), label) != 0 || text[label.size()] != u'^')
+        return false;
+    const std::u16string_view exponent = std::u16string_view(text).substr(label.size() + 1);
+    return exponent.find_first_not_of(u"0123456789") == std::u16string_view::npos && exponent.find_first_not_of(u'0') != std::u16string_view::npos;
+}
+
+void SolverObj::AppendZeroSolution()
+{
+    if (!m_equations)
+        return;
+    bool first = true;
+    for (const CpxObj& e : *m_equations) {
+        if (!std::exchange(first, false) && (e.m_flags & kResultMark) && e.m_label == m_searchedLabel &&
+            e.m_expression == u"0")
+            return;
+    }
+    AppendResultEquation(m_searchedLabel.View(), u"0");
+}
+
+bool SolverObj::HoldsUnsolvedLabel(std::u16string_view operand) const
+{
+    const auto unsolved = [this](std::u16string_view label) {
+        if (label.size() < 2 || label[1] == u'@')
+            return false;
+        const RVPStr text(std::u16string(label).c_str());
+        return text == m_searchedLabel || !m_knownLabels.count(text);
+    };
+    for (size_t i = 0; i + 1 < operand.size(); ++i) {
+        if (!IsOperandKind(operand[i]))
+            continue;
+        const char16_t kind = operand[i];
+        const std::u16string& text = Symbol(operand[++i] & 0xFF);
+        if (kind == u'%' && unsolved(text.substr(0, text.find(u']') + 1)))
+            return true;
+        if (kind == u'^' || kind == u'=') {
+            // The labels inside a power or a function call.
+            for (size_t open = text.find(u'['); open != std::u16string::npos; open = text.find(u'[', open + 1)) {
+                const size_t close = text.find(u']', open);
+                if (close != std::u16string::npos && unsolved(std::u16string_view(text).substr(open, close - open + 1)))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void SolverObj::CancelCommonFactors(std::u16string& first, std::u16string& second, bool equationSides)
 {
     AddTraceTag(u" KZN");
     for (const std::u16string& factor : CommonFactors(first, second)) {
@@ -732,6 +787,20 @@ void SolverObj::CancelCommonFactors(std::u16string& first, std::u16string& secon
         // Dividing by the number 0 is no cancellation (0 = 0 stays).
         if (IsFactorOne(factor) || (factor.size() == 3 && factor[1] == u'#' && SymbolOf(factor.substr(1)) == u"0"))
             continue;
+        if (equationSides && factor[0] == u'*' && HoldsUnsolvedLabel(factor)) {
+            // x*a = x*b holds for x = 0 as well: in the final solve that is a
+            // result of its own and the rest is solved as before; otherwise
+            // the factor stays for the isolation to find both.
+            if (!m_finalSolve || !IsPowerOfSearchedLabel(factor.substr(1)))
+                continue;
+            AppendZeroSolution();
+            // With x = 0 kept no solution depends on x <> 0: no condition.
+            const RVPStr conditions = m_conditions;
+            MultiplyBy(second, u'/', factor.substr(1));
+            MultiplyBy(first, u'/', factor.substr(1));
+            m_conditions = conditions;
+            continue;
+        }
         const std::u16string operand = factor.substr(1);
         const char16_t op = factor[0] == u'*' ? u'/' : u'*';
         MultiplyBy(second, op, operand);

@@ -75,7 +75,7 @@ void SolverObj::SolveForLabel(RVPStr& left, RVPStr& right, RVPStr& label, bool e
     if (!k.empty() || eliminate) {
         SimplifyProducts(d);
         SimplifyProducts(e);
-        ClearFractions(d, e);
+        ClearFractions(d, e, true);
         usable = false;
         int j = 0;
         bool repeat = true;
