@@ -279,6 +279,35 @@ private:
     /// Appends a result equation label = expression behind all others; the
     /// list's cursor stays where it was.
     void AppendResultEquation(std::u16string_view label, std::u16string_view expression);
+
+    // ---- Nested fractions ----
+
+    /// True when a bracket group that divides holds a division itself.
+    bool HasNestedDivision(std::u16string_view tokens) const;
+    /// The formula texts of every divisor, at any depth, that holds the label
+    /// (its index unit; 0: any label).
+    std::vector<std::u16string> DivisorsHolding(std::u16string_view tokens, char16_t labelIndex);
+    /// Sums summands that differ only in their number factors, exactly.
+    void MergeLikeTerms(std::u16string& tokens);
+    /// tokens as one numerator over one denominator, both without brackets,
+    /// built from the innermost group out; the factors common to both are
+    /// cancelled at every level, so a continued fraction stays as small as
+    /// its value.
+    void ToSingleFraction(std::u16string_view tokens, std::u16string& numerator, std::u16string& denominator);
+    /// With a nested division on either side: left = right becomes
+    /// numerator(left) * denominator(right) = numerator(right) *
+    /// denominator(left), each side multiplied by every denominator once.
+    void ClearNestedFractions(std::u16string& left, std::u16string& right);
+    /// True when root put for label makes one of the denominators (formula
+    /// texts) 0. Leaves no condition, protocol line or error behind.
+    bool MakesADenominatorZero(const std::vector<std::u16string>& denominators, std::u16string_view label,
+                               std::u16string_view root);
+    /// Drops the roots of label that make a denominator of the equation as
+    /// it was written 0: the appended ones from entry first on, and the
+    /// solution side (replaced by a surviving appended root, or false when
+    /// none is left). Each dropped root is listed in the protocol.
+    bool DropFalseRoots(const std::vector<std::u16string>& denominators, std::u16string_view label,
+                        std::u16string& solution, int first);
     /// Inverts the outermost operation of sub = other (a power, an exponent
     /// or a function with an inverse) so that the part holding label stands
     /// alone; false when there is nothing to invert.
