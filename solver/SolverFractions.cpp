@@ -43,10 +43,12 @@ bool SolverObj::HasNestedDivision(std::u16string_view tokens) const
         if (tokens[pos] == u'/' && pos + 1 < tokens.size() && tokens[pos + 1] == u'(') {
             const size_t end = GroupEnd(tokens, pos + 1);
             const std::u16string_view group = tokens.substr(pos + 1, end - pos - 1);
-            for (size_t i = 0; i < group.size(); ++i) {
+            // A division by a number inside is a plain fraction; a division
+            // by a label or a group makes the fraction nested.
+            for (size_t i = 0; i + 1 < group.size(); ++i) {
                 if (IsOperandKind(group[i]))
                     ++i;
-                else if (group[i] == u'/')
+                else if (group[i] == u'/' && group[i + 1] != u'#')
                     return true;
             }
             pos = end;
@@ -77,7 +79,7 @@ std::vector<std::u16string> SolverObj::DivisorsHolding(std::u16string_view token
         for (size_t i = 0; i + 1 < divisor.size(); ++i) {
             if (!IsOperandKind(divisor[i]))
                 continue;
-            if (divisor[i] == u'%' && (labelIndex == 0 || (divisor[i + 1] & 0xFF) == labelIndex)) {
+            if (divisor[i] == u'%' && (labelIndex == 0 || (divisor[i + 1]) == labelIndex)) {
                 divisors.emplace_back(TokensToText(divisor));
                 break;
             }
@@ -103,7 +105,7 @@ void SolverObj::MergeLikeTerms(std::u16string& tokens)
         std::vector<std::u16string> rest;
         for (const std::u16string& factor : Factors(summand)) {
             mpq_class value;
-            if (factor.size() == 3 && factor[1] == u'#' && ReadExactNumber(factor[2] & 0xFF, value) && value != 0) {
+            if (factor.size() == 3 && factor[1] == u'#' && ReadExactNumber(factor[2], value) && value != 0) {
                 if (factor[0] == u'*')
                     coefficient *= value;
                 else

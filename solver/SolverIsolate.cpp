@@ -67,7 +67,7 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     AddTraceTag(u" ISO");
     if (label.size() != 2)
         return label.clear();
-    const char16_t labelIndex = label[1] & 0xFF;
+    const char16_t labelIndex = label[1];
     const std::u16string labelText = SymbolOf(label);
     std::u16string rest;
     std::u16string coefficient;
@@ -108,7 +108,7 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
                             n = static_cast<int>(v);
                     }
                 }
-                if (n == 0 && f.size() == 3 && (f[2] & 0xFF) == labelIndex)
+                if (n == 0 && f.size() == 3 && (f[2]) == labelIndex)
                     n = 1;
                 if (n == 0) {
                     c += f;

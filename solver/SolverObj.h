@@ -272,6 +272,7 @@ private:
     void AddCondition(std::u16string_view prefix, std::u16string_view operand);
     bool ClearPass(std::u16string& scanned, std::u16string& other, int& steps);
     void SimplifyFactorList(std::vector<std::u16string>& factors);
+    void FoldAllNumbers(std::vector<std::u16string>& factors);
     void FoldNumbers(std::vector<std::u16string>& factors, size_t i, size_t& j);
     bool CombinePowers(std::vector<std::u16string>& factors, size_t i, size_t& j);
     std::vector<std::u16string> Factors(std::u16string_view summand);
@@ -282,7 +283,8 @@ private:
 
     // ---- Nested fractions ----
 
-    /// True when a bracket group that divides holds a division itself.
+    /// True when a bracket group that divides holds a division by a label or
+    /// a group itself.
     bool HasNestedDivision(std::u16string_view tokens) const;
     /// The formula texts of every divisor, at any depth, that holds the label
     /// (its index unit; 0: any label).

@@ -128,7 +128,8 @@ SolverObj::OperandRead SolverObj::ReadOperandAt(RVPStr& text, int& pos, int& dep
         ++digitsEnd;
     constexpr size_t kScannerDigits = 9;
     if (digitsEnd - static_cast<size_t>(pos) > kScannerDigits &&
-        (digitsEnd == all.size() || std::u16string_view(u"+-*/\\) ").find(all[digitsEnd]) != std::u16string_view::npos)) {
+        (digitsEnd == all.size() ||
+         std::u16string_view(u"+-*/\\) ").find(all[digitsEnd]) != std::u16string_view::npos)) {
         const std::u16string token =
             SymbolToken(u'#', all.substr(static_cast<size_t>(pos), digitsEnd - static_cast<size_t>(pos)));
         if (token.empty())
@@ -205,7 +206,8 @@ bool SolverObj::ExactPower(const mpq_class& base, const mpq_class& exponent, mpq
             return true;
     }
     const unsigned long n = static_cast<unsigned long>(p < 0 ? -p : p);
-    const double bits = static_cast<double>(std::max(mpz_sizeinbase(num.get_mpz_t(), 2), mpz_sizeinbase(den.get_mpz_t(), 2)));
+    const double bits =
+        static_cast<double>(std::max(mpz_sizeinbase(num.get_mpz_t(), 2), mpz_sizeinbase(den.get_mpz_t(), 2)));
     if ((num > 1 || den > 1) && bits * static_cast<double>(n) > static_cast<double>(kMaxConstantBits)) {
         SetError(kSolverConstantOverflow);
         return false;
@@ -254,8 +256,7 @@ bool SolverObj::NormalisePower(RVPStr& text, int& start, int& end, int& depth)
     const size_t q = !base.empty() && IsSign(base[0]) ? 1 : 0;
     mpq_class number;
     bool complete = false;
-    if (base.size() == q + 2 && base[q] == u'#' && ReadExactNumber(base[q + 1] & 0xFF, number, &complete) &&
-        complete) {
+    if (base.size() == q + 2 && base[q] == u'#' && ReadExactNumber(base[q + 1], number, &complete) && complete) {
         baseValue = base[0] == u'-' ? mpq_class(-number) : number;
         numericBase = true;
     }

@@ -103,8 +103,67 @@ void SolverObj::SimplifyProducts(std::u16string& tokens)
         tokens = result;
 }
 
+void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
+{
+    // All number factors of a product at once: folding them pair by pair
+    // would enter every partial product in the symbol table, and long
+    // eliminations would run out of its entries.
+    size_t first = f.size();
+    size_t count = 0;
+    mpq_class product = 1;
+    bool zero = false;
+    for (size_t k = 0; k < f.size(); ++k) {
+        if (f[k].size() != 3 || f[k][1] != u'#' || f[k][2] == kIndexOne)
+            continue;
+        mpq_class value;
+        if (!ReadExactNumber(f[k][2], value)) {
+            SetError(kSolverConstantOverflow);
+            return;
+        }
+        if (value == 0) {
+            zero = true;
+        } else if (f[k][0] == u'*') {
+            product *= abs(value);
+        } else {
+            product /= abs(value);
+        }
+        first = std::min(first, k);
+        ++count;
+    }
+    if (count < 2)
+        return; // a single number is no folding (0*[x] stays for the isolation)
+    if (zero) {
+        // A product with the number 0 vanishes; dividing by it is an error.
+        for (const std::u16string& factor : f)
+            if (factor[0] == u'/' && factor.size() == 3 && factor[1] == u'#' && SymbolOf(factor.substr(1)) == u"0")
+                SetError(kSolverDivisionByZero);
+        f.clear();
+        return;
+    }
+    if (!FitsConstant(product)) {
+        SetError(kSolverConstantOverflow);
+        return;
+    }
+    // Factor first keeps its operator: a divisor stands for 1 / product.
+    const char16_t op = f[first][0];
+    const mpq_class c = op == u'*' ? product : mpq_class(1 / product);
+    std::vector<std::u16string> out;
+    for (size_t k = 0; k < f.size(); ++k) {
+        const bool number = f[k].size() == 3 && f[k][1] == u'#' && f[k][2] != kIndexOne;
+        if (k == first) {
+            out.push_back(op + NumberToken(c.get_num()));
+            if (c.get_den() != 1)
+                out.push_back((op == u'/' ? u"*" : u"/") + NumberToken(c.get_den()));
+        } else if (!number) {
+            out.push_back(f[k]);
+        }
+    }
+    f = std::move(out);
+}
+
 void SolverObj::SimplifyFactorList(std::vector<std::u16string>& f)
 {
+    FoldAllNumbers(f);
     size_t i = 0;
     while (i < f.size() && !Failed()) {
         if (i > 0 && i + 1 == f.size() && IsFactorOne(f[i])) {
@@ -163,7 +222,7 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
     const char16_t t = f[j][0];
     mpq_class a;
     mpq_class b;
-    if (!ReadExactNumber(f[i][2] & 0xFF, a) || !ReadExactNumber(f[j][2] & 0xFF, b)) {
+    if (!ReadExactNumber(f[i][2], a) || !ReadExactNumber(f[j][2], b)) {
         SetError(kSolverConstantOverflow);
         return;
     }
@@ -565,11 +624,11 @@ bool SolverObj::ReadConstantSummand(std::u16string_view summand, mpq_class& valu
     if (!(rest.size() == 2 || (rest.size() == 5 && rest[2] == u'/')) || rest[0] != u'#' ||
         (rest.size() == 5 && rest[3] != u'#'))
         return false;
-    if (!ReadExactNumber(rest[1] & 0xFF, value))
+    if (!ReadExactNumber(rest[1], value))
         return false;
     if (rest.size() == 5) {
         mpq_class divisor;
-        if (!ReadExactNumber(rest[4] & 0xFF, divisor) || divisor == 0)
+        if (!ReadExactNumber(rest[4], divisor) || divisor == 0)
             return false;
         value /= divisor;
     }
@@ -633,13 +692,12 @@ SolverObj::SummandList SolverObj::SortFactors(std::u16string_view tokens, bool i
                 brackets += factor;
                 continue;
             }
-            const int key = factor.size() >= 3 ? factor[2] & 0xFF : 0;
+            const int key = factor.size() >= 3 ? factor[2] : 0;
             if (key >= (includeOnes ? 1 : 2))
                 simple.push_back(factor);
         }
-        std::stable_sort(simple.begin(), simple.end(), [](const std::u16string& a, const std::u16string& b) {
-            return (a[2] & 0xFF) < (b[2] & 0xFF);
-        });
+        std::stable_sort(simple.begin(), simple.end(),
+                         [](const std::u16string& a, const std::u16string& b) { return (a[2]) < (b[2]); });
         list.push_back((sign ? sign : u'+') + Join(simple) + brackets);
     }
     return list;
@@ -735,7 +793,8 @@ bool SolverObj::IsPowerOfSearchedLabel(std::u16string_view operand) const
     if (text.size() <= label.size() + 1 || text.compare(0, label.size(), label) != 0 || text[label.size()] != u'^')
         return false;
     const std::u16string_view exponent = std::u16string_view(text).substr(label.size() + 1);
-    return exponent.find_first_not_of(u"0123456789") == std::u16string_view::npos && exponent.find_first_not_of(u'0') != std::u16string_view::npos;
+    return exponent.find_first_not_of(u"0123456789") == std::u16string_view::npos &&
+        exponent.find_first_not_of(u'0') != std::u16string_view::npos;
 }
 
 void SolverObj::AppendZeroSolution()
@@ -763,7 +822,7 @@ bool SolverObj::HoldsUnsolvedLabel(std::u16string_view operand) const
         if (!IsOperandKind(operand[i]))
             continue;
         const char16_t kind = operand[i];
-        const std::u16string& text = Symbol(operand[++i] & 0xFF);
+        const std::u16string& text = Symbol(operand[++i]);
         if (kind == u'%' && unsolved(text.substr(0, text.find(u']') + 1)))
             return true;
         if (kind == u'^' || kind == u'=') {

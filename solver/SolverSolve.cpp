@@ -115,8 +115,8 @@ void SolverObj::SolveForLabel(RVPStr& left, RVPStr& right, RVPStr& label, bool e
                     IsolateLabel(d, e, k, extractConstants);
                 }
                 if (!k.empty() && !Failed()) {
-                    std::vector<std::u16string> denominators = DivisorsHolding(writtenD, k[1] & 0xFF);
-                    for (std::u16string& divisor : DivisorsHolding(writtenE, k[1] & 0xFF))
+                    std::vector<std::u16string> denominators = DivisorsHolding(writtenD, k[1]);
+                    for (std::u16string& divisor : DivisorsHolding(writtenE, k[1]))
                         denominators.push_back(std::move(divisor));
                     const std::u16string labelText = SymbolOf(k);
                     if (!denominators.empty() && !DropFalseRoots(denominators, labelText, e, firstAppended)) {

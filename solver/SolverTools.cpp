@@ -160,7 +160,7 @@ bool SolverTools::FindOrAddSymbol(std::u16string_view text, int& index)
             return true;
         }
     }
-    // An index unit holds eight bits: a 256th entry could not be referred to.
+    // An index unit refers to entries up to kMaxSymbolIndex only.
     if (m_symbols.size() > static_cast<size_t>(kMaxSymbolIndex)) {
         SetError(kSolverMemory);
         index = 0;
@@ -190,7 +190,7 @@ const std::u16string& SolverTools::SymbolOf(std::u16string_view operand) const
 {
     if (operand.size() < 2)
         return kEmpty;
-    return Symbol(operand[1] & 0xFF);
+    return Symbol(operand[1]);
 }
 
 void SolverTools::ResetSymbols()
@@ -504,10 +504,20 @@ bool SolverTools::ScanExactNumber(std::u16string_view text, size_t& pos, mpq_cla
 bool SolverTools::ReadExactNumber(int index, mpq_class& out, bool* complete) const
 {
     const std::u16string& text = Symbol(index);
+    const size_t slot = static_cast<size_t>(index);
+    if (slot < m_exactValues.size() && !text.empty() && m_exactValues[slot].first == text) {
+        out = m_exactValues[slot].second;
+        if (complete)
+            *complete = true;
+        return true;
+    }
     size_t pos = 0;
     if (!text.empty() && ScanExactNumber(text, pos, out) && pos == text.size()) {
         if (complete)
             *complete = true;
+        if (m_exactValues.size() <= slot)
+            m_exactValues.resize(slot + 1);
+        m_exactValues[slot] = {text, out};
         return true;
     }
     // A unit suffix ("5m" is 0.005): the scanner's value, as the decimal it

@@ -19,12 +19,12 @@
 
 // Token strings: the solver's working form of a term. Every operand is two
 // code units, its kind ('#' number, '%' label, '=' opaque operand such as a
-// function call, '^' power) and a unit whose low eight bits index the symbol
+// function call, '^' power) and a unit whose value indexes the symbol
 // table; between them stand the operators "+ - * /" and round brackets. A
 // summand is an optional sign and factors; every factor but the first begins
 // with '*' or '/', and a sign may follow that operator directly.
 //
-// Index units can have any value from 1 to 255, '+' or ')' included, so every
+// Index units can have any value from 1 to kMaxSymbolIndex, '+' or ')' included, so every
 // scan steps over an operand as a whole and never looks at its index unit as
 // an operator.
 
@@ -85,7 +85,10 @@ public:
     /// for an equation no one could work with.
     static constexpr size_t kMaxRewrittenLength = kMaxTokenLength / 4;
     /// Highest symbol index a token can carry.
-    static constexpr int kMaxSymbolIndex = 255;
+    /// Exact constants of long eliminations fill far more than the 255
+    /// entries of one byte: an index unit uses twelve bits (surrogate
+    /// values never occur), and the table's linear search stays cheap.
+    static constexpr int kMaxSymbolIndex = 4095;
 
     /// format: the document's number format, copied, so that a worker thread
     /// never reads the document's. trace and protocol stay with the caller;
@@ -194,4 +197,7 @@ protected:
 private:
     /// One per object: two solvers on two threads never share it.
     std::u16string m_output;
+    /// The exact values read so far, by symbol index, with the text each was
+    /// read from (entries change when the table is reset or restored).
+    mutable std::vector<std::pair<std::u16string, mpq_class>> m_exactValues;
 };

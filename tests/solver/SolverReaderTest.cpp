@@ -97,7 +97,7 @@ TEST(SolverReader, FreshTableForEachEquation)
 TEST(SolverReader, TooManySymbols)
 {
     std::u16string text;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i <= SolverTools::kMaxSymbolIndex; ++i)
         text += u"+[s" + std::u16string(1, static_cast<char16_t>(0x100 + i)) + u"]";
     SolverObj solver(DefaultNumListFormat, nullptr, nullptr);
     Read(solver, text);

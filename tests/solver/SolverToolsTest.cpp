@@ -107,12 +107,12 @@ TEST_F(SolverToolsTest, SymbolTable)
     EXPECT_TRUE(solver.FindOrAddSymbol(u"1", b));
     EXPECT_EQ(b, kIndexOne);
 
-    // Entry 255 is the last a token can name: a 256th fails instead of
-    // aliasing an entry with the same low byte.
+    // The last entry a token can name: one more fails instead of aliasing
+    // another entry.
     int index = 0;
     for (int i = solver.SymbolCount(); i <= SolverTools::kMaxSymbolIndex; ++i)
         ASSERT_TRUE(solver.FindOrAddSymbol(u"[s" + std::u16string(1, static_cast<char16_t>(0x100 + i)) + u"]", index));
-    EXPECT_EQ(index, 255);
+    EXPECT_EQ(index, SolverTools::kMaxSymbolIndex);
     EXPECT_FALSE(solver.FindOrAddSymbol(u"[one more]", index));
     EXPECT_EQ(solver.ErrorCode(), kSolverMemory);
 }
