@@ -215,6 +215,7 @@ void SolverObj::SolveForSearchedLabel()
 {
     AddTraceTag(u" EUF");
     bool found = false;
+    m_finalSolve = true;
     for (int i = 1; m_equations && i < m_equations->Count() && !Failed(); ++i) {
         // The final solve may isolate any label, the eliminated ones too.
         m_knownLabels.clear();
@@ -235,6 +236,7 @@ void SolverObj::SolveForSearchedLabel()
             entry.m_expression = right;
         }
     }
+    m_finalSolve = false;
     SortLines(m_conditions);
     if (m_protocol)
         SortLines(*m_protocol);

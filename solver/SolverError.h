@@ -7,7 +7,7 @@
 enum SolverError : int {
     kSolverOk = 0,
     /// Input: more symbols (distinct operands) than a token string can refer
-    /// to (255), or a list that cannot grow.
+    /// to (SolverTools::kMaxSymbolIndex), or a list that cannot grow.
     kSolverMemory = 200,
     /// Input: a character that is no operand or operator, two operators of
     /// one group in a row, a trailing operator, an empty bracket, a nested

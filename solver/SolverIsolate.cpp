@@ -67,7 +67,7 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     AddTraceTag(u" ISO");
     if (label.size() != 2)
         return label.clear();
-    const char16_t labelIndex = label[1] & 0xFF;
+    const char16_t labelIndex = label[1];
     const std::u16string labelText = SymbolOf(label);
     std::u16string rest;
     std::u16string coefficient;
@@ -108,7 +108,7 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
                             n = static_cast<int>(v);
                     }
                 }
-                if (n == 0 && f.size() == 3 && (f[2] & 0xFF) == labelIndex)
+                if (n == 0 && f.size() == 3 && (f[2]) == labelIndex)
                     n = 1;
                 if (n == 0) {
                     c += f;
@@ -129,8 +129,8 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
             if (t == 0) {
                 rest += c;
             } else if (t == 1) {
-                BruchRec value;
-                if (ReadConstantSummand(c, value) && value.m_Value == 0.0)
+                mpq_class value;
+                if (ReadConstantSummand(c, value) && value == 0)
                     zeroCoefficient = true;
                 c[0] = c[0] == u'-' ? u'+' : u'-';
                 coefficient += c;
@@ -234,23 +234,26 @@ void SolverObj::DivideByCoefficient(std::u16string& coefficient, std::u16string&
     std::u16string& e = solution;
     DropLeadingPlus(c);
     DropLeadingPlus(e);
-    BruchRec divisor;
-    BruchRec dividend;
+    mpq_class divisor;
+    mpq_class dividend;
     if (ReadConstantSummand(c, divisor) && ReadConstantSummand(e, dividend)) {
-        if (divisor.m_Value == 0.0) {
+        if (divisor == 0) {
             SetError(kSolverDivisionByZero);
             return;
         }
-        BruchRec q;
-        q.m_Value = divisor.m_Denominator * dividend.m_Value * (divisor.m_Value < 0.0 ? -1.0 : 1.0);
-        q.m_Denominator = std::fabs(divisor.m_Value) * dividend.m_Denominator;
-        ReduceFraction(q);
-        if (!IsStorableConstant(q.m_Value) || !IsStorableConstant(q.m_Denominator) || q.m_Denominator == 0.0) {
+        const mpq_class q = dividend / divisor;
+        if (!FitsConstant(q)) {
             SetError(kSolverConstantOverflow);
             return;
         }
         e.clear();
-        ConstantToTokens(q.m_Value, q.m_Denominator, e);
+        ConstantToTokens(q, e);
+        c.clear();
+        return;
+    }
+    if (ReadConstantSummand(e, dividend) && dividend == 0) {
+        // 0 divided by any coefficient is 0: x*([a]-3) = 0 gives x = 0.
+        e = SymbolToken(u'#', u"0");
         c.clear();
         return;
     }
@@ -296,8 +299,16 @@ bool SolverObj::RemoveExponent(std::u16string& rest, std::u16string_view label, 
     SimplifyExpression(square, true);
     std::u16string q = rest + u"/" + square;
     SimplifyExpression(q, true);
+    mpq_class value;
+    if (ReadConstantSummand(q, value) && value == 0) {
+        // x^n = 0 has the one root 0.
+        rest = SymbolToken(u'#', u"0");
+        return true;
+    }
     const std::u16string root = TokensToText(q) + u"^(1\\" + Widen(std::to_string(degree)) + u")";
-    rest = SymbolToken(u'^', root);
+    // Read as a power, so that the root of a rational square is folded.
+    rest = root;
+    TextToTokens(rest, false);
     if (degree % 2 == 0 && !Failed()) {
         const std::u16string labelText = TokensToText(label);
         std::u16string negative = root;

@@ -80,8 +80,9 @@ public:
     /// multiplying both strings, then simplifies both (constants summed, like
     /// summands merged, common factors cancelled). With a denominator "1" as
     /// first string and an expression as second, the first collects the
-    /// divisors cleared from the second.
-    void ClearFractions(std::u16string& first, std::u16string& second);
+    /// divisors cleared from the second. equationSides: the strings are the
+    /// two sides of an equation being solved (see CancelCommonFactors).
+    void ClearFractions(std::u16string& first, std::u16string& second, bool equationSides = false);
     /// Before-part (up to the first bracket group, with the operator and a
     /// sign in front of it) and the group with its brackets; both empty when
     /// there is no group.
@@ -101,10 +102,10 @@ public:
     void SumConstants(std::u16string& tokens);
     /// True when summand (with its sign) is a number or number/number;
     /// value then holds it as a fraction.
-    bool ReadConstantSummand(std::u16string_view summand, BruchRec& value);
-    /// Appends numerator/denominator as tokens: a sign, then a number, or a
+    bool ReadConstantSummand(std::u16string_view summand, mpq_class& value);
+    /// Appends the exact value as tokens: a sign, then a whole number, or a
     /// whole numerator "/" denominator.
-    void ConstantToTokens(double numerator, double denominator, std::u16string& tokens);
+    void ConstantToTokens(const mpq_class& value, std::u16string& tokens);
     /// Moves every factor's own sign into the sign of its summand.
     void ExtractFactorSigns(std::u16string& tokens);
     /// The summand list of tokens; simple factors ordered by symbol index,
@@ -117,8 +118,19 @@ public:
     /// The factors that every summand of both strings holds.
     std::vector<std::u16string> CommonFactors(std::u16string_view first, std::u16string_view second);
     /// Divides both strings by their common factors (the number one and the
-    /// number 0 excepted).
-    void CancelCommonFactors(std::u16string& first, std::u16string& second);
+    /// number 0 excepted). With equationSides a multiplied factor that holds
+    /// a label still to be solved for stays: dividing x*a = x*b by x would
+    /// lose the solution x = 0.
+    void CancelCommonFactors(std::u16string& first, std::u16string& second, bool equationSides = false);
+    /// True when the operand (a token string) holds a label that may still
+    /// be solved for: the searched label or one that is not known. Helper
+    /// labels stand for constants and do not count.
+    bool HoldsUnsolvedLabel(std::u16string_view operand) const;
+    /// True for the operand of the searched label or of a power [x]^n of it
+    /// (n a positive whole number).
+    bool IsPowerOfSearchedLabel(std::u16string_view operand) const;
+    /// Appends the result equation searched label = 0, unless there is one.
+    void AppendZeroSolution();
     /// Repeated equal factors of a summand become one power.
     void CollectPowers(std::u16string& tokens);
     /// The first factor that divides ("/" and its operand), or empty.
@@ -165,9 +177,10 @@ public:
     /// and do not begin with '-'.
     static void BracketIfCompound(std::u16string& tokens);
 
-    /// The token of a number: a computed value as FormatConstant writes it
-    /// ("-" in front of a negative one). Empty when the table is full.
-    std::u16string NumberToken(double value);
+    /// The token of a whole number ("-" in front of a negative one). Empty
+    /// when the table is full or the number leaves kMaxConstantBits
+    /// (kSolverConstantOverflow).
+    std::u16string NumberToken(const mpz_class& value);
     /// The conditions the rewriting relied on, one "<> 0" line each.
     const RVPStr& Conditions() const { return m_conditions; }
 
@@ -249,12 +262,17 @@ public:
     /// factor in front. start, end and depth follow the text. False when
     /// nothing of a power remains (it became a number token, written in
     /// front of end).
+    /// base^exponent exactly: a whole exponent always, a fractional one
+    /// when the root is rational. out = 0 when it is not folded; false with
+    /// kSolverConstantOverflow when the power would leave kMaxConstantBits.
+    bool ExactPower(const mpq_class& base, const mpq_class& exponent, mpq_class& out);
     bool NormalisePower(RVPStr& text, int& start, int& end, int& depth);
 
 private:
     void AddCondition(std::u16string_view prefix, std::u16string_view operand);
     bool ClearPass(std::u16string& scanned, std::u16string& other, int& steps);
     void SimplifyFactorList(std::vector<std::u16string>& factors);
+    void FoldAllNumbers(std::vector<std::u16string>& factors);
     void FoldNumbers(std::vector<std::u16string>& factors, size_t i, size_t& j);
     bool CombinePowers(std::vector<std::u16string>& factors, size_t i, size_t& j);
     std::vector<std::u16string> Factors(std::u16string_view summand);
@@ -262,6 +280,36 @@ private:
     /// Appends a result equation label = expression behind all others; the
     /// list's cursor stays where it was.
     void AppendResultEquation(std::u16string_view label, std::u16string_view expression);
+
+    // ---- Nested fractions ----
+
+    /// True when a bracket group that divides holds a division by a label or
+    /// a group itself.
+    bool HasNestedDivision(std::u16string_view tokens) const;
+    /// The formula texts of every divisor, at any depth, that holds the label
+    /// (its index unit; 0: any label).
+    std::vector<std::u16string> DivisorsHolding(std::u16string_view tokens, char16_t labelIndex);
+    /// Sums summands that differ only in their number factors, exactly.
+    void MergeLikeTerms(std::u16string& tokens);
+    /// tokens as one numerator over one denominator, both without brackets,
+    /// built from the innermost group out; the factors common to both are
+    /// cancelled at every level, so a continued fraction stays as small as
+    /// its value.
+    void ToSingleFraction(std::u16string_view tokens, std::u16string& numerator, std::u16string& denominator);
+    /// With a nested division on either side: left = right becomes
+    /// numerator(left) * denominator(right) = numerator(right) *
+    /// denominator(left), each side multiplied by every denominator once.
+    void ClearNestedFractions(std::u16string& left, std::u16string& right);
+    /// True when root put for label makes one of the denominators (formula
+    /// texts) 0. Leaves no condition, protocol line or error behind.
+    bool MakesADenominatorZero(const std::vector<std::u16string>& denominators, std::u16string_view label,
+                               std::u16string_view root);
+    /// Drops the roots of label that make a denominator of the equation as
+    /// it was written 0: the appended ones from entry first on, and the
+    /// solution side (replaced by a surviving appended root, or false when
+    /// none is left). Each dropped root is listed in the protocol.
+    bool DropFalseRoots(const std::vector<std::u16string>& denominators, std::u16string_view label,
+                        std::u16string& solution, int first);
     /// Inverts the outermost operation of sub = other (a power, an exponent
     /// or a function with an inverse) so that the part holding label stands
     /// alone; false when there is nothing to invert.
@@ -279,6 +327,10 @@ private:
     RVPStr m_keepTogetherList;
     /// Helper labels made so far ("[@x-0]", "[@x-1]", ...).
     int m_helperCounter = 0;
+    /// Set while the final solve runs: a plain factor of the searched label
+    /// common to both sides is then cancelled and its solution 0 kept as a
+    /// result equation of its own.
+    bool m_finalSolve = false;
     FunctionArrObj* m_equations = nullptr;
     /// The next equation an elimination step tries.
     int m_currentIndex = 1;

@@ -120,6 +120,27 @@ void SolverObj::TextToTokens(std::u16string& source, bool reset)
 SolverObj::OperandRead SolverObj::ReadOperandAt(RVPStr& text, int& pos, int& depth, bool& afterProduct, bool& afterSign)
 {
     int start = pos;
+    // A whole number of more than the nine digits the number scanner reads
+    // (an exact constant the solver wrote) is read here.
+    const std::u16string_view all = text.View();
+    size_t digitsEnd = static_cast<size_t>(pos);
+    while (digitsEnd < all.size() && all[digitsEnd] >= u'0' && all[digitsEnd] <= u'9')
+        ++digitsEnd;
+    constexpr size_t kScannerDigits = 9;
+    if (digitsEnd - static_cast<size_t>(pos) > kScannerDigits &&
+        (digitsEnd == all.size() ||
+         std::u16string_view(u"+-*/\\) ").find(all[digitsEnd]) != std::u16string_view::npos)) {
+        const std::u16string token =
+            SymbolToken(u'#', all.substr(static_cast<size_t>(pos), digitsEnd - static_cast<size_t>(pos)));
+        if (token.empty())
+            return OperandRead::Operand;
+        text.Delete(static_cast<uint32_t>(start), static_cast<uint32_t>(digitsEnd) - static_cast<uint32_t>(start));
+        text.Insert(static_cast<uint32_t>(start), token.c_str());
+        pos = start + 2;
+        afterProduct = false;
+        afterSign = false;
+        return OperandRead::Operand;
+    }
     const TokenKind kind = ReadOperand(m_format, text, pos, true, true);
     switch (kind) {
     case kTokenNumber:
@@ -168,6 +189,38 @@ SolverObj::OperandRead SolverObj::ReadOperandAt(RVPStr& text, int& pos, int& dep
     return OperandRead::Operand;
 }
 
+bool SolverObj::ExactPower(const mpq_class& base, const mpq_class& exponent, mpq_class& out)
+{
+    out = 0;
+    if (base == 0 || !mpz_fits_slong_p(exponent.get_num_mpz_t()) || !mpz_fits_ulong_p(exponent.get_den_mpz_t()))
+        return true;
+    const long p = exponent.get_num().get_si();
+    const unsigned long q = exponent.get_den().get_ui();
+    mpz_class num = abs(base.get_num());
+    mpz_class den = base.get_den();
+    if (q != 1) {
+        // A root is folded only where it is rational: 4^0.5 is 2, 2^0.5
+        // stays a power.
+        if (base < 0 || q > 64 || !mpz_root(num.get_mpz_t(), num.get_mpz_t(), q) ||
+            !mpz_root(den.get_mpz_t(), den.get_mpz_t(), q))
+            return true;
+    }
+    const unsigned long n = static_cast<unsigned long>(p < 0 ? -p : p);
+    const double bits =
+        static_cast<double>(std::max(mpz_sizeinbase(num.get_mpz_t(), 2), mpz_sizeinbase(den.get_mpz_t(), 2)));
+    if ((num > 1 || den > 1) && bits * static_cast<double>(n) > static_cast<double>(kMaxConstantBits)) {
+        SetError(kSolverConstantOverflow);
+        return false;
+    }
+    mpz_pow_ui(num.get_mpz_t(), num.get_mpz_t(), n);
+    mpz_pow_ui(den.get_mpz_t(), den.get_mpz_t(), n);
+    if (base < 0 && n % 2 == 1)
+        num = -num;
+    out = p < 0 ? mpq_class(den, num) : mpq_class(num, den);
+    out.canonicalize();
+    return true;
+}
+
 bool SolverObj::NormalisePower(RVPStr& text, int& start, int& end, int& depth)
 {
     int p = start;
@@ -197,17 +250,14 @@ bool SolverObj::NormalisePower(RVPStr& text, int& start, int& end, int& depth)
 
     // Only a base whose normal form is exactly one number has a value:
     // (5+[a]*[b])^2 is no number power.
-    double factor = 1.0;
-    double baseValue = 0.0;
+    mpq_class factor = 1;
+    mpq_class baseValue;
     bool numericBase = false;
     const size_t q = !base.empty() && IsSign(base[0]) ? 1 : 0;
-    BruchRec number;
+    mpq_class number;
     bool complete = false;
-    if (base.size() == q + 2 && base[q] == u'#' && ReadNumberSymbol(base[q + 1] & 0xFF, number, &complete) &&
-        complete) {
-        baseValue = number.m_Value / number.m_Denominator;
-        if (base[0] == u'-')
-            baseValue = -baseValue;
+    if (base.size() == q + 2 && base[q] == u'#' && ReadExactNumber(base[q + 1], number, &complete) && complete) {
+        baseValue = base[0] == u'-' ? mpq_class(-number) : number;
         numericBase = true;
     }
     std::u16string kept;
@@ -219,13 +269,13 @@ bool SolverObj::NormalisePower(RVPStr& text, int& start, int& end, int& depth)
         char16_t sign = 0;
         while (pos < exponent.size() && !Failed()) {
             NextSummand(exponent, summand, pos, sign);
-            if (summand.size() == 2 && summand[0] == u'#' && ReadNumberSymbol(summand[1] & 0xFF, number, &complete) &&
-                complete) {
-                const double power = std::pow(baseValue, number.m_Value / number.m_Denominator);
-                const double next = sign == u'-' ? factor / power : factor * power;
-                // Folded only into a number the solver can write back.
-                if (power != 0.0 && next != 0.0 && IsStorableConstant(power) && IsStorableConstant(next)) {
-                    factor = next;
+            // A number or number/number summand of the exponent.
+            if (ReadConstantSummand(summand, number)) {
+                mpq_class power;
+                if (!ExactPower(baseValue, number, power))
+                    return false;
+                if (power != 0) {
+                    factor = sign == u'-' ? mpq_class(factor / power) : mpq_class(factor * power);
                     continue;
                 }
             }
@@ -264,12 +314,15 @@ bool SolverObj::NormalisePower(RVPStr& text, int& start, int& end, int& depth)
     if (Failed() || !CheckLength(text.View()))
         return false;
 
-    if (factor != 1.0) {
+    if (factor != 1) {
         AddProtocolLine(wxTRANSLATE(u"Constant extracted from exponent (Base^(Exp+Const) -> Base^Const*Base^Exp)"));
-        const std::u16string token = NumberToken(std::fabs(factor));
-        if (token.empty())
+        std::u16string token;
+        ConstantToTokens(abs(factor), token);
+        if (Failed())
             return false;
-        const std::u16string sign = factor < 0.0 ? u"-" : u"";
+        if (factor.get_den() != 1)
+            token = u"(" + token + u")";
+        const std::u16string sign = factor < 0 ? u"-" : u"";
         if (!kept.empty()) {
             const std::u16string prefix = u"(" + sign + token + u"*";
             text.Insert(static_cast<uint32_t>(end), u")");

@@ -11,23 +11,6 @@
 
 namespace {
 
-// Whole numbers beyond 2^53 are not exact any more: such fractions are left
-// as they are.
-constexpr double kMaxExactWhole = 9007199254740992.0;
-
-bool IsWhole(double x)
-{
-    return std::isfinite(x) && std::trunc(x) == x;
-}
-
-void ReduceConstant(BruchRec& fraction)
-{
-    if (std::fabs(fraction.m_Value) <= kMaxExactWhole && std::fabs(fraction.m_Denominator) <= kMaxExactWhole)
-        ReduceFraction(fraction);
-    else if (fraction.m_Value == 0.0 || fraction.m_Denominator == 0.0)
-        fraction.m_Denominator = 1.0;
-}
-
 bool IsFactorOne(std::u16string_view factor)
 {
     return factor.size() == 3 && factor[1] == u'#' && factor[2] == kIndexOne;
@@ -75,13 +58,16 @@ std::vector<std::u16string> SolverObj::Factors(std::u16string_view summand)
     return factors;
 }
 
-std::u16string SolverObj::NumberToken(double value)
+std::u16string SolverObj::NumberToken(const mpz_class& value)
 {
-    std::u16string text = FormatConstant(std::fabs(value));
-    const std::u16string token = SymbolToken(u'#', text);
+    if (!FitsConstant(value)) {
+        SetError(kSolverConstantOverflow);
+        return {};
+    }
+    const std::u16string token = SymbolToken(u'#', IntegerText(abs(value)));
     if (token.empty())
         return {};
-    return value < 0.0 ? u"-" + token : token;
+    return value < 0 ? u"-" + token : token;
 }
 
 void SolverObj::AddCondition(std::u16string_view prefix, std::u16string_view operand)
@@ -117,8 +103,67 @@ void SolverObj::SimplifyProducts(std::u16string& tokens)
         tokens = result;
 }
 
+void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
+{
+    // All number factors of a product at once: folding them pair by pair
+    // would enter every partial product in the symbol table, and long
+    // eliminations would run out of its entries.
+    size_t first = f.size();
+    size_t count = 0;
+    mpq_class product = 1;
+    bool zero = false;
+    for (size_t k = 0; k < f.size(); ++k) {
+        if (f[k].size() != 3 || f[k][1] != u'#' || f[k][2] == kIndexOne)
+            continue;
+        mpq_class value;
+        if (!ReadExactNumber(f[k][2], value)) {
+            SetError(kSolverConstantOverflow);
+            return;
+        }
+        if (value == 0) {
+            zero = true;
+        } else if (f[k][0] == u'*') {
+            product *= abs(value);
+        } else {
+            product /= abs(value);
+        }
+        first = std::min(first, k);
+        ++count;
+    }
+    if (count < 2)
+        return; // a single number is no folding (0*[x] stays for the isolation)
+    if (zero) {
+        // A product with the number 0 vanishes; dividing by it is an error.
+        for (const std::u16string& factor : f)
+            if (factor[0] == u'/' && factor.size() == 3 && factor[1] == u'#' && SymbolOf(factor.substr(1)) == u"0")
+                SetError(kSolverDivisionByZero);
+        f.clear();
+        return;
+    }
+    if (!FitsConstant(product)) {
+        SetError(kSolverConstantOverflow);
+        return;
+    }
+    // Factor first keeps its operator: a divisor stands for 1 / product.
+    const char16_t op = f[first][0];
+    const mpq_class c = op == u'*' ? product : mpq_class(1 / product);
+    std::vector<std::u16string> out;
+    for (size_t k = 0; k < f.size(); ++k) {
+        const bool number = f[k].size() == 3 && f[k][1] == u'#' && f[k][2] != kIndexOne;
+        if (k == first) {
+            out.push_back(op + NumberToken(c.get_num()));
+            if (c.get_den() != 1)
+                out.push_back((op == u'/' ? u"*" : u"/") + NumberToken(c.get_den()));
+        } else if (!number) {
+            out.push_back(f[k]);
+        }
+    }
+    f = std::move(out);
+}
+
 void SolverObj::SimplifyFactorList(std::vector<std::u16string>& f)
 {
+    FoldAllNumbers(f);
     size_t i = 0;
     while (i < f.size() && !Failed()) {
         if (i > 0 && i + 1 == f.size() && IsFactorOne(f[i])) {
@@ -175,41 +220,33 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
 {
     const char16_t l = f[i][0];
     const char16_t t = f[j][0];
-    BruchRec a;
-    BruchRec b;
-    if (!ReadNumberSymbol(f[i][2] & 0xFF, a) || !ReadNumberSymbol(f[j][2] & 0xFF, b)) {
+    mpq_class a;
+    mpq_class b;
+    if (!ReadExactNumber(f[i][2], a) || !ReadExactNumber(f[j][2], b)) {
         SetError(kSolverConstantOverflow);
         return;
     }
-    if (a.m_Value == 0.0 || b.m_Value == 0.0) {
+    if (a == 0 || b == 0) {
         // A product with the number 0 vanishes; dividing by it is an error.
-        if ((a.m_Value == 0.0 && l == u'/') || (b.m_Value == 0.0 && t == u'/'))
+        if ((a == 0 && l == u'/') || (b == 0 && t == u'/'))
             SetError(kSolverDivisionByZero);
         f.clear();
         return;
     }
-    BruchRec c;
-    if (l == t) {
-        c.m_Value = a.m_Value * b.m_Value;
-        c.m_Denominator = a.m_Denominator * std::fabs(b.m_Denominator);
-    } else {
-        c.m_Value = a.m_Value * b.m_Denominator;
-        c.m_Denominator = a.m_Denominator * std::fabs(b.m_Value);
-    }
-    ReduceConstant(c);
-    const double value = c.m_Value / c.m_Denominator;
-    if (!IsStorableConstant(c.m_Value) || !IsStorableConstant(c.m_Denominator) || !IsStorableConstant(value) ||
-        value == 0.0) {
+    // The divisor's sign does not reach the result: number factors are
+    // unsigned, a sign stands in front of the summand.
+    const mpq_class c = l == t ? mpq_class(a * abs(b)) : mpq_class(a / abs(b));
+    if (!FitsConstant(c)) {
         SetError(kSolverConstantOverflow);
         return;
     }
-    if (IsWhole(c.m_Value) && c.m_Denominator != 1.0) {
-        f[i] = l + NumberToken(c.m_Value);
-        f[j] = (l == u'/' ? u"*" : u"/") + NumberToken(c.m_Denominator);
+    if (c.get_den() != 1) {
+        f[i] = l + NumberToken(c.get_num());
+        f[j] = (l == u'/' ? u"*" : u"/") + NumberToken(c.get_den());
     } else {
         f.erase(f.begin() + static_cast<long>(j));
         --j;
-        f[i] = l + NumberToken(value);
+        f[i] = l + NumberToken(c.get_num());
     }
 }
 
@@ -382,7 +419,7 @@ void SolverObj::ReadAfterBracket(std::u16string_view s, std::u16string& after, s
     }
 }
 
-void SolverObj::ClearFractions(std::u16string& first, std::u16string& second)
+void SolverObj::ClearFractions(std::u16string& first, std::u16string& second, bool equationSides)
 {
     AddTraceTag(u" AML");
     int steps = 0;
@@ -401,7 +438,7 @@ void SolverObj::ClearFractions(std::u16string& first, std::u16string& second)
         second = SymbolToken(u'#', u"0");
     CombineLikeSummands(first);
     CombineLikeSummands(second);
-    CancelCommonFactors(first, second);
+    CancelCommonFactors(first, second, equationSides);
 }
 
 bool SolverObj::ClearPass(std::u16string& scanned, std::u16string& other, int& steps)
@@ -546,7 +583,7 @@ bool SolverObj::RemoveFactor(std::u16string& summand, std::u16string_view factor
 void SolverObj::SumConstants(std::u16string& tokens)
 {
     AddTraceTag(u" AUF");
-    BruchRec sum;
+    mpq_class sum;
     std::u16string rest;
     size_t pos = 0;
     std::u16string summand;
@@ -554,24 +591,22 @@ void SolverObj::SumConstants(std::u16string& tokens)
     while (pos < tokens.size() && !Failed()) {
         NextSummand(tokens, summand, pos, sign);
         const std::u16string signedSummand = sign ? sign + summand : summand;
-        BruchRec c;
+        mpq_class c;
         if (ReadConstantSummand(signedSummand, c)) {
-            sum.m_Value = sum.m_Value * c.m_Denominator + c.m_Value * sum.m_Denominator;
-            sum.m_Denominator = std::fabs(sum.m_Denominator * c.m_Denominator);
-            if (!IsStorableConstant(sum.m_Value) || !IsStorableConstant(sum.m_Denominator)) {
+            sum += c;
+            if (!FitsConstant(sum)) {
                 SetError(kSolverConstantOverflow);
                 return;
             }
-            ReduceConstant(sum);
         } else {
             rest += signedSummand;
         }
     }
     if (Failed())
         return;
-    if (sum.m_Value != 0.0) {
+    if (sum != 0) {
         std::u16string constant;
-        ConstantToTokens(sum.m_Value, sum.m_Denominator, constant);
+        ConstantToTokens(sum, constant);
         if (!rest.empty() && !constant.empty() && !IsSign(constant[0]))
             rest += u'+';
         rest += constant;
@@ -579,7 +614,7 @@ void SolverObj::SumConstants(std::u16string& tokens)
     tokens = rest;
 }
 
-bool SolverObj::ReadConstantSummand(std::u16string_view summand, BruchRec& value)
+bool SolverObj::ReadConstantSummand(std::u16string_view summand, mpq_class& value)
 {
     size_t pos = 0;
     const bool negative = !summand.empty() && summand[0] == u'-';
@@ -589,26 +624,24 @@ bool SolverObj::ReadConstantSummand(std::u16string_view summand, BruchRec& value
     if (!(rest.size() == 2 || (rest.size() == 5 && rest[2] == u'/')) || rest[0] != u'#' ||
         (rest.size() == 5 && rest[3] != u'#'))
         return false;
-    if (!ReadNumberSymbol(rest[1] & 0xFF, value) || value.m_Denominator == 0.0)
+    if (!ReadExactNumber(rest[1], value))
         return false;
     if (rest.size() == 5) {
-        BruchRec divisor;
-        if (!ReadNumberSymbol(rest[4] & 0xFF, divisor) || divisor.m_Value == 0.0)
+        mpq_class divisor;
+        if (!ReadExactNumber(rest[4], divisor) || divisor == 0)
             return false;
-        value.m_Denominator *= divisor.m_Value / divisor.m_Denominator;
+        value /= divisor;
     }
     if (negative)
-        value.m_Value = -value.m_Value;
+        value = -value;
     return true;
 }
 
-void SolverObj::ConstantToTokens(double numerator, double denominator, std::u16string& tokens)
+void SolverObj::ConstantToTokens(const mpq_class& value, std::u16string& tokens)
 {
-    const bool split = IsWhole(numerator) && denominator != 1.0;
-    const double value = split ? numerator : (denominator == 1.0 ? numerator : numerator / denominator);
-    tokens += NumberToken(value);
-    if (split)
-        tokens += u"/" + NumberToken(denominator);
+    tokens += NumberToken(value.get_num());
+    if (value.get_den() != 1)
+        tokens += u"/" + NumberToken(value.get_den());
 }
 
 // ---------------------------------------------------------------------------
@@ -659,13 +692,12 @@ SolverObj::SummandList SolverObj::SortFactors(std::u16string_view tokens, bool i
                 brackets += factor;
                 continue;
             }
-            const int key = factor.size() >= 3 ? factor[2] & 0xFF : 0;
+            const int key = factor.size() >= 3 ? factor[2] : 0;
             if (key >= (includeOnes ? 1 : 2))
                 simple.push_back(factor);
         }
-        std::stable_sort(simple.begin(), simple.end(), [](const std::u16string& a, const std::u16string& b) {
-            return (a[2] & 0xFF) < (b[2] & 0xFF);
-        });
+        std::stable_sort(simple.begin(), simple.end(),
+                         [](const std::u16string& a, const std::u16string& b) { return (a[2]) < (b[2]); });
         list.push_back((sign ? sign : u'+') + Join(simple) + brackets);
     }
     return list;
@@ -749,7 +781,63 @@ std::vector<std::u16string> SolverObj::CommonFactors(std::u16string_view first, 
     return candidates;
 }
 
-void SolverObj::CancelCommonFactors(std::u16string& first, std::u16string& second)
+bool SolverObj::IsPowerOfSearchedLabel(std::u16string_view operand) const
+{
+    if (operand.size() != 2 || (operand[0] != u'%' && operand[0] != u'^'))
+        return false;
+    const std::u16string& text = SymbolOf(operand);
+    const std::u16string_view label = m_searchedLabel.View();
+    if (operand[0] == u'%')
+        return text == label;
+    // [x]^n with a positive whole n.
+    if (text.size() <= label.size() + 1 || text.compare(0, label.size(), label) != 0 || text[label.size()] != u'^')
+        return false;
+    const std::u16string_view exponent = std::u16string_view(text).substr(label.size() + 1);
+    return exponent.find_first_not_of(u"0123456789") == std::u16string_view::npos &&
+        exponent.find_first_not_of(u'0') != std::u16string_view::npos;
+}
+
+void SolverObj::AppendZeroSolution()
+{
+    if (!m_equations)
+        return;
+    bool first = true;
+    for (const CpxObj& e : *m_equations) {
+        if (!std::exchange(first, false) && (e.m_flags & kResultMark) && e.m_label == m_searchedLabel &&
+            e.m_expression == u"0")
+            return;
+    }
+    AppendResultEquation(m_searchedLabel.View(), u"0");
+}
+
+bool SolverObj::HoldsUnsolvedLabel(std::u16string_view operand) const
+{
+    const auto unsolved = [this](std::u16string_view label) {
+        if (label.size() < 2 || label[1] == u'@')
+            return false;
+        const RVPStr text(std::u16string(label).c_str());
+        return text == m_searchedLabel || !m_knownLabels.count(text);
+    };
+    for (size_t i = 0; i + 1 < operand.size(); ++i) {
+        if (!IsOperandKind(operand[i]))
+            continue;
+        const char16_t kind = operand[i];
+        const std::u16string& text = Symbol(operand[++i]);
+        if (kind == u'%' && unsolved(text.substr(0, text.find(u']') + 1)))
+            return true;
+        if (kind == u'^' || kind == u'=') {
+            // The labels inside a power or a function call.
+            for (size_t open = text.find(u'['); open != std::u16string::npos; open = text.find(u'[', open + 1)) {
+                const size_t close = text.find(u']', open);
+                if (close != std::u16string::npos && unsolved(std::u16string_view(text).substr(open, close - open + 1)))
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+void SolverObj::CancelCommonFactors(std::u16string& first, std::u16string& second, bool equationSides)
 {
     AddTraceTag(u" KZN");
     for (const std::u16string& factor : CommonFactors(first, second)) {
@@ -758,6 +846,20 @@ void SolverObj::CancelCommonFactors(std::u16string& first, std::u16string& secon
         // Dividing by the number 0 is no cancellation (0 = 0 stays).
         if (IsFactorOne(factor) || (factor.size() == 3 && factor[1] == u'#' && SymbolOf(factor.substr(1)) == u"0"))
             continue;
+        if (equationSides && factor[0] == u'*' && HoldsUnsolvedLabel(factor)) {
+            // x*a = x*b holds for x = 0 as well: in the final solve that is a
+            // result of its own and the rest is solved as before; otherwise
+            // the factor stays for the isolation to find both.
+            if (!m_finalSolve || !IsPowerOfSearchedLabel(factor.substr(1)))
+                continue;
+            AppendZeroSolution();
+            // With x = 0 kept no solution depends on x <> 0: no condition.
+            const RVPStr conditions = m_conditions;
+            MultiplyBy(second, u'/', factor.substr(1));
+            MultiplyBy(first, u'/', factor.substr(1));
+            m_conditions = conditions;
+            continue;
+        }
         const std::u16string operand = factor.substr(1);
         const char16_t op = factor[0] == u'*' ? u'/' : u'*';
         MultiplyBy(second, op, operand);
@@ -801,7 +903,7 @@ void SolverObj::CollectPowers(std::u16string& tokens)
             // x^a twice is (x^a)^2, and -x twice is (-x)^2.
             if (IsSign(operand[0]) || operand[0] == u'^')
                 base = u"(" + base + u")";
-            const std::u16string token = SymbolToken(u'^', base + u"^" + FormatConstant(count));
+            const std::u16string token = SymbolToken(u'^', base + u"^" + IntegerText(count));
             if (token.empty())
                 return;
             collected += factor.substr(0, 1) + token;

@@ -73,9 +73,15 @@ void SolverObj::SolveForLabel(RVPStr& left, RVPStr& right, RVPStr& label, bool e
         }
     }
     if (!k.empty() || eliminate) {
+        // The sides as written, for the roots' check against their
+        // denominators.
+        const std::u16string writtenD = d;
+        const std::u16string writtenE = e;
+        const int firstAppended = m_equations ? m_equations->Count() : 0;
+        ClearNestedFractions(d, e);
         SimplifyProducts(d);
         SimplifyProducts(e);
-        ClearFractions(d, e);
+        ClearFractions(d, e, true);
         usable = false;
         int j = 0;
         bool repeat = true;
@@ -108,11 +114,30 @@ void SolverObj::SolveForLabel(RVPStr& left, RVPStr& right, RVPStr& label, bool e
                     MultiplyBy(e, u'*', k);
                     IsolateLabel(d, e, k, extractConstants);
                 }
+                if (!k.empty() && !Failed()) {
+                    std::vector<std::u16string> denominators = DivisorsHolding(writtenD, k[1]);
+                    for (std::u16string& divisor : DivisorsHolding(writtenE, k[1]))
+                        denominators.push_back(std::move(divisor));
+                    const std::u16string labelText = SymbolOf(k);
+                    if (!denominators.empty() && !DropFalseRoots(denominators, labelText, e, firstAppended)) {
+                        // Every root was false: the equation stays as written.
+                        k.clear();
+                        d = writtenD;
+                        e = writtenE;
+                    }
+                }
                 Assign(label, k.empty() ? std::u16string_view() : std::u16string_view(SymbolOf(k)));
             } else {
                 label = RVPStr();
             }
             repeat = eliminate && j < SymbolCount() && label.Length() == 0;
+        }
+        // An equation that yields no label here keeps the denominators it was
+        // written with, so that the final solve checks its roots against them.
+        if (label.Length() == 0 && !Failed() &&
+            (!DivisorsHolding(writtenD, 0).empty() || !DivisorsHolding(writtenE, 0).empty())) {
+            d = writtenD;
+            e = writtenE;
         }
     } else {
         label = RVPStr();

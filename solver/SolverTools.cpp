@@ -24,13 +24,100 @@ std::u16string Widen(std::string_view text)
 
 } // namespace
 
-bool IsStorableConstant(double value)
+bool FitsConstant(const mpz_class& value)
+{
+    return mpz_sizeinbase(value.get_mpz_t(), 2) <= kMaxConstantBits;
+}
+
+bool FitsConstant(const mpq_class& value)
+{
+    return FitsConstant(value.get_num()) && FitsConstant(value.get_den());
+}
+
+namespace {
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A run of digits at pos as an integer (empty run: 0); moves pos behind it.
+mpz_class ScanDigitRun(std::u16string_view text, size_t& pos, size_t& count)
+{
+    const size_t start = pos;
+    while (pos < text.size() && IsDigit(text[pos]))
+        ++pos;
+    count = pos - start;
+    if (count == 0)
+        return 0;
+    const std::string digits(text.begin() + static_cast<long>(start), text.begin() + static_cast<long>(pos));
+    return mpz_class(digits, 10);
+}
+
+// An exponent bound for typed numbers: 10^100000 would already leave
+// kMaxConstantBits behind.
+constexpr long kMaxDecimalExponent = 30000;
+
+// One unsigned decimal "digits[sep digits][E[+-]digits]" at pos.
+bool ScanExactDecimal(std::u16string_view text, std::u16string_view separator, size_t& pos, mpq_class& out)
+{
+    size_t p = pos;
+    size_t whole = 0;
+    mpz_class numerator = ScanDigitRun(text, p, whole);
+    size_t decimals = 0;
+    if (!separator.empty() && text.substr(p, separator.size()) == separator) {
+        size_t q = p + separator.size();
+        const mpz_class fraction = ScanDigitRun(text, q, decimals);
+        if (decimals > 0 || whole > 0) {
+            p = q;
+            mpz_class scale;
+            mpz_ui_pow_ui(scale.get_mpz_t(), 10, decimals);
+            numerator = numerator * scale + fraction;
+        }
+    }
+    if (whole == 0 && decimals == 0)
+        return false;
+    long exponent = -static_cast<long>(decimals);
+    if (p < text.size() && (text[p] == u'e' || text[p] == u'E')) {
+        size_t q = p + 1;
+        const bool negative = q < text.size() && text[q] == u'-';
+        if (q < text.size() && IsSign(text[q]))
+            ++q;
+        size_t count = 0;
+        const mpz_class e = ScanDigitRun(text, q, count);
+        if (count > 0) {
+            if (e > kMaxDecimalExponent)
+                return false;
+            exponent += negative ? -e.get_si() : e.get_si();
+            p = q;
+        }
+    }
+    mpz_class scale;
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(std::labs(exponent)));
+    out = exponent >= 0 ? mpq_class(numerator * scale) : mpq_class(numerator, scale);
+    out.canonicalize();
+    pos = p;
+    return true;
+}
+
+// A double as the exact decimal it prints as (shortest round trip).
+bool ExactFromDouble(double value, mpq_class& out)
 {
     if (!std::isfinite(value))
         return false;
-    const double magnitude = std::fabs(value);
-    return magnitude == 0.0 || (magnitude < 1e290 && magnitude > 1e-290);
+    char buffer[64];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value));
+    const std::string text(buffer, r.ptr);
+    const std::u16string wide(text.begin(), text.end());
+    size_t pos = 0;
+    if (!ScanExactDecimal(wide, u".", pos, out) || pos != wide.size())
+        return false;
+    if (value < 0)
+        out = -out;
+    return true;
 }
+
+} // namespace
 
 SolverTools::SolverTools(const NumListFormat& format, RVPStr* trace, RVPStr* protocol)
     : m_trace(trace)
@@ -73,7 +160,7 @@ bool SolverTools::FindOrAddSymbol(std::u16string_view text, int& index)
             return true;
         }
     }
-    // An index unit holds eight bits: a 256th entry could not be referred to.
+    // An index unit refers to entries up to kMaxSymbolIndex only.
     if (m_symbols.size() > static_cast<size_t>(kMaxSymbolIndex)) {
         SetError(kSolverMemory);
         index = 0;
@@ -103,7 +190,7 @@ const std::u16string& SolverTools::SymbolOf(std::u16string_view operand) const
 {
     if (operand.size() < 2)
         return kEmpty;
-    return Symbol(operand[1] & 0xFF);
+    return Symbol(operand[1]);
 }
 
 void SolverTools::ResetSymbols()
@@ -246,10 +333,16 @@ const std::u16string& SolverTools::TokensToText(std::u16string_view tokens)
         const char16_t c = tokens[pos];
         if (IsOperandKind(c)) {
             const std::u16string& text = SymbolOf(tokens.substr(pos, OperandLength(tokens, pos)));
-            BruchRec fraction;
-            if (c == u'#' && ReadNumberSymbol(tokens[pos + 1] & 0xFF, fraction) && fraction.m_IsFraction) {
-                m_output +=
-                    u"(" + FormatConstant(fraction.m_Value) + u"\\" + FormatConstant(fraction.m_Denominator) + u")";
+            // A number shows the exact value it writes: a whole number as its
+            // digits, any other as "(a\\b)" (3.5 as (7\\2)).
+            mpq_class value;
+            size_t end = 0;
+            const bool plainWhole = std::all_of(text.begin(), text.end(), [](char16_t d) { return IsDigit(d); });
+            if (c == u'#' && !plainWhole && ScanExactNumber(text, end, value) && end == text.size()) {
+                if (value.get_den() == 1)
+                    m_output += IntegerText(value.get_num());
+                else
+                    m_output += u"(" + IntegerText(value.get_num()) + u"\\" + IntegerText(value.get_den()) + u")";
             } else {
                 m_output += text;
             }
@@ -314,9 +407,13 @@ void SolverTools::AsFactor(std::u16string& tokens)
         tokens = u"*(" + tokens + u")";
 }
 
-std::u16string SolverTools::FormatConstant(double value) const
+std::u16string SolverTools::FormatConstant(double value)
 {
-    if (value == 0.0 || !std::isfinite(value))
+    if (!std::isfinite(value)) {
+        SetError(kSolverConstantOverflow);
+        return {};
+    }
+    if (value == 0.0)
         return u"0";
     char buffer[64];
     std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
@@ -360,6 +457,79 @@ bool SolverTools::ReadNumberSymbol(int index, BruchRec& out, bool* complete) con
     if (complete)
         *complete = static_cast<size_t>(pos) == text.size();
     return true;
+}
+
+std::u16string IntegerText(const mpz_class& value)
+{
+    const std::string digits = value.get_str(10);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+bool SolverTools::ScanExactNumber(std::u16string_view text, size_t& pos, mpq_class& out) const
+{
+    const std::u16string_view separator = m_format.m_Format.m_DecimalSeparator.View();
+    size_t p = pos;
+    const bool negative = p < text.size() && text[p] == u'-';
+    if (negative)
+        ++p;
+    if (!ScanExactDecimal(text, separator, p, out))
+        return false;
+    // A mixed fraction: whole part, blank, numerator, "/" or "\", denominator.
+    size_t q = p;
+    while (q < text.size() && text[q] == u' ')
+        ++q;
+    mpq_class second;
+    if (q > p && ScanExactDecimal(text, separator, q, second)) {
+        while (q < text.size() && text[q] == u' ')
+            ++q;
+        if (q < text.size() && (text[q] == u'/' || text[q] == u'\\')) {
+            ++q;
+            while (q < text.size() && text[q] == u' ')
+                ++q;
+            mpq_class denominator;
+            if (ScanExactDecimal(text, separator, q, denominator) && denominator != 0) {
+                out += second / denominator;
+                p = q;
+            }
+        }
+    }
+    if (negative)
+        out = -out;
+    if (!FitsConstant(out))
+        return false;
+    pos = p;
+    return true;
+}
+
+bool SolverTools::ReadExactNumber(int index, mpq_class& out, bool* complete) const
+{
+    const std::u16string& text = Symbol(index);
+    const size_t slot = static_cast<size_t>(index);
+    if (slot < m_exactValues.size() && !text.empty() && m_exactValues[slot].first == text) {
+        out = m_exactValues[slot].second;
+        if (complete)
+            *complete = true;
+        return true;
+    }
+    size_t pos = 0;
+    if (!text.empty() && ScanExactNumber(text, pos, out) && pos == text.size()) {
+        if (complete)
+            *complete = true;
+        if (m_exactValues.size() <= slot)
+            m_exactValues.resize(slot + 1);
+        m_exactValues[slot] = {text, out};
+        return true;
+    }
+    // A unit suffix ("5m" is 0.005): the scanner's value, as the decimal it
+    // prints as.
+    BruchRec fraction;
+    mpq_class numerator;
+    mpq_class denominator;
+    if (!ReadNumberSymbol(index, fraction, complete) || !ExactFromDouble(fraction.m_Value, numerator) ||
+        !ExactFromDouble(fraction.m_Denominator, denominator) || denominator == 0)
+        return false;
+    out = numerator / denominator;
+    return FitsConstant(out);
 }
 
 bool SolverTools::CheckLength(std::u16string_view text)

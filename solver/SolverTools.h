@@ -8,6 +8,8 @@
 #include "eval/MarkerObj.h"
 #include "solver/SolverError.h"
 
+#include <gmpxx.h>
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +19,12 @@
 
 // Token strings: the solver's working form of a term. Every operand is two
 // code units, its kind ('#' number, '%' label, '=' opaque operand such as a
-// function call, '^' power) and a unit whose low eight bits index the symbol
+// function call, '^' power) and a unit whose value indexes the symbol
 // table; between them stand the operators "+ - * /" and round brackets. A
 // summand is an optional sign and factors; every factor but the first begins
 // with '*' or '/', and a sign may follow that operator directly.
 //
-// Index units can have any value from 1 to 255, '+' or ')' included, so every
+// Index units can have any value from 1 to kMaxSymbolIndex, '+' or ')' included, so every
 // scan steps over an operand as a whole and never looks at its index unit as
 // an operator.
 
@@ -49,9 +51,18 @@ inline char16_t CombineSigns(char16_t a, char16_t b)
     return (a == u'-') != (b == u'-') ? u'-' : u'+';
 }
 
-/// True for a value the solver may write as a number text: finite and far
-/// enough from the ends of the range that the number scanner reads it back.
-bool IsStorableConstant(double value);
+/// Constants are exact fractions of unbounded size, up to this many bits in
+/// numerator or denominator (about 30,000 decimal digits). A constant beyond
+/// it, such as 2^(10^9), cannot be written as a text anyone could use:
+/// folding it sets kSolverConstantOverflow.
+inline constexpr size_t kMaxConstantBits = 100000;
+
+/// True when numerator and denominator stay within kMaxConstantBits.
+bool FitsConstant(const mpq_class& value);
+/// True when the integer stays within kMaxConstantBits.
+bool FitsConstant(const mpz_class& value);
+/// The decimal digits of an integer, "-" in front of a negative one.
+std::u16string IntegerText(const mpz_class& value);
 
 /// SolverTools: the symbol table, the error code, the protocol and trace
 /// texts, and the readers and writers of token strings that every rewriting
@@ -74,7 +85,10 @@ public:
     /// for an equation no one could work with.
     static constexpr size_t kMaxRewrittenLength = kMaxTokenLength / 4;
     /// Highest symbol index a token can carry.
-    static constexpr int kMaxSymbolIndex = 255;
+    /// Exact constants of long eliminations fill far more than the 255
+    /// entries of one byte: an index unit uses twelve bits (surrogate
+    /// values never occur), and the table's linear search stays cheap.
+    static constexpr int kMaxSymbolIndex = 4095;
 
     /// format: the document's number format, copied, so that a worker thread
     /// never reads the document's. trace and protocol stay with the caller;
@@ -149,11 +163,20 @@ public:
 
     /// A computed number as text the number scanner reads back completely:
     /// up to nine significant digits, the format's decimal separator, an
-    /// exponent ("1.5E12") beyond nine integral or fractional digits.
-    std::u16string FormatConstant(double value) const;
+    /// exponent ("1.5E12") beyond nine integral or fractional digits. A value
+    /// that is not finite has no text: kSolverConstantOverflow and empty.
+    std::u16string FormatConstant(double value);
     /// Reads number entry index as a fraction. complete: the whole entry was
     /// read. False when the scanner fails.
     bool ReadNumberSymbol(int index, BruchRec& out, bool* complete = nullptr) const;
+    /// Reads number entry index as the exact fraction it writes: "3.5" is
+    /// 7/2, "1E-3" is 1/1000, "1 1/2" is 3/2; a number with a unit suffix
+    /// reads as the decimal its value prints as. complete: the whole entry
+    /// was read. False when the entry is no number or leaves kMaxConstantBits.
+    bool ReadExactNumber(int index, mpq_class& out, bool* complete = nullptr) const;
+    /// Reads an exact number of the forms above from text at pos and moves
+    /// pos behind it; without a unit suffix only. False when none stands there.
+    bool ScanExactNumber(std::u16string_view text, size_t& pos, mpq_class& out) const;
     /// Sets kSolverTooLong and returns false when text is too long.
     bool CheckLength(std::u16string_view text);
 
@@ -174,4 +197,7 @@ protected:
 private:
     /// One per object: two solvers on two threads never share it.
     std::u16string m_output;
+    /// The exact values read so far, by symbol index, with the text each was
+    /// read from (entries change when the table is reset or restored).
+    mutable std::vector<std::pair<std::u16string, mpq_class>> m_exactValues;
 };

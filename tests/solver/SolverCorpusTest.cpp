@@ -40,6 +40,15 @@ struct Case {
     bool principal = false;
     double low = 0.5; // range of the parameters at the checker's points
     double high = 3.0;
+    /// The group the checker counts the case in.
+    std::string family = "worked";
+    /// Rational coefficients only: the checker compares exactly.
+    bool exact = false;
+    /// Checked at the planted point after every step (the evaluator reads
+    /// numbers of at most nine digits, which long eliminations exceed).
+    bool stepCheck = true;
+    /// A wrong or refused result fails the run.
+    bool gating = true;
 };
 
 std::string Label(const std::string& name)
@@ -56,10 +65,13 @@ std::string Number(double v)
     return std::string(buffer, r.ptr);
 }
 
-/// "c*[x]" with a sign in front unless first.
-std::string Term(int c, const std::string& label, bool first)
+/// "c*[x]" with a sign in front unless first; c in quarters when decimals
+/// (1.25*[x]).
+std::string Term(int c, const std::string& label, bool first, bool decimals = false)
 {
     std::string out = c < 0 ? "-" : (first ? "" : "+");
+    if (decimals)
+        return out + Number(std::abs(c) / 4.0) + "*" + Label(label);
     if (std::abs(c) != 1)
         out += std::to_string(std::abs(c)) + "*";
     return out + Label(label);
@@ -90,56 +102,115 @@ std::vector<Case> BuildCorpus()
                       SolverObj::kShorting});
     corpus.push_back({"reciprocal sum", {{"[x]+1/[x]", "[a]"}}, "x", {"a"}, {{"x", 2}, {"a", 2.5}}, 0, false, 2.5, 5});
 
-    // Linear systems of 2 to 4 equations with integer coefficients.
-    const char* names[] = {"x", "y", "z", "w"};
-    for (int n = 2; n <= 4; ++n) {
-        for (int k = 0; k < 6; ++k) {
-            Case c;
-            c.name = "linear " + std::to_string(n) + "." + std::to_string(k);
-            for (int i = 0; i < n; ++i)
-                c.point[names[i]] = nonZero(-4, 4);
-            // A matrix with a non-zero determinant: unit lower times upper.
-            std::vector<std::vector<int>> a(n, std::vector<int>(n, 0));
-            std::vector<std::vector<int>> lower(n, std::vector<int>(n, 0));
-            std::vector<std::vector<int>> upper(n, std::vector<int>(n, 0));
-            for (int i = 0; i < n; ++i) {
-                lower[i][i] = 1;
-                upper[i][i] = nonZero(-3, 3);
-                for (int j = 0; j < i; ++j)
-                    lower[i][j] = pick(-2, 2);
-                for (int j = i + 1; j < n; ++j)
-                    upper[i][j] = pick(-2, 2);
-            }
-            for (int i = 0; i < n; ++i)
-                for (int j = 0; j < n; ++j)
-                    for (int m = 0; m < n; ++m)
-                        a[i][j] += lower[i][m] * upper[m][j];
-            std::vector<int> order(n);
-            for (int i = 0; i < n; ++i)
-                order[i] = i;
-            std::shuffle(order.begin(), order.end(), random);
-            for (int r = 0; r < n; ++r) {
-                const int i = order[r];
-                std::string left;
-                std::string right;
-                double value = 0;
-                for (int j = 0; j < n; ++j) {
-                    value += a[i][j] * c.point[names[j]];
-                    if (a[i][j] == 0)
-                        continue;
-                    // Some terms stand on the right side, negated.
-                    if (left.empty() || pick(0, 3) != 0)
-                        left += Term(a[i][j], names[j], left.empty());
-                    else
-                        right += Term(-a[i][j], names[j], false);
-                }
-                c.equations.push_back({left, Number(value) + right});
-            }
-            c.searched = names[pick(0, n - 1)];
-            const int options[] = {0, SolverObj::kExtractConstants, SolverObj::kShorting};
-            c.flags = options[k % 3];
-            corpus.push_back(c);
+    // Linear systems: n equations with integer coefficients, or with
+    // decimal ones (quarters), around a planted integer point; zero plants
+    // 0 for the searched label.
+    const auto linear = [&](const std::string& family, int n, bool decimals, bool zero) {
+        Case c;
+        c.family = family;
+        c.name = family + " " + std::to_string(n) + "." + std::to_string(corpus.size());
+        c.exact = true;
+        c.stepCheck = n <= 4;
+        c.gating = family != "large";
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i)
+            names.push_back(n <= 4 ? std::string(1, "xyzw"[i]) : "x" + std::to_string(i + 1));
+        for (int i = 0; i < n; ++i)
+            c.point[names[i]] = nonZero(-4, 4);
+        c.searched = names[pick(0, n - 1)];
+        if (zero)
+            c.point[c.searched] = 0;
+        // A matrix with a non-zero determinant: unit lower times upper.
+        std::vector<std::vector<int>> a(n, std::vector<int>(n, 0));
+        std::vector<std::vector<int>> lower(n, std::vector<int>(n, 0));
+        std::vector<std::vector<int>> upper(n, std::vector<int>(n, 0));
+        for (int i = 0; i < n; ++i) {
+            lower[i][i] = 1;
+            upper[i][i] = nonZero(-3, 3);
+            for (int j = 0; j < i; ++j)
+                lower[i][j] = n <= 4 ? pick(-2, 2) : pick(-1, 1);
+            for (int j = i + 1; j < n; ++j)
+                upper[i][j] = n <= 4 ? pick(-2, 2) : pick(-1, 1);
         }
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                for (int m = 0; m < n; ++m)
+                    a[i][j] += lower[i][m] * upper[m][j];
+        std::vector<int> order(n);
+        for (int i = 0; i < n; ++i)
+            order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        const double scale = decimals ? 4.0 : 1.0;
+        for (int r = 0; r < n; ++r) {
+            const int i = order[r];
+            std::string left;
+            std::string right;
+            double value = 0;
+            for (int j = 0; j < n; ++j) {
+                // Decimals: the coefficient in quarters, a*4 + 1 keeps it non-whole.
+                const int coefficient = decimals && a[i][j] != 0 ? a[i][j] * 4 + (a[i][j] > 0 ? 1 : -1) : a[i][j];
+                value += coefficient / scale * c.point[names[j]];
+                if (coefficient == 0)
+                    continue;
+                // Some terms stand on the right side, negated.
+                if (left.empty() || pick(0, 3) != 0)
+                    left += Term(coefficient, names[j], left.empty(), decimals);
+                else
+                    right += Term(-coefficient, names[j], false, decimals);
+            }
+            c.equations.push_back({left, Number(value) + right});
+        }
+        const int options[] = {0, SolverObj::kExtractConstants, SolverObj::kShorting};
+        c.flags = options[corpus.size() % 3];
+        corpus.push_back(c);
+    };
+    for (int n = 2; n <= 4; ++n)
+        for (int k = 0; k < 6; ++k)
+            linear("linear", n, false, false);
+    for (int n = 2; n <= 4; ++n)
+        for (int k = 0; k < 3; ++k)
+            linear("decimal", n, true, false);
+    for (int n = 2; n <= 4; ++n)
+        for (int k = 0; k < 3; ++k)
+            linear("zero", n, k == 2, true);
+    // Large systems are counted but do not fail the run yet: some random
+    // ones grow past the longest token string (203).
+    for (int n = 5; n <= 12; ++n)
+        linear("large", n, n % 2 == 0, false);
+
+    // y = 1/(1+1/(...(1+x))) of depth 1 to 20, solved for x.
+    for (int depth = 1; depth <= 20; ++depth) {
+        std::string right = "1+[x]";
+        double value = 1 + 0.5;
+        for (int i = 1; i < depth; ++i) {
+            right = "1+1/(" + right + ")";
+            value = 1 + 1 / value;
+        }
+        Case c{"nested " + std::to_string(depth),
+               {{"[y]", "1/(" + right + ")"}},
+               "x",
+               {"y"},
+               {{"x", 0.5}, {"y", 1 / value}}};
+        c.family = "nested";
+        c.exact = true;
+        c.stepCheck = false;
+        c.low = 0.2;
+        c.high = 0.4;
+        corpus.push_back(c);
+    }
+
+    // The searched label a factor of both sides: 0 is a solution.
+    const std::vector<std::pair<std::string, std::string>> commons = {
+        {"2*[x]", "5*[x]"},
+        {"[x]*[a]+3*[x]", "[x]*[b]"},
+        {"[x]*[x]*4", "[x]*[x]*[a]"},
+        {"[x]*([a]+1)", "[x]*2*[b]"},
+    };
+    for (size_t k = 0; k < commons.size(); ++k) {
+        Case c{"common factor " + std::to_string(k), {commons[k]}, "x", {"a", "b"}, {{"x", 0}, {"a", 1.5}, {"b", 2}}};
+        c.family = "common factor";
+        c.exact = true;
+        corpus.push_back(c);
     }
 
     // a*x+b = c and a/x = b with known labels.
@@ -335,6 +406,8 @@ Outcome RunCase(const Case& c)
         ++step;
         if (solver.Finished())
             break;
+        if (!c.stepCheck)
+            continue;
         // Every equation still holds at the planted point; helper labels
         // take the value of their equation.
         PointEvaluator at(c.point);
@@ -391,7 +464,7 @@ TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
             c.high = 1.2 * c.point["a"];
         }
         const Outcome out = RunCase(c);
-        EXPECT_EQ(out.error, 0) << c.name;
+        EXPECT_TRUE(out.error == 0 || !c.gating) << c.name << ": error " << out.error;
         bool found = false;
         PointEvaluator at(c.point);
         for (const auto& [label, expression] : out.helpers) {
@@ -403,7 +476,11 @@ TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
             double v = 0;
             found = found || (at.Value(r, v) && Near(v, c.point.at(c.searched)));
         }
-        EXPECT_TRUE(found) << c.name << ": the planted value of " << c.searched << " is no result";
+        // A deep continued fraction amplifies the nine digits of the planted
+        // parameter past the evaluator's tolerance: the exact check below
+        // decides for those.
+        EXPECT_TRUE(found || c.family == "nested" || !c.gating)
+            << c.name << ": the planted value of " << c.searched << " is no result";
 
         file << "{\"name\": " << Json(Wide(c.name)) << ", \"equations\": [";
         for (size_t i = 0; i < c.equations.size(); ++i)
@@ -420,7 +497,8 @@ TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
             file << (i ? ", " : "") << "[" << Json(out.helpers[i].first) << ", " << Json(out.helpers[i].second) << "]";
         file << "], \"conditions\": " << Json(out.conditions) << ", \"error\": " << out.error
              << ", \"principal\": " << (c.principal ? "true" : "false") << ", \"range\": [" << c.low << ", " << c.high
-             << "]}\n";
+             << "], \"family\": " << Json(Wide(c.family)) << ", \"exact\": " << (c.exact ? "true" : "false")
+             << ", \"gating\": " << (c.gating ? "true" : "false") << "}\n";
     }
     file.close();
 

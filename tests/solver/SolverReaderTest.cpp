@@ -97,7 +97,7 @@ TEST(SolverReader, FreshTableForEachEquation)
 TEST(SolverReader, TooManySymbols)
 {
     std::u16string text;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i <= SolverTools::kMaxSymbolIndex; ++i)
         text += u"+[s" + std::u16string(1, static_cast<char16_t>(0x100 + i)) + u"]";
     SolverObj solver(DefaultNumListFormat, nullptr, nullptr);
     Read(solver, text);
@@ -108,7 +108,7 @@ TEST(SolverReader, Powers)
 {
     CheckReads({
         {u"2^3", u"#8", 0},
-        {u"2^-1*[a]", u"#0.5*%[a]", 0},
+        {u"2^-1*[a]", u"(#1/#2)*%[a]", 0},
         {u"[b]*2^([a]+3)", u"%[b]*(#8*^2^[a])", 0},
         {u"5^0", u"#1", 0},
         {u"[x]^1", u"^[x]", 0},
@@ -120,15 +120,18 @@ TEST(SolverReader, Powers)
         // Only a base that is one number is folded.
         {u"(5+[a]*[b]+[a]*[c])^2", u"^(5+([b]+[c])*[a])^2", 0},
         {u"(-2)^3", u"(-#8)", 0},
-        {u"(-4)^0.5", u"^(-4)^0.5", 0}, // no real value: kept as a power
-        {u"2^2000", u"^2^2000", 0},
-        {u"10^-400", u"^10^(-400)", 0},
+        {u"(-4)^0.5", u"^(-4)^(1\\2)", 0}, // no real value: kept as a power
+        {u"2^0.5", u"^2^(1\\2)", 0}, // not rational: kept as a power
+        {u"4^0.5*8^(2/3)", u"#2*#4", 0}, // rational roots are folded
+        {u"2^64", u"#18446744073709551616", 0},
+        {u"10^-20", u"(#1/#100000000000000000000)", 0},
+        {u"2^999999999", nullptr, kSolverConstantOverflow}, // far beyond what memory holds
     });
 
     RVPStr protocol;
     SolverObj solver(DefaultNumListFormat, nullptr, &protocol);
     const std::u16string tokens = Read(solver, u"3^([x]-1)");
-    EXPECT_EQ(Readable(solver, tokens), u"(#0.333333333*^3^[x])");
+    EXPECT_EQ(Readable(solver, tokens), u"((#1/#3)*^3^[x])");
     EXPECT_EQ(protocol, u"Constant extracted from exponent (Base^(Exp+Const) -> Base^Const*Base^Exp)\r\n");
     // Base and exponent were read on the way; only what the result needs stays.
     EXPECT_EQ(solver.SymbolCount(), 4);

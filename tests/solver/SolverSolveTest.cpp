@@ -109,7 +109,8 @@ TEST(SolverSolve, SquaresAndRetries)
 {
     CheckSolve({
         // Two plain factors of the searched label: a root and its negative.
-        {u"[x]*[x]", u"4", u"[x]", u"[x]=4^(1\\2)", u"[x]=-4^(1\\2) *\n"},
+        {u"[x]*[x]", u"4", u"[x]", u"[x]=2", u"[x]=-2 *\n"},
+        {u"[x]*[x]", u"[a]", u"[x]", u"[x]=[a]^(1\\2)", u"[x]=-[a]^(1\\2) *\n"},
         // The first root (-3) stays in the equation, the second (1) is added.
         {u"[x]^2+2*[x]", u"3", u"[x]", u"[x]=(sqrt(2^2-(-12))+2)\\(-2)", u"[x]=(2-sqrt(2^2-(-12)))\\(-2) *\n"},
         // Multiplier and divisor: multiplied by x and solved as a square.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <thread>
 
@@ -105,12 +107,12 @@ TEST_F(SolverToolsTest, SymbolTable)
     EXPECT_TRUE(solver.FindOrAddSymbol(u"1", b));
     EXPECT_EQ(b, kIndexOne);
 
-    // Entry 255 is the last a token can name: a 256th fails instead of
-    // aliasing an entry with the same low byte.
+    // The last entry a token can name: one more fails instead of aliasing
+    // another entry.
     int index = 0;
     for (int i = solver.SymbolCount(); i <= SolverTools::kMaxSymbolIndex; ++i)
         ASSERT_TRUE(solver.FindOrAddSymbol(u"[s" + std::u16string(1, static_cast<char16_t>(0x100 + i)) + u"]", index));
-    EXPECT_EQ(index, 255);
+    EXPECT_EQ(index, SolverTools::kMaxSymbolIndex);
     EXPECT_FALSE(solver.FindOrAddSymbol(u"[one more]", index));
     EXPECT_EQ(solver.ErrorCode(), kSolverMemory);
 }
@@ -179,8 +181,15 @@ TEST_F(SolverToolsTest, FormatConstant)
         EXPECT_EQ(pos, static_cast<int>(text.size())) << c.value;
         EXPECT_NEAR(back, c.value, std::abs(c.value) * 1e-8) << c.value;
     }
-    const SolverObj german(NumListFormat(u";", u",", 2), nullptr, nullptr);
+    SolverObj german(NumListFormat(u";", u",", 2), nullptr, nullptr);
     EXPECT_EQ(german.FormatConstant(2.25), u"2,25");
+    // A value that is not finite has no text: no constant "0" is written.
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()}) {
+        SolverObj failing(DefaultNumListFormat, nullptr, nullptr);
+        EXPECT_EQ(failing.FormatConstant(bad), u"") << bad;
+        EXPECT_EQ(failing.ErrorCode(), kSolverConstantOverflow) << bad;
+    }
 }
 
 TEST(SolverToolsTrace, TagsAndProtocol)

@@ -8,7 +8,11 @@ label and its conditions. At seeded random points for the parameters, every
 result must be a solution of the original system and (unless the case says
 that the inverse functions give one branch only) every real solution of the
 system must be among the results. Points where a recorded condition is zero
-are skipped. Each case has a time bound. Exits with 1 on any failure.
+are skipped. Cases with rational coefficients only ("exact") are compared
+exactly: decimals are read as the fractions they write, the points are
+fractions and a result must equal the solution, not come near it. Each case
+has a time bound. Prints the counts by family (right, refused, wrong,
+missing roots) and exits with 1 on any failure of a case that gates the run.
 """
 import json
 import random
@@ -31,7 +35,7 @@ FUNCTIONS = {
 }
 
 
-def to_sympy(text, symbols):
+def to_sympy(text, symbols, exact=False):
     """Formula text of the program into a SymPy expression."""
     def label(match):
         name = "L_" + re.sub(r"[^A-Za-z0-9]", "_", match.group(1))
@@ -42,7 +46,7 @@ def to_sympy(text, symbols):
     text = text.replace("\\", "/").replace("^", "**")
     names = dict(FUNCTIONS)
     names.update(symbols)
-    return sympy.sympify(text, locals=names)
+    return sympy.sympify(text, locals=names, rational=exact)
 
 
 def value(expr, subs):
@@ -71,9 +75,19 @@ def on_alarm(signum, frame):
     raise Timeout()
 
 
+def same(a, b):
+    """Exact equality of two expressions at a rational point."""
+    try:
+        return sympy.simplify(a - b) == 0
+    except (TypeError, ValueError, ZeroDivisionError):
+        return False
+
+
 def check(case, rng):
+    """Problems as (kind, text), kind "wrong" or "missing"."""
+    exact = case.get("exact", False)
     symbols = {}
-    equations = [sympy.Eq(to_sympy(l, symbols), to_sympy(r, symbols)) for l, r in case["equations"]]
+    equations = [sympy.Eq(to_sympy(l, symbols, exact), to_sympy(r, symbols, exact)) for l, r in case["equations"]]
     keep = {"L_" + k for k in case["keep"]}
     searched = symbols["L_" + case["searched"]]
     unknowns = [s for n, s in sorted(symbols.items()) if n not in keep]
@@ -82,8 +96,8 @@ def check(case, rng):
     helpers = {}
     for label, expression in case["helpers"]:
         names = dict(symbols)
-        helpers[to_sympy(label, names)] = to_sympy(expression, names).subs(helpers)
-    results = [to_sympy(r, dict(symbols)).subs(helpers) for r in case["results"]]
+        helpers[to_sympy(label, names)] = to_sympy(expression, names, exact).subs(helpers)
+    results = [to_sympy(r, dict(symbols), exact).subs(helpers) for r in case["results"]]
     conditions = [to_sympy(c.split(":", 1)[1].replace("<> 0", ""), dict(symbols)).subs(helpers)
                   for c in case["conditions"].splitlines() if ":" in c]
     low, high = case["range"]
@@ -102,15 +116,19 @@ def check(case, rng):
             continue
         # The real solutions at this point: every unknown with its value.
         points = []
+        exact_solution = {}
         for s in solutions:
             full = {k: v.subs(subs) for k, v in s.items()}
             full.update(subs)
             x = value(s[searched], subs)
             if is_real(x):
                 points.append((full, x))
+                exact_solution[id(full)] = s[searched].subs(subs)
         # A result may still hold eliminated labels: it is a solution when
         # it gives the searched value at one of the system's solutions.
         def hits(result, full, x):
+            if exact:
+                return same(result.subs(full), exact_solution[id(full)])
             v = value(result, full)
             return is_real(v) and near(v, x)
         got = [value(r, subs) for r in results]
@@ -120,15 +138,15 @@ def check(case, rng):
         for r in results:
             real = is_real(value(r, subs)) or any(is_real(value(r, full)) for full, _ in points)
             if not any(hits(r, full, x) for full, x in points) and real:
-                problems.append(f"result {r} at {subs} solves nothing (solutions {[x.real for _, x in points]})")
+                problems.append(("wrong", f"result {r} at {subs} solves nothing (solutions {[x.real for _, x in points]})"))
         if not case["principal"]:
             for full, x in points:
                 if not any(hits(r, full, x) for r in results):
-                    problems.append(f"solution {x.real:.10g} at {subs} was not found (results {results})")
+                    problems.append(("missing", f"solution {x.real:.10g} at {subs} was not found (results {results})"))
         elif points and not any(hits(r, full, x) for r in results for full, x in points):
-            problems.append(f"no result at {subs}")
+            problems.append(("missing", f"no result at {subs}"))
     if checked == 0:
-        problems.append("no point could be checked")
+        problems.append(("wrong", "no point could be checked"))
     return problems
 
 
@@ -137,24 +155,36 @@ def main():
     signal.signal(signal.SIGALRM, on_alarm)
     failures = 0
     count = 0
+    counts = {}  # family: [right, refused, wrong, missing]
     with open(sys.argv[1], encoding="utf-8") as f:
         for line in f:
             case = json.loads(line)
             count += 1
+            tally = counts.setdefault(case.get("family", "worked"), [0, 0, 0, 0])
             if case["error"]:
                 print(f"{case['name']}: solver error {case['error']}")
-                failures += 1
+                failures += case.get("gating", True)
+                tally[1] += 1
                 continue
             signal.alarm(TIME_BOUND)
             try:
                 problems = check(case, rng)
             except Timeout:
-                problems = [f"not checked within {TIME_BOUND} s"]
+                problems = [("wrong", f"not checked within {TIME_BOUND} s")]
             finally:
                 signal.alarm(0)
-            for p in problems[:3]:
+            for kind, p in problems[:3]:
                 print(f"{case['name']}: {p}")
-            failures += bool(problems)
+            failures += bool(problems) and case.get("gating", True)
+            if not problems:
+                tally[0] += 1
+            elif any(kind == "wrong" for kind, _ in problems):
+                tally[2] += 1
+            else:
+                tally[3] += 1
+    print(f"{'family':<16}{'right':>7}{'refused':>9}{'wrong':>7}{'missing':>9}")
+    for family, (right, refused, wrong, missing) in counts.items():
+        print(f"{family:<16}{right:>7}{refused:>9}{wrong:>7}{missing:>9}")
     print(f"{count} cases, {failures} failed")
     return 1 if failures else 0
 

@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Whole solve requests whose results must come out exactly: decimals and
+// long eliminations as fractions, solutions of zero, nested fractions
+// without false roots.
+#include "solver/SolverObj.h"
+#include "tests/solver/SolverTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using solvertest::Narrow;
+
+namespace {
+
+struct ExactCase {
+    const char* name;
+    std::vector<std::pair<std::u16string, std::u16string>> equations;
+    const char16_t* searched;
+    const char16_t* keep;
+    const char16_t* results; // the searched label's result equations, one per line
+    int error = 0;
+};
+
+/// Runs the request as the solver dialog does and lists the result
+/// equations of the searched label.
+std::u16string Solve(const ExactCase& c, RVPStr* protocol = nullptr)
+{
+    FunctionArrObj list;
+    for (const auto& [left, right] : c.equations) {
+        list.Add();
+        list.Current().m_label = RVPStr(left.c_str());
+        list.Current().m_expression = RVPStr(right.c_str());
+    }
+    SolverObj solver(&list, RVPStr(c.searched), RVPStr(c.keep), RVPStr(), protocol ? SolverObj::kShowRules : 0,
+                     DefaultNumListFormat, nullptr, protocol);
+    solver.PrepareSolver();
+    while (solver.EliminationStep() && !solver.Failed()) { }
+    EXPECT_EQ(solver.ErrorCode(), c.error) << c.name;
+    const std::u16string searched = u"[" + std::u16string(c.searched) + u"]";
+    std::u16string out;
+    bool first = true;
+    for (const CpxObj& e : list) {
+        if (!std::exchange(first, false) && (e.m_flags & SolverObj::kResultMark) && e.m_label.View() == searched)
+            out += searched + u"=" + std::u16string(e.m_expression.View()) + u"\n";
+    }
+    return out;
+}
+
+/// y = 1/(1+1/(...(1+x))) of the given depth.
+std::u16string ContinuedFraction(int depth)
+{
+    std::u16string right = u"1+[x]";
+    for (int i = 1; i < depth; ++i)
+        right = u"1+1/(" + right + u")";
+    return u"1/(" + right + u")";
+}
+
+/// n equations 11*[x1]+4*[x2]+... = 1 with a dominant diagonal.
+std::vector<std::pair<std::u16string, std::u16string>> LinearSystem(int n)
+{
+    std::vector<std::pair<std::u16string, std::u16string>> equations;
+    for (int i = 0; i < n; ++i) {
+        std::string left;
+        for (int j = 0; j < n; ++j) {
+            const int c = i == j ? 11 : (i + 2 * j) % 5;
+            if (c != 0)
+                left += (left.empty() ? "" : "+") + std::to_string(c) + "*[x" + std::to_string(j + 1) + "]";
+        }
+        equations.push_back({std::u16string(left.begin(), left.end()), u"1"});
+    }
+    return equations;
+}
+
+} // namespace
+
+TEST(SolverExact, ResultTexts)
+{
+    const ExactCase cases[] = {
+        // A solution of zero is a result, not lost to a cancelled factor.
+        {"sum and difference", {{u"[x]+[y]", u"0"}, {u"[x]-[y]", u"0"}}, u"x", u"", u"[x]=0\n"},
+        {"common factor", {{u"2*[z]", u"5*[z]"}}, u"z", u"", u"[z]=0\n"},
+        {"common factor with parameter", {{u"[x]*[a]", u"[x]*3"}}, u"x", u"a", u"[x]=0\n"},
+        {"squared common factor", {{u"[x]*[x]*5", u"[x]*[x]*2"}}, u"x", u"", u"[x]=0\n"},
+        {"zero in a system", {{u"2*[x]+[y]", u"3"}, {u"[x]-[y]", u"-3"}}, u"x", u"", u"[x]=0\n"},
+        // Decimals are the fractions they write.
+        {"decimal constant", {{u"[y]", u"([x]+3.5)/3"}}, u"x", u"y", u"[x]=[y]*3-7\\2\n"},
+        {"decimal quotient", {{u"3*[x]", u"6.5"}}, u"x", u"", u"[x]=13\\6\n"},
+        {"decimal system",
+         {{u"3*[x1]+0.5*[x2]-1.25*[x3]", u"1.5"},
+          {u"0.2*[x1]-[x2]+2*[x3]", u"0.1"},
+          {u"1.5*[x1]+2.5*[x2]+0.75*[x3]", u"-2"}},
+         u"x1",
+         u"",
+         u"[x1]=339\\733\n"},
+        {"decimal system, two fifths",
+         {{u"0.5*[x]+[y]", u"0.75"}, {u"[x]-0.5*[y]", u"-0.875"}},
+         u"x",
+         u"",
+         u"[x]=-2\\5\n"},
+        // Long eliminations stay exact.
+        {"8x8", LinearSystem(8), u"x1", u"", u"[x1]=108\\2711\n"},
+        {"10x10", LinearSystem(10), u"x1", u"", u"[x1]=4\\157\n"},
+        // A power beyond what memory holds.
+        {"huge power", {{u"[x]", u"2^999999999"}}, u"x", u"", u"", kSolverConstantOverflow},
+        // Nested fractions: one linear result at every depth.
+        {"depth 3", {{u"[y]", ContinuedFraction(3)}}, u"x", u"y", u"[x]=([y]*3-2)\\(-[y]*2+1)\n"},
+        {"depth 4", {{u"[y]", ContinuedFraction(4)}}, u"x", u"y", u"[x]=([y]*5-3)\\(-[y]*3+2)\n"},
+        {"depth 20", {{u"[y]", ContinuedFraction(20)}}, u"x", u"y", u"[x]=([y]*10946-6765)\\(-[y]*6765+4181)\n"},
+    };
+    for (const ExactCase& c : cases)
+        EXPECT_EQ(Narrow(Solve(c)), Narrow(c.results)) << c.name;
+}
+
+TEST(SolverExact, RootsWhereADenominatorIsZeroAreDroppedAndListed)
+{
+    // x^2/(x-1) = 1/(x-1): x = 1 makes the denominator 0, only -1 is left.
+    RVPStr protocol;
+    EXPECT_EQ(
+        Narrow(Solve({"one false root", {{u"[x]*[x]/([x]-1)", u"1/([x]-1)"}}, u"x", u"", u"[x]=-1\n"}, &protocol)),
+        "[x]=-1\n");
+    // The rule and the dropped root, each a line of the (sorted) protocol.
+    for (const char16_t* line : {u"Dropped a root that makes a denominator of the equation zero:\r\n", u"[x]=1\r\n"})
+        EXPECT_NE(protocol.View().find(line), std::u16string::npos) << Narrow(protocol.View());
+    // x/(x-1) = 1/(x-1) has no solution at all.
+    EXPECT_EQ(Solve({"only a false root", {{u"[x]/([x]-1)", u"1/([x]-1)"}}, u"x", u"", u"", kSolverNotSolved}), u"");
+}
