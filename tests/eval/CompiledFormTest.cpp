@@ -173,6 +173,24 @@ void FillList(FunctionArrObj& list, const std::vector<Entry>& entries)
     }
 }
 
+/// The reading evaluator and the compiled one, each over its own copy of
+/// the entries, so that neither sees what the other writes into its list.
+template <typename P>
+struct ReadingAndCompiled {
+    explicit ReadingAndCompiled(const std::vector<Entry>& entries)
+    {
+        reading.SetCompiled(false);
+        FillList(readingList, entries);
+        FillList(compiledList, entries);
+        reading.SetFunctionList(&readingList);
+        compiled.SetFunctionList(&compiledList);
+    }
+    P reading;
+    P compiled;
+    FunctionArrObj readingList;
+    FunctionArrObj compiledList;
+};
+
 bool SameNumber(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
@@ -510,15 +528,8 @@ void CompareAcrossChange(const std::vector<Entry>& entries, void (*change)(Funct
 {
     for (bool callersFirst : {false, true}) {
         for (bool keepText : {true, false}) {
-            P reading;
-            P compiled;
-            reading.SetCompiled(false);
-            FunctionArrObj readingList;
-            FunctionArrObj compiledList;
-            FillList(readingList, entries);
-            FillList(compiledList, entries);
-            reading.SetFunctionList(&readingList);
-            compiled.SetFunctionList(&compiledList);
+            ReadingAndCompiled<P> pair(entries);
+            auto& [reading, compiled, readingList, compiledList] = pair;
             for (int round = 0; round < 3; ++round) {
                 if (round == 1) {
                     change(readingList, reading);
@@ -743,15 +754,8 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
     for (const std::vector<Entry>& entries : lists) {
         for (size_t c = 0; c < changes.size(); ++c) {
             for (bool keepText : {true, false}) {
-                TypeParam reading;
-                TypeParam compiled;
-                reading.SetCompiled(false);
-                FunctionArrObj readingList;
-                FunctionArrObj compiledList;
-                FillList(readingList, entries);
-                FillList(compiledList, entries);
-                reading.SetFunctionList(&readingList);
-                compiled.SetFunctionList(&compiledList);
+                ReadingAndCompiled<TypeParam> pair(entries);
+                auto& [reading, compiled, readingList, compiledList] = pair;
                 double helper = 1.5;
                 Cpx y(0.25);
                 for (size_t i = 0; i < xs.size(); ++i) {
@@ -994,15 +998,8 @@ TYPED_TEST(CompiledForm, SeparatorChangedBetweenEvaluationsCounts)
     const std::vector<Entry> entries = {
         {u"[a]", u"(t;u)", u"X*2"}, {u"[h]", u"(s)", u"[s]+1"}, {u"[c]", u"", u"[a](1)+[h](2)"}};
     for (bool keepText : {true, false}) {
-        TypeParam reading;
-        TypeParam compiled;
-        reading.SetCompiled(false);
-        FunctionArrObj readingList;
-        FunctionArrObj compiledList;
-        FillList(readingList, entries);
-        FillList(compiledList, entries);
-        reading.SetFunctionList(&readingList);
-        compiled.SetFunctionList(&compiledList);
+        ReadingAndCompiled<TypeParam> pair(entries);
+        auto& [reading, compiled, readingList, compiledList] = pair;
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE("round " + std::to_string(round) + (keepText ? " kept" : " rewritten"));
             if (round == 1) {
@@ -1162,15 +1159,8 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
     for (const char16_t* text : texts) {
         std::string context = U8(text) + "\n";
         for (bool keepText : {true, false}) {
-            TypeParam reading;
-            TypeParam compiled;
-            reading.SetCompiled(false);
-            FunctionArrObj readingList;
-            FunctionArrObj compiledList;
-            FillList(readingList, {{u"[a]", u"", text}});
-            FillList(compiledList, {{u"[a]", u"", text}});
-            reading.SetFunctionList(&readingList);
-            compiled.SetFunctionList(&compiledList);
+            ReadingAndCompiled<TypeParam> pair({{u"[a]", u"", text}});
+            auto& [reading, compiled, readingList, compiledList] = pair;
             for (double x : xs) {
                 SCOPED_TRACE(context + " x " + std::to_string(x));
                 const Outcome a = EvalEntry(reading, readingList, 1, x, keepText);
