@@ -265,22 +265,32 @@ void ExampleDocuments::MakeFit(KVDaten& document)
 
 void ExampleDocuments::MakeFourier(KVDaten& document)
 {
+    // In Fourier mode the function is asked once per harmonic, at x = its
+    // frequency, for the factor of that harmonic; the counter sums the sines
+    // itself, each divided by its harmonic number.
     SetLines(document,
              {
                  u" A square wave of period 1",
                  u"[s] = SGN(SIN(W))",
-                 u" Its Fourier series: odd harmonics",
-                 u" k = 2*HI-1, amplitudes 4/(PI*k).",
-                 u" The lower diagram sums HI from 1 to 15",
-                 u" (sum counter): fifteen terms.",
-                 u"[r] = 4\\PI*SIN((2*HI-1)*W)\\(2*HI-1)",
+                 u" Its Fourier series has the odd harmonics k = 1, 3, 5, ...",
+                 u" of amplitude 4/(PI*k). The lower diagram's Fourier counter",
+                 u" (right click, Window properties > Fourier mode...) runs HI",
+                 u" over the harmonics 1 to 29 and takes each one's factor",
+                 u" from the function at x = k:",
+                 u"[r] = 4\\PI",
+                 u" The fifteen harmonics give 1.02 at x = 0.25.",
+                 u" The same wave through a low-pass of corner frequency 3:",
+                 u"[l] = 4\\PI\\(1+J*x\\3)",
+                 u" It has risen to 0.22 at x = 0.05 and to 0.97 at x = 0.25.",
              });
     DiagDataObj& wave = AddDiagram(document, 330, 10, 400, 240, 0, 2, 401, -1.5, 1.5);
     CalculateOrFail(document, wave, u"s");
     DiagDataObj& series = AddDiagram(document, 330, 260, 400, 240, 0, 2, 401, -1.5, 1.5);
-    series.m_Hi.m_Mode = HiRec::kSumCounter;
+    // As the Fourier options write them for the fundamental 1 and 14 harmonics.
+    series.m_Hi.m_Mode = HiRec::kFourierCounter;
     series.m_Hi.m_Start = 1;
-    series.m_Hi.m_End = 15;
-    series.m_Hi.m_Step = 1;
+    series.m_Hi.m_Step = 2;
+    series.m_Hi.m_End = 29;
     CalculateOrFail(document, series, u"r");
+    CalculateOrFail(document, series, u"l");
 }

@@ -124,7 +124,8 @@ TEST(ExampleDocuments, TheirLinesAndGraphsShowWhatTheirTextsSay)
     for (const auto& [x, y] : {std::pair<double, double>{0, 1.1}, {1, 2.9}, {2, 5.2}, {3, 6.8}, {4, 9.1}})
         EXPECT_NEAR(ExampleDocuments::LineValue(fit.m_Document, 5, x).m_re, y, 1e-4);
 
-    // Fifteen terms of the series come close to the square wave between its jumps.
+    // The Fourier counter sums fifteen odd harmonics of the factor 4/pi into
+    // the square wave, and the low-pass's factors into a wave that lags it.
     Opened fourier;
     Open("fourier.rud", fourier);
     ASSERT_TRUE(fourier.m_Loaded);
@@ -132,12 +133,17 @@ TEST(ExampleDocuments, TheirLinesAndGraphsShowWhatTheirTextsSay)
     DiagDataObj& analysis = *std::next(fourier.m_Document.m_DiagramList->begin());
     EXPECT_EQ(GraphAt(wave, u"s", 0.25), 1.0);
     EXPECT_EQ(GraphAt(wave, u"s", 0.75), -1.0);
-    ASSERT_EQ(analysis.m_Graphs.GraphCount(), 1);
-    analysis.m_Graphs.SelectGraph(1);
-    GraphDataObj synthesis;
-    analysis.m_Graphs.GetCurrentGraph(synthesis);
-    EXPECT_NEAR(GraphAt(analysis, synthesis.Name(), 0.25), 1.0, 0.1);
-    EXPECT_NEAR(GraphAt(analysis, synthesis.Name(), 0.75), -1.0, 0.1);
+    EXPECT_EQ(analysis.m_Hi.m_Mode, HiRec::kFourierCounter);
+    const std::u16string range = u" F Hi= 1.00 - 29.0  d 2.00 ";
+    EXPECT_NEAR(GraphAt(analysis, (u"r" + range).c_str(), 0.25), 1.02, 0.005);
+    EXPECT_NEAR(GraphAt(analysis, (u"r" + range).c_str(), 0.75), -1.02, 0.005);
+    EXPECT_NEAR(GraphAt(analysis, (u"l" + range).c_str(), 0.05), 0.22, 0.005);
+    EXPECT_NEAR(GraphAt(analysis, (u"l" + range).c_str(), 0.25), 0.97, 0.005);
+    EXPECT_NEAR(GraphAt(analysis, (u"l" + range).c_str(), 0.55), -0.22, 0.005);
+    bool stated = false;
+    for (int line = 0; line < fourier.m_Document.m_FunctionList->Count() - 1; ++line)
+        stated = stated || Line(fourier.m_Document, line).find(u"0.22 at x = 0.05") != std::u16string::npos;
+    EXPECT_TRUE(stated);
 }
 
 } // namespace
