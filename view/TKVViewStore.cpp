@@ -215,6 +215,12 @@ bool TKVView::BuildViewFromDocument(bool addDefaultDiagram)
     }
     if ((AppSettings::Get().m_options & kOptOpenFunctionPanel) && !functionPanelOpened)
         QueueEvent(new wxCommandEvent(wxEVT_MENU, XRCID("ICM_SELECTFUNCTION")));
+    // A panel takes the keyboard focus as it opens; the document starts with
+    // the caret in its text, where typing begins.
+    CallAfter([this] {
+        if (TKVEditSearch* main = GetMainEditor())
+            main->SetFocus();
+    });
     // After the notices the build caused: the document starts unmodified.
     QueueEvent(new wxCommandEvent(wxEVT_MENU, XRCID("ICM_CLEARMODIFIED")));
     if (KVViewFrame* frame = GetChildFrame())

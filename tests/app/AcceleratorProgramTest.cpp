@@ -36,6 +36,24 @@ bool Until(const std::function<bool()>& done)
     return done();
 }
 
+TEST(AcceleratorProgram, AFreshStartTakesTypingIntoItsText)
+{
+    // The function panel opens beside a new document; what the user types
+    // first lands in the text, not in the panel's lists.
+    ProgramSession program;
+    ASSERT_TRUE(program.Started());
+    TKVView* view = ViewOf(wxGetApp().GetDocManager()->GetCurrentDocument());
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* edit = view->GetMainEditor();
+    ASSERT_TRUE(Until([&] {
+        const wxWindow* panel = view->FindSidePanel("pnlFunktionen");
+        return panel && panel->IsShown() && wxWindow::FindFocus() == edit;
+    }));
+    wxUIActionSimulator keys;
+    keys.Text("[f] = x^2-2");
+    EXPECT_TRUE(Until([&] { return Text(*edit) == u"[f] = x^2-2"; }));
+}
+
 TEST(AcceleratorProgram, MenuShortcutsWorkWhileTheTextHasTheFocus)
 {
     ProgramSession program;
