@@ -9,8 +9,10 @@
 #include "base/EvalCode.h"
 #include "base/RVPStr.h"
 #include "dialogs/TKVOptionenDlg.h"
+#include "editor/TKVEditSearch.h"
 #include "eval/FunctionTable.h"
 #include "platform/ConfigStore.h"
+#include "view/TKVView.h"
 
 #include "tests/support/MenuMnemonics.h"
 #include "tests/support/RecordingMessages.h"
@@ -332,6 +334,29 @@ TEST_F(GermanSessionTest, TextsOfTheLowerLayersAndOfTheToolkitAreGerman)
     wxString text;
     ASSERT_TRUE(project.IsOpened() && project.ReadAll(&text, wxConvUTF8));
     EXPECT_NE(text.Find("Title=Kalvora-Hilfe"), wxNOT_FOUND);
+}
+
+TEST_F(GermanSessionTest, TheVariableWrittenAsALabelGetsTheHintInGerman)
+{
+    // New graph on [x]: the message's first line, the hint below it and the
+    // question, all German.
+    wxDocument* doc = wxGetApp().GetDocManager()->GetCurrentDocument();
+    auto* view = doc ? wxDynamicCast(doc->GetFirstView(), TKVView) : nullptr;
+    ASSERT_NE(view, nullptr);
+    TKVEditSearch* edit = view->GetMainEditor();
+    ASSERT_NE(edit, nullptr);
+    edit->InsertText(RVPStr(u"[f] = [x]^2-2"), false, true, false);
+    edit->SetSelection(0, 0, false);
+    edit->SetFocus();
+    Yield();
+    RecordingMessages messages({wxNO});
+    wxCommandEvent command(wxEVT_MENU, XRCID("CMD_NEWGRAPH"));
+    view->GetFrame()->GetEventHandler()->ProcessEvent(command);
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_EQ(messages.m_Shown[0].m_Text,
+              "Unbekannte Bezeichnung !\nDie Variable wird x geschrieben, ohne Klammern.\n\nFehlerstelle zeigen ?");
+    EXPECT_EQ(messages.m_Shown[0].m_Caption, "Kalvora");
+    doc->Modify(false);
 }
 
 TEST_F(GermanSessionTest, HelpShowsTheGermanPagesWithTheirLetters)
