@@ -272,16 +272,18 @@ void ExampleDocuments::MakeFourier(KVDaten& document)
              {
                  u" A square wave of period 1",
                  u"[s] = SGN(SIN(W))",
-                 u" Its Fourier series has the odd harmonics k = 1, 3, 5, ...",
-                 u" of amplitude 4/(PI*k). The lower diagram's Fourier counter",
-                 u" (right click, Window properties > Fourier mode...) runs HI",
-                 u" over the harmonics 1 to 29 and takes each one's factor",
-                 u" from the function at x = k:",
+                 u" Its odd harmonics k = 1, 3, 5, ...",
+                 u" have the amplitudes 4/(PI*k).",
+                 u" The lower diagram's Fourier counter",
+                 u" (right click, Window properties >",
+                 u" Fourier mode...) runs HI over the",
+                 u" harmonics 1 to 29; the function",
+                 u" gives each one's factor at x = k:",
                  u"[r] = 4\\PI",
-                 u" The fifteen harmonics give 1.02 at x = 0.25.",
-                 u" The same wave through a low-pass of corner frequency 3:",
+                 u" At x = 0.25 the sum is 1.02.",
+                 u" Through a low-pass of corner 3:",
                  u"[l] = 4\\PI\\(1+J*x\\3)",
-                 u" It has risen to 0.22 at x = 0.05 and to 0.97 at x = 0.25.",
+                 u" It is 0.22 at x = 0.05, 0.97 at 0.25.",
              });
     DiagDataObj& wave = AddDiagram(document, 330, 10, 400, 240, 0, 2, 401, -1.5, 1.5);
     CalculateOrFail(document, wave, u"s");

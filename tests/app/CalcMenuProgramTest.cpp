@@ -26,11 +26,18 @@
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/dcmemory.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlcell.h>
+#include <wx/html/htmlwin.h>
+#include <wx/image.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
+#include <climits>
 #include <functional>
+#include <vector>
 
 using namespace editortest;
 using namespace menutest;
@@ -334,6 +341,88 @@ TEST_F(CalcMenuProgram, HelpShowsTheContentsAndTheAboutBox)
     Choose("Help/About...");
     ASSERT_EQ(dialogs.m_Titles.size(), 1u);
     EXPECT_EQ(dialogs.m_Titles[0], "About");
+}
+
+/// The leaf cells of a parsed page that are pictures: neither words nor
+/// containers, and larger than any bullet or rule.
+void CollectPictures(const wxHtmlCell* cell, std::vector<const wxHtmlCell*>& pictures)
+{
+    for (; cell; cell = cell->GetNext()) {
+        if (auto* container = dynamic_cast<const wxHtmlContainerCell*>(cell))
+            CollectPictures(container->GetFirstChild(), pictures);
+        else if (!dynamic_cast<const wxHtmlWordCell*>(cell) && cell->GetWidth() > 60 && cell->GetHeight() > 60)
+            pictures.push_back(cell);
+    }
+}
+
+TEST_F(CalcMenuProgram, HelpPagesShowTheirPictures)
+{
+    // Each page, English and German, as the help viewer lays it out and
+    // draws it: every picture of the page at the size of its file, drawn
+    // with the file's pixels (a picture that does not load is a small
+    // placeholder).
+    const struct {
+        const char* page;
+        std::vector<const char*> pictures;
+    } cases[] = {
+        {"firststeps.htm", {"first-session.png", "solved.png"}},
+        {"diagram.htm", {"example-functions.png"}},
+        {"solving.htm", {"solve-dialog.png"}},
+        {"fourier.htm", {"example-fourier.png"}},
+    };
+    MyApp& app = wxGetApp();
+    for (const wxString& folder : {wxString(KV_HELP_SOURCE_DIR), wxString(KV_HELP_SOURCE_DIR "/de")}) {
+        app.m_dataDir = folder;
+        app.InitHelp();
+        ASSERT_TRUE(KVHelpController::Get().IsInitialized());
+        wxHtmlHelpController* controller = KVHelpController::Get().Controller();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(folder + "/" + c.page);
+            ASSERT_TRUE(controller->Display(c.page));
+            Yield();
+            wxHtmlWindow* window = controller->GetHelpWindow()->GetHtmlWindow();
+            ASSERT_TRUE(window->GetOpenedPage().EndsWith(c.page)) << window->GetOpenedPage();
+            wxHtmlContainerCell* root = window->GetInternalRepresentation();
+            ASSERT_NE(root, nullptr);
+            std::vector<const wxHtmlCell*> pictures;
+            CollectPictures(root, pictures);
+            ASSERT_EQ(pictures.size(), c.pictures.size());
+
+            wxBitmap drawn(root->GetWidth(), root->GetHeight());
+            {
+                wxMemoryDC dc(drawn);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                wxHtmlRenderingInfo info;
+                wxDefaultHtmlRenderingStyle style;
+                info.SetStyle(&style);
+                root->Draw(dc, 0, 0, 0, INT_MAX, info);
+            }
+            const wxImage page = drawn.ConvertToImage();
+            for (size_t n = 0; n < pictures.size(); ++n) {
+                const wxImage file(folder + "/" + c.pictures[n], wxBITMAP_TYPE_PNG);
+                ASSERT_TRUE(file.IsOk()) << c.pictures[n];
+                EXPECT_EQ(pictures[n]->GetWidth(), file.GetWidth()) << c.pictures[n];
+                EXPECT_EQ(pictures[n]->GetHeight(), file.GetHeight()) << c.pictures[n];
+                const wxPoint at = pictures[n]->GetAbsPos();
+                int same = 0;
+                for (int i = 0; i < 10; ++i) {
+                    for (int j = 0; j < 10; ++j) {
+                        const int x = (2 * i + 1) * file.GetWidth() / 20;
+                        const int y = (2 * j + 1) * file.GetHeight() / 20;
+                        if (at.x + x >= page.GetWidth() || at.y + y >= page.GetHeight())
+                            continue;
+                        same += page.GetRed(at.x + x, at.y + y) == file.GetRed(x, y) &&
+                            page.GetGreen(at.x + x, at.y + y) == file.GetGreen(x, y) &&
+                            page.GetBlue(at.x + x, at.y + y) == file.GetBlue(x, y);
+                    }
+                }
+                EXPECT_GE(same, 95) << c.pictures[n];
+            }
+        }
+        controller->Quit();
+        Yield();
+    }
 }
 
 TEST_F(CalcMenuProgram, HelpOpensAnExampleDocument)

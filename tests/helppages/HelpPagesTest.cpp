@@ -60,7 +60,7 @@ TEST(HelpPages, EachEnglishPageHasItsGermanPage)
 
 TEST(HelpPages, EveryLinkResolvesAndEveryPageIsInTheContents)
 {
-    const std::regex href("href=\"([^\"]*)\"");
+    const std::regex href("(?:href|src)=\"([^\"]*)\"");
     const std::regex local("<param name=\"Local\" value=\"([^\"]*)\">");
     for (const Folder& folder : kFolders) {
         SCOPED_TRACE(folder.m_Language);
