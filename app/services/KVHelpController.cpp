@@ -6,7 +6,28 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
 #include <wx/log.h>
+
+namespace {
+
+/// The toolkit's help with a viewer wide enough for the pictures of the
+/// pages beside the contents (its own size leaves them half hidden).
+class SizedHelpController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    wxHtmlHelpFrame* CreateHelpFrame(wxHtmlHelpData* data) override
+    {
+        wxHtmlHelpFrame* frame = wxHtmlHelpController::CreateHelpFrame(data);
+        if (frame)
+            frame->SetSize(frame->FromDIP(wxSize(1040, 760)));
+        return frame;
+    }
+};
+
+} // namespace
 
 KVHelpController& KVHelpController::Get()
 {
@@ -20,7 +41,7 @@ bool KVHelpController::Initialize(const wxString& projectFile)
     if (!wxFileName::FileExists(projectFile))
         return false;
     UseBuiltInPageTypes();
-    auto* controller = new wxHtmlHelpController(wxHF_DEFAULT_STYLE);
+    auto* controller = new SizedHelpController(wxHF_DEFAULT_STYLE);
     if (!controller->AddBook(wxFileName(projectFile), false)) {
         delete controller;
         return false;
