@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace evaltest;
@@ -793,9 +794,12 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
     }
 }
 
-// A run of points (EvaluateRun) gives what as many evaluations one by one
-// give: each value, the failure that ends the run, and what the entries
-// hold after its last point; a run may end early, and goes on from there.
+// A run of points (EvaluateRun, and EvaluateRunOf with a y and a helper
+// value per point, as sums, Fourier coefficients, families and graphs made
+// from another graph's points evaluate) gives what as many evaluations one
+// by one give: each value, the failure that ends the run, and what the
+// entries hold after its last point; a run may end early, and goes on from
+// there.
 TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
 {
     const std::vector<std::vector<Entry>> lists = {
@@ -811,14 +815,21 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
         // History and references to entries: point by point.
         {{u"[s]", u"", u"S(0, X^2)"}},
         {{u"[c]", u"", u"5"}, {u"[f]", u"", u"[c]*X"}},
+        // Whole powers without pow, on x, y and the helper value.
+        {{u"[f]", u"", u"X^-8+X^7*HI-Y^-5+(X-1)^6-HI^-4"}},
+        // A pure entry called twice, with y and the helper value.
+        {{u"[g]", u"(t)", u"[t]^4-2.5*[t]^-2"}, {u"[f]", u"", u"[g](X+Y)+[g](HI)"}},
     };
     const std::vector<double> xs = {-1.5, -1, -0.0, 0.25, 0.5, 0.75, 1, 1.5, 2, 2.5, 3, 4, 4, 1.5};
+    const std::vector<Cpx> ys = {Cpx(0.5), Cpx(), Cpx(-0.0), Cpx(2.0),  Cpx(2.0), Cpx(-1.0), Cpx(0.25),
+                                 Cpx(3.0), Cpx(), Cpx(1.5),  Cpx(-2.0), Cpx(4.0), Cpx(4.0),  Cpx(0.5)};
+    const std::vector<double> helpers = {1, 2, 2, -0.5, 0, 3, 1, -1, 0.25, 2, 2, 5, -0.0, 1};
     const int n = static_cast<int>(xs.size());
     for (const std::vector<Entry>& entries : lists) {
         for (bool keepText : {true, false}) {
-            for (int chunk : {2, 5, 14}) {
+            for (auto [chunk, perPoint] : {std::pair{2, false}, {5, false}, {14, false}, {3, true}, {14, true}}) {
                 SCOPED_TRACE(U8(entries.back().text) + (keepText ? " kept" : " rewritten") + " chunk " +
-                             std::to_string(chunk));
+                             std::to_string(chunk) + (perPoint ? " y and helper per point" : ""));
                 FunctionArrObj oneList;
                 FunctionArrObj runList;
                 FillList(oneList, entries);
@@ -836,8 +847,10 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
                     std::vector<Cpx> values(static_cast<size_t>(chunk));
                     ParserObj::FehlerRec runError;
                     const int count = std::min(chunk, n - i);
-                    const int done =
-                        run.EvaluateRun(&xs[i], count, values.data(), Cpx(), &runError, 0.0, keepText, nullptr);
+                    const int done = perPoint
+                        ? run.EvaluateRunOf(&xs[i], &ys[i], &helpers[i], count, values.data(), &runError, keepText,
+                                            nullptr)
+                        : run.EvaluateRun(&xs[i], count, values.data(), Cpx(), &runError, 0.0, keepText, nullptr);
                     ++runs;
                     ASSERT_GE(done, 1);
                     ASSERT_LE(done, count);
@@ -845,7 +858,9 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
                         SCOPED_TRACE("x " + std::to_string(xs[i + k]));
                         Cpx value;
                         ParserObj::FehlerRec oneError;
-                        one.Evaluate(&value, xs[i + k], Cpx(), &oneError, 0.0, keepText, nullptr);
+                        const size_t at = static_cast<size_t>(i + k);
+                        one.Evaluate(&value, xs[at], perPoint ? ys[at] : Cpx(), &oneError, perPoint ? helpers[at] : 0.0,
+                                     keepText, nullptr);
                         ASSERT_TRUE(Same(value, values[k])) << value.m_re << " " << values[k].m_re;
                         ASSERT_EQ(oneError.m_code, k + 1 < done ? 0 : runError.m_code);
                         ASSERT_EQ(oneError.m_position, k + 1 < done ? 0 : runError.m_position);

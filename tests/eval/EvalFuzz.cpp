@@ -5,6 +5,12 @@
 // report, every failure is an evaluation code, both modes agree, and the
 // compiled form agrees exactly (texts, entry flags and cached values, the
 // failure's details included).
+//
+// What one input costs: mostly failing evaluations (random texts seldom
+// read as formulas), each a throw, about 20 us under the sanitizers. So
+// the ways go in step over one list each, compared as they go (nothing is
+// collected), over few points, and a failure that cannot change from one
+// point to the next ends its entry's row.
 #include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
@@ -47,57 +53,120 @@ std::vector<std::u16string> FillList(FunctionArrObj& list, const std::u16string&
     return expressions;
 }
 
-struct Result {
-    Cpx value;
-    int code;
-    int function;
-    int position;
-    std::u16string texts; // every entry's text after the evaluation
-    // Every entry's flags, kept value and argument list (texts and values)
-    // after the evaluation, and the cursor.
-    std::vector<uint64_t> state;
-    bool stepLimit;
-    bool hasLastX;
-    double lastX;
-};
-
-void Note(std::vector<uint64_t>& state, double v)
+void SameOrAbort(bool same)
 {
-    uint64_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    state.push_back(bits);
+    if (!same)
+        std::abort();
 }
 
-std::vector<uint64_t> ListState(const FunctionArrObj& list)
-{
-    std::vector<uint64_t> state{static_cast<uint64_t>(list.Index())};
-    for (const CpxObj& entry : list) {
-        state.push_back(static_cast<uint64_t>(entry.m_flags));
-        if (entry.m_flags & CpxObj::FlagValueCurrent) {
-            Note(state, entry.m_value.m_re);
-            Note(state, entry.m_value.m_im);
-        }
-        if (!entry.m_params)
-            continue;
-        state.push_back(entry.m_params->m_texts.size());
-        for (const RVPStr& text : entry.m_params->m_texts)
-            for (char16_t unit : text.View())
-                state.push_back(unit);
-        state.push_back(entry.m_params->m_values.size());
-        for (const Cpx& value : entry.m_params->m_values) {
-            Note(state, value.m_re);
-            Note(state, value.m_im);
-        }
-    }
-    return state;
-}
-
-bool SameValue(const Cpx& a, const Cpx& b)
+bool SameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0; // the sign of a zero counts too
 }
 
+bool SameValue(const Cpx& a, const Cpx& b)
+{
+    return SameBits(a.m_re, b.m_re) && SameBits(a.m_im, b.m_im);
+}
+
+// Whether two copies of a list stand alike after the same evaluations:
+// the cursor, and every entry's text, flags, kept value and argument list
+// (texts and values). Walks both lists, building nothing.
+bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
+{
+    if (a.Index() != b.Index() || a.Count() != b.Count())
+        return false;
+    auto other = b.begin();
+    for (const CpxObj& entry : a) {
+        const CpxObj& twin = *other++;
+        if (entry.m_flags != twin.m_flags || entry.m_expression.View() != twin.m_expression.View())
+            return false;
+        if ((entry.m_flags & CpxObj::FlagValueCurrent) && !SameValue(entry.m_value, twin.m_value))
+            return false;
+        if (!entry.m_params != !twin.m_params)
+            return false;
+        if (!entry.m_params)
+            continue;
+        const ParamsObj& p = *entry.m_params;
+        const ParamsObj& q = *twin.m_params;
+        if (p.m_texts.size() != q.m_texts.size() || p.m_values.size() != q.m_values.size())
+            return false;
+        for (size_t i = 0; i < p.m_texts.size(); ++i)
+            if (p.m_texts[i].View() != q.m_texts[i].View())
+                return false;
+        for (size_t i = 0; i < p.m_values.size(); ++i)
+            if (!SameValue(p.m_values[i], q.m_values[i]))
+                return false;
+    }
+    return true;
+}
+
+// Whether an entry of the list read x, y or the helper value, or keeps a
+// history (S, DIFF, AVG, D), at any evaluation so far.
+bool ReadsPointOrHistory(const FunctionArrObj& list)
+{
+    for (const CpxObj& entry : list)
+        if (entry.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagIntegrationStart))
+            return true;
+    return false;
+}
+
+// What one evaluation gave.
+struct Outcome {
+    Cpx value;
+    ParserObj::FehlerRec error;
+    bool returned = false;
+};
+
+// The same value, code, position, entry and step-budget note, and the same
+// x of a failed integration.
+bool SameOutcome(const Outcome& a, const Outcome& b)
+{
+    return a.returned == b.returned && SameValue(a.value, b.value) && a.error.m_code == b.error.m_code &&
+        a.error.m_position == b.error.m_position && a.error.m_function == b.error.m_function &&
+        a.error.m_stepLimit == b.error.m_stepLimit && a.error.m_hasLastX == b.error.m_hasLastX &&
+        SameBits(a.error.m_lastX, b.error.m_lastX);
+}
+
 constexpr long kFuzzStepBudget = 300;
+
+// One way of evaluating: an evaluator with its own copy of the list.
+template <typename P>
+struct Way {
+    Way(const std::u16string& text, bool german, bool compiled)
+        : parser(german ? P(NumListFormat(u";", u",", 2)) : P())
+    {
+        parser.SetCompiled(compiled);
+        // A budget well below the program's: both ways must stop at the
+        // same step, and no input runs for seconds (integrals over 1e155
+        // read their integrand pass after pass).
+        parser.SetStepBudget(kFuzzStepBudget);
+        expressions = FillList(list, text);
+        parser.SetFunctionList(&list);
+    }
+    Way(const Way&) = delete;
+    Way& operator=(const Way&) = delete;
+
+    // Entry i at one point, as a value table's loop evaluates it: the
+    // cursor set and a fresh record. Every failure is an evaluation code,
+    // and no evaluation grows the list.
+    Outcome At(int i, double x, Cpx y, double helper, bool keepText)
+    {
+        const int count = list.Count();
+        list.Goto(i);
+        Outcome outcome;
+        outcome.returned = parser.Evaluate(&outcome.value, x, y, &outcome.error, helper, keepText, nullptr);
+        if (outcome.error.m_code != 0 && (outcome.error.m_code < 101 || outcome.error.m_code > 117))
+            std::abort();
+        if (list.Count() != count)
+            std::abort();
+        return outcome;
+    }
+
+    P parser;
+    FunctionArrObj list;
+    std::vector<std::u16string> expressions; // as FillList assigned them
+};
 
 // Whether edit renames a label (RenamesLabel) or deletes an entry
 // (DeletesEntry) instead of changing a text.
@@ -110,64 +179,29 @@ bool DeletesEntry(unsigned edit)
     return edit >= 80 && edit < 96;
 }
 
-// Every entry at several x in a row; then one text is changed in a single
-// unit (chosen by edit), to a text of the same length, or one label is
-// renamed, to another entry's or to none's, or one entry is deleted, and
-// every entry is evaluated again: whatever was built from the old text,
-// label or list must not serve.
-template <typename P>
-std::vector<Result> EvaluateAll(const std::u16string& text, bool keepText, bool german, bool compiled, unsigned edit)
+// Changes one text in a single unit (chosen by edit), to a text of the
+// same length, or renames one label, to another entry's or to none's, or
+// deletes one entry.
+void Edit(FunctionArrObj& list, const std::vector<std::u16string>& expressions, unsigned edit)
 {
-    P parser = german ? P(NumListFormat(u";", u",", 2)) : P();
-    parser.SetCompiled(compiled);
-    // A budget well below the program's: both ways must stop at the same
-    // step, and no input runs for seconds (integrals over 1e155 read their
-    // integrand pass after pass).
-    parser.SetStepBudget(kFuzzStepBudget);
-    FunctionArrObj list;
-    const std::vector<std::u16string> expressions = FillList(list, text);
-    parser.SetFunctionList(&list);
-    int count = list.Count();
-    std::vector<Result> results;
-    // Negative x reaches the branch cuts (the sign of a zero counts), 1e155
-    // squares and cubes that overflow; after the edit x starts again.
-    int round = 0;
-    for (double x : {0.0, 0.5, 2.0, -1.5, 1e155, 0.0, 2.0}) {
-        if (round++ == 5 && count > 1) {
-            const int changed = 1 + static_cast<int>(edit % static_cast<unsigned>(count - 1));
-            std::u16string line = expressions[static_cast<size_t>(changed)];
-            if (RenamesLabel(edit)) {
-                const std::u16string name = std::u16string(u"[") + static_cast<char16_t>(u'a' + (edit / 4) % 7) + u"]";
-                list.Goto(changed);
-                list.Current().m_label.Assign(name.c_str());
-            } else if (DeletesEntry(edit)) {
-                list.Goto(changed);
-                list.DeleteCurrent();
-                count = list.Count();
-            } else if (!line.empty()) {
-                static const char16_t units[] = u"1X+*()[a";
-                line[(edit / 8) % line.size()] = units[(edit / 2) % 8];
-                list.Goto(changed);
-                list.Current().m_expression.Assign(line.c_str());
-            }
-        }
-        for (int i = 1; i < count; ++i) {
-            list.Goto(i);
-            Cpx value;
-            ParserObj::FehlerRec error;
-            parser.Evaluate(&value, x, Cpx(), &error, 1.0, keepText, nullptr);
-            if (error.m_code != 0 && (error.m_code < 101 || error.m_code > 117))
-                std::abort();
-            if (list.Count() != count)
-                std::abort(); // evaluation must never grow the list
-            Result result{value,           error.m_code,      error.m_function, error.m_position, {},
-                          ListState(list), error.m_stepLimit, error.m_hasLastX, error.m_lastX};
-            for (const CpxObj& entry : list)
-                result.texts += std::u16string(entry.m_expression.View()) + u'\n';
-            results.push_back(result);
-        }
+    const int count = list.Count();
+    if (count <= 1)
+        return;
+    const int changed = 1 + static_cast<int>(edit % static_cast<unsigned>(count - 1));
+    std::u16string line = expressions[static_cast<size_t>(changed)];
+    if (RenamesLabel(edit)) {
+        const std::u16string name = std::u16string(u"[") + static_cast<char16_t>(u'a' + (edit / 4) % 7) + u"]";
+        list.Goto(changed);
+        list.Current().m_label.Assign(name.c_str());
+    } else if (DeletesEntry(edit)) {
+        list.Goto(changed);
+        list.DeleteCurrent();
+    } else if (!line.empty()) {
+        static const char16_t units[] = u"1X+*()[a";
+        line[(edit / 8) % line.size()] = units[(edit / 2) % 8];
+        list.Goto(changed);
+        list.Current().m_expression.Assign(line.c_str());
     }
-    return results;
 }
 
 // Whether a parameter text of the list (FillList's "(...)=" prefix) may name
@@ -192,115 +226,102 @@ bool ParameterNamesALabel(const std::u16string& text)
     return false;
 }
 
-// The compiled form is only a faster way of reading the texts: in each mode
-// it gives exactly what reading gives, positions, rewritten texts, flags,
-// kept values and arguments included. Rewriting the texts is only a faster way of reading them too:
-// both modes give the same values, codes and entries (positions differ: a
-// rewritten text no longer matches the line). A '#' typed into a text names
-// a literal of the rewriting mode's table, so such texts may differ, as may
-// lists where a parameter bears a label's name (ParameterNamesALabel).
+// Four ways go in step over one list, the texts kept and rewritten, each
+// reading the texts and through their compiled form. The compiled form is
+// only a faster way of reading the texts: in each mode it gives exactly
+// what reading gives, positions, rewritten texts, flags, kept values and
+// arguments included. Rewriting the texts is only a faster way of reading
+// them too: both modes give the same values, codes and entries (positions
+// differ: a rewritten text no longer matches the line). A '#' typed into a
+// text names a literal of the rewriting mode's table, so such texts may
+// differ, as may lists where a parameter bears a label's name
+// (ParameterNamesALabel), or where a label was renamed or an entry deleted.
+//
+// First every entry at each x in turn, then the edit (whatever was built
+// from the old text, label or list must not serve), then each entry over a
+// row of points, with a y and a helper value per point when perPoint. In
+// the mode runMode the compiled way evaluates the row in runs (EvaluateRun,
+// EvaluateRunOf), which go on after the point where one stops: a run is
+// only a faster way of evaluating its points one by one. In the other mode
+// it goes point by point, the cursor set and a fresh record each time, as
+// a value table's loop does: a point whose checks held at the point before
+// is only a faster way of reading it.
 template <typename P>
-void CompareModes(const std::u16string& text, bool german, unsigned edit)
+void Compare(const std::u16string& text, bool german, unsigned edit, bool runMode, bool perPoint)
 {
-    const std::vector<Result> kept = EvaluateAll<P>(text, true, german, false, edit);
-    const std::vector<Result> rewritten = EvaluateAll<P>(text, false, german, false, edit);
-    const std::vector<Result> keptCompiled = EvaluateAll<P>(text, true, german, true, edit);
-    const std::vector<Result> rewrittenCompiled = EvaluateAll<P>(text, false, german, true, edit);
-    for (const auto* pair : {&keptCompiled, &rewrittenCompiled}) {
-        const std::vector<Result>& reading = pair == &keptCompiled ? kept : rewritten;
-        if (pair->size() != reading.size())
-            std::abort();
-        for (size_t i = 0; i < reading.size(); ++i) {
-            const Result& a = reading[i];
-            const Result& b = (*pair)[i];
-            if (a.code != b.code || a.function != b.function || a.position != b.position ||
-                !SameValue(a.value, b.value) || a.texts != b.texts || a.state != b.state ||
-                a.stepLimit != b.stepLimit || a.hasLastX != b.hasLastX ||
-                std::memcmp(&a.lastX, &b.lastX, sizeof a.lastX) != 0)
-                std::abort();
+    Way<P> kept(text, german, false);
+    Way<P> rewritten(text, german, false);
+    Way<P> keptCompiled(text, german, true);
+    Way<P> rewrittenCompiled(text, german, true);
+    // A kept text reads labels, a rewritten one the places of the entries they named.
+    const bool modesAgree = text.find(u'#') == std::u16string::npos && !ParameterNamesALabel(text) &&
+        !RenamesLabel(edit) && !DeletesEntry(edit);
+    const auto sameModes = [modesAgree](const Outcome& a, const Outcome& b) {
+        SameOrAbort(
+            !modesAgree ||
+            (a.error.m_code == b.error.m_code && a.error.m_function == b.error.m_function && a.value == b.value));
+    };
+    // Negative x reaches the branch cuts (the sign of a zero counts), 1e155
+    // below squares and cubes that overflow.
+    for (double x : {0.5, -1.5}) {
+        for (int i = 1; i < kept.list.Count(); ++i) {
+            const Outcome a = kept.At(i, x, Cpx(), 1.0, true);
+            const Outcome b = rewritten.At(i, x, Cpx(), 1.0, false);
+            SameOrAbort(SameOutcome(a, keptCompiled.At(i, x, Cpx(), 1.0, true)));
+            SameOrAbort(SameOutcome(b, rewrittenCompiled.At(i, x, Cpx(), 1.0, false)));
+            SameOrAbort(SameLists(kept.list, keptCompiled.list) && SameLists(rewritten.list, rewrittenCompiled.list));
+            sameModes(a, b);
         }
     }
-    // A kept text reads labels, a rewritten one the places of the entries they named.
-    if (text.find(u'#') != std::u16string::npos || ParameterNamesALabel(text) || RenamesLabel(edit) ||
-        DeletesEntry(edit))
-        return;
-    if (kept.size() != rewritten.size())
-        std::abort();
-    for (size_t i = 0; i < kept.size(); ++i) {
-        const Result& a = kept[i];
-        const Result& b = rewritten[i];
-        if (a.code != b.code || a.function != b.function || !(a.value == b.value))
-            std::abort();
-    }
-}
+    for (Way<P>* way : {&kept, &rewritten, &keptCompiled, &rewrittenCompiled})
+        Edit(way->list, way->expressions, edit);
 
-// A run of points (EvaluateRun, EvaluateRunOf with a y and a helper value
-// per point) is only a faster way of evaluating them one by one, and a
-// point one by one whose checks held at the point before only a faster way
-// of reading it: each entry over a row of x values, in runs that go on
-// after the point where one stops, gives what one Evaluate per point gives,
-// and that what reading the texts gives.
-template <typename P>
-void CompareRuns(const std::u16string& text, bool keepText, bool german, bool perPoint)
-{
-    static const double xs[] = {0.0, 0.5, 0.5, 2.0, -1.5, 1e155, -0.0, 3.0, 2.0};
-    static const Cpx ys[] = {Cpx(), Cpx(0.5), Cpx(0.5), Cpx(-2.0), Cpx(1.0, 1.0), Cpx(3.0), Cpx(-0.0), Cpx(), Cpx(4.0)};
-    static const double helpers[] = {1.0, 1.0, 2.0, -3.0, 0.0, 1e155, 1.0, -0.0, 2.0};
+    // A complex y in the middle: the real evaluator fails there without a throw.
+    static const double xs[] = {0.0, 2.0, 2.0, 1e155, -0.0, 0.5};
+    static const Cpx ys[] = {Cpx(), Cpx(0.5), Cpx(0.5), Cpx(1.0, 1.0), Cpx(-0.0), Cpx(3.0)};
+    static const double helpers[] = {1.0, 1.0, 2.0, 0.0, -0.0, 1e155};
     constexpr int kPoints = static_cast<int>(sizeof xs / sizeof xs[0]);
-    P one = german ? P(NumListFormat(u";", u",", 2)) : P();
-    P run = german ? P(NumListFormat(u";", u",", 2)) : P();
-    P reading = german ? P(NumListFormat(u";", u",", 2)) : P();
-    reading.SetCompiled(false);
-    one.SetStepBudget(kFuzzStepBudget);
-    run.SetStepBudget(kFuzzStepBudget);
-    reading.SetStepBudget(kFuzzStepBudget);
-    FunctionArrObj oneList;
-    FunctionArrObj runList;
-    FunctionArrObj readingList;
-    FillList(oneList, text);
-    FillList(runList, text);
-    FillList(readingList, text);
-    one.SetFunctionList(&oneList);
-    run.SetFunctionList(&runList);
-    reading.SetFunctionList(&readingList);
-    for (int i = 1; i < oneList.Count(); ++i) {
+    Way<P>& runReading = runMode ? kept : rewritten;
+    Way<P>& run = runMode ? keptCompiled : rewrittenCompiled;
+    Way<P>& pointReading = runMode ? rewritten : kept;
+    Way<P>& point = runMode ? rewrittenCompiled : keptCompiled;
+    for (int i = 1; i < kept.list.Count(); ++i) {
         int at = 0;
+        Outcome before[2];
         while (at < kPoints) {
-            runList.Goto(i); // (a failure inside a called entry leaves the cursor there)
+            run.list.Goto(i); // (a failure inside a called entry leaves the cursor there)
             Cpx values[kPoints];
             ParserObj::FehlerRec runError;
             const int done = perPoint
-                ? run.EvaluateRunOf(xs + at, ys + at, helpers + at, kPoints - at, values, &runError, keepText, nullptr)
-                : run.EvaluateRun(xs + at, kPoints - at, values, Cpx(), &runError, 1.0, keepText, nullptr);
+                ? run.parser.EvaluateRunOf(xs + at, ys + at, helpers + at, kPoints - at, values, &runError, runMode,
+                                           nullptr)
+                : run.parser.EvaluateRun(xs + at, kPoints - at, values, Cpx(), &runError, 1.0, runMode, nullptr);
             if (done < 1 || done > kPoints - at)
                 std::abort();
-            for (int k = 0; k < done; ++k) {
-                const Cpx y = perPoint ? ys[at + k] : Cpx();
-                const double helper = perPoint ? helpers[at + k] : 1.0;
-                // As a value table's loop: the cursor set and a fresh
-                // record at every point.
-                oneList.Goto(i);
-                readingList.Goto(i);
-                Cpx value;
-                Cpx readValue;
-                ParserObj::FehlerRec error;
-                ParserObj::FehlerRec readError;
-                const bool returned = one.Evaluate(&value, xs[at + k], y, &error, helper, keepText, nullptr);
-                if (reading.Evaluate(&readValue, xs[at + k], y, &readError, helper, keepText, nullptr) != returned ||
-                    !SameValue(value, readValue) || error.m_code != readError.m_code ||
-                    error.m_position != readError.m_position || error.m_function != readError.m_function ||
-                    error.m_stepLimit != readError.m_stepLimit || ListState(oneList) != ListState(readingList))
-                    std::abort();
-                if (!SameValue(value, values[k]) || (k + 1 < done && error.m_code != 0))
-                    std::abort();
-                if (k + 1 == done &&
-                    (error.m_code != runError.m_code || error.m_position != runError.m_position ||
-                     error.m_function != runError.m_function || error.m_stepLimit != runError.m_stepLimit))
-                    std::abort();
+            bool again = false; // the last point failed as the one before did
+            for (int k = 0; k < done; ++k, ++at) {
+                const Cpx y = perPoint ? ys[at] : Cpx();
+                const double helper = perPoint ? helpers[at] : 1.0;
+                const Outcome a = runReading.At(i, xs[at], y, helper, runMode);
+                SameOrAbort(SameValue(a.value, values[k]) && (k + 1 == done || a.error.m_code == 0));
+                if (k + 1 == done)
+                    SameOrAbort(a.error.m_code == runError.m_code && a.error.m_position == runError.m_position &&
+                                a.error.m_function == runError.m_function &&
+                                a.error.m_stepLimit == runError.m_stepLimit && SameLists(runReading.list, run.list));
+                const Outcome b = pointReading.At(i, xs[at], y, helper, !runMode);
+                SameOrAbort(SameOutcome(b, point.At(i, xs[at], y, helper, !runMode)));
+                SameOrAbort(SameLists(pointReading.list, point.list));
+                sameModes(runMode ? a : b, runMode ? b : a);
+                again = at > 0 && a.error.m_code != 0 && b.error.m_code != 0 && SameOutcome(a, before[0]) &&
+                    SameOutcome(b, before[1]);
+                before[0] = a;
+                before[1] = b;
             }
-            if (ListState(oneList) != ListState(runList))
-                std::abort();
-            at += done;
+            // Where no entry reads x, y or the helper value nor keeps a
+            // history, a failure met twice in a row stays what it is at
+            // every further point: the entry's row ends there.
+            if (again && !ReadsPointOrHistory(kept.list) && !ReadsPointOrHistory(rewritten.list))
+                break;
         }
     }
 }
@@ -326,12 +347,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // arguments) and the edit made after the first x values.
     const bool german = data[0] & 1;
     const unsigned edit = data[0] >> 1;
-    CompareModes<ParserBaseObj<double>>(text, german, edit);
-    CompareModes<ParserBaseObj<Cpx>>(text, german, edit);
-    const bool keepText = (edit & 1) != 0;
+    const bool runMode = (edit & 1) != 0;
     const bool perPoint = (edit & 2) != 0;
-    CompareRuns<ParserBaseObj<double>>(text, keepText, german, perPoint);
-    CompareRuns<ParserBaseObj<Cpx>>(text, keepText, german, perPoint);
+    Compare<ParserBaseObj<double>>(text, german, edit, runMode, perPoint);
+    Compare<ParserBaseObj<Cpx>>(text, german, edit, runMode, perPoint);
 
     ParserBaseObj<double> format;
     GrammarSkipper skipper(format);
