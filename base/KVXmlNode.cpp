@@ -21,6 +21,12 @@ KVXmlNode::KVXmlNode(int type, const char16_t* name, const char16_t* content)
 
 KVXmlNode::~KVXmlNode()
 {
+    DeleteChildren();
+    delete m_properties;
+}
+
+void KVXmlNode::DeleteChildren()
+{
     // Flatten the subtree: each node taken from the front of the pending
     // chain hands its children over to the chain before it is deleted, so
     // every delete below meets a node without children.
@@ -38,7 +44,6 @@ KVXmlNode::~KVXmlNode()
         node->m_parent = nullptr;
         delete node;
     }
-    delete m_properties;
 }
 
 void KVXmlNode::AddChild(KVXmlNode* child)

@@ -53,6 +53,8 @@ public:
 
     /// Appends child (which this node then owns) behind the last child.
     void AddChild(KVXmlNode* child);
+    /// Deletes every child with its subtree; the node has none afterwards.
+    void DeleteChildren();
     /// Appends a property at the end of the chain, keeping the order of
     /// addition.
     void AddProperty(const char16_t* name, const char16_t* value);

@@ -38,6 +38,7 @@ RVPStr FromUtf8(const XML_Char* text)
 KVXmlParsingContext::KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget)
     : m_encoding(u"utf-8")
     , m_streamingTarget(streamingTarget)
+    , m_takesElements(streamingTarget && streamingTarget->TakesElements())
 {
 }
 
@@ -158,15 +159,50 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
     m_current = raw;
     ++m_depth;
     m_elementHasMarkup = false;
+    if (m_takesElements && m_depth == 2) {
+        m_takesChildren = m_streamingTarget->TakesChildrenOf(raw->GetName());
+        m_childHanded = false;
+    }
 }
 
 void KVXmlParsingContext::EndElement()
 {
     FlushText(true);
+    KVXmlNode* ended = m_current;
     if (m_current)
         m_current = m_current->GetParent();
+    if (m_takesElements && ended && m_current) {
+        // Each element is read as it ends and leaves the tree, so the
+        // tree holds the path to the open element and nothing before it.
+        if (m_depth == 2) {
+            if (!m_takesChildren || !m_childHanded)
+                HandOver(false);
+            m_current->DeleteChildren();
+        } else if (m_depth == 3 && m_takesChildren && ended->GetType() == KVXML_ELEMENT_NODE) {
+            HandOver(m_childHanded);
+            m_childHanded = true;
+            m_current->DeleteChildren();
+        }
+    }
     --m_depth;
     m_elementHasMarkup = true;
+}
+
+bool KVXmlParsingContext::DropsLooseNodes() const
+{
+    return m_takesElements && (m_depth == 1 || (m_depth == 2 && m_takesChildren));
+}
+
+void KVXmlParsingContext::HandOver(bool continues)
+{
+    KVXmlDocument partial(nullptr);
+    partial.SetRoot(m_root.get());
+    // The root stays ours, whatever the receiver does.
+    struct GiveBack {
+        KVXmlDocument& document;
+        ~GiveBack() { document.DetachRoot(); }
+    } giveBack{partial};
+    m_streamingTarget->OnXmlElement(partial, continues);
 }
 
 void KVXmlParsingContext::FlushText(bool atEndOfElement)
@@ -175,7 +211,7 @@ void KVXmlParsingContext::FlushText(bool atEndOfElement)
         return;
     std::string text;
     text.swap(m_text);
-    if (!m_current)
+    if (!m_current || DropsLooseNodes())
         return;
     if (IsXmlBlank(text)) {
         const bool wholeValue =
@@ -258,8 +294,8 @@ void XMLCALL KVXmlParsingContext::OnXmlComment(void* data, const XML_Char* text)
 {
     Guarded(data, [&](KVXmlParsingContext& c) {
         c.FlushText(false);
-        if (!c.m_current)
-            return; // comments before the root are dropped
+        if (!c.m_current || c.DropsLooseNodes())
+            return; // comments before the root are dropped, and those nothing reads
         new KVXmlNode(c.m_current, KVXML_COMMENT_NODE, u"comment", FromUtf8(text).Buffer());
         c.m_elementHasMarkup = true;
     });

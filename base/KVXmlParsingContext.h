@@ -58,6 +58,13 @@ private:
     void EndElement();
     void EndCData();
     void FlushText(bool atEndOfElement);
+    /// Whether a text or comment ending now is dropped: with a receiver
+    /// that takes the elements, nothing reads those under the root or under
+    /// an element whose children are taken one by one.
+    bool DropsLooseNodes() const;
+    /// Hands the tree (the root and the path to the element that just
+    /// ended) to the receiver.
+    void HandOver(bool continues);
     /// Stops the parse with an error; message replaces the parser's text.
     void Abort(const char* message);
 
@@ -74,6 +81,9 @@ private:
     RVPStr m_version;
     std::unique_ptr<KVXmlChunkList> m_cdata; // the section being read, or null
     KVXmlCDataReceiver* m_streamingTarget;
+    bool m_takesElements = false; // the receiver takes the elements as they end
+    bool m_takesChildren = false; // ... and the children of the open top element one by one
+    bool m_childHanded = false; // a child of the open top element was handed
     std::string m_abortMessage;
     bool m_endedEarly = false;
 };
