@@ -46,6 +46,41 @@ void KVXmlNode::DeleteChildren()
     }
 }
 
+void KVXmlNode::ReleaseChildrenInto(std::vector<KVXmlNode*>& pool)
+{
+    // The same flattening as in DeleteChildren.
+    KVXmlNode* pending = m_children;
+    m_children = m_lastChild = nullptr;
+    while (pending) {
+        KVXmlNode* node = pending;
+        pending = node->m_next;
+        if (node->m_children) {
+            node->m_lastChild->m_next = pending;
+            pending = node->m_children;
+            node->m_children = node->m_lastChild = nullptr;
+        }
+        node->m_next = nullptr;
+        node->Reuse(node->m_type);
+        try {
+            pool.push_back(node);
+        } catch (...) {
+            delete node; // out of memory: the node is not kept for reuse
+        }
+    }
+}
+
+void KVXmlNode::Reuse(int type)
+{
+    m_type = type;
+    m_name.Clear();
+    m_content.Clear();
+    m_cdata.reset();
+    delete m_properties;
+    m_properties = nullptr;
+    m_parent = m_next = nullptr;
+    DeleteChildren();
+}
+
 void KVXmlNode::AddChild(KVXmlNode* child)
 {
     if (!child)
