@@ -25,11 +25,12 @@ KVXmlNode::~KVXmlNode()
     delete m_properties;
 }
 
-void KVXmlNode::DeleteChildren()
+template <typename Take>
+void KVXmlNode::UnlinkSubtrees(Take take)
 {
     // Flatten the subtree: each node taken from the front of the pending
-    // chain hands its children over to the chain before it is deleted, so
-    // every delete below meets a node without children.
+    // chain hands its children over to the chain before it is taken, so
+    // every node taken has no children and no links left.
     KVXmlNode* pending = m_children;
     m_children = m_lastChild = nullptr;
     while (pending) {
@@ -42,31 +43,25 @@ void KVXmlNode::DeleteChildren()
         }
         node->m_next = nullptr;
         node->m_parent = nullptr;
-        delete node;
+        take(node);
     }
+}
+
+void KVXmlNode::DeleteChildren()
+{
+    UnlinkSubtrees([](KVXmlNode* node) { delete node; });
 }
 
 void KVXmlNode::ReleaseChildrenInto(std::vector<KVXmlNode*>& pool)
 {
-    // The same flattening as in DeleteChildren.
-    KVXmlNode* pending = m_children;
-    m_children = m_lastChild = nullptr;
-    while (pending) {
-        KVXmlNode* node = pending;
-        pending = node->m_next;
-        if (node->m_children) {
-            node->m_lastChild->m_next = pending;
-            pending = node->m_children;
-            node->m_children = node->m_lastChild = nullptr;
-        }
-        node->m_next = nullptr;
+    UnlinkSubtrees([&](KVXmlNode* node) {
         node->Reuse(node->m_type);
         try {
             pool.push_back(node);
         } catch (...) {
             delete node; // out of memory: the node is not kept for reuse
         }
-    }
+    });
 }
 
 void KVXmlNode::Reuse(int type)

@@ -81,6 +81,12 @@ public:
     std::unique_ptr<KVXmlChunkList> TakeCDataChunks() { return std::move(m_cdata); }
 
 private:
+    /// Unlinks every node below this one and hands each to take, without
+    /// recursion (a deeply nested tree read from a hostile file must not
+    /// exhaust the stack).
+    template <typename Take>
+    void UnlinkSubtrees(Take take);
+
     int m_type;
     RVPStr m_name;
     RVPStr m_content;

@@ -349,8 +349,12 @@ int main(int argc, char** argv)
             return 1;
         // One operation per repetition: a repetition of a large document
         // takes long enough by itself.
-        benchmark::RegisterBenchmark(Name("open", f).c_str(), BM_Open, &f)->Iterations(1)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(Name("expat", f).c_str(), BM_Expat, &f)->Iterations(1)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("open", f).c_str(), BM_Open, &f)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("expat", f).c_str(), BM_Expat, &f)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(Name("save", f).c_str(), BM_Save, &f)
             ->Iterations(1)
             ->UseRealTime()

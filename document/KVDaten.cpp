@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/KVDaten.h"
 
-#include "base/KVXmlValues.h"
 #include "base/KVXmlDocument.h"
+#include "base/KVXmlValues.h"
 #include "document/KVDocumentXml.h"
 #include "document/KVElementNumbers.h"
 #include "document/KVValueElements.h"
