@@ -197,9 +197,10 @@ TEST(KVXmlReaderTest, AReceiverCanTakeEachElementAsItEnds)
 {
     TakingReceiver receiver;
     KVXmlDocument doc(&receiver);
-    ASSERT_TRUE(LoadFromString(doc, "<R v=\"1\">loose<!--c--><A><B>1</B><!--kept--></A>"
-                                    "<List>t<I1 n=\"2\">x</I1><I2><J>y</J><K><![CDATA[AAAA]]></K></I2></List>"
-                                    "<List/><E/></R>"));
+    ASSERT_TRUE(LoadFromString(doc,
+                               "<R v=\"1\">loose<!--c--><A><B>1</B><!--kept--></A>"
+                               "<List>t<I1 n=\"2\">x</I1><I2><J>y</J><K><![CDATA[AAAA]]></K></I2></List>"
+                               "<List/><E/></R>"));
     const std::vector<std::string> expected = {
         "1 R v=1\n  1 A\n    1 B\n      3 text [1]\n    5 comment [kept]\n",
         "1 R v=1\n  1 List\n    1 I1 n=2\n      3 text [x]\n",
