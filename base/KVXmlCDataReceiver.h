@@ -2,6 +2,7 @@
 #pragma once
 
 class KVXmlDocument;
+class RVPStr;
 
 /// KVXmlCDataReceiver: the streaming target of a KVXmlDocument, implemented
 /// by the document data, which hands each section to the document reader.
@@ -21,4 +22,33 @@ public:
     /// The receiver must not throw: an exception stops the parse, which then
     /// fails.
     virtual void OnXmlCDataSection(KVXmlDocument& partial) = 0;
+
+    /// Whether the receiver also takes the elements under the root while the
+    /// parse goes on (OnXmlElement), so that the tree never holds more than
+    /// the element being read: the loaded tree then holds the root alone.
+    /// Texts and comments directly under the root, or directly under an
+    /// element whose children are taken one by one, are dropped then.
+    virtual bool TakesElements() const { return false; }
+    /// With TakesElements: whether the children of the root's child named
+    /// name are handed one by one, each when it ends, instead of the whole
+    /// element at its end. Only for elements whose reader reads each child
+    /// by itself.
+    virtual bool TakesChildrenOf(const RVPStr& name) const
+    {
+        (void)name;
+        return false;
+    }
+    /// With TakesElements: called once per element taken, in file order.
+    /// partial holds the root (with its properties), the element below it
+    /// and, when the element's children are taken one by one, the child that
+    /// just ended; nothing else of the document. Such an element without
+    /// element children is handed once, empty, at its end. continues is true
+    /// for every child but the first of the same element. Whatever the
+    /// receiver leaves in partial is deleted after the call. The receiver
+    /// must not throw.
+    virtual void OnXmlElement(KVXmlDocument& partial, bool continues)
+    {
+        (void)partial;
+        (void)continues;
+    }
 };

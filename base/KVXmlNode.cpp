@@ -21,9 +21,16 @@ KVXmlNode::KVXmlNode(int type, const char16_t* name, const char16_t* content)
 
 KVXmlNode::~KVXmlNode()
 {
+    DeleteChildren();
+    delete m_properties;
+}
+
+template <typename Take>
+void KVXmlNode::UnlinkSubtrees(Take take)
+{
     // Flatten the subtree: each node taken from the front of the pending
-    // chain hands its children over to the chain before it is deleted, so
-    // every delete below meets a node without children.
+    // chain hands its children over to the chain before it is taken, so
+    // every node taken has no children and no links left.
     KVXmlNode* pending = m_children;
     m_children = m_lastChild = nullptr;
     while (pending) {
@@ -36,9 +43,37 @@ KVXmlNode::~KVXmlNode()
         }
         node->m_next = nullptr;
         node->m_parent = nullptr;
-        delete node;
+        take(node);
     }
+}
+
+void KVXmlNode::DeleteChildren()
+{
+    UnlinkSubtrees([](KVXmlNode* node) { delete node; });
+}
+
+void KVXmlNode::ReleaseChildrenInto(std::vector<KVXmlNode*>& pool)
+{
+    UnlinkSubtrees([&](KVXmlNode* node) {
+        node->Reuse(node->m_type);
+        try {
+            pool.push_back(node);
+        } catch (...) {
+            delete node; // out of memory: the node is not kept for reuse
+        }
+    });
+}
+
+void KVXmlNode::Reuse(int type)
+{
+    m_type = type;
+    m_name.Clear();
+    m_content.Clear();
+    m_cdata.reset();
     delete m_properties;
+    m_properties = nullptr;
+    m_parent = m_next = nullptr;
+    DeleteChildren();
 }
 
 void KVXmlNode::AddChild(KVXmlNode* child)

@@ -5,8 +5,10 @@
 #include "base/ListObj.h"
 #include "base/RVPStr.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// The raw 8-bit chunks of one CDATA section, in order. Joined they give the
 /// section's bytes; how they are split carries no meaning.
@@ -44,6 +46,8 @@ public:
     const RVPStr& GetName() const { return m_name; }
     const RVPStr& GetContent() const { return m_content; }
     void SetContent(const char16_t* content) { m_content.Assign(content ? content : u""); }
+    void SetName(const char16_t* name, uint32_t length) { m_name.Assign(name, length); }
+    void SetContent(const char16_t* content, uint32_t length) { m_content.Assign(content, length); }
 
     KVXmlNode* GetParent() const { return m_parent; }
     KVXmlNode* GetChildren() const { return m_children; }
@@ -53,9 +57,22 @@ public:
 
     /// Appends child (which this node then owns) behind the last child.
     void AddChild(KVXmlNode* child);
+    /// Deletes every child with its subtree; the node has none afterwards.
+    void DeleteChildren();
+    /// Unlinks every child and every node below them, each made like new
+    /// (Reuse), and appends them to pool instead of deleting them: a reader
+    /// that builds one small tree after the other takes its nodes from
+    /// there, their text buffers already allocated.
+    void ReleaseChildrenInto(std::vector<KVXmlNode*>& pool);
+    /// Makes the node of type with an empty name and content and no parent,
+    /// properties, children or chunks, keeping the buffers of its texts.
+    /// The node must not be linked into a tree.
+    void Reuse(int type);
     /// Appends a property at the end of the chain, keeping the order of
     /// addition.
     void AddProperty(const char16_t* name, const char16_t* value);
+    /// Takes a whole chain of properties; the node must have none.
+    void TakeProperties(KVXmlProperty* chain) { m_properties = chain; }
 
     /// The CDATA chunks, or null (only CDATA nodes have them).
     KVXmlChunkList* GetCDataChunks() const { return m_cdata.get(); }
@@ -64,6 +81,12 @@ public:
     std::unique_ptr<KVXmlChunkList> TakeCDataChunks() { return std::move(m_cdata); }
 
 private:
+    /// Unlinks every node below this one and hands each to take, without
+    /// recursion (a deeply nested tree read from a hostile file must not
+    /// exhaust the stack).
+    template <typename Take>
+    void UnlinkSubtrees(Take take);
+
     int m_type;
     RVPStr m_name;
     RVPStr m_content;

@@ -28,6 +28,20 @@ bool IsXmlBlank(const std::string& text)
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
 }
 
+// Puts a tree of ours into a document for the time of a call to the
+// receiver: the document never deletes it, whatever the receiver does.
+struct LentRoot {
+    LentRoot(KVXmlDocument& document, KVXmlNode* root)
+        : m_document(document)
+    {
+        document.SetRoot(root);
+    }
+    ~LentRoot() { m_document.DetachRoot(); }
+    LentRoot(const LentRoot&) = delete;
+    LentRoot& operator=(const LentRoot&) = delete;
+    KVXmlDocument& m_document;
+};
+
 RVPStr FromUtf8(const XML_Char* text)
 {
     return XmlUtf8ToRVPStr(text, std::char_traits<char>::length(text));
@@ -38,11 +52,14 @@ RVPStr FromUtf8(const XML_Char* text)
 KVXmlParsingContext::KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget)
     : m_encoding(u"utf-8")
     , m_streamingTarget(streamingTarget)
+    , m_takesElements(streamingTarget && streamingTarget->TakesElements())
 {
 }
 
 KVXmlParsingContext::~KVXmlParsingContext()
 {
+    for (KVXmlNode* node : m_pool)
+        delete node;
     if (m_parser)
         XML_ParserFree(m_parser);
 }
@@ -117,6 +134,23 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
     return true;
 }
 
+KVXmlNode* KVXmlParsingContext::NewNode(int type)
+{
+    if (m_pool.empty())
+        return new KVXmlNode(type, u"");
+    KVXmlNode* node = m_pool.back();
+    m_pool.pop_back();
+    node->Reuse(type);
+    return node;
+}
+
+const std::u16string& KVXmlParsingContext::Wide(const char* bytes, size_t length)
+{
+    m_wide.clear();
+    AppendXmlUtf8(m_wide, bytes, length);
+    return m_wide;
+}
+
 void KVXmlParsingContext::Abort(const char* message)
 {
     if (!m_abortMessage.empty())
@@ -146,8 +180,10 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
             head.reset(raw);
         tail = raw;
     }
-    auto node = std::make_unique<KVXmlNode>(nullptr, KVXML_ELEMENT_NODE, FromUtf8(name).Buffer(), nullptr, head.get());
-    head.release();
+    std::unique_ptr<KVXmlNode> node(NewNode(KVXML_ELEMENT_NODE));
+    const std::u16string& wideName = Wide(name, std::char_traits<char>::length(name));
+    node->SetName(wideName.data(), static_cast<uint32_t>(wideName.size()));
+    node->TakeProperties(head.release());
     KVXmlNode* raw = node.get();
     if (!m_root)
         m_root = std::move(node);
@@ -158,55 +194,104 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
     m_current = raw;
     ++m_depth;
     m_elementHasMarkup = false;
+    if (m_takesElements && m_depth == 2) {
+        m_takesChildren = m_streamingTarget->TakesChildrenOf(raw->GetName());
+        m_childHanded = false;
+    }
 }
 
 void KVXmlParsingContext::EndElement()
 {
     FlushText(true);
+    KVXmlNode* ended = m_current;
     if (m_current)
         m_current = m_current->GetParent();
+    if (m_takesElements && ended && m_current) {
+        // Each element is read as it ends and leaves the tree, so the
+        // tree holds the path to the open element and nothing before it.
+        if (m_depth == 2) {
+            if (!m_takesChildren || !m_childHanded)
+                HandOver(false);
+            m_current->ReleaseChildrenInto(m_pool);
+        } else if (m_depth == 3 && m_takesChildren && ended->GetType() == KVXML_ELEMENT_NODE) {
+            HandOver(m_childHanded);
+            m_childHanded = true;
+            m_current->ReleaseChildrenInto(m_pool);
+        }
+    }
     --m_depth;
     m_elementHasMarkup = true;
+}
+
+bool KVXmlParsingContext::DropsLooseNodes() const
+{
+    return m_takesElements && (m_depth == 1 || (m_depth == 2 && m_takesChildren));
+}
+
+void KVXmlParsingContext::HandOver(bool continues)
+{
+    KVXmlDocument partial(nullptr);
+    const LentRoot lent{partial, m_root.get()};
+    m_streamingTarget->OnXmlElement(partial, continues);
 }
 
 void KVXmlParsingContext::FlushText(bool atEndOfElement)
 {
     if (m_text.empty())
         return;
-    std::string text;
-    text.swap(m_text);
-    if (!m_current)
+    // The run's buffer is kept for the next run.
+    struct Emptied {
+        std::string& text;
+        ~Emptied() { text.clear(); }
+    } emptied{m_text};
+    if (!m_current || DropsLooseNodes())
         return;
-    if (IsXmlBlank(text)) {
+    if (IsXmlBlank(m_text)) {
         const bool wholeValue =
-            atEndOfElement && !m_elementHasMarkup && text.find_first_of("\r\n") == std::string::npos;
+            atEndOfElement && !m_elementHasMarkup && m_text.find_first_of("\r\n") == std::string::npos;
         if (!wholeValue)
             return;
     }
-    new KVXmlNode(m_current, KVXML_TEXT_NODE, u"text", XmlUtf8ToRVPStr(text.data(), text.size()).Buffer());
+    AddLeaf(KVXML_TEXT_NODE, u"text", m_text.data(), m_text.size());
+}
+
+void KVXmlParsingContext::AddLeaf(int type, std::u16string_view name, const char* content, size_t length)
+{
+    std::unique_ptr<KVXmlNode> node(NewNode(type));
+    node->SetName(name.data(), static_cast<uint32_t>(name.size()));
+    const std::u16string& wide = Wide(content, length);
+    node->SetContent(wide.data(), static_cast<uint32_t>(wide.size()));
+    m_current->AddChild(node.release());
 }
 
 void KVXmlParsingContext::EndCData()
 {
-    auto cdata = std::make_unique<KVXmlNode>(KVXML_CDATA_SECTION_NODE, u"CDATA");
-    cdata->SetCDataChunks(std::move(m_cdata));
+    std::unique_ptr<KVXmlNode> top(NewNode(KVXML_CDATA_SECTION_NODE));
+    top->SetName(u"CDATA", 5);
+    top->SetCDataChunks(std::move(m_cdata));
     if (!m_current)
         return;
     if (!m_streamingTarget) {
-        m_current->AddChild(cdata.release());
+        m_current->AddChild(top.release());
         return;
     }
     // Copies of the enclosing elements from the current one up to the root,
     // each the only child of the next, the section at the bottom.
-    KVXmlDocument partial(nullptr);
-    std::unique_ptr<KVXmlNode> top = std::move(cdata);
     for (const KVXmlNode* n = m_current; n; n = n->GetParent()) {
-        auto copy = std::make_unique<KVXmlNode>(n->GetType(), n->GetName().Buffer(), n->GetContent().Buffer());
+        std::unique_ptr<KVXmlNode> copy(NewNode(n->GetType()));
+        copy->SetName(n->GetName().Buffer(), n->GetName().Length());
+        copy->SetContent(n->GetContent().Buffer(), n->GetContent().Length());
         copy->AddChild(top.release());
         top = std::move(copy);
     }
-    partial.SetRoot(top.release());
-    m_streamingTarget->OnXmlCDataSection(partial);
+    {
+        KVXmlDocument partial(nullptr);
+        const LentRoot lent{partial, top.get()};
+        m_streamingTarget->OnXmlCDataSection(partial);
+    }
+    top->ReleaseChildrenInto(m_pool);
+    m_pool.push_back(top.get());
+    top.release();
 }
 
 void XMLCALL KVXmlParsingContext::OnXmlStartElement(void* data, const XML_Char* name, const XML_Char** attributes)
@@ -258,9 +343,9 @@ void XMLCALL KVXmlParsingContext::OnXmlComment(void* data, const XML_Char* text)
 {
     Guarded(data, [&](KVXmlParsingContext& c) {
         c.FlushText(false);
-        if (!c.m_current)
-            return; // comments before the root are dropped
-        new KVXmlNode(c.m_current, KVXML_COMMENT_NODE, u"comment", FromUtf8(text).Buffer());
+        if (!c.m_current || c.DropsLooseNodes())
+            return; // comments before the root are dropped, and those nothing reads
+        c.AddLeaf(KVXML_COMMENT_NODE, u"comment", text, std::char_traits<char>::length(text));
         c.m_elementHasMarkup = true;
     });
 }

@@ -9,6 +9,8 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class KVXmlCDataReceiver;
 
@@ -58,6 +60,20 @@ private:
     void EndElement();
     void EndCData();
     void FlushText(bool atEndOfElement);
+    /// Appends a text or comment node under the current element.
+    void AddLeaf(int type, std::u16string_view name, const char* content, size_t length);
+    /// Whether a text or comment ending now is dropped: with a receiver
+    /// that takes the elements, nothing reads those under the root or under
+    /// an element whose children are taken one by one.
+    bool DropsLooseNodes() const;
+    /// Hands the tree (the root and the path to the element that just
+    /// ended) to the receiver.
+    void HandOver(bool continues);
+    /// A node of type without name, content or links, from the pool when
+    /// it holds one.
+    KVXmlNode* NewNode(int type);
+    /// The UTF-16 form of UTF-8 bytes, in a buffer reused by every call.
+    const std::u16string& Wide(const char* bytes, size_t length);
     /// Stops the parse with an error; message replaces the parser's text.
     void Abort(const char* message);
 
@@ -66,6 +82,8 @@ private:
 
     XML_Parser m_parser = nullptr;
     std::unique_ptr<KVXmlNode> m_root;
+    std::vector<KVXmlNode*> m_pool; // nodes that were read and can be used again
+    std::u16string m_wide;
     KVXmlNode* m_current = nullptr;
     int m_depth = 0;
     std::string m_text; // UTF-8 bytes of the current run
@@ -74,6 +92,9 @@ private:
     RVPStr m_version;
     std::unique_ptr<KVXmlChunkList> m_cdata; // the section being read, or null
     KVXmlCDataReceiver* m_streamingTarget;
+    bool m_takesElements = false; // the receiver takes the elements as they end
+    bool m_takesChildren = false; // ... and the children of the open top element one by one
+    bool m_childHanded = false; // a child of the open top element was handed
     std::string m_abortMessage;
     bool m_endedEarly = false;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/KVXmlText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -39,6 +40,8 @@ void EscapeXmlText(RVPStr& text)
 void UnescapeControlChars(RVPStr& text)
 {
     const std::u16string_view in = text.View();
+    if (std::none_of(in.begin(), in.end(), [](char16_t c) { return c >= 128 && c <= 159; }))
+        return; // nothing to undo: the text stays as it is
     std::u16string out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
@@ -56,16 +59,28 @@ void UnescapeControlChars(RVPStr& text)
 RVPStr XmlUtf8ToRVPStr(const char* bytes, std::size_t length)
 {
     std::u16string out;
-    out.reserve(length);
+    AppendXmlUtf8(out, bytes, length);
+    // The parser never delivers NUL (XML forbids it), so nothing is cut here.
+    RVPStr result;
+    result.Assign(out.c_str(), static_cast<uint32_t>(out.size()));
+    return result;
+}
+
+void AppendXmlUtf8(std::u16string& out, const char* bytes, std::size_t length)
+{
+    out.reserve(out.size() + length);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes);
     size_t i = 0;
     while (i < length) {
         const unsigned b = p[i];
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
+        }
         unsigned extra = 0;
         char32_t cp = 0;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
+        if ((b & 0xE0) == 0xC0) {
             extra = 1;
             cp = b & 0x1F;
         } else if ((b & 0xF0) == 0xE0) {
@@ -101,10 +116,6 @@ RVPStr XmlUtf8ToRVPStr(const char* bytes, std::size_t length)
             out += static_cast<char16_t>(cp);
         }
     }
-    // The parser never delivers NUL (XML forbids it), so nothing is cut here.
-    RVPStr result;
-    result.Assign(out.c_str(), static_cast<uint32_t>(out.size()));
-    return result;
 }
 
 bool ParseXmlInt(std::u16string_view text, int& value)

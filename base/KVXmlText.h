@@ -4,6 +4,7 @@
 #include "base/RVPStr.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Text helpers of the XML tree. Values that may hold any character go into
@@ -28,6 +29,8 @@ void UnescapeControlChars(RVPStr& text);
 /// Converts the UTF-8 that the parser delivers into UTF-16. A malformed
 /// sequence (never delivered by the parser) becomes U+FFFD.
 RVPStr XmlUtf8ToRVPStr(const char* bytes, std::size_t length);
+/// The same conversion, appending to out.
+void AppendXmlUtf8(std::u16string& out, const char* bytes, std::size_t length);
 
 /// Reads a decimal integer with an optional sign, as the program writes
 /// numbers into attributes. Anything else (blanks, other characters, a value

@@ -2,79 +2,116 @@
 // Opening and saving documents of three shapes at about 1, 10 and 100 MB:
 // graph-heavy (a few large graphs), mixed (function lines, graphs of some
 // thousand points, labels) and element-dense (many small elements, small
-// graphs with tiny base64 sections). For each it prints
-//   open     processor time of LoadDocumentFile, beside expat's bare parse
-//            of the same file (x_expat), and the most heap the open held
-//            beyond what it started with, beside the file size (x_file);
-//   save     processor and wall time of SaveDocumentFile, beside writing the
-//            same bytes with a plain buffered stream and the same final
-//            flush to the disk (x_write).
-// Every measurement is repeated (rounds, default 3), the sides interleaved
-// in each round, and the best of each side is compared. Aims: open within
-// 2x expat and peak under 2x the file; save within 2x the plain write.
+// graphs with tiny base64 sections). Four benchmarks for each shape and
+// size, run as repetitions in random interleaving:
+//   open     processor time of LoadDocumentFile, and the most heap (every
+//            allocation, malloc as well as new) it held beyond what it
+//            started with;
+//   expat    processor time of expat's bare parse of the same file;
+//   save     wall time of SaveDocumentFile;
+//   write    wall time of writing the same bytes with a plain buffered
+//            stream and the same final flush to the disk.
+// The table at the end compares the best repetition of each side: the open
+// beside expat (x_expat), its peak heap beside the file size (x_file) and
+// the save beside the plain write (x_write). Aims: 2 for each.
 //
 //   document_bench [sizes in MB, default 1 10 100] [--rounds=N] [--shape=graph|mixed|dense]
+//                  [benchmark options]
+// --rounds sets the repetitions of each benchmark (default 3).
+#include "RateReporter.h"
 #include "document/KVDaten.h"
 #include "document/KVDocumentFile.h"
 
+#include <benchmark/benchmark.h>
 #include <expat.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <new>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
+
+// Every allocation of the process is counted: the document's texts live in
+// malloc'ed buffers, which counting new alone would miss.
+extern "C" {
+void* __libc_malloc(size_t size);
+void __libc_free(void* p);
+void* __libc_realloc(void* p, size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+}
 
 namespace {
 
 std::atomic<size_t> g_Current{0};
 std::atomic<size_t> g_Peak{0};
 
-void* Allocate(size_t size)
+void* Counted(void* p)
 {
-    // A header before each block holds its size, so the delete knows it.
-    auto* block = static_cast<size_t*>(std::malloc(size + sizeof(std::max_align_t)));
-    if (!block)
-        throw std::bad_alloc();
-    *block = size;
-    const size_t now = g_Current += size;
-    size_t peak = g_Peak.load();
-    while (now > peak && !g_Peak.compare_exchange_weak(peak, now)) { }
-    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+    if (p) {
+        const size_t now = g_Current += malloc_usable_size(p);
+        size_t peak = g_Peak.load(std::memory_order_relaxed);
+        while (now > peak && !g_Peak.compare_exchange_weak(peak, now)) { }
+    }
+    return p;
 }
 
-void Release(void* p)
+} // namespace
+
+extern "C" {
+void* malloc(size_t size)
 {
+    return Counted(__libc_malloc(size));
+}
+void free(void* p)
+{
+    if (p)
+        g_Current -= malloc_usable_size(p);
+    __libc_free(p);
+}
+void* calloc(size_t count, size_t size)
+{
+    return Counted(__libc_calloc(count, size));
+}
+void* realloc(void* p, size_t size)
+{
+    const size_t old = p ? malloc_usable_size(p) : 0;
+    void* grown = __libc_realloc(p, size);
+    if (grown || size == 0)
+        g_Current -= old; // the old block is gone (moved, or freed by a size of 0)
+    return Counted(grown);
+}
+void* memalign(size_t alignment, size_t size)
+{
+    return Counted(__libc_memalign(alignment, size));
+}
+void* aligned_alloc(size_t alignment, size_t size)
+{
+    return Counted(__libc_memalign(alignment, size));
+}
+int posix_memalign(void** out, size_t alignment, size_t size)
+{
+    void* p = Counted(__libc_memalign(alignment, size));
     if (!p)
-        return;
-    auto* block = reinterpret_cast<size_t*>(static_cast<char*>(p) - sizeof(std::max_align_t));
-    g_Current -= *block;
-    std::free(block);
+        return ENOMEM;
+    *out = p;
+    return 0;
+}
 }
 
-double CpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-double WallSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
+namespace {
 
 enum class Shape { Graph, Mixed, Dense };
 
@@ -168,6 +205,22 @@ void Build(KVDaten& data, Shape shape, double mb)
     }
 }
 
+struct Fixture {
+    Shape shape;
+    double mb;
+    std::string file; // the document as the program writes it
+    std::string bytes; // its bytes, for the plain write
+    double peakMB = 0; // the most any open held
+    double heldMB = 0; // what the opened document holds
+};
+
+std::string Name(const char* side, const Fixture& f)
+{
+    char size[32];
+    std::snprintf(size, sizeof size, "%g", f.mb);
+    return std::string(side) + "/" + ShapeName(f.shape) + "/" + size;
+}
+
 bool ParseWithExpatOnly(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -201,66 +254,63 @@ std::string FileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct Best {
-    double open = 1e30, expat = 1e30, saveCpu = 1e30, saveWall = 1e30, plainWall = 1e30, plainCpu = 1e30;
-    double peakMB = 0;
-};
-
-void Measure(Shape shape, double mb, int rounds)
+bool Prepare(Fixture& f, int index)
 {
-    const std::string folder = "/tmp";
-    const std::string file = folder + "/kv_document_bench_" + std::to_string(getpid()) + ".rud";
-    const std::string saved = file + ".saved";
-    const std::string plain = file + ".plain";
-    double fileMB = 0;
-    {
+    f.file = "/tmp/kv_document_bench_" + std::to_string(getpid()) + "_" + std::to_string(index) + ".rud";
+    KVDaten data;
+    Build(data, f.shape, f.mb);
+    if (SaveDocumentFile(data, f.file, nullptr) != KVSafeFileWriter::Result::Written) {
+        std::fprintf(stderr, "cannot write %s\n", f.file.c_str());
+        return false;
+    }
+    f.bytes = FileBytes(f.file);
+    return true;
+}
+
+void BM_Open(benchmark::State& state, Fixture* f)
+{
+    for (auto _ : state) {
+        const size_t start = g_Current.load();
+        g_Peak = start;
         KVDaten data;
-        Build(data, shape, mb);
-        if (SaveDocumentFile(data, file, nullptr) != KVSafeFileWriter::Result::Written) {
-            std::fprintf(stderr, "cannot write %s\n", file.c_str());
-            return;
-        }
-        struct stat info { };
-        ::stat(file.c_str(), &info);
-        fileMB = info.st_size / 1e6;
+        if (LoadDocumentFile(data, f->file) != KVLoadResult::Loaded)
+            state.SkipWithError("open failed");
+        f->peakMB = std::max(f->peakMB, (g_Peak.load() - start) / 1e6);
+        f->heldMB = (g_Current.load() - start) / 1e6;
+        state.PauseTiming(); // freeing the document is no part of the open
+        data.ResetToNew();
+        state.ResumeTiming();
     }
-    const std::string bytes = FileBytes(file);
-    Best best;
-    for (int r = 0; r < rounds; ++r) {
-        {
-            const size_t start = g_Current.load();
-            g_Peak = start;
-            const double t0 = CpuSeconds();
-            KVDaten data;
-            if (LoadDocumentFile(data, file) != KVLoadResult::Loaded)
-                std::fprintf(stderr, "open failed\n");
-            best.open = std::min(best.open, CpuSeconds() - t0);
-            best.peakMB = std::max(best.peakMB, (g_Peak.load() - start) / 1e6);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f->bytes.size()));
+}
 
-            const double c0 = CpuSeconds();
-            const double w0 = WallSeconds();
-            SaveDocumentFile(data, saved, nullptr);
-            best.saveCpu = std::min(best.saveCpu, CpuSeconds() - c0);
-            best.saveWall = std::min(best.saveWall, WallSeconds() - w0);
-        }
-        const double e0 = CpuSeconds();
-        ParseWithExpatOnly(file);
-        best.expat = std::min(best.expat, CpuSeconds() - e0);
+void BM_Expat(benchmark::State& state, Fixture* f)
+{
+    for (auto _ : state)
+        if (!ParseWithExpatOnly(f->file))
+            state.SkipWithError("parse failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f->bytes.size()));
+}
 
-        const double p0 = CpuSeconds();
-        const double pw0 = WallSeconds();
-        PlainWrite(bytes, plain);
-        best.plainCpu = std::min(best.plainCpu, CpuSeconds() - p0);
-        best.plainWall = std::min(best.plainWall, WallSeconds() - pw0);
-    }
-    std::printf("%-14s %7.1f MB | open %8.1f ms  expat %7.1f ms  x_expat %5.2f | peak %7.1f MB  x_file %5.2f | "
-                "save %8.1f ms (cpu %8.1f)  plain write %7.1f ms (cpu %6.1f)  x_write %5.2f\n",
-                ShapeName(shape), fileMB, best.open * 1e3, best.expat * 1e3, best.open / best.expat, best.peakMB,
-                best.peakMB / fileMB, best.saveWall * 1e3, best.saveCpu * 1e3, best.plainWall * 1e3,
-                best.plainCpu * 1e3, best.saveWall / best.plainWall);
-    std::fflush(stdout);
-    std::remove(file.c_str());
+void BM_Save(benchmark::State& state, Fixture* f)
+{
+    KVDaten data;
+    LoadDocumentFile(data, f->file);
+    const std::string saved = f->file + ".saved";
+    for (auto _ : state)
+        if (SaveDocumentFile(data, saved, nullptr) != KVSafeFileWriter::Result::Written)
+            state.SkipWithError("save failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f->bytes.size()));
     std::remove(saved.c_str());
+}
+
+void BM_Write(benchmark::State& state, Fixture* f)
+{
+    const std::string plain = f->file + ".plain";
+    for (auto _ : state)
+        if (!PlainWrite(f->bytes, plain))
+            state.SkipWithError("write failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f->bytes.size()));
     std::remove(plain.c_str());
 }
 
@@ -271,45 +321,77 @@ int main(int argc, char** argv)
     std::vector<double> sizes;
     int rounds = 3;
     std::vector<Shape> shapes = {Shape::Graph, Shape::Mixed, Shape::Dense};
+    std::vector<char*> rest = {argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
             rounds = std::max(1, std::atoi(argv[i] + 9));
         } else if (std::strncmp(argv[i], "--shape=", 8) == 0) {
             const std::string name = argv[i] + 8;
             shapes = {name == "graph" ? Shape::Graph : name == "mixed" ? Shape::Mixed : Shape::Dense};
+        } else if (std::strncmp(argv[i], "--", 2) == 0) {
+            rest.push_back(argv[i]); // the benchmark library's own
         } else {
             sizes.push_back(std::atof(argv[i]));
         }
     }
     if (sizes.empty())
         sizes = {1, 10, 100};
+    std::string repetitions = "--benchmark_repetitions=" + std::to_string(rounds);
+    rest.push_back(repetitions.data());
+
+    std::vector<Fixture> fixtures;
     for (double mb : sizes)
         for (Shape shape : shapes)
-            Measure(shape, mb, rounds);
-    return 0;
-}
+            fixtures.push_back({shape, mb, {}, {}});
+    for (size_t i = 0; i < fixtures.size(); ++i) {
+        Fixture& f = fixtures[i];
+        if (!Prepare(f, static_cast<int>(i)))
+            return 1;
+        // One operation per repetition: a repetition of a large document
+        // takes long enough by itself.
+        benchmark::RegisterBenchmark(Name("open", f).c_str(), BM_Open, &f)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("expat", f).c_str(), BM_Expat, &f)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("save", f).c_str(), BM_Save, &f)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("write", f).c_str(), BM_Write, &f)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    int restArgc = static_cast<int>(rest.size());
+    rest.push_back(nullptr);
+    ComparingArguments arguments(restArgc, rest.data());
+    benchmark::Initialize(arguments.Argc(), arguments.Argv());
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
 
-void* operator new(size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](size_t size)
-{
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    Release(p);
-}
-void operator delete(void* p, size_t) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p, size_t) noexcept
-{
-    Release(p);
+    std::printf("\n%-14s %8s | %9s %9s %7s | %8s %8s %6s | %9s %9s %7s\n", "shape", "file MB", "open ms", "expat ms",
+                "x_expat", "peak MB", "held MB", "x_file", "save ms", "write ms", "x_write");
+    for (const Fixture& f : fixtures) {
+        const double mb = f.bytes.size() / 1e6;
+        // Best rate of each side, as the time of one operation.
+        auto ms = [&](const char* side) {
+            // The library adds the iteration count and the time kind to the name.
+            const std::string name = Name(side, f) + "/";
+            double rate = 0;
+            for (const auto& [run, best] : reporter.m_rates)
+                if (run.compare(0, name.size(), name) == 0)
+                    rate = best;
+            return rate > 0 ? f.bytes.size() / rate * 1e3 : 0.0;
+        };
+        const double open = ms("open"), expat = ms("expat"), save = ms("save"), write = ms("write");
+        std::printf("%-14s %8.1f | %9.1f %9.1f %7.2f | %8.1f %8.1f %6.2f | %9.1f %9.1f %7.2f\n", ShapeName(f.shape), mb,
+                    open, expat, expat > 0 ? open / expat : 0.0, f.peakMB, f.heldMB, f.peakMB / mb, save, write,
+                    write > 0 ? save / write : 0.0);
+    }
+    benchmark::Shutdown();
+    for (const Fixture& f : fixtures)
+        std::remove(f.file.c_str());
+    return 0;
 }

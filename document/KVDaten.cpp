@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/KVDaten.h"
 
+#include "base/KVXmlDocument.h"
 #include "base/KVXmlValues.h"
 #include "document/KVDocumentXml.h"
+#include "document/KVElementNumbers.h"
 #include "document/KVValueElements.h"
 
 #include <algorithm>
@@ -117,6 +119,26 @@ void KVDaten::ReadFontElement(const KVXmlNode* node, FontRec& font)
     // A step element without its font element is refused, not read.
     if (node && node->GetChildren() && node->GetChildren()->GetType() == KVXML_ELEMENT_NODE)
         ReadFontRecordXml(font, node->GetChildren());
+}
+
+bool KVDaten::TakesChildrenOf(const RVPStr& name) const
+{
+    return name == u"Functions" || name.View().substr(0, 7) == u"Diagram";
+}
+
+void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
+{
+    // A diagram the budget leaves out is refused at its first child and
+    // counted once: its other children would only be refused again.
+    if (continues && m_StreamedDiagramLeftOut)
+        return;
+    ReadDocumentXml(*this, partial);
+    if (continues)
+        return;
+    const KVXmlNode* top = partial.GetRoot() ? partial.GetRoot()->GetChildren() : nullptr;
+    const bool diagram = top && top->GetName().View().substr(0, 7) == u"Diagram";
+    const int n = diagram ? ElementNumber(top->GetName(), 7) : -1;
+    m_StreamedDiagramLeftOut = n >= 1 && m_DiagramList->Count() < n;
 }
 
 void KVDaten::OnXmlCDataSection(KVXmlDocument& partial)

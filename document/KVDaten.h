@@ -85,6 +85,11 @@ public:
     KVElementBudget& ReadBudget() { return m_ReadBudget; }
 
     void OnXmlCDataSection(KVXmlDocument& partial) override;
+    /// The elements of a document are read as they end: the children of
+    /// "Functions" and of each diagram one by one, the others whole.
+    bool TakesElements() const override { return true; }
+    bool TakesChildrenOf(const RVPStr& name) const override;
+    void OnXmlElement(KVXmlDocument& partial, bool continues) override;
 
     /// Diagram records: filled by the readers, handed to the diagram windows.
     std::unique_ptr<DiagDataArrObj> m_DiagramList;
@@ -117,4 +122,5 @@ public:
 private:
     NumListFormat m_Format;
     KVElementBudget m_ReadBudget;
+    bool m_StreamedDiagramLeftOut = false; // the budget refused the diagram being read
 };

@@ -253,9 +253,9 @@ void ReadFunctions(KVDaten& data, const KVXmlNode& element)
         const int n = StartsWith(child->GetName(), u"Function") ? ElementNumber(child->GetName(), 8) : -1;
         if (n < 1 || !GotoElement(*data.m_FunctionList, n, &data.ReadBudget()))
             continue;
-        RVPStr text = XmlValueText(*child);
-        UnescapeControlChars(text);
-        data.m_FunctionList->Current().m_expression = text;
+        RVPStr& expression = data.m_FunctionList->Current().m_expression;
+        expression = XmlValueText(*child);
+        UnescapeControlChars(expression);
     }
 }
 

@@ -180,6 +180,41 @@ TEST(KVXmlReaderTest, StreamsEachCDataSectionWithItsEnclosingElements)
               "      1 YValuesBase64\n");
 }
 
+// A receiver that takes the elements: "List" hands its children one by
+// one, everything else is handed whole, and the tree keeps the root alone.
+class TakingReceiver : public RecordingReceiver {
+public:
+    bool TakesElements() const override { return true; }
+    bool TakesChildrenOf(const RVPStr& name) const override { return name == u"List"; }
+    void OnXmlElement(KVXmlDocument& partial, bool continues) override
+    {
+        elements.push_back(std::string(continues ? "+" : "") + DescribeTree(partial.GetRoot()));
+    }
+    std::vector<std::string> elements;
+};
+
+TEST(KVXmlReaderTest, AReceiverCanTakeEachElementAsItEnds)
+{
+    TakingReceiver receiver;
+    KVXmlDocument doc(&receiver);
+    ASSERT_TRUE(LoadFromString(doc,
+                               "<R v=\"1\">loose<!--c--><A><B>1</B><!--kept--></A>"
+                               "<List>t<I1 n=\"2\">x</I1><I2><J>y</J><K><![CDATA[AAAA]]></K></I2></List>"
+                               "<List/><E/></R>"));
+    const std::vector<std::string> expected = {
+        "1 R v=1\n  1 A\n    1 B\n      3 text [1]\n    5 comment [kept]\n",
+        "1 R v=1\n  1 List\n    1 I1 n=2\n      3 text [x]\n",
+        "+1 R v=1\n  1 List\n    1 I2\n      1 J\n        3 text [y]\n      1 K\n",
+        "1 R v=1\n  1 List\n", // no children: handed once, empty
+        "1 R v=1\n  1 E\n",
+    };
+    EXPECT_EQ(receiver.elements, expected);
+    // The section still reaches the receiver by itself first.
+    ASSERT_EQ(receiver.trees.size(), 1u);
+    EXPECT_EQ(receiver.trees[0], "1 R\n  1 List\n    1 I2\n      1 K\n        4 CDATA {AAAA}\n");
+    EXPECT_EQ(DescribeTree(doc.GetRoot()), "1 R v=1\n");
+}
+
 TEST(KVXmlReaderTest, AReceiverThatThrowsFailsTheLoad)
 {
     RecordingReceiver receiver;

@@ -120,6 +120,28 @@ TEST(KVDocumentFileTest, LargeDocumentsReopenWithEveryElement)
     }
 }
 
+// Each element is read as it ends; a diagram the budget refuses is one
+// element left out, however many children it has, and those after it read.
+TEST(KVDocumentFileTest, ARefusedDiagramIsCountedOnce)
+{
+    TempDir dir;
+    const std::string path = Path(dir, "refused.rud");
+    std::ofstream(path, std::ios::binary)
+        << "<Kalvora_Document><Functions><Function1>a</Function1><Function2>b</Function2></Functions>"
+           "<Diagram5000><Points>3</Points><Graph1><Name>g</Name></Graph1><Label1/><Graph2/></Diagram5000>"
+           "<Diagram1><Points>7</Points><Graph2><Name>h</Name></Graph2></Diagram1><Diagram2/></Kalvora_Document>";
+    KVDaten data;
+    ASSERT_EQ(LoadDocumentFile(data, path), KVLoadResult::Loaded);
+    EXPECT_EQ(data.ReadBudget().Dropped(), 1);
+    ASSERT_EQ(data.m_FunctionList->Count(), 3);
+    EXPECT_EQ(LastOf(*data.m_FunctionList).m_expression, RVPStr(u"b"));
+    ASSERT_EQ(data.m_DiagramList->Count(), 2); // the empty Diagram2 makes a diagram too
+    const DiagDataObj& first = *data.m_DiagramList->begin();
+    EXPECT_EQ(first.m_Points, 7u);
+    ASSERT_EQ(first.m_Graphs.Graphs().Count(), 2);
+    EXPECT_EQ(std::u16string(LastOf(first.m_Graphs.Graphs()).Name()), u"h");
+}
+
 TEST(KVDocumentFileTest, OnlyRegularFilesAreOpened)
 {
     TempDir dir;
