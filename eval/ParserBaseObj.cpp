@@ -371,7 +371,7 @@ CompiledEntry* ParserBaseObj<T>::FormToRunAgain(bool keepText)
         !CallNamesAllow(*compiled, evaluated))
         return nullptr;
     CompiledEntry* quiet = compiled->m_quiet.get();
-    if (quiet ? compiled->m_quietPause != 0 : !compiled->m_inlinable || compiled->m_callsEntries)
+    if (quiet ? compiled->m_quietPause != 0 : !compiled->m_runsAgain || compiled->m_callsEntries)
         return nullptr;
     m_steps = 0;
     if (quiet && !QuietCallsHold(*quiet))
@@ -409,6 +409,11 @@ bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, FehlerRec& er
         } else {
             m_result = Run(compiled);
         }
+    } catch (const RestartReading&) {
+        // A branch whose text is still to be read: the evaluation reads it,
+        // and the form runs again once built anew.
+        compiled.m_runsAgain = false;
+        return false;
     } catch (...) {
         // A quiet run that fails shows nothing; a program that calls no
         // entry and keeps no history does again what it did.

@@ -802,6 +802,8 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
         {{u"[f]", u"", u"3*X^3-2*X^2+X-7"}},
         // A root of a negative value fails in the real evaluator.
         {{u"[f]", u"", u"IF(X<0.5, -X, SQRT(X-1))"}},
+        // The third argument, never taken, is still to be rewritten.
+        {{u"[f]", u"", u"IF(X<5, -X, SQRT(X))"}},
         {{u"[f]", u"", u"1/(X-2)"}},
         {{u"[f]", u"", u"EXP(X*400)"}}, // too large from x = 1.775 on
         // Calls made quietly, one of them failing for x < 1.
@@ -857,7 +859,8 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
                 // The quick way served where no point needs the whole way:
                 // after the first point (which builds the form and so makes
                 // strings) and the one after it (which checks it anew).
-                if (chunk == 14 && entries.back().text == u"3*X^3-2*X^2+X-7") {
+                if (chunk == 14 &&
+                    (entries.back().text == u"3*X^3-2*X^2+X-7" || entries.back().text == u"IF(X<5, -X, SQRT(X))")) {
                     EXPECT_LE(runs, 2);
                 }
             }
