@@ -230,6 +230,12 @@ struct CompiledEntry {
     /// may run it again at once (ParserBaseObj::FormToRunAgain). Cleared
     /// where such a run met a restart, until the form is built anew.
     bool m_runsAgain = false;
+    /// Of the real evaluator's program: every op either carries a value
+    /// that is no number on to the result (so that, rounding to nearest, an
+    /// error flag raised on the way leaves a result that is no number) or
+    /// reads the flags itself (library calls); its constants are numbers. A
+    /// point of finite inputs with a finite result raised no error flag then.
+    bool m_flagsReachResult = false;
     /// The names its program calls with arguments that a parameter of the
     /// running entry might bear (its text has parameters): with one that
     /// does, the text reads the parameter there, and the form serves not.

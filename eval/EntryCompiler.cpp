@@ -48,6 +48,54 @@ bool WithoutEffects(const std::vector<ProgramOp>& program, bool restarts)
     return true;
 }
 
+// Whether a real program's every op carries a value that is no number on
+// to the result or reads the flags itself (CompiledEntry::m_flagsReachResult).
+// Divisions, comparisons and branches, table rows, parameters and calls of
+// entries (whose arguments may go unused) may end such a value on the way.
+bool FlagsReachResult(const std::vector<ProgramOp>& program)
+{
+    for (const ProgramOp& op : program) {
+        switch (op.m_code) {
+        case ProgramOp::Constant:
+        case ProgramOp::AddConstant:
+        case ProgramOp::SubtractConstant:
+        case ProgramOp::MultiplyConstant:
+        case ProgramOp::ConstantMultiply:
+        case ProgramOp::DivideConstant:
+        case ProgramOp::PowerConstant:
+            if (!std::isfinite(op.m_value))
+                return false;
+            break;
+        case ProgramOp::Variable:
+        case ProgramOp::VariableX:
+        case ProgramOp::Negate:
+        case ProgramOp::ZeroPlus:
+        case ProgramOp::ZeroMinus:
+        case ProgramOp::ZeroPlusX:
+        case ProgramOp::ZeroMinusX:
+        case ProgramOp::Add:
+        case ProgramOp::Subtract:
+        case ProgramOp::Multiply:
+        case ProgramOp::AddX:
+        case ProgramOp::SubtractX:
+        case ProgramOp::MultiplyX:
+        case ProgramOp::Square:
+        case ProgramOp::Cube:
+        case ProgramOp::SquareX:
+        case ProgramOp::CubeX:
+        case ProgramOp::Call:
+        case ProgramOp::SquareRoot:
+        case ProgramOp::RaiseAt:
+            break;
+        case ProgramOp::End:
+            return true; // the integrands behind belong to no such program
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
 // Whether a program can be written out into a caller's: without effects,
 // restarts or a text left behind, and short enough to copy.
 bool Inlinable(const CompiledEntry& form)
@@ -126,6 +174,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_index = m_index;
     out.m_inlinable = Inlinable(out);
     out.m_runsAgain = WithoutEffects(out.m_program, true);
+    out.m_flagsReachResult = !m_complex && FlagsReachResult(out.m_program);
     if (out.m_fitsOutermost)
         BuildQuietProgram(out, m_complex);
     return true;

@@ -174,8 +174,14 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         if (ran) {
             m_helper = helper;
             const ScopedCount running(again->m_running);
-            const FpuGuard guard;
+            const FpuGuardState fpu = InstallFpuGuard();
+            const unsigned int clearings = FlagClearings();
             ran = RunAgain(*again, x, *error, keepText, result);
+            // A finite result of finite inputs shows that no error flag was
+            // raised, where every op carries a value that is no number on.
+            LeaveFpuGuard(fpu, clearings,
+                          ran && again->m_flagsReachResult && std::isfinite(x) && std::isfinite(y.m_re) &&
+                              std::isfinite(helper));
         }
         if (ran) {
             const CpxObj& evaluated = m_functions->Current();

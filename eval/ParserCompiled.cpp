@@ -15,7 +15,10 @@
 //    reading (a branch still to be rewritten) shows nothing and takes road
 //    2; after a restart the form waits for its next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after
-//    the first, under one floating-point guard.
+//    the first, under one floating-point guard. A point leaves its guard
+//    without reading the control register where its finite result shows
+//    that no error flag was raised (CompiledEntry::m_flagsReachResult,
+//    LeaveFpuGuard).
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by
