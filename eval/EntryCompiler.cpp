@@ -50,8 +50,10 @@ bool WithoutEffects(const std::vector<ProgramOp>& program, bool restarts)
 
 // Whether a real program's every op carries a value that is no number on
 // to the result or reads the flags itself (CompiledEntry::m_flagsReachResult).
-// Divisions, comparisons and branches, table rows, parameters and calls of
-// entries (whose arguments may go unused) may end such a value on the way.
+// Divisions, comparisons of computed values, table rows, parameters and
+// calls of entries (whose arguments may go unused) may end such a value on
+// the way; a branch on x against a number sees none (x is checked), and a
+// restart leaves the program.
 bool FlagsReachResult(const std::vector<ProgramOp>& program)
 {
     for (const ProgramOp& op : program) {
@@ -63,6 +65,7 @@ bool FlagsReachResult(const std::vector<ProgramOp>& program)
         case ProgramOp::ConstantMultiply:
         case ProgramOp::DivideConstant:
         case ProgramOp::PowerConstant:
+        case ProgramOp::IfCompareXConstant:
             if (!std::isfinite(op.m_value))
                 return false;
             break;
@@ -86,6 +89,8 @@ bool FlagsReachResult(const std::vector<ProgramOp>& program)
         case ProgramOp::Call:
         case ProgramOp::SquareRoot:
         case ProgramOp::RaiseAt:
+        case ProgramOp::Jump:
+        case ProgramOp::Restart:
             break;
         case ProgramOp::End:
             return true; // the integrands behind belong to no such program

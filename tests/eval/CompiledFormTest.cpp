@@ -801,7 +801,8 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
 // a huge x), and exceptions the caller let trap do not trap inside.
 TYPED_TEST(CompiledForm, PointByPointLeavesTheCallersFloatingPointState)
 {
-    const char16_t* texts[] = {u"3*X^3-2*X^2+X-7", u"1/(X*X*X*X)", u"X*X*X*X-X*X*X*X", u"EXP(X)+LN(X)", u"SQRT(X)"};
+    const char16_t* texts[] = {u"3*X^3-2*X^2+X-7", u"1/(X*X*X*X)",          u"X*X*X*X-X*X*X*X",
+                               u"EXP(X)+LN(X)",    u"IF(X<5, -X, SQRT(X))", u"IF(X*X*X*X>0, 1, 2)"};
     const double xs[] = {2.0, 3.0, 1e100, 4.0, -1.0, 0.0, 1000.0, 5.0};
     constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     for (const char16_t* text : texts) {
