@@ -225,6 +225,17 @@ struct CompiledEntry {
     /// out only (no other entry, no history, no VAL): its program can be
     /// written out into a caller's (ProgramOp::InlineCall).
     bool m_inlinable = false;
+    /// Keeps no history, reads no VAL and refers to no entry but by calls
+    /// written out, though a branch may still restart the reading: a point
+    /// may run it again at once (ParserBaseObj::FormToRunAgain). Cleared
+    /// where such a run met a restart, until the form is built anew.
+    bool m_runsAgain = false;
+    /// Of the real evaluator's program: every op either carries a value
+    /// that is no number on to the result (so that, rounding to nearest, an
+    /// error flag raised on the way leaves a result that is no number) or
+    /// reads the flags itself (library calls); its constants are numbers. A
+    /// point of finite inputs with a finite result raised no error flag then.
+    bool m_flagsReachResult = false;
     /// The names its program calls with arguments that a parameter of the
     /// running entry might bear (its text has parameters): with one that
     /// does, the text reads the parameter there, and the form serves not.

@@ -39,6 +39,8 @@ namespace fpudetail {
 /// The math-error record of the calling thread (the solver evaluates on
 /// worker threads, so this is never process-wide).
 inline thread_local MathError t_mathError = MathError::None;
+/// How often BeginMathCall cleared flags on this thread (LeaveFpuGuard).
+inline thread_local unsigned int t_flagClearings = 0;
 } // namespace fpudetail
 
 /// Enters a guarded computation: saves the floating-point environment and
@@ -80,6 +82,34 @@ inline void RestoreFpuGuard(const FpuGuardState& previous)
 #else
     std::fesetenv(&previous.env);
 #endif
+}
+
+/// How often the flags were cleared inside guarded computations of this
+/// thread so far (LeaveFpuGuard).
+inline unsigned int FlagClearings()
+{
+    return fpudetail::t_flagClearings;
+}
+
+/// RestoreFpuGuard, without a look at the register (which costs about as
+/// much as evaluating a short line) where the computation is known to have
+/// changed nothing of it that RestoreFpuGuard puts back: InstallFpuGuard
+/// found every exception masked, rounding to nearest and denormals kept (so
+/// it wrote nothing), no flag was cleared since (clearings, FlagClearings at
+/// the start), and the caller knows that no error flag was raised (clean:
+/// an overflow, an invalid operation and a division by zero each give a
+/// value that is no number when rounding to nearest, and the computation
+/// carried every such value on to a result that is a number).
+inline void LeaveFpuGuard(const FpuGuardState& previous, unsigned int clearings, bool clean)
+{
+#ifdef KV_FPU_MXCSR
+    if (clean && (previous.mxcsr & 0xFFC0u) == 0x1F80u && fpudetail::t_flagClearings == clearings)
+        return;
+#else
+    (void)clearings;
+    (void)clean;
+#endif
+    RestoreFpuGuard(previous);
 }
 
 /// Scoped form of InstallFpuGuard/RestoreFpuGuard.
@@ -124,8 +154,10 @@ inline void BeginMathCall()
     // Writing the register costs far more than reading it: only done when
     // a flag NoteMathFlags reads is up (the flags it ignores may stay).
     const unsigned int csr = _mm_getcsr();
-    if (csr & 0x0Du)
+    if (csr & 0x0Du) {
         _mm_setcsr(csr & ~0x3Fu);
+        ++fpudetail::t_flagClearings;
+    }
 }
 inline void NoteMathFlags()
 {
@@ -144,6 +176,7 @@ inline bool MathFlagsRaised()
 inline void BeginMathCall()
 {
     std::feclearexcept(FE_ALL_EXCEPT);
+    ++fpudetail::t_flagClearings;
 }
 inline bool MathFlagsRaised()
 {

@@ -174,8 +174,14 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         if (ran) {
             m_helper = helper;
             const ScopedCount running(again->m_running);
-            const FpuGuard guard;
+            const FpuGuardState fpu = InstallFpuGuard();
+            const unsigned int clearings = FlagClearings();
             ran = RunAgain(*again, x, *error, keepText, result);
+            // A finite result of finite inputs shows that no error flag was
+            // raised, where every op carries a value that is no number on.
+            LeaveFpuGuard(fpu, clearings,
+                          ran && again->m_flagsReachResult && std::isfinite(x) && std::isfinite(y.m_re) &&
+                              std::isfinite(helper));
         }
         if (ran) {
             const CpxObj& evaluated = m_functions->Current();
@@ -371,7 +377,7 @@ CompiledEntry* ParserBaseObj<T>::FormToRunAgain(bool keepText)
         !CallNamesAllow(*compiled, evaluated))
         return nullptr;
     CompiledEntry* quiet = compiled->m_quiet.get();
-    if (quiet ? compiled->m_quietPause != 0 : !compiled->m_inlinable || compiled->m_callsEntries)
+    if (quiet ? compiled->m_quietPause != 0 : !compiled->m_runsAgain || compiled->m_callsEntries)
         return nullptr;
     m_steps = 0;
     if (quiet && !QuietCallsHold(*quiet))
@@ -409,6 +415,11 @@ bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, FehlerRec& er
         } else {
             m_result = Run(compiled);
         }
+    } catch (const RestartReading&) {
+        // A branch whose text is still to be read: the evaluation reads it,
+        // and the form runs again once built anew.
+        compiled.m_runsAgain = false;
+        return false;
     } catch (...) {
         // A quiet run that fails shows nothing; a program that calls no
         // entry and keeps no history does again what it did.

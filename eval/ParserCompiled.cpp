@@ -9,11 +9,16 @@
 //    ran the same entry in the same mode and nothing changed since
 //    (FormToRunAgain: no string changed since it began, the list's layout,
 //    the cursor and the form as they were, and the form either calls no
-//    entry and keeps no history or has a quiet program whose calls still
-//    hold), its program runs at once, without the checks below. A point
-//    that would fail or give no number shows nothing and takes road 2.
+//    entry and keeps no history (CompiledEntry::m_runsAgain) or has a quiet
+//    program whose calls still hold), its program runs at once, without the
+//    checks below. A point that would fail, give no number or restart the
+//    reading (a branch still to be rewritten) shows nothing and takes road
+//    2; after a restart the form waits for its next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after
-//    the first, under one floating-point guard.
+//    the first, under one floating-point guard. A point leaves its guard
+//    without reading the control register where its finite result shows
+//    that no error flag was raised (CompiledEntry::m_flagsReachResult,
+//    LeaveFpuGuard).
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by

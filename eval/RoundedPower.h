@@ -150,6 +150,18 @@ namespace powerdetail {
 /// normal, and |k ln a| <= 665, where pow is off by less than 0.54 units.
 inline constexpr double kPowerBaseLimit[9] = {0.0,     0x1p960, 0x1p480, 0x1p320, 0x1p240,
                                               0x1p192, 0x1p160, 0x1p137, 0x1p120};
+/// The magnitude up to which |k ln a| stays below 84 (2^(120/k), as the
+/// cube's 2^40): pow is off by less than 0.515 units there, so the exact
+/// power may lie up to 0.48 units from the double given.
+inline constexpr double kModerateBaseLimit[9] = {0.0, 0x1p120, 0x1p60, 0x1p40, 0x1p30, 0x1p24, 0x1p20, 0x1p17, 0x1p15};
+
+/// How near the k-th power of a base of that magnitude must lie to a
+/// double for pow to give that double (see CubeBound).
+inline double PowerBound(double magnitude, int k)
+{
+    const double limit = kModerateBaseLimit[k];
+    return magnitude >= 1.0 / limit && magnitude <= limit ? 0.48 : 0.45;
+}
 
 /// The power as RoundedIntegerPower describes it, with product() forming
 /// exact products.
@@ -186,9 +198,10 @@ inline bool RoundedIntegerPowerWith(double a, int n, double& out, Product produc
         value = r + correction; // r may lie a unit off the nearest
         rest = (r - value) + correction;
     }
-    // pow is off by less than 0.54 units, so where the exact power lies
-    // within 0.45 units of value, pow gives value.
-    if (!NearDouble(value, rest, 0.45))
+    // pow is off by less than 0.54 units (0.515 for moderate magnitudes),
+    // so where the exact power lies within 0.45 units of value (0.48), pow
+    // gives value.
+    if (!NearDouble(value, rest, PowerBound(magnitude, k)))
         return false;
     out = value;
     return true;
@@ -226,7 +239,7 @@ __attribute__((target("fma"))) inline bool FusedRoundedIntegerPower(double a, in
         value = r + correction;
         rest = (r - value) + correction;
     }
-    if (!NearDouble(value, rest, 0.45))
+    if (!NearDouble(value, rest, PowerBound(magnitude, k)))
         return false;
     out = value;
     return true;

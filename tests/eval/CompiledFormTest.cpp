@@ -4,10 +4,12 @@
 // code, position, entry index, flag, cached value, text, argument and used
 // entry, in both keep-text modes and both kinds of evaluator.
 #include "EvalTestSupport.h"
+#include "eval/FpuGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -794,6 +796,48 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
     }
 }
 
+// Point by point, the quick way too, an evaluation leaves the caller's
+// floating-point state as it found it: the flags the caller had up stay up,
+// none raised inside shows (also where the result is a number, as 1/x^4 of
+// a huge x), and exceptions the caller let trap do not trap inside.
+TYPED_TEST(CompiledForm, PointByPointLeavesTheCallersFloatingPointState)
+{
+    const char16_t* texts[] = {u"3*X^3-2*X^2+X-7", u"1/(X*X*X*X)",          u"X*X*X*X-X*X*X*X",
+                               u"EXP(X)+LN(X)",    u"IF(X<5, -X, SQRT(X))", u"IF(X*X*X*X>0, 1, 2)"};
+    const double xs[] = {2.0, 3.0, 1e100, 4.0, -1.0, 0.0, 1000.0, 5.0};
+    constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    for (const char16_t* text : texts) {
+        TypeParam parser;
+        FunctionArrObj list;
+        FillList(list, {{u"[f]", u"", text}});
+        parser.SetFunctionList(&list);
+        for (int round = 0; round < 3; ++round) {
+            const bool callersFlag = round == 1;
+            for (double x : xs) {
+                SCOPED_TRACE(U8(text) + " x " + std::to_string(x) + " round " + std::to_string(round));
+                std::feclearexcept(FE_ALL_EXCEPT);
+                if (callersFlag) {
+                    volatile double zero = 0.0;
+                    volatile double r = 1.0 / zero;
+                    (void)r;
+                }
+#ifdef KV_FPU_MXCSR
+                if (round == 2)
+                    _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK & ~_MM_MASK_OVERFLOW); // would trap inside
+#endif
+                EvalEntry(parser, list, 1, x);
+#ifdef KV_FPU_MXCSR
+                const unsigned int mask = _MM_GET_EXCEPTION_MASK();
+                _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK);
+                EXPECT_EQ(mask, round == 2 ? _MM_MASK_MASK & ~_MM_MASK_OVERFLOW : _MM_MASK_MASK);
+#endif
+                EXPECT_EQ(std::fetestexcept(kErrorFlags), callersFlag ? FE_DIVBYZERO : 0);
+            }
+        }
+    }
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 // A run of points (EvaluateRun, and EvaluateRunOf with a y and a helper
 // value per point, as sums, Fourier coefficients, families and graphs made
 // from another graph's points evaluate) gives what as many evaluations one
@@ -806,6 +850,8 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
         {{u"[f]", u"", u"3*X^3-2*X^2+X-7"}},
         // A root of a negative value fails in the real evaluator.
         {{u"[f]", u"", u"IF(X<0.5, -X, SQRT(X-1))"}},
+        // The third argument, never taken, is still to be rewritten.
+        {{u"[f]", u"", u"IF(X<5, -X, SQRT(X))"}},
         {{u"[f]", u"", u"1/(X-2)"}},
         {{u"[f]", u"", u"EXP(X*400)"}}, // too large from x = 1.775 on
         // Calls made quietly, one of them failing for x < 1.
@@ -872,7 +918,8 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
                 // The quick way served where no point needs the whole way:
                 // after the first point (which builds the form and so makes
                 // strings) and the one after it (which checks it anew).
-                if (chunk == 14 && entries.back().text == u"3*X^3-2*X^2+X-7") {
+                if (chunk == 14 &&
+                    (entries.back().text == u"3*X^3-2*X^2+X-7" || entries.back().text == u"IF(X<5, -X, SQRT(X))")) {
                     EXPECT_LE(runs, 2);
                 }
             }
