@@ -172,8 +172,8 @@ bool KVDesktopExport::Export(const KVDesktopFileType& type, bool runTools)
 
     const std::vector<unsigned char> icon = DocumentIconPng();
     const char* mime = MimePackage();
-    const bool ok = WriteFile(MimePackagePath(), mime, std::strlen(mime)) && WriteText(DesktopEntryPath(), desktop) && !icon.empty() &&
-        WriteFile(IconPath(), icon.data(), icon.size());
+    const bool ok = WriteFile(MimePackagePath(), mime, std::strlen(mime)) && WriteText(DesktopEntryPath(), desktop) &&
+        !icon.empty() && WriteFile(IconPath(), icon.data(), icon.size());
     if (!ok) {
         Remove(false);
         return false;
