@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/statbox.h>
 
 #include <string>
@@ -148,6 +149,39 @@ TEST_F(PanelColumnProgram, EveryButtonOfEveryCombinationOfPanelsIsReachableWhole
                     << what << " at " << Describe(inColumn) << " in a column of " << column->GetClientSize().y;
             }
         }
+    }
+}
+
+TEST_F(PanelColumnProgram, TheWheelOverAChoiceScrollsTheColumnAndLeavesTheChoice)
+{
+    for (const SidePanel& panel : kPanels)
+        Show(panel, true);
+    KVPanelColumn* column = m_Child->GetPanelColumn();
+    ASSERT_GT(column->GetVirtualSize().y, column->GetClientSize().y) << "the column scrolls";
+    auto* conversion = wxDynamicCast(m_View->FindSidePanel("pnlEinzelwert")->FindWindow(XRCID("ID_CONV")), wxChoice);
+    ASSERT_NE(conversion, nullptr);
+    const int chosen = conversion->GetSelection();
+    column->Scroll(-1, 0);
+    m_Edit->SetFocus();
+    // One notch down, as the toolkit reports it, with the pointer over the
+    // choice that the scrolling brought there.
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(conversion);
+    wheel.m_wheelRotation = -120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_linesPerAction = 3;
+    conversion->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_FALSE(wheel.GetSkipped()) << "taken from the choice";
+    EXPECT_EQ(column->GetViewStart().y, 3);
+    EXPECT_EQ(conversion->GetSelection(), chosen);
+    // The choice the user works in keeps the wheel.
+    conversion->SetFocus();
+    editortest::Yield();
+    if (wxWindow::FindFocus() == conversion) {
+        wheel.Skip(false);
+        conversion->GetEventHandler()->ProcessEvent(wheel);
+        EXPECT_TRUE(wheel.GetSkipped());
+        EXPECT_EQ(column->GetViewStart().y, 3);
     }
 }
 
