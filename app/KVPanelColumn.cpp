@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/KVPanelColumn.h"
 
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
@@ -56,6 +58,32 @@ int KVPanelColumn::LeastHeight(wxWindow* panel)
     return std::max(0, own - std::max(0, before - sizer->GetMinSize().GetHeight()));
 }
 
+void KVPanelColumn::TakeWheelFromChoices(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (wxDynamicCast(child, wxChoice) || wxDynamicCast(child, wxComboBox)) {
+            child->Unbind(wxEVT_MOUSEWHEEL, &KVPanelColumn::OnChoiceWheel, this); // once each
+            child->Bind(wxEVT_MOUSEWHEEL, &KVPanelColumn::OnChoiceWheel, this);
+        }
+        TakeWheelFromChoices(child);
+    }
+}
+
+void KVPanelColumn::OnChoiceWheel(wxMouseEvent& event)
+{
+    // Scrolling the column with the wheel brings choices under the pointer:
+    // they would turn over unasked. One the user works in keeps the wheel.
+    const auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!control || control->HasFocus() || GetVirtualSize().GetHeight() <= GetClientSize().GetHeight() ||
+        event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelDelta() == 0) {
+        event.Skip();
+        return;
+    }
+    int column = 0, row = 0;
+    GetViewStart(&column, &row);
+    Scroll(-1, std::max(0, row - event.GetWheelRotation() / event.GetWheelDelta() * event.GetLinesPerAction()));
+}
+
 int KVPanelColumn::Arrange(int x, int y, int room)
 {
     // Panels that are gone are forgotten (a new window may get the same
@@ -107,6 +135,7 @@ int KVPanelColumn::Arrange(int x, int y, int room)
         total += heights.back();
     }
     SetVirtualSize(width, total);
+    TakeWheelFromChoices(this);
     int top = 0;
     for (size_t i = 0; i < panels.size(); ++i) {
         wxWindow* panel = panels[i];

@@ -43,4 +43,8 @@ private:
 
     /// The height panel needs with its lists at kListRows rows.
     static int LeastHeight(wxWindow* panel);
+    /// The wheel over a choice that has not the focus scrolls the column
+    /// while the column scrolls, instead of turning the choice over.
+    void TakeWheelFromChoices(wxWindow* window);
+    void OnChoiceWheel(wxMouseEvent& event);
 };

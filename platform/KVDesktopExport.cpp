@@ -8,33 +8,11 @@
 #include <wx/mstream.h>
 #include <wx/utils.h>
 
+#include <cstring>
+
 namespace {
 
 const char* const kIconName = "application-x-kalvora";
-
-wxString XmlEscape(const wxString& text)
-{
-    wxString out;
-    for (wxUniChar c : text) {
-        switch (c.GetValue()) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 bool HasControlChar(const wxString& text)
 {
@@ -181,15 +159,8 @@ std::vector<unsigned char> KVDesktopExport::DocumentIconPng()
 bool KVDesktopExport::Export(const KVDesktopFileType& type, bool runTools)
 {
     const wxString exec = QuoteExecArgument(type.m_ProgramPath);
-    if (exec.empty() || HasControlChar(type.m_MimeType) || HasControlChar(type.m_Description) ||
-        HasControlChar(type.m_Pattern))
+    if (exec.empty() || HasControlChar(type.m_MimeType) || HasControlChar(type.m_Description))
         return false;
-
-    const wxString mime = wxString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") +
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n" + "  <mime-type type=\"" +
-        XmlEscape(type.m_MimeType) + "\">\n" + "    <comment>" + XmlEscape(type.m_Description) + "</comment>\n" +
-        "    <icon name=\"" + kIconName + "\"/>\n" + "    <glob pattern=\"" + XmlEscape(type.m_Pattern) + "\"/>\n" +
-        "  </mime-type>\n" + "</mime-info>\n";
 
     // The desktop entry's strings take no line breaks (checked above); a
     // backslash in the description is doubled as the format asks.
@@ -200,8 +171,9 @@ bool KVDesktopExport::Export(const KVDesktopFileType& type, bool runTools)
         "MimeType=" + type.m_MimeType + ";\n" + "Terminal=false\n" + "Categories=Education;Science;Math;\n";
 
     const std::vector<unsigned char> icon = DocumentIconPng();
-    const bool ok = WriteText(MimePackagePath(), mime) && WriteText(DesktopEntryPath(), desktop) && !icon.empty() &&
-        WriteFile(IconPath(), icon.data(), icon.size());
+    const char* mime = MimePackage();
+    const bool ok = WriteFile(MimePackagePath(), mime, std::strlen(mime)) && WriteText(DesktopEntryPath(), desktop) &&
+        !icon.empty() && WriteFile(IconPath(), icon.data(), icon.size());
     if (!ok) {
         Remove(false);
         return false;

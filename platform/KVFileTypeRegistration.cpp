@@ -109,10 +109,10 @@ bool KVFileTypeRegistration::RegisterFileType(const wxString& programPath, const
     if (log.IsOpened())
         log.Close();
     if (ok && !m_DataHome.empty()) {
-        wxString description, pattern = "*.rud";
+        wxString description;
         m_Store.GetValue(kRows[0].m_Key, "", description);
         KVDesktopExport desktop(m_DataHome);
-        if (!desktop.Export({kDesktopMimeType, description, pattern, programPath}, m_RunTools)) {
+        if (!desktop.Export({kDesktopMimeType, description, programPath}, m_RunTools)) {
             m_Reporter.ShowError("Error writing the desktop files of the document type", "Kalvora");
             ok = false;
         }

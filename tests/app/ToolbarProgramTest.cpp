@@ -4,6 +4,7 @@
 // the document's diagram. What the tool did is checked where the user sees
 // it. Runs under Xvfb.
 #include "app/KVDocManager.h"
+#include "app/MyFrame.h"
 #include "app/services/KVFontDialog.h"
 #include "app/services/KVHelpController.h"
 #include "diagram/DiagDataObj.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
 #include <wx/fdrepdlg.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/prntbase.h>
@@ -360,6 +362,56 @@ TEST_F(ToolbarProgram, DiagramToolbarFitsALineThroughTypedPoints)
     Diag("ICM_APPROXIMATIONFUNCTION");
     ASSERT_EQ(user.m_Titles.size(), 1u);
     EXPECT_EQ(Text(*m_Edit), u"[a] = 2\r\n[p] = 1+2*x\r\n");
+}
+
+TEST_F(ToolbarProgram, AfterAFileThatIsNotADocumentFailsToOpenOnlyNewOpenAndHelpAreOn)
+{
+    // The document's diagram has the diagram tools on.
+    wxToolBar& diag = *wxGetApp().m_diagToolBar;
+    wxToolBar& main = *wxGetApp().m_mainToolBar;
+    ASSERT_TRUE(Tool(diag, "CMD_NEWGRAPH")->IsEnabled());
+    menutest::Choose(FrameOf(*m_View), "File/Close");
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(wxGetApp().GetDocManager()->GetDocumentsVector().empty());
+
+    // A picture renamed to a document, opened from the main frame's menu.
+    const wxString path = m_Program.Dir().File("picture.rud");
+    {
+        wxFFile file(path, "wb");
+        const char bytes[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR not a document";
+        ASSERT_EQ(file.Write(bytes, sizeof bytes - 1), sizeof bytes - 1);
+    }
+    RecordingMessages messages;
+    messages.m_FileAnswers = {path};
+    MyFrame& frame = *wxGetApp().GetMainFrame();
+    menutest::Choose(frame, "File/Open...");
+    ASSERT_EQ(messages.m_Shown.size(), 1u);
+    EXPECT_TRUE(messages.m_Shown[0].m_Text.StartsWith("Error reading file")) << messages.m_Shown[0].m_Text;
+    wxTheApp->ProcessIdle(); // the failed document's frame goes
+    EXPECT_TRUE(wxGetApp().GetDocManager()->GetDocumentsVector().empty());
+    EXPECT_EQ(frame.GetActiveChild(), nullptr);
+
+    // The tools as the idle pass leaves them, no update forced.
+    wxTheApp->ProcessIdle();
+    for (wxToolBar* bar : {&main, &diag}) {
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+            const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+            if (tool->IsSeparator() || tool->IsControl())
+                continue;
+            const int id = tool->GetId();
+            const bool needsNoDocument = id == wxID_NEW || id == wxID_OPEN || id == wxID_HELP_CONTENTS;
+            EXPECT_EQ(tool->IsEnabled(), needsNoDocument) << wxXmlResource::FindXRCIDById(id);
+        }
+    }
+    // The menu entries that act on a document are off, the others on.
+    for (const char* entry : {"File/Save", "File/Save as...", "File/Close", "File/Close all", "File/Page setup...",
+                              "File/Print...", "File/Page view", "File/Send to...", "Extras/Play macro...",
+                              "Extras/Record macro", "Extras/End macro recording..."}) {
+        ASSERT_NE(menutest::Entry(frame, entry), nullptr) << entry;
+        EXPECT_FALSE(menutest::Enabled(frame, entry)) << entry;
+    }
+    for (const char* entry : {"File/New", "File/Open...", "Extras/Options...", "Help/Contents"})
+        EXPECT_TRUE(menutest::Enabled(frame, entry)) << entry;
 }
 
 } // namespace

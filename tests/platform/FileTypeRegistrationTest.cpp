@@ -181,7 +181,7 @@ TEST_F(RegistrationTest, RegisterWritesTableAndDesktopFilesUnregisterRemovesThem
     EXPECT_NE(entry.Find("MimeType=application/x-kalvora;\n"), wxNOT_FOUND);
     const wxString mime = ReadFile(desktop.MimePackagePath());
     EXPECT_NE(mime.Find("<glob pattern=\"*.rud\"/>"), wxNOT_FOUND);
-    EXPECT_NE(mime.Find("<comment>Kalvora Arbeitsblatt</comment>"), wxNOT_FOUND);
+    EXPECT_NE(mime.Find("<comment>Kalvora worksheet</comment>"), wxNOT_FOUND);
     const wxString icon = ReadFile(desktop.IconPath());
     EXPECT_TRUE(icon.StartsWith("\x89PNG") || wxFileName::GetSize(desktop.IconPath()) > 100u);
 
@@ -200,6 +200,58 @@ TEST_F(RegistrationTest, RegisterWritesTableAndDesktopFilesUnregisterRemovesThem
     for (const wxString& f : FilesBelow(DataHome()))
         EXPECT_TRUE(f.StartsWith(DataHome() + "/mime/") || f.StartsWith(DataHome() + "/applications/mimeinfo.cache"))
             << f;
+}
+
+// The type gio gives path on a desktop that knows the system's types and
+// those below dataHome; empty when gio cannot tell.
+wxString ContentType(const wxString& path, const wxString& dataHome)
+{
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["XDG_DATA_HOME"] = dataHome;
+    env.env["XDG_DATA_DIRS"] = "/usr/share";
+    wxArrayString output;
+    const wxString command = "gio info -a standard::content-type \"" + path + "\"";
+    if (wxExecute(command, output, wxEXEC_SYNC | wxEXEC_NOEVENTS, &env) != 0)
+        return wxString();
+    for (wxString line : output)
+        if (line.Trim(false).StartsWith("standard::content-type: ", &line))
+            return line.Trim();
+    return wxString();
+}
+
+TEST_F(RegistrationTest, TheUsersPackageIsTheInstalledOneAndKnowsADocumentWithoutItsName)
+{
+    KVRegistryStore store(StorePath());
+    CollectingReporter reporter;
+    KVFileTypeRegistration reg(store, reporter, DataHome());
+    ASSERT_TRUE(reg.RegisterFileType("/opt/kv/kalvora"));
+    const wxString written = ReadFile(KVDesktopExport(DataHome()).MimePackagePath());
+    EXPECT_EQ(written, ReadFile(KV_TEST_DATA_DIR "/../../resources/desktop/kalvora.xml"));
+    EXPECT_NE(written.Find("<mime-type type=\"application/x-kalvora\">"), wxNOT_FOUND);
+    EXPECT_NE(written.Find("<root-XML namespaceURI=\"\" localName=\"Kalvora_Document\"/>"), wxNOT_FOUND);
+    EXPECT_NE(written.Find("<match type=\"string\" value=\"Kalvora Dokument V \" offset=\"0\"/>"), wxNOT_FOUND);
+
+    // Renamed copies as the desktop sees them once it has read the package.
+    const wxString folder = m_Dir.Path() + "/documents/";
+    wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(wxCopyFile(KV_TEST_DATA_DIR "/document/handwritten.rud", folder + "saved-copy"));
+    ASSERT_TRUE(wxCopyFile(KV_TEST_DATA_DIR "/document/legacy-v5.kvd", folder + "older-copy"));
+    wxFFile(folder + "other-xml", "wb").Write(wxString("<?xml version=\"1.0\"?>\n<html/>\n"));
+    wxFFile(folder + "other-text", "wb").Write(wxString("Some V 5 text\n"));
+    if (!wxFileExists(DataHome() + "/mime/mime.cache") || ContentType(folder + "other-text", DataHome()).empty())
+        GTEST_SKIP() << "no update-mime-database or no gio";
+    const struct {
+        const char* file;
+        const char* type;
+    } cases[] = {
+        {"saved-copy", "application/x-kalvora"},
+        {"older-copy", "application/x-kalvora"},
+        {"other-xml", "text/html"},
+        {"other-text", "text/plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ContentType(folder + c.file, DataHome()), c.type) << c.file;
 }
 
 TEST_F(RegistrationTest, UnregisterWithNothingRegisteredReportsEachDistinctKey)

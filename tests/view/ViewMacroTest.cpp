@@ -4,6 +4,7 @@
 #include "tests/view/DocumentViewHost.h"
 
 #include "base/FontRec.h"
+#include "base/KVXmlNode.h"
 #include "diagramview/TKVGraphControl.h"
 #include "document/KVDaten.h"
 #include "editor/TKVEquationsControl.h"
@@ -15,6 +16,10 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/prntbase.h>
+#include <wx/stopwatch.h>
+#include <wx/uiaction.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -158,6 +163,58 @@ TEST_F(ViewMacro, RecordedDiagramGraphAndFontPlayBackInAnotherDocument)
     EXPECT_EQ(played->GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
     EXPECT_EQ(second->GetFontRecord().m_size, 17);
     EXPECT_FALSE(second->IsPlayingMacro());
+}
+
+TEST_F(ViewMacro, KeyboardUndoIsRecordedOnceAndUndoesWhenPlayed)
+{
+    TKVView* first = NewDocument();
+    ASSERT_NE(first, nullptr);
+    TKVEditSearch* edit = first->GetMainEditor();
+    if (wxWindow::FindFocus() != edit)
+        GTEST_SKIP() << "the display did not give the editor the focus";
+    // Waits (a bounded time) for the display to deliver the keys.
+    auto until = [](const std::function<bool()>& done) {
+        const wxStopWatch watch;
+        while (!done() && watch.Time() < 2000) {
+            wxMilliSleep(5);
+            editortest::Yield();
+        }
+        return done();
+    };
+
+    // Recorded on the fresh line below a line that was there before.
+    edit->InsertText(u"[a] = 1\r\n", false, false, false);
+    RecordingMessages messages;
+    Command(first, "ICM_RECORDMACRO");
+    ASSERT_TRUE(MyMacroRecorder::Get()->IsRecording());
+    wxUIActionSimulator keys;
+    keys.Text("QQ");
+    ASSERT_TRUE(until([&] { return editortest::Text(*edit) == u"[a] = 1\r\nQQ"; }));
+    keys.Char('z', wxMOD_CONTROL);
+    ASSERT_TRUE(until([&] { return editortest::Text(*edit) == u"[a] = 1\r\n"; })) << "Ctrl+Z";
+    // The insert, the selection it left and the undo, once each.
+    std::vector<std::string> steps;
+    for (const KVXmlNode* step = MyMacroRecorder::Get()->GetRoot()->GetChildren(); step; step = step->GetNext())
+        steps.push_back(ToWxString(step->GetName()).utf8_string());
+    EXPECT_EQ(steps, (std::vector<std::string>{"CMD_EDITINSERT", "CMD_SETEDITSELECTION", "wxID_UNDO"}));
+    const wxString path = m_Dir.File("undo.xml");
+    messages.m_FileAnswers.push_back(path);
+    Command(first, "ICM_ENDMACRO");
+    ASSERT_TRUE(wxFileExists(path));
+
+    // Played on the fresh line of another document: what it typed there is
+    // undone, the line above stays.
+    TKVView* second = NewDocument();
+    ASSERT_NE(second, nullptr);
+    TKVEditSearch* played = second->GetMainEditor();
+    played->InsertText(u"[b] = 2\r\n", false, false, false);
+    Play(second, messages, path);
+    ASSERT_TRUE(PlayToEnd());
+    EXPECT_TRUE(messages.m_Shown.empty()) << messages.m_Shown[0].m_Text;
+    EXPECT_EQ(editortest::Text(*played), u"[b] = 2\r\n");
+    // It did type there: redone, the letters come back on that line.
+    ASSERT_TRUE(Command(second, "wxID_REDO"));
+    EXPECT_EQ(editortest::Text(*played), u"[b] = 2\r\nQQ");
 }
 
 TEST_F(ViewMacro, EndingARecordingWithoutANameDiscardsIt)
