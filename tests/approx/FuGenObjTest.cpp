@@ -2,8 +2,8 @@
 // The approximation functions as tables: points in, formula text out, and
 // the text read back by the evaluator at the points.
 #include "approx/FuGenObj.h"
-#include "eval/ParserBaseObj.h"
 #include "FormulaValue.h"
+#include "eval/ParserBaseObj.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // The exponential through three points: its text, read back at the points,
 // and the point sets it refuses.
 #include "approx/ThreePointExponential.h"
+#include "FormulaValue.h"
 #include "base/ZahlFormatObj.h"
 #include "eval/ParserBaseObj.h"
-#include "FormulaValue.h"
 
 #include <gtest/gtest.h>
 
