@@ -91,6 +91,17 @@ function(kv_test_options target)
   target_compile_options(${target} PRIVATE ${KV_TEST_OPTIONS})
 endfunction()
 
+# Test binaries are built from batches of their sources (unity build): each
+# unit pays a few seconds for the GoogleTest and toolkit headers, even
+# precompiled, which was a third of a test's compile time. The build without
+# precompiled headers compiles every source alone, so that it still finds a
+# file that does not include what it uses.
+if(KV_PCH OR KV_FUZZ)
+  set(KV_UNITY_TESTS ON)
+else()
+  set(KV_UNITY_TESTS OFF)
+endif()
+
 function(kv_pch_host name)
   cmake_parse_arguments(H "TEST" "" "HEADERS;LIBS" ${ARGN})
   add_library(${name} OBJECT ${KV_EMPTY_SOURCE})
@@ -160,6 +171,12 @@ function(kv_add_test name)
     set_property(GLOBAL APPEND PROPERTY KV_TEST_SOURCES ${path})
   endforeach()
   add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KV_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  if(KV_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source but the first counts as included, so GCC
+    # would take each fixture of an anonymous namespace for a header's.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
   kv_test_options(${name})
   target_include_directories(${name} PRIVATE ${KV_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})

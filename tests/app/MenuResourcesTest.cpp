@@ -3,6 +3,7 @@
 #include "app/services/MenuFactory.h"
 #include "resources/EmbeddedPictures.h"
 #include "resources/EmbeddedResources.h"
+#include "tests/support/ResourceSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/filehistory.h>
@@ -19,16 +20,6 @@
 #include <vector>
 
 namespace {
-
-void LoadResourcesOnce()
-{
-    static bool loaded = false;
-    if (!loaded) {
-        wxXmlResource::Get()->InitAllHandlers();
-        InitEmbeddedResources();
-        loaded = true;
-    }
-}
 
 enum class Kind { Normal, Check, Submenu, Separator };
 

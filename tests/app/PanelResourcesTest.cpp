@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The side panels of the embedded resources: their title line.
 #include "resources/EmbeddedResources.h"
+#include "tests/support/ResourceSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
@@ -9,20 +10,6 @@
 #include <wx/xrc/xmlres.h>
 
 #include <memory>
-
-namespace {
-
-void LoadResourcesOnce()
-{
-    static bool loaded = false;
-    if (!loaded) {
-        wxXmlResource::Get()->InitAllHandlers();
-        InitEmbeddedResources();
-        loaded = true;
-    }
-}
-
-} // namespace
 
 // The help and close buttons of every side panel are flat pictures as high
 // as their bitmap, so all panels show the same slim title line; a framed

@@ -2,6 +2,7 @@
 // The approximation functions as tables: points in, formula text out, and
 // the text read back by the evaluator at the points.
 #include "approx/FuGenObj.h"
+#include "FormulaValue.h"
 #include "eval/ParserBaseObj.h"
 
 #include <gtest/gtest.h>
@@ -34,15 +35,6 @@ std::string Utf8(const RVPStr& text)
     for (const char16_t c : text.View())
         out += static_cast<char>(c); // the formulas are ASCII but for the micro prefix
     return out;
-}
-
-/// The formula's value at x, read by the real evaluator; NaN when it
-/// cannot be evaluated.
-double ValueAt(const RVPStr& formula, double x)
-{
-    ParserBaseObj<double> parser;
-    double out = 0;
-    return parser.TryEvaluateText(formula.Buffer(), x, &out) ? out : std::nan("");
 }
 
 // ---- Reading points -------------------------------------------------------

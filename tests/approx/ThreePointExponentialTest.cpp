@@ -2,6 +2,7 @@
 // The exponential through three points: its text, read back at the points,
 // and the point sets it refuses.
 #include "approx/ThreePointExponential.h"
+#include "FormulaValue.h"
 #include "base/ZahlFormatObj.h"
 #include "eval/ParserBaseObj.h"
 
@@ -18,13 +19,6 @@ std::string Ascii(const RVPStr& text)
     for (const char16_t c : text.View())
         out += static_cast<char>(c);
     return out;
-}
-
-double ValueAt(const RVPStr& formula, double x)
-{
-    ParserBaseObj<double> parser;
-    double out = 0;
-    return parser.TryEvaluateText(formula.Buffer(), x, &out) ? out : std::nan("");
 }
 
 TEST(ThreePointExponential, GoesThroughTheThreePoints)
