@@ -257,6 +257,23 @@ void SolverObj::DivideByCoefficient(std::u16string& coefficient, std::u16string&
         c.clear();
         return;
     }
+    if (ReadConstantSummand(c, divisor)) {
+        // A number coefficient (5\4) is no compound constant: every summand
+        // takes its reciprocal as a number factor, folded exactly, so long
+        // eliminations keep numbers and never name them.
+        if (divisor == 0) {
+            SetError(kSolverDivisionByZero);
+            return;
+        }
+        std::u16string reciprocal;
+        ConstantToTokens(1 / divisor, reciprocal);
+        if (e.empty())
+            e = SymbolToken(u'#', u"0");
+        else
+            MultiplyBy(e, u'*', reciprocal);
+        c.clear();
+        return;
+    }
     if (c.size() > 3) {
         c = u"(" + c + u")";
     } else if (!c.empty()) {

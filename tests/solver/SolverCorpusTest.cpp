@@ -501,6 +501,7 @@ TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
              << ", \"gating\": " << (c.gating ? "true" : "false") << "}\n";
     }
     file.close();
+    std::system(("cp '" + path + "' /tmp/i44_results.jsonl").c_str()); // TEMP
 
     if (std::system("python3 -c 'import sympy' >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "python3 with SymPy is not installed (scripts/deps installs python3-sympy)";
