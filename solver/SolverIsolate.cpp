@@ -78,6 +78,7 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     // A term whose coefficient is the number 0 (0*x): dividing by it is no
     // solution, whatever the rules make of the term.
     bool zeroCoefficient = false;
+    const RVPStr conditionsBefore = m_avoidLabelDivisors ? m_conditions : RVPStr();
 
     for (const bool onLeft : {true, false}) {
         const std::u16string& side = onLeft ? left : right;
@@ -179,6 +180,16 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     SumConstants(coefficient);
     CombineLikeSummands(coefficient);
     CombineLikeSummands(rest);
+    if (m_avoidLabelDivisors && degree == 0) {
+        for (const std::u16string& factor : CommonFactors(rest, coefficient)) {
+            if (factor[0] == u'*' && HoldsUnsolvedLabel(factor, true)) {
+                // The conditions of this try go with it.
+                m_conditions = conditionsBefore;
+                m_avoidedLabelDivisor = true;
+                return label.clear();
+            }
+        }
+    }
     if (degree == 0) {
         CancelCommonFactors(rest, coefficient);
         if (m_shorting)

@@ -810,13 +810,13 @@ void SolverObj::AppendZeroSolution()
     AppendResultEquation(m_searchedLabel.View(), u"0");
 }
 
-bool SolverObj::HoldsUnsolvedLabel(std::u16string_view operand) const
+bool SolverObj::HoldsUnsolvedLabel(std::u16string_view operand, bool searchedOnly) const
 {
-    const auto unsolved = [this](std::u16string_view label) {
+    const auto unsolved = [this, searchedOnly](std::u16string_view label) {
         if (label.size() < 2 || label[1] == u'@')
             return false;
         const RVPStr text(std::u16string(label).c_str());
-        return text == m_searchedLabel || !m_knownLabels.count(text);
+        return text == m_searchedLabel || (!searchedOnly && !m_knownLabels.count(text));
     };
     for (size_t i = 0; i + 1 < operand.size(); ++i) {
         if (!IsOperandKind(operand[i]))

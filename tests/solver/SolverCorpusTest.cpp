@@ -212,6 +212,19 @@ std::vector<Case> BuildCorpus()
         c.exact = true;
         corpus.push_back(c);
     }
+    // ... and behind a label to eliminate: y = 3 holds only where x <> 0.
+    const std::vector<std::pair<std::string, std::string>> behind[] = {
+        {{"[x]*[y]", "[x]*3"}, {"[y]+[z]", "[a]"}, {"[z]", "[b]"}},
+        {{"[x]*[y]", "3*[x]"}, {"[x]+[y]", "5"}}, // x = 2 as well
+    };
+    for (const auto& equations : behind) {
+        Case c{"common factor behind y", equations, "x", {"a", "b"}, {{"x", 0}, {"a", 1.5}, {"b", 2}}};
+        c.point["y"] = equations.size() == 3 ? -0.5 : 5;
+        c.point["z"] = 2;
+        c.family = "common factor";
+        c.exact = true;
+        corpus.push_back(c);
+    }
 
     // a*x+b = c and a/x = b with known labels.
     for (int k = 0; k < 4; ++k) {

@@ -85,6 +85,13 @@ TEST(SolverExact, ResultTexts)
         {"common factor with parameter", {{u"[x]*[a]", u"[x]*3"}}, u"x", u"a", u"[x]=0\n"},
         {"squared common factor", {{u"[x]*[x]*5", u"[x]*[x]*2"}}, u"x", u"", u"[x]=0\n"},
         {"zero in a system", {{u"2*[x]+[y]", u"3"}, {u"[x]-[y]", u"-3"}}, u"x", u"", u"[x]=0\n"},
+        // Eliminating [y] from x*y = x*3 would divide by x: the other
+        // equation goes first, in either order.
+        {"zero behind an eliminated label", {{u"[x]*[y]", u"[x]*3"}, {u"[y]", u"[a]+2"}}, u"x", u"a", u"[x]=0\n"},
+        {"zero behind an eliminated label, second", {{u"[y]", u"[a]+2"}, {u"[x]*[y]", u"[x]*3"}}, u"x", u"a",
+         u"[x]=0\n"},
+        {"eliminated label times the searched one", {{u"[x]*[y]", u"3"}, {u"[y]", u"[a]+2"}}, u"x", u"a",
+         u"[x]=3\\([a]+2)\n"},
         // Decimals are the fractions they write.
         {"decimal constant", {{u"[y]", u"([x]+3.5)/3"}}, u"x", u"y", u"[x]=[y]*3-7\\2\n"},
         {"decimal quotient", {{u"3*[x]", u"6.5"}}, u"x", u"", u"[x]=13\\6\n"},
