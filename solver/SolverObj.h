@@ -270,6 +270,8 @@ public:
 
 private:
     void AddCondition(std::u16string_view prefix, std::u16string_view operand);
+    /// The same for a divisor given as formula text.
+    void AddConditionText(std::u16string_view prefix, std::u16string_view text);
     bool ClearPass(std::u16string& scanned, std::u16string& other, int& steps);
     void SimplifyFactorList(std::vector<std::u16string>& factors);
     void FoldAllNumbers(std::vector<std::u16string>& factors);
@@ -299,6 +301,8 @@ private:
     /// With a nested division on either side: left = right becomes
     /// numerator(left) * denominator(right) = numerator(right) *
     /// denominator(left), each side multiplied by every denominator once.
+    /// Every denominator that holds a label is recorded as an " ElimDiv: "
+    /// condition.
     void ClearNestedFractions(std::u16string& left, std::u16string& right);
     /// True when root put for label makes one of the denominators (formula
     /// texts) 0. Leaves no condition, protocol line or error behind.

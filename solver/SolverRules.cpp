@@ -72,7 +72,12 @@ std::u16string SolverObj::NumberToken(const mpz_class& value)
 
 void SolverObj::AddCondition(std::u16string_view prefix, std::u16string_view operand)
 {
-    const std::u16string line = std::u16string(prefix) + TokensToText(operand) + u" <> 0\r\n";
+    AddConditionText(prefix, TokensToText(operand));
+}
+
+void SolverObj::AddConditionText(std::u16string_view prefix, std::u16string_view text)
+{
+    const std::u16string line = std::u16string(prefix) + std::u16string(text) + u" <> 0\r\n";
     m_conditions.Append(line.c_str(), static_cast<uint32_t>(line.size()));
 }
 

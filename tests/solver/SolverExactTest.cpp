@@ -134,3 +134,19 @@ TEST(SolverExact, RootsWhereADenominatorIsZeroAreDroppedAndListed)
     // x/(x-1) = 1/(x-1) has no solution at all.
     EXPECT_EQ(Solve({"only a false root", {{u"[x]/([x]-1)", u"1/([x]-1)"}}, u"x", u"", u"", kSolverNotSolved}), u"");
 }
+
+TEST(SolverExact, NestedFractionsRecordTheirDenominators)
+{
+    // Cleared at once, the fraction still depends on each of its
+    // denominators, as brackets cleared one by one do.
+    FunctionArrObj list;
+    list.Add();
+    list.Current().m_label = RVPStr(u"[y]");
+    list.Current().m_expression = RVPStr(ContinuedFraction(3).c_str());
+    SolverObj solver(&list, RVPStr(u"x"), RVPStr(u"y"), RVPStr(), 0, DefaultNumListFormat, nullptr, nullptr);
+    solver.PrepareSolver();
+    while (solver.EliminationStep() && !solver.Failed()) { }
+    EXPECT_TRUE(solver.Solved());
+    EXPECT_EQ(Narrow(solver.Conditions().View()),
+              " ElimDiv: (1+1\\(1+1\\(1+[x]))) <> 0\r\n ElimDiv: (1+1\\(1+[x])) <> 0\r\n ElimDiv: (1+[x]) <> 0\r\n");
+}
