@@ -137,6 +137,16 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
     }
     if (count < 2)
         return; // a single number is no folding (0*[x] stays for the isolation)
+    if (count == 2 && !zero && f[first][0] == u'*' && first + 1 < f.size() && f[first + 1][0] == u'/' &&
+        f[first + 1].size() == 3 && f[first + 1][1] == u'#' && product.get_den() != 1) {
+        // Already a fraction in lowest terms (*9/4): nothing to fold.
+        mpq_class numerator;
+        mpq_class denominator;
+        if (ReadExactNumber(f[first][2], numerator) && ReadExactNumber(f[first + 1][2], denominator) &&
+            numerator > 0 && denominator > 0 && numerator.get_den() == 1 && denominator.get_den() == 1 &&
+            numerator.get_num() == product.get_num() && denominator.get_num() == product.get_den())
+            return;
+    }
     if (zero) {
         // A product with the number 0 vanishes; dividing by it is an error.
         for (const std::u16string& factor : f)
