@@ -142,8 +142,8 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
         // Already a fraction in lowest terms (*9/4): nothing to fold.
         mpq_class numerator;
         mpq_class denominator;
-        if (ReadExactNumber(f[first][2], numerator) && ReadExactNumber(f[first + 1][2], denominator) &&
-            numerator > 0 && denominator > 0 && numerator.get_den() == 1 && denominator.get_den() == 1 &&
+        if (ReadExactNumber(f[first][2], numerator) && ReadExactNumber(f[first + 1][2], denominator) && numerator > 0 &&
+            denominator > 0 && numerator.get_den() == 1 && denominator.get_den() == 1 &&
             numerator.get_num() == product.get_num() && denominator.get_num() == product.get_den())
             return;
     }

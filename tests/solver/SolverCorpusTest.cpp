@@ -510,8 +510,7 @@ TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
             file << (i ? ", " : "") << "[" << Json(out.helpers[i].first) << ", " << Json(out.helpers[i].second) << "]";
         file << "], \"conditions\": " << Json(out.conditions) << ", \"error\": " << out.error
              << ", \"principal\": " << (c.principal ? "true" : "false") << ", \"range\": [" << c.low << ", " << c.high
-             << "], \"family\": " << Json(Wide(c.family)) << ", \"exact\": " << (c.exact ? "true" : "false")
-             << "}\n";
+             << "], \"family\": " << Json(Wide(c.family)) << ", \"exact\": " << (c.exact ? "true" : "false") << "}\n";
     }
     file.close();
 

@@ -88,9 +88,15 @@ TEST(SolverExact, ResultTexts)
         // Eliminating [y] from x*y = x*3 would divide by x: the other
         // equation goes first, in either order.
         {"zero behind an eliminated label", {{u"[x]*[y]", u"[x]*3"}, {u"[y]", u"[a]+2"}}, u"x", u"a", u"[x]=0\n"},
-        {"zero behind an eliminated label, second", {{u"[y]", u"[a]+2"}, {u"[x]*[y]", u"[x]*3"}}, u"x", u"a",
+        {"zero behind an eliminated label, second",
+         {{u"[y]", u"[a]+2"}, {u"[x]*[y]", u"[x]*3"}},
+         u"x",
+         u"a",
          u"[x]=0\n"},
-        {"eliminated label times the searched one", {{u"[x]*[y]", u"3"}, {u"[y]", u"[a]+2"}}, u"x", u"a",
+        {"eliminated label times the searched one",
+         {{u"[x]*[y]", u"3"}, {u"[y]", u"[a]+2"}},
+         u"x",
+         u"a",
          u"[x]=3\\([a]+2)\n"},
         // Decimals are the fractions they write.
         {"decimal constant", {{u"[y]", u"([x]+3.5)/3"}}, u"x", u"y", u"[x]=[y]*3-7\\2\n"},
