@@ -120,11 +120,13 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
     for (size_t k = 0; k < f.size(); ++k) {
         if (f[k].size() != 3 || f[k][1] != u'#' || f[k][2] == kIndexOne)
             continue;
-        mpq_class value;
-        if (!ReadExactNumber(f[k][2], value)) {
+        mpq_class read;
+        const mpq_class* cached = ExactNumber(f[k][2]);
+        if (!cached && !ReadExactNumber(f[k][2], read)) {
             SetError(kSolverConstantOverflow);
             return;
         }
+        const mpq_class& value = cached ? *cached : read;
         if (value == 0) {
             zero = true;
         } else if (f[k][0] == u'*') {
@@ -140,11 +142,11 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
     if (count == 2 && !zero && f[first][0] == u'*' && first + 1 < f.size() && f[first + 1][0] == u'/' &&
         f[first + 1].size() == 3 && f[first + 1][1] == u'#' && product.get_den() != 1) {
         // Already a fraction in lowest terms (*9/4): nothing to fold.
-        mpq_class numerator;
-        mpq_class denominator;
-        if (ReadExactNumber(f[first][2], numerator) && ReadExactNumber(f[first + 1][2], denominator) && numerator > 0 &&
-            denominator > 0 && numerator.get_den() == 1 && denominator.get_den() == 1 &&
-            numerator.get_num() == product.get_num() && denominator.get_num() == product.get_den())
+        const mpq_class* numerator = ExactNumber(f[first][2]);
+        const mpq_class* denominator = ExactNumber(f[first + 1][2]);
+        if (numerator && denominator && *numerator > 0 && *denominator > 0 && numerator->get_den() == 1 &&
+            denominator->get_den() == 1 && numerator->get_num() == product.get_num() &&
+            denominator->get_num() == product.get_den())
             return;
     }
     if (zero) {
@@ -255,6 +257,9 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
         SetError(kSolverConstantOverflow);
         return;
     }
+    // A fraction in lowest terms (*9/4) stays as it is.
+    if (l == u'*' && t == u'/' && a.get_den() == 1 && b.get_den() == 1 && a == c.get_num() && b == c.get_den())
+        return;
     if (c.get_den() != 1) {
         f[i] = l + NumberToken(c.get_num());
         f[j] = (l == u'/' ? u"*" : u"/") + NumberToken(c.get_den());
