@@ -5,6 +5,8 @@
 
 #include "eval/OperandReader.h"
 
+#include <utility>
+
 namespace {
 
 void Append(RVPStr& out, std::u16string_view text)
@@ -132,28 +134,56 @@ bool SolverObj::EliminationStep()
     RVPStr left;
     RVPStr right;
     const auto isSearched = [this](const RVPStr& label) { return label.Length() > 0 && label == m_searchedLabel; };
-    do {
-        x = m_searchedLabel;
-        m_equations->Goto(m_currentIndex);
-        if (!CheckBrackets(*m_equations)) {
-            SetError(kSolverParenthesis);
-            break;
-        }
-        CpxObj& entry = m_equations->Current();
-        if (entry.m_expression.Length() == 0) {
-            x = RVPStr();
-        } else {
-            left = entry.m_label;
-            right = entry.m_expression;
-            if (!HoldsEquation(left))
+    const int start = m_currentIndex;
+    // The first equation passed over because its isolation would divide by
+    // a factor holding an unsolved label.
+    int firstDeferred = 0;
+    // First without dividing by such a factor, then, when no equation allows
+    // that, as it comes.
+    for (const bool avoid : {true, false}) {
+        m_avoidLabelDivisors = avoid;
+        m_currentIndex = start;
+        do {
+            x = m_searchedLabel;
+            m_equations->Goto(m_currentIndex);
+            if (!CheckBrackets(*m_equations)) {
+                SetError(kSolverParenthesis);
+                break;
+            }
+            CpxObj& entry = m_equations->Current();
+            if (entry.m_expression.Length() == 0) {
                 x = RVPStr();
-            else
-                SolveForLabel(left, right, x, true, m_extractConstants, false);
-            if (x.Length() > 0)
-                m_equations->Current().m_flags |= kResultMark;
+            } else {
+                left = entry.m_label;
+                right = entry.m_expression;
+                if (!HoldsEquation(left))
+                    x = RVPStr();
+                else
+                    SolveForLabel(left, right, x, true, m_extractConstants, false);
+                if (avoid && x.Length() == 0 && m_avoidedLabelDivisor && firstDeferred == 0)
+                    firstDeferred = m_currentIndex;
+                m_avoidedLabelDivisor = false;
+                if (x.Length() > 0)
+                    m_equations->Current().m_flags |= kResultMark;
+            }
+            ++m_currentIndex;
+        } while (m_currentIndex < m_equations->Count() && x.Length() == 0 && !isSearched(left) && !Failed());
+        if (x.Length() > 0 || isSearched(left) || Failed())
+            break;
+        firstDeferred = 0;
+    }
+    m_avoidLabelDivisors = false;
+    if (!Failed() && firstDeferred > 0 && m_currentIndex - 1 > firstDeferred) {
+        // The equations passed over wait behind the one solved, which takes
+        // the place of the first of them, so the next step tries them again.
+        for (int i = m_currentIndex - 1; i > firstDeferred; --i) {
+            m_equations->Goto(i);
+            CpxObj& later = m_equations->Current();
+            m_equations->Goto(i - 1);
+            std::swap(later, m_equations->Current());
         }
-        ++m_currentIndex;
-    } while (m_currentIndex < m_equations->Count() && x.Length() == 0 && !isSearched(left) && !Failed());
+        m_currentIndex = firstDeferred + 1;
+    }
 
     bool substituted = false;
     if (!Failed()) {

@@ -33,17 +33,22 @@ void SolverObj::FactorOut(std::u16string& tokens)
         int bestNumberCount = 0;
         std::vector<size_t> bestList;
         std::vector<size_t> bestNumberList;
+        // The factors of every summand, read once a pass.
+        std::vector<std::vector<std::u16string>> factorsOf(list.size());
+        for (size_t i = 1; i < list.size(); ++i)
+            factorsOf[i] = Factors(Rest(list[i]));
         for (size_t i = 1; i < list.size() && !Failed(); ++i) {
-            for (const std::u16string& f : Factors(Rest(list[i]))) {
+            for (const std::u16string& f : factorsOf[i]) {
                 if (seen.count(f))
                     continue;
-                if (f.size() == 3 && m_keepTogetherLabels.count(RVPStr(SymbolOf(f.substr(1)).c_str())))
+                if (f.size() == 3 && !m_keepTogetherLabels.empty() &&
+                    m_keepTogetherLabels.count(RVPStr(SymbolOf(f.substr(1)).c_str())))
                     continue;
                 seen.insert(f);
                 int count = 0;
                 std::vector<size_t> positions{i};
                 for (size_t k = i + 1; k < list.size(); ++k) {
-                    const std::vector<std::u16string> others = Factors(Rest(list[k]));
+                    const std::vector<std::u16string>& others = factorsOf[k];
                     if (std::find(others.begin(), others.end(), f) != others.end()) {
                         ++count;
                         positions.push_back(k);

@@ -200,6 +200,11 @@ void SolverObj::ClearNestedFractions(std::u16string& left, std::u16string& right
 {
     if (!HasNestedDivision(left) && !HasNestedDivision(right))
         return;
+    // Both sides are multiplied by every denominator that holds a label, at
+    // any depth: each must not be 0, as where brackets are cleared one by one.
+    for (const std::u16string* side : {&left, &right})
+        for (const std::u16string& divisor : DivisorsHolding(*side, 0))
+            AddConditionText(u" ElimDiv: ", divisor);
     std::u16string ln, ld, rn, rd;
     ToSingleFraction(left, ln, ld);
     ToSingleFraction(right, rn, rd);

@@ -78,6 +78,7 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     // A term whose coefficient is the number 0 (0*x): dividing by it is no
     // solution, whatever the rules make of the term.
     bool zeroCoefficient = false;
+    const RVPStr conditionsBefore = m_avoidLabelDivisors ? m_conditions : RVPStr();
 
     for (const bool onLeft : {true, false}) {
         const std::u16string& side = onLeft ? left : right;
@@ -179,6 +180,16 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     SumConstants(coefficient);
     CombineLikeSummands(coefficient);
     CombineLikeSummands(rest);
+    if (m_avoidLabelDivisors && degree == 0) {
+        for (const std::u16string& factor : CommonFactors(rest, coefficient)) {
+            if (factor[0] == u'*' && HoldsUnsolvedLabel(factor, true)) {
+                // The conditions of this try go with it.
+                m_conditions = conditionsBefore;
+                m_avoidedLabelDivisor = true;
+                return label.clear();
+            }
+        }
+    }
     if (degree == 0) {
         CancelCommonFactors(rest, coefficient);
         if (m_shorting)
@@ -254,6 +265,23 @@ void SolverObj::DivideByCoefficient(std::u16string& coefficient, std::u16string&
     if (ReadConstantSummand(e, dividend) && dividend == 0) {
         // 0 divided by any coefficient is 0: x*([a]-3) = 0 gives x = 0.
         e = SymbolToken(u'#', u"0");
+        c.clear();
+        return;
+    }
+    if (ReadConstantSummand(c, divisor)) {
+        // A number coefficient (5\4) is no compound constant: every summand
+        // takes its reciprocal as a number factor, folded exactly, so long
+        // eliminations keep numbers and never name them.
+        if (divisor == 0) {
+            SetError(kSolverDivisionByZero);
+            return;
+        }
+        std::u16string reciprocal;
+        ConstantToTokens(1 / divisor, reciprocal);
+        if (e.empty())
+            e = SymbolToken(u'#', u"0");
+        else
+            MultiplyBy(e, u'*', reciprocal);
         c.clear();
         return;
     }

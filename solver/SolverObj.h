@@ -123,9 +123,9 @@ public:
     /// lose the solution x = 0.
     void CancelCommonFactors(std::u16string& first, std::u16string& second, bool equationSides = false);
     /// True when the operand (a token string) holds a label that may still
-    /// be solved for: the searched label or one that is not known. Helper
-    /// labels stand for constants and do not count.
-    bool HoldsUnsolvedLabel(std::u16string_view operand) const;
+    /// be solved for: the searched label or (unless searchedOnly) one that
+    /// is not known. Helper labels stand for constants and do not count.
+    bool HoldsUnsolvedLabel(std::u16string_view operand, bool searchedOnly = false) const;
     /// True for the operand of the searched label or of a power [x]^n of it
     /// (n a positive whole number).
     bool IsPowerOfSearchedLabel(std::u16string_view operand) const;
@@ -270,6 +270,8 @@ public:
 
 private:
     void AddCondition(std::u16string_view prefix, std::u16string_view operand);
+    /// The same for a divisor given as formula text.
+    void AddConditionText(std::u16string_view prefix, std::u16string_view text);
     bool ClearPass(std::u16string& scanned, std::u16string& other, int& steps);
     void SimplifyFactorList(std::vector<std::u16string>& factors);
     void FoldAllNumbers(std::vector<std::u16string>& factors);
@@ -299,6 +301,8 @@ private:
     /// With a nested division on either side: left = right becomes
     /// numerator(left) * denominator(right) = numerator(right) *
     /// denominator(left), each side multiplied by every denominator once.
+    /// Every denominator that holds a label is recorded as an " ElimDiv: "
+    /// condition.
     void ClearNestedFractions(std::u16string& left, std::u16string& right);
     /// True when root put for label makes one of the denominators (formula
     /// texts) 0. Leaves no condition, protocol line or error behind.
@@ -331,6 +335,14 @@ private:
     /// common to both sides is then cancelled and its solution 0 kept as a
     /// result equation of its own.
     bool m_finalSolve = false;
+    /// Set while an elimination step looks for an equation whose label can
+    /// be isolated without cancelling a factor of the searched label that
+    /// its coefficient and the rest share: x*y = 3*x gives y = 3 only where
+    /// x <> 0, and the solution x = 0 would be lost. Such equations wait
+    /// until no other one can be solved.
+    bool m_avoidLabelDivisors = false;
+    /// Set when an isolation was refused for that reason.
+    bool m_avoidedLabelDivisor = false;
     FunctionArrObj* m_equations = nullptr;
     /// The next equation an elimination step tries.
     int m_currentIndex = 1;

@@ -72,7 +72,12 @@ std::u16string SolverObj::NumberToken(const mpz_class& value)
 
 void SolverObj::AddCondition(std::u16string_view prefix, std::u16string_view operand)
 {
-    const std::u16string line = std::u16string(prefix) + TokensToText(operand) + u" <> 0\r\n";
+    AddConditionText(prefix, TokensToText(operand));
+}
+
+void SolverObj::AddConditionText(std::u16string_view prefix, std::u16string_view text)
+{
+    const std::u16string line = std::u16string(prefix) + std::u16string(text) + u" <> 0\r\n";
     m_conditions.Append(line.c_str(), static_cast<uint32_t>(line.size()));
 }
 
@@ -115,11 +120,13 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
     for (size_t k = 0; k < f.size(); ++k) {
         if (f[k].size() != 3 || f[k][1] != u'#' || f[k][2] == kIndexOne)
             continue;
-        mpq_class value;
-        if (!ReadExactNumber(f[k][2], value)) {
+        mpq_class read;
+        const mpq_class* cached = ExactNumber(f[k][2]);
+        if (!cached && !ReadExactNumber(f[k][2], read)) {
             SetError(kSolverConstantOverflow);
             return;
         }
+        const mpq_class& value = cached ? *cached : read;
         if (value == 0) {
             zero = true;
         } else if (f[k][0] == u'*') {
@@ -132,6 +139,16 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
     }
     if (count < 2)
         return; // a single number is no folding (0*[x] stays for the isolation)
+    if (count == 2 && !zero && f[first][0] == u'*' && first + 1 < f.size() && f[first + 1][0] == u'/' &&
+        f[first + 1].size() == 3 && f[first + 1][1] == u'#' && product.get_den() != 1) {
+        // Already a fraction in lowest terms (*9/4): nothing to fold.
+        const mpq_class* numerator = ExactNumber(f[first][2]);
+        const mpq_class* denominator = ExactNumber(f[first + 1][2]);
+        if (numerator && denominator && *numerator > 0 && *denominator > 0 && numerator->get_den() == 1 &&
+            denominator->get_den() == 1 && numerator->get_num() == product.get_num() &&
+            denominator->get_num() == product.get_den())
+            return;
+    }
     if (zero) {
         // A product with the number 0 vanishes; dividing by it is an error.
         for (const std::u16string& factor : f)
@@ -240,6 +257,9 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
         SetError(kSolverConstantOverflow);
         return;
     }
+    // A fraction in lowest terms (*9/4) stays as it is.
+    if (l == u'*' && t == u'/' && a.get_den() == 1 && b.get_den() == 1 && a == c.get_num() && b == c.get_den())
+        return;
     if (c.get_den() != 1) {
         f[i] = l + NumberToken(c.get_num());
         f[j] = (l == u'/' ? u"*" : u"/") + NumberToken(c.get_den());
@@ -810,13 +830,13 @@ void SolverObj::AppendZeroSolution()
     AppendResultEquation(m_searchedLabel.View(), u"0");
 }
 
-bool SolverObj::HoldsUnsolvedLabel(std::u16string_view operand) const
+bool SolverObj::HoldsUnsolvedLabel(std::u16string_view operand, bool searchedOnly) const
 {
-    const auto unsolved = [this](std::u16string_view label) {
+    const auto unsolved = [this, searchedOnly](std::u16string_view label) {
         if (label.size() < 2 || label[1] == u'@')
             return false;
         const RVPStr text(std::u16string(label).c_str());
-        return text == m_searchedLabel || !m_knownLabels.count(text);
+        return text == m_searchedLabel || (!searchedOnly && !m_knownLabels.count(text));
     };
     for (size_t i = 0; i + 1 < operand.size(); ++i) {
         if (!IsOperandKind(operand[i]))

@@ -266,9 +266,26 @@ bool SolverObj::SubstituteLabel(const RVPStr& label, const RVPStr& solution, RVP
     AddTraceTag(u" FGS");
     RVPStr x = label;
     const RVPStr s = solution;
+    const bool avoiding = m_avoidLabelDivisors;
+    m_avoidLabelDivisors = true;
+    m_avoidedLabelDivisor = false;
     SolveForLabel(left, right, x, false, extractConstants, false);
-    if (x.Length() == 0)
+    m_avoidLabelDivisors = avoiding;
+    if (x.Length() > 0) {
+        left = s;
+        return true;
+    }
+    if (!m_avoidedLabelDivisor || Failed())
         return false;
-    left = s;
-    return true;
+    // Isolating the label would divide by a factor that may be 0 (x*y = 3*x
+    // for y): the solution takes the label's place as it stands.
+    const std::u16string_view name = label.View();
+    const std::u16string replacement = u"(" + std::u16string(s.View()) + u")";
+    for (RVPStr* side : {&left, &right}) {
+        std::u16string text(side->View());
+        for (size_t at = text.find(name); at != std::u16string::npos; at = text.find(name, at + replacement.size()))
+            text.replace(at, name.size(), replacement);
+        Assign(*side, NormalText(text, false));
+    }
+    return !Failed();
 }

@@ -461,6 +461,11 @@ bool SolverTools::ReadNumberSymbol(int index, BruchRec& out, bool* complete) con
 
 std::u16string IntegerText(const mpz_class& value)
 {
+    if (value.fits_slong_p()) {
+        char buffer[24];
+        const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value.get_si());
+        return std::u16string(buffer, r.ptr);
+    }
     const std::string digits = value.get_str(10);
     return std::u16string(digits.begin(), digits.end());
 }
@@ -499,6 +504,20 @@ bool SolverTools::ScanExactNumber(std::u16string_view text, size_t& pos, mpq_cla
         return false;
     pos = p;
     return true;
+}
+
+const mpq_class* SolverTools::ExactNumber(int index) const
+{
+    const std::u16string& text = Symbol(index);
+    const size_t slot = static_cast<size_t>(index);
+    if (slot < m_exactValues.size() && !text.empty() && m_exactValues[slot].first == text)
+        return &m_exactValues[slot].second;
+    mpq_class value;
+    bool complete = false;
+    if (!ReadExactNumber(index, value, &complete) || !complete || slot >= m_exactValues.size() ||
+        m_exactValues[slot].first != text)
+        return nullptr;
+    return &m_exactValues[slot].second;
 }
 
 bool SolverTools::ReadExactNumber(int index, mpq_class& out, bool* complete) const

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -174,6 +175,9 @@ public:
     /// reads as the decimal its value prints as. complete: the whole entry
     /// was read. False when the entry is no number or leaves kMaxConstantBits.
     bool ReadExactNumber(int index, mpq_class& out, bool* complete = nullptr) const;
+    /// The same value without a copy: it stays valid while the entry does;
+    /// null when the entry is no exact number.
+    const mpq_class* ExactNumber(int index) const;
     /// Reads an exact number of the forms above from text at pos and moves
     /// pos behind it; without a unit suffix only. False when none stands there.
     bool ScanExactNumber(std::u16string_view text, size_t& pos, mpq_class& out) const;
@@ -199,5 +203,6 @@ private:
     std::u16string m_output;
     /// The exact values read so far, by symbol index, with the text each was
     /// read from (entries change when the table is reset or restored).
-    mutable std::vector<std::pair<std::u16string, mpq_class>> m_exactValues;
+    /// A deque: growing it keeps the values handed out in place.
+    mutable std::deque<std::pair<std::u16string, mpq_class>> m_exactValues;
 };

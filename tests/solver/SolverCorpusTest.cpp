@@ -47,8 +47,6 @@ struct Case {
     /// Checked at the planted point after every step (the evaluator reads
     /// numbers of at most nine digits, which long eliminations exceed).
     bool stepCheck = true;
-    /// A wrong or refused result fails the run.
-    bool gating = true;
 };
 
 std::string Label(const std::string& name)
@@ -111,7 +109,6 @@ std::vector<Case> BuildCorpus()
         c.name = family + " " + std::to_string(n) + "." + std::to_string(corpus.size());
         c.exact = true;
         c.stepCheck = n <= 4;
-        c.gating = family != "large";
         std::vector<std::string> names;
         for (int i = 0; i < n; ++i)
             names.push_back(n <= 4 ? std::string(1, "xyzw"[i]) : "x" + std::to_string(i + 1));
@@ -173,10 +170,13 @@ std::vector<Case> BuildCorpus()
     for (int n = 2; n <= 4; ++n)
         for (int k = 0; k < 3; ++k)
             linear("zero", n, k == 2, true);
-    // Large systems are counted but do not fail the run yet: some random
-    // ones grow past the longest token string (203).
-    for (int n = 5; n <= 12; ++n)
-        linear("large", n, n % 2 == 0, false);
+    // Systems as large as users type them, one of each size and kind.
+    for (int n = 5; n <= 12; ++n) {
+        linear("linear", n, false, false);
+        linear("decimal", n, true, false);
+        if (n % 3 == 0)
+            linear("zero", n, n == 9, true);
+    }
 
     // y = 1/(1+1/(...(1+x))) of depth 1 to 20, solved for x.
     for (int depth = 1; depth <= 20; ++depth) {
@@ -208,6 +208,19 @@ std::vector<Case> BuildCorpus()
     };
     for (size_t k = 0; k < commons.size(); ++k) {
         Case c{"common factor " + std::to_string(k), {commons[k]}, "x", {"a", "b"}, {{"x", 0}, {"a", 1.5}, {"b", 2}}};
+        c.family = "common factor";
+        c.exact = true;
+        corpus.push_back(c);
+    }
+    // ... and behind a label to eliminate: y = 3 holds only where x <> 0.
+    const std::vector<std::pair<std::string, std::string>> behind[] = {
+        {{"[x]*[y]", "[x]*3"}, {"[y]+[z]", "[a]"}, {"[z]", "[b]"}},
+        {{"[x]*[y]", "3*[x]"}, {"[x]+[y]", "5"}}, // x = 2 as well
+    };
+    for (const auto& equations : behind) {
+        Case c{"common factor behind y", equations, "x", {"a", "b"}, {{"x", 0}, {"a", 1.5}, {"b", 2}}};
+        c.point["y"] = equations.size() == 3 ? -0.5 : 5;
+        c.point["z"] = 2;
         c.family = "common factor";
         c.exact = true;
         corpus.push_back(c);
@@ -464,7 +477,7 @@ TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
             c.high = 1.2 * c.point["a"];
         }
         const Outcome out = RunCase(c);
-        EXPECT_TRUE(out.error == 0 || !c.gating) << c.name << ": error " << out.error;
+        EXPECT_EQ(out.error, 0) << c.name;
         bool found = false;
         PointEvaluator at(c.point);
         for (const auto& [label, expression] : out.helpers) {
@@ -479,7 +492,7 @@ TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
         // A deep continued fraction amplifies the nine digits of the planted
         // parameter past the evaluator's tolerance: the exact check below
         // decides for those.
-        EXPECT_TRUE(found || c.family == "nested" || !c.gating)
+        EXPECT_TRUE(found || c.family == "nested")
             << c.name << ": the planted value of " << c.searched << " is no result";
 
         file << "{\"name\": " << Json(Wide(c.name)) << ", \"equations\": [";
@@ -497,8 +510,7 @@ TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
             file << (i ? ", " : "") << "[" << Json(out.helpers[i].first) << ", " << Json(out.helpers[i].second) << "]";
         file << "], \"conditions\": " << Json(out.conditions) << ", \"error\": " << out.error
              << ", \"principal\": " << (c.principal ? "true" : "false") << ", \"range\": [" << c.low << ", " << c.high
-             << "], \"family\": " << Json(Wide(c.family)) << ", \"exact\": " << (c.exact ? "true" : "false")
-             << ", \"gating\": " << (c.gating ? "true" : "false") << "}\n";
+             << "], \"family\": " << Json(Wide(c.family)) << ", \"exact\": " << (c.exact ? "true" : "false") << "}\n";
     }
     file.close();
 

@@ -85,6 +85,19 @@ TEST(SolverExact, ResultTexts)
         {"common factor with parameter", {{u"[x]*[a]", u"[x]*3"}}, u"x", u"a", u"[x]=0\n"},
         {"squared common factor", {{u"[x]*[x]*5", u"[x]*[x]*2"}}, u"x", u"", u"[x]=0\n"},
         {"zero in a system", {{u"2*[x]+[y]", u"3"}, {u"[x]-[y]", u"-3"}}, u"x", u"", u"[x]=0\n"},
+        // Eliminating [y] from x*y = x*3 would divide by x: the other
+        // equation goes first, in either order.
+        {"zero behind an eliminated label", {{u"[x]*[y]", u"[x]*3"}, {u"[y]", u"[a]+2"}}, u"x", u"a", u"[x]=0\n"},
+        {"zero behind an eliminated label, second",
+         {{u"[y]", u"[a]+2"}, {u"[x]*[y]", u"[x]*3"}},
+         u"x",
+         u"a",
+         u"[x]=0\n"},
+        {"eliminated label times the searched one",
+         {{u"[x]*[y]", u"3"}, {u"[y]", u"[a]+2"}},
+         u"x",
+         u"a",
+         u"[x]=3\\([a]+2)\n"},
         // Decimals are the fractions they write.
         {"decimal constant", {{u"[y]", u"([x]+3.5)/3"}}, u"x", u"y", u"[x]=[y]*3-7\\2\n"},
         {"decimal quotient", {{u"3*[x]", u"6.5"}}, u"x", u"", u"[x]=13\\6\n"},
@@ -126,4 +139,20 @@ TEST(SolverExact, RootsWhereADenominatorIsZeroAreDroppedAndListed)
         EXPECT_NE(protocol.View().find(line), std::u16string::npos) << Narrow(protocol.View());
     // x/(x-1) = 1/(x-1) has no solution at all.
     EXPECT_EQ(Solve({"only a false root", {{u"[x]/([x]-1)", u"1/([x]-1)"}}, u"x", u"", u"", kSolverNotSolved}), u"");
+}
+
+TEST(SolverExact, NestedFractionsRecordTheirDenominators)
+{
+    // Cleared at once, the fraction still depends on each of its
+    // denominators, as brackets cleared one by one do.
+    FunctionArrObj list;
+    list.Add();
+    list.Current().m_label = RVPStr(u"[y]");
+    list.Current().m_expression = RVPStr(ContinuedFraction(3).c_str());
+    SolverObj solver(&list, RVPStr(u"x"), RVPStr(u"y"), RVPStr(), 0, DefaultNumListFormat, nullptr, nullptr);
+    solver.PrepareSolver();
+    while (solver.EliminationStep() && !solver.Failed()) { }
+    EXPECT_TRUE(solver.Solved());
+    EXPECT_EQ(Narrow(solver.Conditions().View()),
+              " ElimDiv: (1+1\\(1+1\\(1+[x]))) <> 0\r\n ElimDiv: (1+1\\(1+[x])) <> 0\r\n ElimDiv: (1+[x]) <> 0\r\n");
 }

@@ -12,7 +12,7 @@ are skipped. Cases with rational coefficients only ("exact") are compared
 exactly: decimals are read as the fractions they write, the points are
 fractions and a result must equal the solution, not come near it. Each case
 has a time bound. Prints the counts by family (right, refused, wrong,
-missing roots) and exits with 1 on any failure of a case that gates the run.
+missing roots) and exits with 1 on any failure.
 """
 import json
 import random
@@ -21,6 +21,7 @@ import signal
 import sys
 
 import sympy
+from sympy.solvers.solvers import denoms
 
 TIME_BOUND = 30  # seconds per case
 POINTS = 5
@@ -91,14 +92,24 @@ def check(case, rng):
     keep = {"L_" + k for k in case["keep"]}
     searched = symbols["L_" + case["searched"]]
     unknowns = [s for n, s in sorted(symbols.items()) if n not in keep]
-    solutions = [s for s in sympy.solve(equations, unknowns, dict=True) if searched in s]
+    # Rational equations: the candidates of solve without its own checks
+    # (slow on deep fractions); each is checked exactly at every point below.
+    solutions = [s for s in sympy.solve(equations, unknowns, dict=True, check=not exact, simplify=not exact)
+                 if searched in s]
+    denominators = set().union(*(denoms(e.lhs) | denoms(e.rhs) for e in equations)) if exact else set()
+
+    def holds(full):
+        """At a rational point: every equation holds and no denominator of
+        the equations as written is zero."""
+        return (all(d.subs(full) != 0 for d in denominators)
+                and all(sympy.cancel((e.lhs - e.rhs).subs(full)) == 0 for e in equations))
     # Helper labels name constant coefficients: their values go in first.
     helpers = {}
     for label, expression in case["helpers"]:
         names = dict(symbols)
         helpers[to_sympy(label, names)] = to_sympy(expression, names, exact).subs(helpers)
     results = [to_sympy(r, dict(symbols), exact).subs(helpers) for r in case["results"]]
-    conditions = [to_sympy(c.split(":", 1)[1].replace("<> 0", ""), dict(symbols)).subs(helpers)
+    conditions = [to_sympy(c.split(":", 1)[1].replace("<> 0", ""), dict(symbols), exact).subs(helpers)
                   for c in case["conditions"].splitlines() if ":" in c]
     low, high = case["range"]
     problems = []
@@ -111,8 +122,10 @@ def check(case, rng):
                 for k in keep if k in symbols}
         # Conditions on eliminated labels are checked with each solution
         # below; those on the parameters alone decide which points count.
-        cond = [value(c, subs) for c in conditions if not c.subs(subs).free_symbols]
-        if any(v is None or abs(v) < 1e-9 for v in cond):
+        cond = [c.subs(subs) for c in conditions if not c.subs(subs).free_symbols]
+        if exact and any(sympy.cancel(c) == 0 for c in cond):
+            continue
+        if not exact and any(v is None or abs(v) < 1e-9 for v in (value(c, {}) for c in cond)):
             continue
         # The real solutions at this point: every unknown with its value.
         points = []
@@ -121,7 +134,7 @@ def check(case, rng):
             full = {k: v.subs(subs) for k, v in s.items()}
             full.update(subs)
             x = value(s[searched], subs)
-            if is_real(x):
+            if is_real(x) and (not exact or holds(full)):
                 points.append((full, x))
                 exact_solution[id(full)] = s[searched].subs(subs)
         # A result may still hold eliminated labels: it is a solution when
@@ -163,7 +176,7 @@ def main():
             tally = counts.setdefault(case.get("family", "worked"), [0, 0, 0, 0])
             if case["error"]:
                 print(f"{case['name']}: solver error {case['error']}")
-                failures += case.get("gating", True)
+                failures += 1
                 tally[1] += 1
                 continue
             signal.alarm(TIME_BOUND)
@@ -175,7 +188,7 @@ def main():
                 signal.alarm(0)
             for kind, p in problems[:3]:
                 print(f"{case['name']}: {p}")
-            failures += bool(problems) and case.get("gating", True)
+            failures += bool(problems)
             if not problems:
                 tally[0] += 1
             elif any(kind == "wrong" for kind, _ in problems):
