@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/KVXmlWriter.h"
 
+#include "base/Base64.h"
 #include "base/KVXmlEncodingName.h"
 #include "base/KVXmlNode.h"
+#include "base/KVXmlText.h"
 
 #include <wx/strconv.h>
 #include <wx/string.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -355,9 +359,120 @@ void KVXmlWriter::Reference(unsigned code)
     m_buffer += ';';
 }
 
+void KVXmlWriter::StartElement(std::u16string_view name, int number, bool dropWhenEmpty)
+{
+    OpenElementState state{m_openNames.size(), m_buffer.size(), false, false, dropWhenEmpty, false, false};
+    if (!m_open.empty()) {
+        state.parentHadChildren = m_open.back().hasChildren;
+        state.parentLastChildText = m_open.back().lastChildText;
+        BeginChild(false);
+    }
+    if (!m_open.empty())
+        WriteIndent(static_cast<int>(m_open.size()));
+    Ascii("<");
+    const size_t nameBytes = m_buffer.size();
+    WriteName(name);
+    if (number >= 0) {
+        char digits[16];
+        const int n = std::snprintf(digits, sizeof digits, "%d", number);
+        m_buffer.append(digits, static_cast<size_t>(n));
+    }
+    m_openNames.append(m_buffer, nameBytes, std::string::npos);
+    m_open.push_back(state);
+    if (dropWhenEmpty)
+        ++m_dropPending;
+}
+
+void KVXmlWriter::AddProperty(std::u16string_view name, std::u16string_view value)
+{
+    Ascii(" ");
+    WriteName(name);
+    Ascii("=\"");
+    WritePropertyValue(value);
+    Ascii("\"");
+}
+
+void KVXmlWriter::BeginChild(bool text)
+{
+    OpenElementState& parent = m_open.back();
+    if (!parent.hasChildren)
+        Ascii(">");
+    parent.hasChildren = true;
+    parent.lastChildText = text;
+}
+
+void KVXmlWriter::AddText(std::u16string_view text)
+{
+    BeginChild(true);
+    WriteTextNode(text);
+}
+
+void KVXmlWriter::AddEscapedText(std::u16string_view text)
+{
+    BeginChild(true);
+    // What EscapeXmlText makes of the text passes WriteTextNode unchanged,
+    // except for the characters it did not touch.
+    for (size_t i = 0; i < text.size();) {
+        const size_t at = i;
+        const char32_t cp = NextCodePoint(text, i);
+        if (cp == U'&')
+            Ascii("&amp;");
+        else if (cp < 32)
+            Reference(cp + 127);
+        else if (cp >= 128 && cp <= 159) {
+            Reference(kXmlLiteralMark);
+            Reference(cp);
+        } else
+            WriteTextNode(text.substr(at, i - at));
+    }
+}
+
+void KVXmlWriter::AddBase64(const void* bytes, size_t length)
+{
+    BeginChild(false);
+    WriteIndent(static_cast<int>(m_open.size()));
+    Ascii("<![CDATA[");
+    // In blocks of whole groups of three bytes: their texts joined are the
+    // text of all bytes.
+    constexpr size_t kBlock = 3 * 16384;
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t done = 0; done < length;) {
+        const size_t n = std::min(kBlock, length - done);
+        EncodeBase64(p + done, n, m_buffer);
+        done += n;
+        FlushIfFull();
+    }
+    Ascii("]]>");
+}
+
+void KVXmlWriter::EndElement()
+{
+    const OpenElementState state = m_open.back();
+    m_open.pop_back();
+    if (state.dropWhenEmpty)
+        --m_dropPending;
+    if (!state.hasChildren && state.dropWhenEmpty) {
+        m_buffer.resize(state.tagStart);
+        if (!m_open.empty()) {
+            m_open.back().hasChildren = state.parentHadChildren;
+            m_open.back().lastChildText = state.parentLastChildText;
+        }
+    } else if (!state.hasChildren) {
+        Ascii("/>");
+    } else {
+        if (!state.lastChildText)
+            WriteIndent(static_cast<int>(m_open.size()));
+        Ascii("</");
+        m_buffer.append(m_openNames, state.nameStart, std::string::npos);
+        Ascii(">");
+    }
+    m_openNames.resize(state.nameStart);
+    FlushIfFull();
+}
+
 void KVXmlWriter::FlushIfFull()
 {
-    if (m_buffer.size() < kFlushSize)
+    if (m_buffer.size() < kFlushSize || m_dropPending > 0)
         return;
     m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_buffer.clear();
