@@ -57,6 +57,18 @@ bool BeginsCompleteReference(std::u16string_view text, size_t i)
     return j > i + 2 && j < text.size() && text[j] == u';' && IsXmlChar(value);
 }
 
+/// How many characters from i on are printable ASCII that a text node holds
+/// as they are (no "<", ">" or "&"): every encoding the writer takes writes
+/// them as their own bytes.
+size_t PlainRun(std::u16string_view text, size_t i)
+{
+    size_t j = i;
+    while (j < text.size() && text[j] >= 0x20 && text[j] < 0x7F && text[j] != u'<' && text[j] != u'>' &&
+           text[j] != u'&')
+        ++j;
+    return j - i;
+}
+
 void AppendUtf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -250,6 +262,11 @@ void KVXmlWriter::WriteName(std::u16string_view name)
 void KVXmlWriter::WriteTextNode(std::u16string_view text)
 {
     for (size_t i = 0; i < text.size();) {
+        if (const size_t run = PlainRun(text, i)) {
+            AppendAscii(text.substr(i, run));
+            i += run;
+            continue;
+        }
         const size_t at = i;
         const char32_t cp = NextCodePoint(text, i);
         switch (cp) {
@@ -346,6 +363,15 @@ bool KVXmlWriter::Encode(char32_t cp)
     return true;
 }
 
+void KVXmlWriter::AppendAscii(std::u16string_view ascii)
+{
+    const size_t start = m_buffer.size();
+    m_buffer.resize(start + ascii.size());
+    char* out = m_buffer.data() + start;
+    for (char16_t c : ascii)
+        *out++ = static_cast<char>(c);
+}
+
 void KVXmlWriter::EncodeOrReference(char32_t cp)
 {
     if (!Encode(cp))
@@ -413,6 +439,11 @@ void KVXmlWriter::AddEscapedText(std::u16string_view text)
     // What EscapeXmlText makes of the text passes WriteTextNode unchanged,
     // except for the characters it did not touch.
     for (size_t i = 0; i < text.size();) {
+        if (const size_t run = PlainRun(text, i)) {
+            AppendAscii(text.substr(i, run));
+            i += run;
+            continue;
+        }
         const size_t at = i;
         const char32_t cp = NextCodePoint(text, i);
         if (cp == U'&')

@@ -73,6 +73,8 @@ private:
     bool Encode(char32_t cp);
     void EncodeOrReference(char32_t cp);
     void Ascii(std::string_view text) { m_buffer.append(text); }
+    /// Characters below 0x80, one byte each.
+    void AppendAscii(std::u16string_view ascii);
     void Reference(unsigned code);
     void FlushIfFull();
     /// The innermost open element gets a child: its start tag is closed.
