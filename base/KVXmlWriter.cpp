@@ -262,11 +262,8 @@ void KVXmlWriter::WriteName(std::u16string_view name)
 void KVXmlWriter::WriteTextNode(std::u16string_view text)
 {
     for (size_t i = 0; i < text.size();) {
-        if (const size_t run = PlainRun(text, i)) {
-            AppendAscii(text.substr(i, run));
-            i += run;
+        if (TakePlainRun(text, i))
             continue;
-        }
         const size_t at = i;
         const char32_t cp = NextCodePoint(text, i);
         switch (cp) {
@@ -363,13 +360,16 @@ bool KVXmlWriter::Encode(char32_t cp)
     return true;
 }
 
-void KVXmlWriter::AppendAscii(std::u16string_view ascii)
+bool KVXmlWriter::TakePlainRun(std::u16string_view text, size_t& i)
 {
+    const size_t run = PlainRun(text, i);
     const size_t start = m_buffer.size();
-    m_buffer.resize(start + ascii.size());
+    m_buffer.resize(start + run);
     char* out = m_buffer.data() + start;
-    for (char16_t c : ascii)
+    for (char16_t c : text.substr(i, run))
         *out++ = static_cast<char>(c);
+    i += run;
+    return run > 0;
 }
 
 void KVXmlWriter::EncodeOrReference(char32_t cp)
@@ -439,11 +439,8 @@ void KVXmlWriter::AddEscapedText(std::u16string_view text)
     // What EscapeXmlText makes of the text passes WriteTextNode unchanged,
     // except for the characters it did not touch.
     for (size_t i = 0; i < text.size();) {
-        if (const size_t run = PlainRun(text, i)) {
-            AppendAscii(text.substr(i, run));
-            i += run;
+        if (TakePlainRun(text, i))
             continue;
-        }
         const size_t at = i;
         const char32_t cp = NextCodePoint(text, i);
         if (cp == U'&')

@@ -73,8 +73,9 @@ private:
     bool Encode(char32_t cp);
     void EncodeOrReference(char32_t cp);
     void Ascii(std::string_view text) { m_buffer.append(text); }
-    /// Characters below 0x80, one byte each.
-    void AppendAscii(std::u16string_view ascii);
+    /// Writes the plain ASCII run of text at i (see PlainRun) as its bytes
+    /// and moves i behind it; false when there is none.
+    bool TakePlainRun(std::u16string_view text, size_t& i);
     void Reference(unsigned code);
     void FlushIfFull();
     /// The innermost open element gets a child: its start tag is closed.
