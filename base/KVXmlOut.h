@@ -42,7 +42,9 @@ private:
 
 /// KVXmlElement: an element opened under a KVXmlOut for as long as the
 /// object lives; its children go to Out(). With kOnlyWithChildren an
-/// element that got no child is left out.
+/// element that got no child is left out. Elements nest as the objects'
+/// lifetimes do: an element ends before its next sibling begins (a streamed
+/// element cannot be reopened).
 class KVXmlElement {
 public:
     enum Mode { kAlways, kOnlyWithChildren };
