@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace {
@@ -83,8 +85,20 @@ void KVXmlParsingContext::Guarded(void* data, F&& body)
 
 bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorLine)
 {
-    std::vector<char> block(kBlockSize);
-    in.read(block.data(), kBlockSize);
+    // A stream shorter than a block is read into a block of its size (plus
+    // the byte that shows its end): a small document clears no 64 KB.
+    std::streamsize blockSize = kBlockSize;
+    if (const std::streampos here = in.tellg(); here != std::streampos(-1)) {
+        in.seekg(0, std::ios::end);
+        const std::streampos end = in.tellg();
+        in.clear();
+        in.seekg(here);
+        if (end != std::streampos(-1) && end >= here && end - here < kBlockSize)
+            blockSize = static_cast<std::streamsize>(end - here) + 1;
+    }
+    const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(blockSize)]);
+    const std::span<char> block(buffer.get(), static_cast<size_t>(blockSize));
+    in.read(block.data(), blockSize);
     std::streamsize got = in.gcount();
     // Expat knows "UTF-8" by that name only; the other names the writer
     // takes for UTF-8 ("utf8") are read as UTF-8 too.
@@ -106,10 +120,10 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
 
     for (bool first = true;; first = false) {
         if (!first) {
-            in.read(block.data(), kBlockSize);
+            in.read(block.data(), blockSize);
             got = in.gcount();
         }
-        const bool last = got < kBlockSize;
+        const bool last = got < blockSize;
         if (in.bad()) {
             errorText = u"read error";
             errorLine = static_cast<int>(XML_GetCurrentLineNumber(m_parser));

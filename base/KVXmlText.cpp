@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr char16_t kLiteralMark = 159;
-
 void AppendReference(std::u16string& out, unsigned code)
 {
     out += u"&#";
@@ -29,7 +27,7 @@ void EscapeXmlText(RVPStr& text)
         else if (c < 32)
             AppendReference(out, c + 127u);
         else if (c >= 128 && c <= 159) {
-            AppendReference(out, kLiteralMark);
+            AppendReference(out, kXmlLiteralMark);
             AppendReference(out, c);
         } else
             out += c;
@@ -46,7 +44,7 @@ void UnescapeControlChars(RVPStr& text)
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         const char16_t c = in[i];
-        if (c == kLiteralMark && i + 1 < in.size() && in[i + 1] >= 128 && in[i + 1] <= 159)
+        if (c == kXmlLiteralMark && i + 1 < in.size() && in[i + 1] >= 128 && in[i + 1] <= 159)
             out += in[++i];
         else if (c >= 128 && c <= 159)
             out += static_cast<char16_t>(c - 127);

@@ -15,6 +15,9 @@
 // Files written before the marker existed hold 128-158 only as shifted
 // control characters and still read as before.
 
+/// The mark before a character of 128-159 that stands for itself.
+inline constexpr char16_t kXmlLiteralMark = 159;
+
 /// Prepares a text for a text node: "&" becomes "&amp;", control characters
 /// and the characters 128-159 become references as above. "<" and ">" are
 /// left to the writer, which keeps the references made here.

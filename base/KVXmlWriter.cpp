@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/KVXmlWriter.h"
 
+#include "base/Base64.h"
 #include "base/KVXmlEncodingName.h"
 #include "base/KVXmlNode.h"
+#include "base/KVXmlText.h"
 
 #include <wx/strconv.h>
 #include <wx/string.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <ostream>
 #include <vector>
 
@@ -51,6 +55,18 @@ bool BeginsCompleteReference(std::u16string_view text, size_t i)
         ++j;
     }
     return j > i + 2 && j < text.size() && text[j] == u';' && IsXmlChar(value);
+}
+
+/// How many characters from i on are printable ASCII that a text node holds
+/// as they are (no "<", ">" or "&"): every encoding the writer takes writes
+/// them as their own bytes.
+size_t PlainRun(std::u16string_view text, size_t i)
+{
+    size_t j = i;
+    while (j < text.size() && text[j] >= 0x20 && text[j] < 0x7F && text[j] != u'<' && text[j] != u'>' &&
+           text[j] != u'&')
+        ++j;
+    return j - i;
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -246,6 +262,8 @@ void KVXmlWriter::WriteName(std::u16string_view name)
 void KVXmlWriter::WriteTextNode(std::u16string_view text)
 {
     for (size_t i = 0; i < text.size();) {
+        if (TakePlainRun(text, i))
+            continue;
         const size_t at = i;
         const char32_t cp = NextCodePoint(text, i);
         switch (cp) {
@@ -342,6 +360,18 @@ bool KVXmlWriter::Encode(char32_t cp)
     return true;
 }
 
+bool KVXmlWriter::TakePlainRun(std::u16string_view text, size_t& i)
+{
+    const size_t run = PlainRun(text, i);
+    const size_t start = m_buffer.size();
+    m_buffer.resize(start + run);
+    char* out = m_buffer.data() + start;
+    for (char16_t c : text.substr(i, run))
+        *out++ = static_cast<char>(c);
+    i += run;
+    return run > 0;
+}
+
 void KVXmlWriter::EncodeOrReference(char32_t cp)
 {
     if (!Encode(cp))
@@ -355,9 +385,122 @@ void KVXmlWriter::Reference(unsigned code)
     m_buffer += ';';
 }
 
+void KVXmlWriter::StartElement(std::u16string_view name, int number, bool dropWhenEmpty)
+{
+    OpenElementState state{m_openNames.size(), m_buffer.size(), false, false, dropWhenEmpty, false, false};
+    if (!m_open.empty()) {
+        state.parentHadChildren = m_open.back().hasChildren;
+        state.parentLastChildText = m_open.back().lastChildText;
+        BeginChild(false);
+    }
+    if (!m_open.empty())
+        WriteIndent(static_cast<int>(m_open.size()));
+    Ascii("<");
+    const size_t nameBytes = m_buffer.size();
+    WriteName(name);
+    if (number >= 0) {
+        char digits[16];
+        const int n = std::snprintf(digits, sizeof digits, "%d", number);
+        m_buffer.append(digits, static_cast<size_t>(n));
+    }
+    m_openNames.append(m_buffer, nameBytes, std::string::npos);
+    m_open.push_back(state);
+    if (dropWhenEmpty)
+        ++m_dropPending;
+}
+
+void KVXmlWriter::AddProperty(std::u16string_view name, std::u16string_view value)
+{
+    Ascii(" ");
+    WriteName(name);
+    Ascii("=\"");
+    WritePropertyValue(value);
+    Ascii("\"");
+}
+
+void KVXmlWriter::BeginChild(bool text)
+{
+    OpenElementState& parent = m_open.back();
+    if (!parent.hasChildren)
+        Ascii(">");
+    parent.hasChildren = true;
+    parent.lastChildText = text;
+}
+
+void KVXmlWriter::AddText(std::u16string_view text)
+{
+    BeginChild(true);
+    WriteTextNode(text);
+}
+
+void KVXmlWriter::AddEscapedText(std::u16string_view text)
+{
+    BeginChild(true);
+    // What EscapeXmlText makes of the text passes WriteTextNode unchanged,
+    // except for the characters it did not touch.
+    for (size_t i = 0; i < text.size();) {
+        if (TakePlainRun(text, i))
+            continue;
+        const size_t at = i;
+        const char32_t cp = NextCodePoint(text, i);
+        if (cp == U'&')
+            Ascii("&amp;");
+        else if (cp < 32)
+            Reference(cp + 127);
+        else if (cp >= 128 && cp <= 159) {
+            Reference(kXmlLiteralMark);
+            Reference(cp);
+        } else
+            WriteTextNode(text.substr(at, i - at));
+    }
+}
+
+void KVXmlWriter::AddBase64(const void* bytes, size_t length)
+{
+    BeginChild(false);
+    WriteIndent(static_cast<int>(m_open.size()));
+    Ascii("<![CDATA[");
+    // In blocks of whole groups of three bytes: their texts joined are the
+    // text of all bytes.
+    constexpr size_t kBlock = 3 * 16384;
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (size_t done = 0; done < length;) {
+        const size_t n = std::min(kBlock, length - done);
+        EncodeBase64(p + done, n, m_buffer);
+        done += n;
+        FlushIfFull();
+    }
+    Ascii("]]>");
+}
+
+void KVXmlWriter::EndElement()
+{
+    const OpenElementState state = m_open.back();
+    m_open.pop_back();
+    if (state.dropWhenEmpty)
+        --m_dropPending;
+    if (!state.hasChildren && state.dropWhenEmpty) {
+        m_buffer.resize(state.tagStart);
+        if (!m_open.empty()) {
+            m_open.back().hasChildren = state.parentHadChildren;
+            m_open.back().lastChildText = state.parentLastChildText;
+        }
+    } else if (!state.hasChildren) {
+        Ascii("/>");
+    } else {
+        if (!state.lastChildText)
+            WriteIndent(static_cast<int>(m_open.size()));
+        Ascii("</");
+        m_buffer.append(m_openNames, state.nameStart, std::string::npos);
+        Ascii(">");
+    }
+    m_openNames.resize(state.nameStart);
+    FlushIfFull();
+}
+
 void KVXmlWriter::FlushIfFull()
 {
-    if (m_buffer.size() < kFlushSize)
+    if (m_buffer.size() < kFlushSize || m_dropPending > 0)
         return;
     m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_buffer.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class KVXmlNode;
 class wxMBConv;
@@ -43,6 +44,24 @@ public:
     /// The final line feed and the flush; false as for WriteDocument.
     bool Finish();
 
+    // Elements streamed without a tree, between Begin and Finish: the bytes
+    // are those WriteSubtree gives for the tree the same calls would build.
+    // An element opened with dropWhenEmpty and closed without children is
+    // taken back, as if it had never been opened.
+
+    /// The start of element name (prefix + number when number >= 0) below
+    /// the innermost open element, or the root when none is open.
+    void StartElement(std::u16string_view name, int number = -1, bool dropWhenEmpty = false);
+    /// A property of the element just started (before its children).
+    void AddProperty(std::u16string_view name, std::u16string_view value);
+    /// A text child, escaped as WriteSubtree escapes a text node.
+    void AddText(std::u16string_view text);
+    /// A text child holding text as EscapeXmlText gives it.
+    void AddEscapedText(std::u16string_view text);
+    /// A CDATA child holding the base64 text of length bytes.
+    void AddBase64(const void* bytes, size_t length);
+    void EndElement();
+
 private:
     void WriteElementStart(const KVXmlNode& element, bool open);
     void WriteIndent(int depth);
@@ -54,10 +73,28 @@ private:
     bool Encode(char32_t cp);
     void EncodeOrReference(char32_t cp);
     void Ascii(std::string_view text) { m_buffer.append(text); }
+    /// Writes the plain ASCII run of text at i (see PlainRun) as its bytes
+    /// and moves i behind it; false when there is none.
+    bool TakePlainRun(std::u16string_view text, size_t& i);
     void Reference(unsigned code);
     void FlushIfFull();
+    /// The innermost open element gets a child: its start tag is closed.
+    void BeginChild(bool text);
+
+    struct OpenElementState {
+        size_t nameStart; // the encoded name in m_openNames
+        size_t tagStart; // where its bytes begin in m_buffer
+        bool hasChildren;
+        bool lastChildText;
+        bool dropWhenEmpty;
+        bool parentHadChildren; // the parent's state before, for a drop
+        bool parentLastChildText;
+    };
 
     std::ostream& m_out;
+    std::vector<OpenElementState> m_open;
+    std::string m_openNames;
+    int m_dropPending = 0; // open elements that may still be taken back
     std::string m_buffer;
     std::unique_ptr<wxMBConv> m_conv; // null: UTF-8
     std::u16string m_declaredEncoding;

@@ -109,7 +109,7 @@ void KVDaten::ClampLoadedValues()
     }
 }
 
-void KVDaten::WriteFontElement(KVXmlNode* parent, const FontRec& font)
+void KVDaten::WriteFontElement(KVXmlOut parent, const FontRec& font)
 {
     WriteFontRecordElement(u"Font", font, parent);
 }

@@ -6,6 +6,7 @@
 #include "base/FunctionArrObj.h"
 #include "base/KVDataIOObj.h"
 #include "base/KVXmlCDataReceiver.h"
+#include "base/KVXmlOut.h"
 #include "base/KettObj.h"
 #include "base/NumListFormat.h"
 #include "base/RVPStr.h"
@@ -74,7 +75,7 @@ public:
     void ClampLoadedValues();
 
     /// Appends a "Font" element for font under parent.
-    static void WriteFontElement(KVXmlNode* parent, const FontRec& font);
+    static void WriteFontElement(KVXmlOut parent, const FontRec& font);
     /// Reads font from the children of node's first child (a font element).
     static void ReadFontElement(const KVXmlNode* node, FontRec& font);
 

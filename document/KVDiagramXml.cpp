@@ -35,24 +35,19 @@ const T* Ref(const DiagDataBaseObj* reference, T C::*field)
     return reference ? &(reference->*field) : nullptr;
 }
 
-void WriteAxis(const char16_t* prefix, int index, const AchsenRec& axis, KVXmlNode* plot, const AchsenRec* ref)
+void WriteAxis(const char16_t* prefix, int index, const AchsenRec& axis, KVXmlOut plot, const AchsenRec* ref)
 {
-    RVPStr name(prefix);
-    name.AppendUnsigned(static_cast<unsigned long>(index));
-    auto* element = new KVXmlNode(KVXML_ELEMENT_NODE, name.Buffer());
-    WriteTextIfChanged(u"Unit", axis.m_Unit.Text(), element, ref ? ref->m_Unit.Text() : nullptr);
-    WriteNumberIfChanged(u"Min", axis.m_Min, element, ref ? &ref->m_Min : nullptr);
-    WriteNumberIfChanged(u"Max", axis.m_Max, element, ref ? &ref->m_Max : nullptr);
-    WriteUnsignedIfChanged(u"Options", axis.m_Options, element, ref ? &ref->m_Options : nullptr);
-    if (element->GetChildren())
-        plot->AddChild(element);
-    else
-        delete element;
+    KVXmlElement element(plot, prefix, index, KVXmlElement::kOnlyWithChildren);
+    WriteTextIfChanged(u"Unit", axis.m_Unit.Text(), element.Out(), ref ? ref->m_Unit.Text() : nullptr);
+    WriteNumberIfChanged(u"Min", axis.m_Min, element.Out(), ref ? &ref->m_Min : nullptr);
+    WriteNumberIfChanged(u"Max", axis.m_Max, element.Out(), ref ? &ref->m_Max : nullptr);
+    WriteUnsignedIfChanged(u"Options", axis.m_Options, element.Out(), ref ? &ref->m_Options : nullptr);
 }
 
-void WritePlot(int index, PlotRec& plot, KVXmlNode* parent, const PlotRec* ref)
+void WritePlot(int index, PlotRec& plot, KVXmlOut parent, const PlotRec* ref)
 {
-    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, NumberedName(u"Plot", index).Buffer());
+    KVXmlElement plotElement(parent, u"Plot", index);
+    const KVXmlOut element = plotElement.Out();
     WriteIntIfChanged(u"Mode", plot.m_Mode, element, ref ? &ref->m_Mode : nullptr);
     WriteTextIfChanged(u"Title", plot.m_Title.Text(), element, ref ? ref->m_Title.Text() : nullptr);
     WriteByteIfChanged(u"Conversion", plot.m_Conversion, element, ref ? &ref->m_Conversion : nullptr);
@@ -66,9 +61,10 @@ void WritePlot(int index, PlotRec& plot, KVXmlNode* parent, const PlotRec* ref)
     plot.m_YCursor = PlotRec::kAxes - 1;
 }
 
-void WriteHi(const HiRec& hi, KVXmlNode* parent, const HiRec* ref)
+void WriteHi(const HiRec& hi, KVXmlOut parent, const HiRec* ref)
 {
-    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, u"Hi");
+    KVXmlElement hiElement(parent, u"Hi");
+    const KVXmlOut element = hiElement.Out();
     WriteTextIfChanged(u"Label", hi.m_Label.Text(), element, ref ? ref->m_Label.Text() : nullptr);
     WriteTextIfChanged(u"Unit", hi.m_Unit.Text(), element, ref ? ref->m_Unit.Text() : nullptr);
     WriteNumberIfChanged(u"Start", hi.m_Start, element, ref ? &ref->m_Start : nullptr);
@@ -87,7 +83,7 @@ bool SameValues(const GraphDataObj& a, const GraphDataObj& b)
 
 } // namespace
 
-void WriteDiagramSettingsXml(DiagDataBaseObj& s, KVXmlNode* parent, const DiagDataBaseObj* r)
+void WriteDiagramSettingsXml(DiagDataBaseObj& s, KVXmlOut parent, const DiagDataBaseObj* r)
 {
     WriteUnsignedIfChanged(u"Points", s.m_Points, parent, Ref(r, &DiagDataBaseObj::m_Points));
     WriteIntIfChanged(u"AkGraph", s.m_AkGraph, parent, Ref(r, &DiagDataBaseObj::m_AkGraph));
@@ -114,7 +110,7 @@ void WriteDiagramSettingsXml(DiagDataBaseObj& s, KVXmlNode* parent, const DiagDa
     WriteUnsignedIfChanged(u"Colour", s.m_Colour, parent, Ref(r, &DiagDataBaseObj::m_Colour));
 }
 
-void WriteLegendSettingsXml(const DiagDataBaseObj& s, KVXmlNode* parent, const DiagDataBaseObj* r)
+void WriteLegendSettingsXml(const DiagDataBaseObj& s, KVXmlOut parent, const DiagDataBaseObj* r)
 {
     WriteFontIfChanged(u"FontLegend", s.m_FontLegend, parent, Ref(r, &DiagDataBaseObj::m_FontLegend));
     WriteIntIfChanged(u"LegendFrame", s.m_LegendFrame, parent, Ref(r, &DiagDataBaseObj::m_LegendFrame));
@@ -122,7 +118,7 @@ void WriteLegendSettingsXml(const DiagDataBaseObj& s, KVXmlNode* parent, const D
     WriteIntIfChanged(u"LegY", s.m_LegY, parent, Ref(r, &DiagDataBaseObj::m_LegY));
 }
 
-void WriteLabelsXml(LabelArrObj& labels, KVXmlNode* parent, LabelArrObj* reference)
+void WriteLabelsXml(LabelArrObj& labels, KVXmlOut parent, LabelArrObj* reference)
 {
     if (reference && reference->Count() != labels.Count())
         reference = nullptr;
@@ -130,15 +126,12 @@ void WriteLabelsXml(LabelArrObj& labels, KVXmlNode* parent, LabelArrObj* referen
     int n = 1;
     for (const LabelObj& label : labels) {
         const LabelObj* r = reference ? &*ref++ : nullptr;
-        auto* element = new KVXmlNode(KVXML_ELEMENT_NODE, NumberedName(u"Label", n++).Buffer());
-        RVPStr text = label.m_Label;
-        EscapeXmlText(text);
-        RVPStr refText;
-        if (r) {
-            refText = r->m_Label;
-            EscapeXmlText(refText);
-        }
-        WriteTextIfChanged(u"Label", text.Buffer(), element, r ? refText.Buffer() : nullptr);
+        KVXmlElement labelElement(parent, u"Label", n++, KVXmlElement::kOnlyWithChildren);
+        const KVXmlOut element = labelElement.Out();
+        // Escaping maps different texts to different texts: the raw ones
+        // compare as the escaped would.
+        if (!r || r->m_Label.View() != label.m_Label.View())
+            element.AddEscapedValue(u"Label", -1, label.m_Label.View());
         WriteFontIfChanged(u"Font", label.m_Font, element, r ? &r->m_Font : nullptr);
         WriteIntIfChanged(u"Flags", static_cast<int32_t>(label.m_Flags), element,
                           r ? reinterpret_cast<const int32_t*>(&r->m_Flags) : nullptr);
@@ -146,16 +139,12 @@ void WriteLabelsXml(LabelArrObj& labels, KVXmlNode* parent, LabelArrObj* referen
         WriteNumberIfChanged(u"YPos", label.m_YPos, element, r ? &r->m_YPos : nullptr);
         WriteIntIfChanged(u"XOffs", label.m_XOffs, element, r ? &r->m_XOffs : nullptr);
         WriteIntIfChanged(u"YOffs", label.m_YOffs, element, r ? &r->m_YOffs : nullptr);
-        if (element->GetChildren())
-            parent->AddChild(element);
-        else
-            delete element;
     }
     if (labels.Count() > 0)
         labels.Goto(labels.Count() - 1);
 }
 
-void WriteGraphXml(const GraphDataObj& g, KVXmlNode* parent, const GraphDataObj* r)
+void WriteGraphXml(const GraphDataObj& g, KVXmlOut parent, const GraphDataObj* r)
 {
     const uint32_t points = g.Points();
     const uint32_t refPoints = r ? r->Points() : 0;
@@ -179,18 +168,18 @@ void WriteGraphXml(const GraphDataObj& g, KVXmlNode* parent, const GraphDataObj*
     WriteUnsignedIfChanged(u"Color", g.m_Color, parent, r ? &r->m_Color : nullptr);
 }
 
-void WriteGraphListXml(GraphManagerObj& graphs, KVXmlNode* parent)
+void WriteGraphListXml(GraphManagerObj& graphs, KVXmlOut parent)
 {
     int n = 1;
     for (const GraphDataObj& graph : graphs.Graphs()) {
-        auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, NumberedName(u"Graph", n++).Buffer());
-        WriteGraphXml(graph, element, nullptr);
+        KVXmlElement element(parent, u"Graph", n++);
+        WriteGraphXml(graph, element.Out(), nullptr);
     }
     if (graphs.Graphs().Count() > 0)
         graphs.Graphs().Goto(graphs.Graphs().Count() - 1);
 }
 
-void WriteDiagramXml(DiagDataObj& diagram, KVXmlNode* parent, const DiagDataObj* reference)
+void WriteDiagramXml(DiagDataObj& diagram, KVXmlOut parent, const DiagDataObj* reference)
 {
     WriteDiagramSettingsXml(diagram, parent, reference);
     WriteLegendSettingsXml(diagram, parent, reference);

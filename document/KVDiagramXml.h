@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/KVXmlOut.h"
+
 #include <string>
 
 class DiagDataObj;
@@ -21,18 +23,18 @@ class LabelArrObj;
 // exactly, as base64 of their little-endian IEEE 754 bytes.
 
 /// Settings and legend (against reference), then all graphs and labels.
-void WriteDiagramXml(DiagDataObj& diagram, KVXmlNode* parent, const DiagDataObj* reference);
+void WriteDiagramXml(DiagDataObj& diagram, KVXmlOut parent, const DiagDataObj* reference);
 /// The diagram's own values, "Plot0", "Plot1" and "Hi" (those three always).
 /// Leaves each plot's X cursor at 0 and Y cursor at 4.
-void WriteDiagramSettingsXml(DiagDataBaseObj& settings, KVXmlNode* parent, const DiagDataBaseObj* reference);
-void WriteLegendSettingsXml(const DiagDataBaseObj& settings, KVXmlNode* parent, const DiagDataBaseObj* reference);
+void WriteDiagramSettingsXml(DiagDataBaseObj& settings, KVXmlOut parent, const DiagDataBaseObj* reference);
+void WriteLegendSettingsXml(const DiagDataBaseObj& settings, KVXmlOut parent, const DiagDataBaseObj* reference);
 /// "Label" n elements; a reference of another length counts as none.
-void WriteLabelsXml(LabelArrObj& labels, KVXmlNode* parent, LabelArrObj* reference);
+void WriteLabelsXml(LabelArrObj& labels, KVXmlOut parent, LabelArrObj* reference);
 /// "Graph" n for every graph of the list.
-void WriteGraphListXml(GraphManagerObj& graphs, KVXmlNode* parent);
+void WriteGraphListXml(GraphManagerObj& graphs, KVXmlOut parent);
 /// The children of a "Graph" element; a linked graph writes its file name
 /// instead of its values.
-void WriteGraphXml(const GraphDataObj& graph, KVXmlNode* parent, const GraphDataObj* reference);
+void WriteGraphXml(const GraphDataObj& graph, KVXmlOut parent, const GraphDataObj* reference);
 
 /// Fills diagram from a "Diagram" element. The entries that the numbers of
 /// graphs and labels append are paid from budget when one is given. Linked graphs are reloaded from their files,

@@ -40,41 +40,42 @@ RVPStr DateText()
     return result;
 }
 
-// The editor line of a function entry: label, parameters, " = ", expression.
-RVPStr FunctionLine(const CpxObj& entry)
+// The editor line of a function entry: label, parameters, " = ", expression,
+// into line (whose room is kept from one entry to the next).
+void FunctionLine(const CpxObj& entry, std::u16string& line)
 {
-    RVPStr line = entry.m_label;
-    line.Append(entry.m_paramText.Buffer());
-    if (!line.IsEmpty() && !entry.m_expression.IsEmpty())
-        line.Append(u" = ");
-    line.Append(entry.m_expression.Buffer());
-    return line;
+    line.assign(entry.m_label.View());
+    line.append(entry.m_paramText.Buffer());
+    if (!line.empty() && !entry.m_expression.IsEmpty())
+        line.append(u" = ");
+    line.append(entry.m_expression.Buffer());
 }
 
-void WriteHistory(const char16_t* name, const KVComboData& history, KVXmlNode* root)
+void WriteHistory(const char16_t* name, const KVComboData& history, KVXmlOut root)
 {
-    auto* element = new KVXmlNode(root, KVXML_ELEMENT_NODE, name);
+    KVXmlElement element(root, name);
     const int count = std::min<int>(history.m_Count, KVComboData::kMaxItems);
     for (int i = 0; i < count; ++i)
-        AddNumberedTextElement(u"Item", i, history.m_Items[i], element);
+        AddNumberedTextElement(u"Item", i, history.m_Items[i], element.Out());
 }
 
-void WriteSolveTemplates(AuflVorlageObj& templates, KVXmlNode* root)
+void WriteSolveTemplates(AuflVorlageObj& templates, KVXmlOut root)
 {
-    auto* solve = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Solve");
+    KVXmlElement solve(root, u"Solve");
     int i = 0;
     for (const AuflVorlageStruct& entry : templates) {
-        auto* item = new KVXmlNode(solve, KVXML_ELEMENT_NODE, NumberedName(u"Item", i).Buffer());
+        KVXmlElement itemElement(solve.Out(), u"Item", i);
+        const KVXmlOut item = itemElement.Out();
         if (i > 0)
             AddTextElement(u"Name", entry.m_Name, item);
         if (entry.m_ParamList.Count() > 0) {
             RVPStr count;
             count.AppendInt(entry.m_ParamList.Count());
-            auto* params = new KVXmlNode(item, KVXML_ELEMENT_NODE, u"ParamList");
-            params->AddProperty(u"count", count.Buffer());
+            KVXmlElement params(item, u"ParamList");
+            params.AddProperty(u"count", count.Buffer());
             int k = 1;
             for (const RVPStr& param : entry.m_ParamList)
-                AddNumberedTextElement(u"Param", k++, param, params);
+                AddNumberedTextElement(u"Param", k++, param, params.Out());
         }
         AddTextElement(u"ErgStr", entry.m_ErgStr, item);
         AddTextElement(u"KeepStr", entry.m_KeepStr, item);
@@ -88,9 +89,10 @@ void WriteSolveTemplates(AuflVorlageObj& templates, KVXmlNode* root)
         templates.Goto(templates.Count() - 1);
 }
 
-void WriteEditor(const KVDaten& data, KVXmlNode* root)
+void WriteEditor(const KVDaten& data, KVXmlOut root)
 {
-    auto* editor = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"Editor");
+    KVXmlElement editorElement(root, u"Editor");
+    const KVXmlOut editor = editorElement.Out();
     auto flag = [&](const char16_t* name, uint32_t bit) {
         AddIntElement(name, (data.m_EditorFlags & bit) ? 1 : 0, editor);
     };
@@ -108,9 +110,10 @@ void WriteEditor(const KVDaten& data, KVXmlNode* root)
     AddUnsignedElement(u"SelEnd", data.m_SelEnd, editor);
 }
 
-void WriteApproximation(const KVDaten& data, KVXmlNode* root)
+void WriteApproximation(const KVDaten& data, KVXmlOut root)
 {
-    auto* approx = new KVXmlNode(root, KVXML_ELEMENT_NODE, u"ApproximationData");
+    KVXmlElement approxElement(root, u"ApproximationData");
+    const KVXmlOut approx = approxElement.Out();
     for (int i = 0; i < 3; ++i) {
         AddNumberedTextElement(u"XStr", i, data.m_Approx.m_XStr[i], approx);
         AddNumberedTextElement(u"YStr", i, data.m_Approx.m_YStr[i], approx);
@@ -124,108 +127,80 @@ void WriteApproximation(const KVDaten& data, KVXmlNode* root)
 
 } // namespace
 
-namespace {
-
-/// Builds one part of the document under a holder, writes it at depth and
-/// frees it: the whole tree of a document never stands in memory at once.
-template <typename Fill>
-void WritePart(KVXmlWriter& writer, int depth, Fill fill)
-{
-    KVXmlNode holder(KVXML_ELEMENT_NODE, u"part");
-    fill(&holder);
-    for (KVXmlNode* child = holder.GetChildren(); child; child = child->GetNext())
-        writer.WriteSubtree(*child, depth);
-}
-
-} // namespace
-
 bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams)
 {
+    // Every element goes straight to the file as it is written: no tree.
     KVXmlWriter writer(out, RVPStr(u"utf-8"));
     writer.Begin(RVPStr(u"1.0"));
-    KVXmlNode root(KVXML_ELEMENT_NODE, u"Kalvora_Document");
-    root.AddProperty(u"version", kDocumentFormatVersion);
-    root.AddProperty(u"date", DateText().Buffer());
-    writer.OpenElement(root, 0);
+    const KVXmlOut file(writer);
+    {
+        KVXmlElement rootElement(file, u"Kalvora_Document");
+        rootElement.AddProperty(u"version", kDocumentFormatVersion);
+        rootElement.AddProperty(u"date", DateText().Buffer());
+        const KVXmlOut root = rootElement.Out();
 
-    FunctionArrObj& functions = *data.m_FunctionList;
-    KVXmlNode functionsElement(KVXML_ELEMENT_NODE, u"Functions");
-    RVPStr count;
-    count.AppendInt(std::max(0, functions.Count() - 1));
-    functionsElement.AddProperty(u"count", count.Buffer());
-    if (functions.Count() <= 1) {
-        writer.WriteSubtree(functionsElement, 1);
-    } else {
-        writer.OpenElement(functionsElement, 1);
-        // The lines in batches, each batch's elements freed once written.
-        constexpr int kBatch = 256;
-        auto entry = functions.begin();
-        ++entry; // the placeholder entry 0 is not written
-        for (int n = 1; entry != functions.end();) {
-            WritePart(writer, 2, [&](KVXmlNode* holder) {
-                for (int i = 0; i < kBatch && entry != functions.end(); ++i, ++entry, ++n) {
-                    RVPStr line = FunctionLine(*entry);
-                    EscapeXmlText(line);
-                    AddNumberedTextElement(u"Function", n, line, holder);
+        FunctionArrObj& functions = *data.m_FunctionList;
+        {
+            KVXmlElement functionsElement(root, u"Functions");
+            RVPStr count;
+            count.AppendInt(std::max(0, functions.Count() - 1));
+            functionsElement.AddProperty(u"count", count.Buffer());
+            std::u16string line;
+            int n = 0;
+            for (const CpxObj& entry : functions) {
+                if (n > 0) { // the placeholder entry 0 is not written
+                    FunctionLine(entry, line);
+                    functionsElement.Out().AddEscapedValue(u"Function", n, line);
                 }
-            });
+                ++n;
+            }
         }
-        writer.CloseElement(functionsElement, 1);
-    }
+        WriteHistory(u"ResultHistory", data.m_ResultHistory, root);
+        WriteHistory(u"KeepHistory", data.m_KeepHistory, root);
+        WriteHistory(u"KeeptogetherHistory", data.m_KeeptogetherHistory, root);
+        WriteHistory(u"SinglevalueHistory", data.m_SinglevalueHistory, root);
+        WriteSolveTemplates(data.m_SolveTemplates, root);
+        WriteEditor(data, root);
+        WriteApproximation(data, root);
 
-    WritePart(writer, 1, [&](KVXmlNode* holder) {
-        WriteHistory(u"ResultHistory", data.m_ResultHistory, holder);
-        WriteHistory(u"KeepHistory", data.m_KeepHistory, holder);
-        WriteHistory(u"KeeptogetherHistory", data.m_KeeptogetherHistory, holder);
-        WriteHistory(u"SinglevalueHistory", data.m_SinglevalueHistory, holder);
-        WriteSolveTemplates(data.m_SolveTemplates, holder);
-        WriteEditor(data, holder);
-        WriteApproximation(data, holder);
-    });
-
-    int n = 1;
-    const auto writeDiagram = [&](DiagDataObj& diagram) {
-        WritePart(writer, 1, [&](KVXmlNode* holder) {
-            WriteDiagramXml(diagram, new KVXmlNode(holder, KVXML_ELEMENT_NODE, NumberedName(u"Diagram", n++).Buffer()),
-                            nullptr);
-        });
-    };
-    if (diagrams) {
-        for (DiagDataObj* diagram : *diagrams)
-            writeDiagram(*diagram);
-    } else {
-        for (DiagDataObj& diagram : *data.m_DiagramList)
-            writeDiagram(diagram);
-    }
-    n = 1;
-    for (const PictureObj& picture : *data.m_PictureList) {
-        if (picture.HasData()) {
-            WritePart(writer, 1, [&](KVXmlNode* holder) {
-                WritePictureXml(picture,
-                                new KVXmlNode(holder, KVXML_ELEMENT_NODE, NumberedName(u"Picture", n).Buffer()));
-            });
+        int n = 1;
+        const auto writeDiagram = [&](DiagDataObj& diagram) {
+            KVXmlElement element(root, u"Diagram", n++);
+            WriteDiagramXml(diagram, element.Out(), nullptr);
+        };
+        if (diagrams) {
+            for (DiagDataObj* diagram : *diagrams)
+                writeDiagram(*diagram);
+        } else {
+            for (DiagDataObj& diagram : *data.m_DiagramList)
+                writeDiagram(diagram);
         }
-        ++n;
-    }
-    WritePart(writer, 1, [&](KVXmlNode* holder) {
         n = 1;
-        for (const EquationsObj& equations : *data.m_EquationsList)
-            WriteEquationsXml(equations,
-                              new KVXmlNode(holder, KVXML_ELEMENT_NODE, NumberedName(u"Equations", n++).Buffer()));
+        for (const PictureObj& picture : *data.m_PictureList) {
+            if (picture.HasData()) {
+                KVXmlElement element(root, u"Picture", n);
+                WritePictureXml(picture, element.Out());
+            }
+            ++n;
+        }
+        n = 1;
+        for (const EquationsObj& equations : *data.m_EquationsList) {
+            KVXmlElement element(root, u"Equations", n++);
+            WriteEquationsXml(equations, element.Out());
+        }
         if (data.m_Submodules.Count() > 0) {
-            auto* modules = new KVXmlNode(holder, KVXML_ELEMENT_NODE, u"Submodules");
+            KVXmlElement modules(root, u"Submodules");
             n = 1;
             for (const RVPStr& path : data.m_Submodules)
-                AddNumberedTextElement(u"Module", n++, path, modules);
+                AddNumberedTextElement(u"Module", n++, path, modules.Out());
         }
         if (data.m_OpenPanels.Count() > 0) {
-            auto* panels = new KVXmlNode(holder, KVXML_ELEMENT_NODE, u"OpenPanels");
+            KVXmlElement panels(root, u"OpenPanels");
             n = 1;
             for (int code : data.m_OpenPanels)
-                AddNumberedIntElement(u"Panel", n++, code, panels);
+                AddNumberedIntElement(u"Panel", n++, code, panels.Out());
         }
-    });
-    writer.CloseElement(root, 0);
+    }
     return writer.Finish() && out.good();
 }
 

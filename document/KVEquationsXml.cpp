@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-void WriteEquationsXml(const EquationsObj& equations, KVXmlNode* parent)
+void WriteEquationsXml(const EquationsObj& equations, KVXmlOut parent)
 {
     AddIntElement(u"WinXPos", equations.m_WinXPos, parent);
     AddIntElement(u"WinYPos", equations.m_WinYPos, parent);
@@ -21,9 +21,7 @@ void WriteEquationsXml(const EquationsObj& equations, KVXmlNode* parent)
     AddUnsignedElement(u"SelStart", equations.m_SelStart, parent);
     AddUnsignedElement(u"SelEnd", equations.m_SelEnd, parent);
     AddIntElement(u"Lines", CountLines(equations.m_Text.Buffer()), parent);
-    RVPStr text = equations.m_Text;
-    EscapeXmlText(text);
-    AddTextElement(u"Equations", text, parent);
+    parent.AddEscapedValue(u"Equations", -1, equations.m_Text.View());
 }
 
 void ReadEquationsXml(EquationsObj& equations, const KVXmlNode& element)

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-void WritePictureXml(const PictureObj& picture, KVXmlNode* parent)
+void WritePictureXml(const PictureObj& picture, KVXmlOut parent)
 {
     AddIntElement(u"WinXPos", picture.m_WinXPos, parent);
     AddIntElement(u"WinYPos", picture.m_WinYPos, parent);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/KVXmlOut.h"
+
 class KVXmlNode;
 class PictureObj;
 
 /// Writes the children of a "Picture" element: the window rectangle, "Type",
 /// "Size" and the bytes as "DataBase64".
-void WritePictureXml(const PictureObj& picture, KVXmlNode* parent);
+void WritePictureXml(const PictureObj& picture, KVXmlOut parent);
 
 /// Fills picture from the children of a "Picture" element (also from one
 /// that holds only its data section, as the streaming pass delivers it).

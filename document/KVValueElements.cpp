@@ -8,6 +8,7 @@
 #include "base/KVXmlValues.h"
 #include "base/ZahlFormatObj.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -15,17 +16,22 @@
 
 namespace {
 
-void AddValue(const char16_t* name, const RVPStr& text, KVXmlNode* parent)
+/// The decimal text of value, as RVPStr::AppendInt and AppendUnsigned write it.
+template <typename N>
+std::u16string_view DecimalText(N value, char16_t (&buffer)[24])
 {
-    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
-    new KVXmlNode(element, KVXML_TEXT_NODE, u"text", text.Buffer());
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    size_t n = 0;
+    for (const char* p = digits; p != end; ++p)
+        buffer[n++] = static_cast<char16_t>(*p);
+    return std::u16string_view(buffer, n);
 }
 
-RVPStr IntText(long value)
+void AddDecimal(const char16_t* name, int number, long long value, KVXmlOut parent)
 {
-    RVPStr text;
-    text.AppendInt(static_cast<int>(value));
-    return text;
+    char16_t buffer[24];
+    parent.AddValue(name, number, DecimalText(value, buffer));
 }
 
 bool SameFont(const FontRec& a, const FontRec& b)
@@ -48,90 +54,92 @@ RVPStr NumberedName(const char16_t* prefix, int number)
     return name;
 }
 
-void AddTextElement(const char16_t* name, const RVPStr& text, KVXmlNode* parent)
+void AddTextElement(const char16_t* name, const RVPStr& text, KVXmlOut parent)
 {
-    AddValue(name, text, parent);
+    parent.AddValue(name, -1, text.View());
 }
 
-void AddNumberedTextElement(const char16_t* prefix, int number, const RVPStr& text, KVXmlNode* parent)
+void AddNumberedTextElement(const char16_t* prefix, int number, const RVPStr& text, KVXmlOut parent)
 {
-    AddValue(NumberedName(prefix, number).Buffer(), text, parent);
+    parent.AddValue(prefix, number, text.View());
 }
 
-void AddIntElement(const char16_t* name, int32_t value, KVXmlNode* parent)
+void AddIntElement(const char16_t* name, int32_t value, KVXmlOut parent)
 {
-    AddValue(name, IntText(value), parent);
+    AddDecimal(name, -1, value, parent);
 }
 
-void AddNumberedIntElement(const char16_t* prefix, int number, int32_t value, KVXmlNode* parent)
+void AddNumberedIntElement(const char16_t* prefix, int number, int32_t value, KVXmlOut parent)
 {
-    AddValue(NumberedName(prefix, number).Buffer(), IntText(value), parent);
+    AddDecimal(prefix, number, value, parent);
 }
 
-void AddUnsignedElement(const char16_t* name, uint32_t value, KVXmlNode* parent)
+void AddUnsignedElement(const char16_t* name, uint32_t value, KVXmlOut parent)
 {
-    RVPStr text;
-    text.AppendUnsigned(value);
-    AddValue(name, text, parent);
+    AddDecimal(name, -1, value, parent);
 }
 
-void AddUShortElement(const char16_t* name, uint16_t value, KVXmlNode* parent)
+void AddUShortElement(const char16_t* name, uint16_t value, KVXmlOut parent)
 {
-    AddValue(name, IntText(value), parent);
+    AddDecimal(name, -1, value, parent);
 }
 
-void WriteFontRecordElement(const char16_t* name, const FontRec& font, KVXmlNode* parent)
+void WriteFontRecordElement(const char16_t* name, const FontRec& font, KVXmlOut parent)
 {
-    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
-    AddTextElement(u"Font", RVPStr(font.m_face.Text()), element);
-    AddIntElement(u"Size", font.m_size, element);
-    AddIntElement(u"Style", font.m_style, element);
-    AddUnsignedElement(u"Color", font.m_colour, element);
+    KVXmlElement element(parent, name);
+    element.Out().AddValue(u"Font", -1, font.m_face.Text());
+    AddIntElement(u"Size", font.m_size, element.Out());
+    AddIntElement(u"Style", font.m_style, element.Out());
+    AddUnsignedElement(u"Color", font.m_colour, element.Out());
 }
 
-void WriteTextIfChanged(const char16_t* name, const char16_t* value, KVXmlNode* parent, const char16_t* reference)
+void WriteTextIfChanged(const char16_t* name, const char16_t* value, KVXmlOut parent, const char16_t* reference)
 {
-    if (reference && std::u16string_view(value ? value : u"") == std::u16string_view(reference))
+    const std::u16string_view text(value ? value : u"");
+    if (reference && text == std::u16string_view(reference))
         return;
-    AddTextElement(name, RVPStr(value), parent);
+    parent.AddValue(name, -1, text);
 }
 
-void WriteFontIfChanged(const char16_t* name, const FontRec& value, KVXmlNode* parent, const FontRec* reference)
+void WriteFontIfChanged(const char16_t* name, const FontRec& value, KVXmlOut parent, const FontRec* reference)
 {
     if (reference && SameFont(value, *reference))
         return;
     WriteFontRecordElement(name, value, parent);
 }
 
-void WriteIntIfChanged(const char16_t* name, int32_t value, KVXmlNode* parent, const int32_t* reference)
+void WriteIntIfChanged(const char16_t* name, int32_t value, KVXmlOut parent, const int32_t* reference)
 {
     if (!reference || *reference != value)
         AddIntElement(name, value, parent);
 }
 
-void WriteUnsignedIfChanged(const char16_t* name, uint32_t value, KVXmlNode* parent, const uint32_t* reference)
+void WriteUnsignedIfChanged(const char16_t* name, uint32_t value, KVXmlOut parent, const uint32_t* reference)
 {
     if (!reference || *reference != value)
         AddUnsignedElement(name, value, parent);
 }
 
-void WriteUShortIfChanged(const char16_t* name, uint16_t value, KVXmlNode* parent, const uint16_t* reference)
+void WriteUShortIfChanged(const char16_t* name, uint16_t value, KVXmlOut parent, const uint16_t* reference)
 {
     if (!reference || *reference != value)
         AddUShortElement(name, value, parent);
 }
 
-void WriteByteIfChanged(const char16_t* name, uint8_t value, KVXmlNode* parent, const uint8_t* reference)
+void WriteByteIfChanged(const char16_t* name, uint8_t value, KVXmlOut parent, const uint8_t* reference)
 {
     if (!reference || *reference != value)
-        AddByteElement(name, value, parent, KVXML_TEXT_NODE);
+        AddDecimal(name, -1, value, parent);
 }
 
-void WriteNumberIfChanged(const char16_t* name, double value, KVXmlNode* parent, const double* reference)
+void WriteNumberIfChanged(const char16_t* name, double value, KVXmlOut parent, const double* reference)
 {
     if (reference && !(value < *reference) && !(value > *reference))
         return;
-    AddDoubleElement(name, value, parent, KVXML_TEXT_NODE);
+    static const ZahlFormatObj defaultFormat(DefaultNumListFormat);
+    RVPStr text;
+    defaultFormat.FormatNumber(text, value, 0, 6);
+    parent.AddValue(name, -1, text.View());
 }
 
 int32_t ReadIntValue(const KVXmlNode& element)
@@ -195,14 +203,9 @@ double ScanStoredNumber(const char16_t* text, bool blankBeforeSuffix)
     return value;
 }
 
-void AddBase64Element(const char16_t* name, const void* bytes, std::size_t length, KVXmlNode* parent)
+void AddBase64Element(const char16_t* name, const void* bytes, std::size_t length, KVXmlOut parent)
 {
-    auto* element = new KVXmlNode(parent, KVXML_ELEMENT_NODE, name);
-    auto chunks = std::make_unique<KVXmlChunkList>();
-    chunks->Add();
-    EncodeBase64(static_cast<const unsigned char*>(bytes), length, chunks->Current());
-    auto* cdata = new KVXmlNode(element, KVXML_CDATA_SECTION_NODE, u"CDATA");
-    cdata->SetCDataChunks(std::move(chunks));
+    parent.AddBase64Value(name, bytes, length);
 }
 
 namespace {

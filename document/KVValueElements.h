@@ -4,6 +4,7 @@
 #include "base/FixedText100.h"
 #include "base/FontRec.h"
 #include "base/KVXmlNode.h"
+#include "base/KVXmlOut.h"
 #include "base/RVPStr.h"
 
 #include <cstddef>
@@ -21,15 +22,15 @@
 // value (-1 is "65535"), bytes 0 to 255, flags "1"/"0", doubles as mode 0 of
 // the built-in number format (six significant digits, a prefix letter).
 
-void AddTextElement(const char16_t* name, const RVPStr& text, KVXmlNode* parent);
+void AddTextElement(const char16_t* name, const RVPStr& text, KVXmlOut parent);
 /// Element name = prefix + number ("Function3").
-void AddNumberedTextElement(const char16_t* prefix, int number, const RVPStr& text, KVXmlNode* parent);
-void AddIntElement(const char16_t* name, int32_t value, KVXmlNode* parent);
-void AddNumberedIntElement(const char16_t* prefix, int number, int32_t value, KVXmlNode* parent);
-void AddUnsignedElement(const char16_t* name, uint32_t value, KVXmlNode* parent);
-void AddUShortElement(const char16_t* name, uint16_t value, KVXmlNode* parent);
+void AddNumberedTextElement(const char16_t* prefix, int number, const RVPStr& text, KVXmlOut parent);
+void AddIntElement(const char16_t* name, int32_t value, KVXmlOut parent);
+void AddNumberedIntElement(const char16_t* prefix, int number, int32_t value, KVXmlOut parent);
+void AddUnsignedElement(const char16_t* name, uint32_t value, KVXmlOut parent);
+void AddUShortElement(const char16_t* name, uint16_t value, KVXmlOut parent);
 /// A font element: "Font" (face), "Size", "Style", "Color" (0x00BBGGRR).
-void WriteFontRecordElement(const char16_t* name, const FontRec& font, KVXmlNode* parent);
+void WriteFontRecordElement(const char16_t* name, const FontRec& font, KVXmlOut parent);
 
 /// The name prefix + number.
 RVPStr NumberedName(const char16_t* prefix, int number);
@@ -37,13 +38,13 @@ RVPStr NumberedName(const char16_t* prefix, int number);
 // The writers with a reference write nothing when a reference is given and
 // equal to the value. Doubles count as equal when neither is less nor
 // greater than the other (a NaN on either side is equal).
-void WriteTextIfChanged(const char16_t* name, const char16_t* value, KVXmlNode* parent, const char16_t* reference);
-void WriteFontIfChanged(const char16_t* name, const FontRec& value, KVXmlNode* parent, const FontRec* reference);
-void WriteIntIfChanged(const char16_t* name, int32_t value, KVXmlNode* parent, const int32_t* reference);
-void WriteUnsignedIfChanged(const char16_t* name, uint32_t value, KVXmlNode* parent, const uint32_t* reference);
-void WriteUShortIfChanged(const char16_t* name, uint16_t value, KVXmlNode* parent, const uint16_t* reference);
-void WriteByteIfChanged(const char16_t* name, uint8_t value, KVXmlNode* parent, const uint8_t* reference);
-void WriteNumberIfChanged(const char16_t* name, double value, KVXmlNode* parent, const double* reference);
+void WriteTextIfChanged(const char16_t* name, const char16_t* value, KVXmlOut parent, const char16_t* reference);
+void WriteFontIfChanged(const char16_t* name, const FontRec& value, KVXmlOut parent, const FontRec* reference);
+void WriteIntIfChanged(const char16_t* name, int32_t value, KVXmlOut parent, const int32_t* reference);
+void WriteUnsignedIfChanged(const char16_t* name, uint32_t value, KVXmlOut parent, const uint32_t* reference);
+void WriteUShortIfChanged(const char16_t* name, uint16_t value, KVXmlOut parent, const uint16_t* reference);
+void WriteByteIfChanged(const char16_t* name, uint8_t value, KVXmlOut parent, const uint8_t* reference);
+void WriteNumberIfChanged(const char16_t* name, double value, KVXmlOut parent, const double* reference);
 
 /// Signed decimal as the C library reads it, clamped to 32 bits.
 int32_t ReadIntValue(const KVXmlNode& element);
@@ -70,7 +71,7 @@ RVPStr ReadTextValue(const KVXmlNode& element, uint32_t maxLength = UINT32_MAX);
 double ScanStoredNumber(const char16_t* text, bool blankBeforeSuffix);
 
 /// Adds an element whose CDATA child holds the base64 text of length bytes.
-void AddBase64Element(const char16_t* name, const void* bytes, std::size_t length, KVXmlNode* parent);
+void AddBase64Element(const char16_t* name, const void* bytes, std::size_t length, KVXmlOut parent);
 /// Decodes the base64 CDATA child of element into out (replacing it) and
 /// frees the section. False, out unchanged, when the element has no CDATA
 /// child (a value already taken by the streaming pass, or a text node).

@@ -2,8 +2,10 @@
 #include "XmlTestSupport.h"
 
 #include "base/KVXmlDocument.h"
+#include "base/KVXmlOut.h"
 #include "base/KVXmlText.h"
 #include "base/KVXmlValues.h"
+#include "base/KVXmlWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -243,3 +245,54 @@ TEST(KVXmlWriterTest, DeepTreesAreWrittenAndFreed)
 }
 
 } // namespace
+
+namespace {
+
+// The same elements through KVXmlOut, once into a tree that is then saved
+// and once streamed: an element left out when empty, escaped text, numbered
+// names, properties and base64.
+void WriteSample(KVXmlOut root)
+{
+    {
+        KVXmlElement a(root, u"A", 7);
+        a.AddProperty(u"count", u"2 & \"3\"");
+        a.Out().AddEscapedValue(u"Text", -1, u"x&y\t\r\n\x0085<\U0001F600>");
+        a.Out().AddValue(u"Plain", 3, u"&amp; <b>");
+        {
+            KVXmlElement dropped(a.Out(), u"Axis", 1, KVXmlElement::kOnlyWithChildren);
+        }
+        {
+            KVXmlElement kept(a.Out(), u"Axis", 2, KVXmlElement::kOnlyWithChildren);
+            kept.Out().AddValue(u"Min", -1, u"1");
+        }
+        const unsigned char bytes[] = {0, 1, 2, 250, 251};
+        a.Out().AddBase64Value(u"Data", bytes, sizeof bytes);
+    }
+    KVXmlElement lonely(root, u"Lonely");
+    KVXmlElement onlyDropped(lonely.Out(), u"Gone", -1, KVXmlElement::kOnlyWithChildren);
+}
+
+} // namespace
+
+TEST(KVXmlWriterTest, StreamedElementsGiveTheBytesOfTheTree)
+{
+    KVXmlDocument doc;
+    auto* root = new KVXmlNode(KVXML_ELEMENT_NODE, u"R");
+    WriteSample(root);
+    doc.SetRoot(root);
+    const std::string fromTree = SaveToString(doc);
+
+    std::ostringstream out;
+    KVXmlWriter writer(out, RVPStr(u"utf-8"));
+    writer.Begin(RVPStr(u"1.0"));
+    {
+        KVXmlElement streamedRoot(KVXmlOut(writer), u"R");
+        WriteSample(streamedRoot.Out());
+    }
+    ASSERT_TRUE(writer.Finish());
+    EXPECT_EQ(out.str(), fromTree);
+    EXPECT_NE(fromTree.find("<Lonely/>"), std::string::npos);
+    EXPECT_EQ(fromTree.find("Axis1"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Text>x&amp;y&#136;&#140;&#137;&#159;&#133;&lt;\xF0\x9F\x98\x80&gt;</Text>"),
+              std::string::npos);
+}

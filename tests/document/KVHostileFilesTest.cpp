@@ -118,7 +118,7 @@ TEST(KVHostileFilesTest, EachLoadsOrFailsCleanly)
              for (const DiagDataObj& diagram : *d.m_DiagramList)
                  entries += diagram.m_Graphs.Graphs().Count() + diagram.m_Labels.Count();
              EXPECT_EQ(entries, 0);
-             EXPECT_GE(d.ReadBudget().Dropped(), 7); // every left-out element counted
+             EXPECT_EQ(d.ReadBudget().Dropped(), 7); // each left-out element once: five graphs and labels, two diagrams
          }},
         {"label numbers past the bound in the older format",
          "X V 5\n[Diagramm #]:0\nLabel_Title#2000000000:x\nLabel_Title#4294967297:y\nLabel_Title#900:z\n"
