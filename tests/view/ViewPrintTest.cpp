@@ -175,6 +175,17 @@ protected:
         return diagram;
     }
 
+    /// The preview command's frame (null when none opened).
+    wxPreviewFrame* OpenPreview()
+    {
+        Command(m_View, "wxID_PREVIEW");
+        wxPreviewFrame* frame = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* preview = wxDynamicCast(window, wxPreviewFrame))
+                frame = preview;
+        return frame;
+    }
+
     TempDir m_Dir;
     TKVView* m_View = nullptr;
     TKVEditSearch* m_Edit = nullptr;
@@ -413,11 +424,7 @@ TEST_F(ViewPrint, AnOrientationChosenInThePageSetupHoldsForDiagrams)
             Command(m_View, "wxID_PRINT_SETUP");
         }
         ASSERT_TRUE(Focus(diagram));
-        Command(m_View, "wxID_PREVIEW");
-        wxPreviewFrame* frame = nullptr;
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* preview = wxDynamicCast(window, wxPreviewFrame))
-                frame = preview;
+        wxPreviewFrame* frame = OpenPreview();
         ASSERT_NE(frame, nullptr);
         auto* printout = static_cast<KVPrintOut*>(frame->GetControlBar()->GetPrintPreview()->GetPrintout());
         ASSERT_EQ(printout->GetWindow(), diagram);
@@ -554,11 +561,7 @@ TEST_F(ViewPrint, PreviewShowsThePrintedPagesInItsFrame)
     m_Edit->InsertPageBreak();
     m_Edit->SetFocus();
     Yield();
-    Command(m_View, "wxID_PREVIEW");
-    wxPreviewFrame* frame = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* preview = wxDynamicCast(window, wxPreviewFrame))
-            frame = preview;
+    wxPreviewFrame* frame = OpenPreview();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetTitle(), "Print preview");
     EXPECT_EQ(frame->GetName(), "frame");
