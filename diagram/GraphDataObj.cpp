@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -47,10 +48,16 @@ bool TextFieldTerminated(const uint8_t* p)
 
 std::shared_ptr<GraphDataObj::Values> GraphDataObj::TwoZeroPoints()
 {
-    auto values = std::make_shared<Values>();
-    values->x.assign(2, 0.0);
-    values->y.assign(2, Cpx());
-    return values;
+    // One pair of arrays for every graph without values of its own: it is
+    // always shared (this copy holds it too), so whoever writes takes arrays
+    // of its own first. New and emptied graphs then allocate nothing.
+    static const std::shared_ptr<Values> shared = [] {
+        auto values = std::make_shared<Values>();
+        values->x.assign(2, 0.0);
+        values->y.assign(2, Cpx());
+        return values;
+    }();
+    return shared;
 }
 
 GraphDataObj::GraphDataObj()
@@ -72,9 +79,11 @@ GraphDataObj& GraphDataObj::operator=(const GraphDataObj& other)
 }
 
 GraphDataObj::GraphDataObj(GraphDataObj&& other)
-    : m_Values(TwoZeroPoints())
+    : m_Points(other.m_Points)
+    , m_Values(std::exchange(other.m_Values, TwoZeroPoints()))
 {
-    *this = std::move(other);
+    other.CopyFixedPartTo(*this);
+    other.m_Points = 0;
 }
 
 GraphDataObj& GraphDataObj::operator=(GraphDataObj&& other)
@@ -82,9 +91,8 @@ GraphDataObj& GraphDataObj::operator=(GraphDataObj&& other)
     if (this != &other) {
         other.CopyFixedPartTo(*this);
         m_Points = other.m_Points;
-        std::swap(m_Values, other.m_Values);
+        m_Values = std::exchange(other.m_Values, TwoZeroPoints());
         other.m_Points = 0;
-        other.m_Values = TwoZeroPoints();
     }
     return *this;
 }

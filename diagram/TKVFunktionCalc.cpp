@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <wx/translation.h>
 
 namespace {
@@ -184,7 +185,7 @@ void TKVFunktionCalc::PreRun()
     // the first point (as the evaluator's running functions expect it).
     const int pass = m_PassCounter;
     const double hiValue = m_HiValue;
-    const HiRec hi = m_Hi;
+    const uint32_t listPosition = m_Hi.m_ListPos; // all that stepping changes of m_Hi
     m_InPreRun = true;
     Step();
     Step();
@@ -195,7 +196,7 @@ void TKVFunktionCalc::PreRun()
     m_Y = Cpx();
     m_HiValue = hiValue;
     m_PassCounter = pass;
-    m_Hi = hi;
+    m_Hi.m_ListPos = listPosition;
 }
 
 bool TKVFunktionCalc::Evaluate(Cpx& result, double x)
@@ -293,7 +294,12 @@ bool TKVFunktionCalc::CalcRun()
     // the points stored is no part of it.
     double* xs = m_Output.XData() + m_PointIndex;
     Cpx* values = m_Output.YData() + m_PointIndex;
-    Cpx ys[kRunPoints];
+    // The Y values of the source graph's points; nothing to clear first
+    // (a run is short, and value tables of short passes make many).
+    struct alignas(Cpx) YRun {
+        unsigned char bytes[sizeof(Cpx) * kRunPoints];
+    } yRoom;
+    Cpx* ys = reinterpret_cast<Cpx*>(yRoom.bytes);
     const GraphDataObj* source = m_Request.m_SourceGraph;
     double x = m_X;
     for (int k = 0; k < count; ++k) {
@@ -532,7 +538,7 @@ void TKVFunktionCalc::ReplaceCurrentGraph()
     m_Output.m_YAxisIndex0 = current.m_YAxisIndex0;
     m_Output.m_YAxisIndex1 = current.m_YAxisIndex1;
     m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
-    graphs.StoreGraph(TakePass());
+    graphs.StoreGraph(std::move(TakePass()));
 }
 
 void TKVFunktionCalc::AddResultGraph(const char16_t* name)
@@ -540,16 +546,16 @@ void TKVFunktionCalc::AddResultGraph(const char16_t* name)
     GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     m_Output.SetName(name);
     m_Output.SetFileName(u"");
-    graphs.AddGraph(TakePass(), false);
+    graphs.AddGraph(std::move(TakePass()), false);
     m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
 }
 
-GraphDataObj TKVFunktionCalc::TakePass()
+GraphDataObj& TKVFunktionCalc::TakePass()
 {
-    // The values move into the diagram; a graph far shorter than its room
-    // (an aborted or failed pass) gives the room back.
+    // A graph far shorter than its room (an aborted or failed pass) gives
+    // the room back.
     m_Output.SetCount(m_PointIndex);
     if (m_PointIndex < m_Output.Capacity() / 2)
         m_Output.Compact();
-    return GraphDataObj(std::move(m_Output));
+    return m_Output;
 }

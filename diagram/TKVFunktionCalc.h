@@ -102,9 +102,9 @@ private:
     /// The sum at x over the helper values from m_HiValue on, evaluated in
     /// runs as the points one by one would be.
     Cpx SumOverHiValues(double x);
-    /// The stored points of the pass with the output graph's texts and
-    /// settings, moved out; the next pass gives the output graph new room.
-    GraphDataObj TakePass();
+    /// The output graph cut to the stored points of the pass, for the
+    /// diagram to move it in; the next pass gives the output graph new room.
+    GraphDataObj& TakePass();
     bool CalcCoefficient();
     /// CalcCoefficient of the coefficients of one run, without a probe.
     bool CalcCoefficients();

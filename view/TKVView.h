@@ -268,7 +268,9 @@ private:
     /// window; the main editor for a focus elsewhere (a side panel, none).
     wxWindow* PrintCandidate() const;
     /// Landscape paper for the active diagram when it shows one plot,
-    /// portrait for two; other windows leave the orientation alone.
+    /// portrait for two, until the user chooses an orientation in the page
+    /// setup, which then holds for diagrams too; other windows leave the
+    /// orientation alone.
     void ChooseOrientation(wxWindow* candidate);
     /// The print data's orientation from the document again.
     void RestoreOrientation();
@@ -430,6 +432,7 @@ private:
     int m_DefaultDiagramRequest = -1;
     std::unique_ptr<wxPrintData> m_PrintData;
     std::unique_ptr<wxPageSetupDialogData> m_PageSetupData;
+    bool m_OrientationChosen = false; // the page setup was confirmed
     FontRec m_Font;
     KVDaten* m_Data = nullptr;
     // The windows belong to the frame's window tree; the weak references

@@ -63,7 +63,7 @@ KVPrintOut* TKVView::MakePrintout()
 void TKVView::ChooseOrientation(wxWindow* candidate)
 {
     TKVGraphControl* diagram = GetActiveDiagram();
-    if (candidate && candidate == diagram)
+    if (candidate && candidate == diagram && !m_OrientationChosen)
         m_PrintData->SetOrientation(diagram->m_DiagData.HasSecondPlot() ? wxPORTRAIT : wxLANDSCAPE);
 }
 
@@ -84,8 +84,10 @@ void TKVView::PageSetup()
     m_PrintData->SetOrientation(page.landscape ? wxLANDSCAPE : wxPORTRAIT);
     m_PageSetupData->SetMarginTopLeft(page.topLeftMargin);
     m_PageSetupData->SetMarginBottomRight(page.bottomRightMargin);
-    if (KVPrintDialogs::Get().PageSetup(*m_PageSetupData, DialogParent(*this)))
+    if (KVPrintDialogs::Get().PageSetup(*m_PageSetupData, DialogParent(*this))) {
         *m_PrintData = m_PageSetupData->GetPrintData();
+        m_OrientationChosen = true;
+    }
     SetPageLayout(editor, false, nullptr);
 }
 

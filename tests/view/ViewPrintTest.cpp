@@ -39,16 +39,17 @@ constexpr int kPaperH = 1122;
 constexpr int kHeader = kPaperW / 40;
 
 /// The pages of printout as a printer at the screen's resolution prints
-/// them, each into a white bitmap; the order of the calls is the print
-/// framework's.
-std::vector<wxImage> RenderPages(KVPrintOut& printout)
+/// them, each into a white bitmap, on paper of mm millimetres (A4 portrait
+/// unless given); the order of the calls is the print framework's.
+std::vector<wxImage> RenderPages(KVPrintOut& printout, wxSize mm = wxSize(210, 297))
 {
+    const wxSize paper(mm.x == 210 ? kPaperW : mm.x * 96 * 10 / 254, mm.y == 297 ? kPaperH : mm.y * 96 * 10 / 254);
     printout.SetPPIScreen(96, 96);
     printout.SetPPIPrinter(96, 96);
-    printout.SetPageSizePixels(kPaperW, kPaperH);
-    printout.SetPageSizeMM(210, 297);
-    printout.SetPaperRectPixels(wxRect(0, 0, kPaperW, kPaperH));
-    wxBitmap bitmap(kPaperW, kPaperH, 24);
+    printout.SetPageSizePixels(paper.x, paper.y);
+    printout.SetPageSizeMM(mm.x, mm.y);
+    printout.SetPaperRectPixels(wxRect(wxPoint(0, 0), paper));
+    wxBitmap bitmap(paper, 24);
     wxMemoryDC dc(bitmap);
     printout.SetDC(&dc);
     printout.OnPreparePrinting();
@@ -172,6 +173,17 @@ protected:
             Focus(diagram);
         }
         return diagram;
+    }
+
+    /// The preview command's frame (null when none opened).
+    wxPreviewFrame* OpenPreview()
+    {
+        Command(m_View, "wxID_PREVIEW");
+        wxPreviewFrame* frame = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* preview = wxDynamicCast(window, wxPreviewFrame))
+                frame = preview;
+        return frame;
     }
 
     TempDir m_Dir;
@@ -363,6 +375,95 @@ TEST_F(ViewPrint, AOnePlotDiagramPrintsInLandscapeAndTheDocumentsOrientationRetu
     EXPECT_EQ(m_View->GetPrintData().GetOrientation(), wxLANDSCAPE);
 }
 
+TEST_F(ViewPrint, AnOrientationChosenInThePageSetupHoldsForDiagrams)
+{
+    AnsweringDialogs dialogs(m_Dir.File("out.ps"));
+    // A diagram with a crosshair on a point of long values: readout lines
+    // under the plot.
+    TKVGraphControl* diagram = FocusedDiagram(true);
+    ASSERT_NE(diagram, nullptr);
+    if (wxWindow::FindFocus() != diagram)
+        GTEST_SKIP() << "the display did not move the focus";
+    GraphDataObj g;
+    g.SetName(u"long");
+    g.SetCount(20);
+    for (int i = 0; i < 20; ++i) {
+        g.XData()[i] = 0.5 + i * 0.41234567891;
+        g.YData()[i] = Cpx(1 + i * 0.3987654321);
+    }
+    diagram->m_DiagData.m_Graphs.AddGraph(g, false);
+    diagram->m_DiagData.m_Graphs.SelectFirstGraph();
+    KVDiagObj& plot = diagram->Diagram(0);
+    // The crosshairs, set again before each print: a printed page leaves
+    // the window laid out for the screen, without them.
+    const auto crosshairs = [&plot] {
+        plot.PositionMarker().Show(true);
+        plot.DifferenceMarker().Show(true);
+        plot.MoveMarker(KVDiagObj::kLastPoint, 0);
+        plot.SetHelperMarker(true);
+        plot.MoveMarker(KVDiagObj::kFirstPoint, 0);
+        return plot.DifferenceReadout().Length() != 0;
+    };
+
+    struct Case {
+        const char* what;
+        bool pageSetup;
+        wxPrintOrientation chosen;
+        bool tall; // the preview's page
+    };
+    const Case cases[] = {
+        {"the diagram's own choice", false, wxPORTRAIT, false},
+        {"portrait chosen", true, wxPORTRAIT, true},
+        {"landscape chosen", true, wxLANDSCAPE, false},
+        {"portrait again", true, wxPORTRAIT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.pageSetup) {
+            dialogs.m_Change = [&c](wxPageSetupDialogData& data) { data.GetPrintData().SetOrientation(c.chosen); };
+            Command(m_View, "wxID_PRINT_SETUP");
+        }
+        ASSERT_TRUE(Focus(diagram));
+        wxPreviewFrame* frame = OpenPreview();
+        ASSERT_NE(frame, nullptr);
+        auto* printout = static_cast<KVPrintOut*>(frame->GetControlBar()->GetPrintPreview()->GetPrintout());
+        ASSERT_EQ(printout->GetWindow(), diagram);
+        int mmW = 0, mmH = 0, pixelsW = 0, pixelsH = 0;
+        printout->GetPageSizeMM(&mmW, &mmH);
+        printout->GetPageSizePixels(&pixelsW, &pixelsH);
+        EXPECT_EQ(mmH > mmW, c.tall) << mmW << " x " << mmH << " mm";
+        EXPECT_EQ(pixelsH > pixelsW, c.tall);
+        // The page as the preview shows it: the plot, its readouts and the
+        // header all inside the paper's width (the header keeps a fortieth
+        // of it to the right).
+        ASSERT_TRUE(crosshairs());
+        const std::vector<wxImage> pages = RenderPages(*printout, wxSize(mmW, mmH));
+        ASSERT_EQ(pages.size(), 1u);
+        const wxImage& page = pages[0];
+        EXPECT_EQ(page.GetHeight() > page.GetWidth(), c.tall);
+        const wxRect ink = DarkBox(page, wxRect(0, 0, page.GetWidth(), page.GetHeight()));
+        ASSERT_FALSE(ink.IsEmpty());
+        const int right = page.GetWidth() - page.GetWidth() / 40;
+        EXPECT_LE(ink.GetRight(), right);
+        // The readout lines (and the crosshairs): what the page printed
+        // again without them lacks.
+        const wxImage bare = RenderPages(*printout, wxSize(mmW, mmH)).at(0);
+        wxRect readouts;
+        for (int y = 0; y < page.GetHeight(); ++y)
+            for (int x = 0; x < page.GetWidth(); ++x)
+                if (!IsColour(page, x, y, wxColour(bare.GetRed(x, y), bare.GetGreen(x, y), bare.GetBlue(x, y)), 30))
+                    readouts = readouts.IsEmpty() ? wxRect(x, y, 1, 1) : readouts.Union(wxRect(x, y, 1, 1));
+        ASSERT_FALSE(readouts.IsEmpty());
+        EXPECT_GT(readouts.x, page.GetWidth() / 40);
+        EXPECT_LE(readouts.GetRight(), right);
+        EXPECT_GT(readouts.height, 10);
+        frame->Close(true);
+        Yield();
+        // The document's orientation again after the preview.
+        EXPECT_EQ(m_View->GetPrintData().GetOrientation(), c.pageSetup ? c.chosen : wxPORTRAIT);
+    }
+}
+
 TEST_F(ViewPrint, TheFocusedWindowIsPrintedAnEquationsWindowByItsEditor)
 {
     AnsweringDialogs dialogs(m_Dir.File("out.ps"));
@@ -460,11 +561,7 @@ TEST_F(ViewPrint, PreviewShowsThePrintedPagesInItsFrame)
     m_Edit->InsertPageBreak();
     m_Edit->SetFocus();
     Yield();
-    Command(m_View, "wxID_PREVIEW");
-    wxPreviewFrame* frame = nullptr;
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* preview = wxDynamicCast(window, wxPreviewFrame))
-            frame = preview;
+    wxPreviewFrame* frame = OpenPreview();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetTitle(), "Print preview");
     EXPECT_EQ(frame->GetName(), "frame");
