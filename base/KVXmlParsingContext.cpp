@@ -242,9 +242,16 @@ bool KVXmlParsingContext::DropsLooseNodes() const
     return m_takesElements && (m_depth == 1 || (m_depth == 2 && m_takesChildren));
 }
 
+KVXmlDocument& KVXmlParsingContext::Handed()
+{
+    if (!m_handed)
+        m_handed = std::make_unique<KVXmlDocument>(nullptr);
+    return *m_handed;
+}
+
 void KVXmlParsingContext::HandOver(bool continues)
 {
-    KVXmlDocument partial(nullptr);
+    KVXmlDocument& partial = Handed();
     const LentRoot lent{partial, m_root.get()};
     m_streamingTarget->OnXmlElement(partial, continues);
 }
@@ -299,7 +306,7 @@ void KVXmlParsingContext::EndCData()
         top = std::move(copy);
     }
     {
-        KVXmlDocument partial(nullptr);
+        KVXmlDocument& partial = Handed();
         const LentRoot lent{partial, top.get()};
         m_streamingTarget->OnXmlCDataSection(partial);
     }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class KVXmlCDataReceiver;
+class KVXmlDocument;
 
 /// KVXmlParsingContext: the state of one parse of KVXmlDocument::Load and
 /// the expat handlers that build the tree.
@@ -69,6 +70,8 @@ private:
     /// Hands the tree (the root and the path to the element that just
     /// ended) to the receiver.
     void HandOver(bool continues);
+    /// The document that lends the tree to the receiver.
+    KVXmlDocument& Handed();
     /// A node of type without name, content or links, from the pool when
     /// it holds one.
     KVXmlNode* NewNode(int type);
@@ -83,6 +86,9 @@ private:
     XML_Parser m_parser = nullptr;
     std::unique_ptr<KVXmlNode> m_root;
     std::vector<KVXmlNode*> m_pool; // nodes that were read and can be used again
+    // The document that lends the tree read so far to the receiver, made
+    // once: a hand-over per element must not build one each time.
+    std::unique_ptr<KVXmlDocument> m_handed;
     std::u16string m_wide;
     KVXmlNode* m_current = nullptr;
     int m_depth = 0;

@@ -92,6 +92,11 @@ const RVPStr& XmlValueText(const KVXmlNode& element)
     return element.GetChildren() ? element.GetChildren()->GetContent() : element.GetContent();
 }
 
+void ReadXmlText(const KVXmlNode& element, RVPStr& target)
+{
+    target.AssignExact(XmlValueText(element));
+}
+
 long long ParseXmlDecimal(std::u16string_view text)
 {
     constexpr long long limit = 1LL << 40;

@@ -51,6 +51,9 @@ void AddByteElement(const char16_t* name, unsigned char value, KVXmlNode* parent
 /// The value of a value element: the content of its first child, or its own
 /// content when it has none.
 const RVPStr& XmlValueText(const KVXmlNode& element);
+/// Sets target to the value text of element in a buffer of exactly its
+/// room: texts read from a document are kept far more often than edited.
+void ReadXmlText(const KVXmlNode& element, RVPStr& target);
 
 /// Reads a decimal as the C library does: leading blanks and tabs, an
 /// optional sign, digits up to the first other character; 0 without digits.

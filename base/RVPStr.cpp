@@ -2,6 +2,8 @@
 #include "base/RVPStr.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <cstring>
 
 RVPStr::RVPStr(const char16_t* text)
 {
@@ -43,6 +45,34 @@ bool RVPStr::Assign(const char16_t* text, uint32_t count)
     }
     Clear();
     return Append(text, count);
+}
+
+bool RVPStr::AssignExact(const char16_t* text, uint32_t count)
+{
+    if (!text) {
+        Clear();
+        return false;
+    }
+    if (count >= UINT32_MAX)
+        return false;
+    MarkChanged();
+    if (m_buffer && m_capacity == count) {
+        // memmove: the text may be this string's own.
+        std::memmove(m_buffer, text, count * sizeof(char16_t));
+    } else {
+        // The new buffer is filled before the old one goes, so a text inside
+        // this string is read whole.
+        auto* fitted = static_cast<char16_t*>(std::malloc((static_cast<size_t>(count) + 1) * sizeof(char16_t)));
+        if (!fitted)
+            return false;
+        std::memcpy(fitted, text, count * sizeof(char16_t));
+        std::free(m_buffer);
+        m_buffer = fitted;
+        m_capacity = count;
+    }
+    m_buffer[count] = 0;
+    m_length = count;
+    return true;
 }
 
 bool RVPStr::AppendChar(char16_t c)

@@ -63,6 +63,13 @@ public:
     /// Empties, then appends count characters of text.
     bool Assign(const char16_t* text, uint32_t count);
     bool Assign(const char16_t* text) { return Assign(text, StrLen(text)); }
+    /// Replaces the text by count units of text (zero units included) in a
+    /// buffer of exactly their room, for texts that are kept rather than
+    /// edited (those read from a document). A later append grows the buffer
+    /// by the usual rule again. False for a null text (the string is then
+    /// empty) and when no buffer can be had (the string is unchanged).
+    bool AssignExact(const char16_t* text, uint32_t count);
+    bool AssignExact(const RVPStr& text) { return AssignExact(text.Buffer(), text.Length()); }
 
     /// The text as a view of its length (zero units included).
     std::u16string_view View() const { return std::u16string_view(Buffer() ? Buffer() : u"", Length()); }

@@ -308,7 +308,7 @@ void ReadLabel(LabelObj& label, const KVXmlNode& element)
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
         if (name == u"Label") {
-            label.m_Label = XmlValueText(*child);
+            ReadXmlText(*child, label.m_Label);
             UnescapeControlChars(label.m_Label);
         } else if (name == u"Font") {
             ReadFontRecordXml(label.m_Font, child);

@@ -229,7 +229,7 @@ void ReadFunctions(KVDaten& data, const KVXmlNode& element)
         if (n < 1 || !GotoElement(*data.m_FunctionList, n, &data.ReadBudget()))
             continue;
         RVPStr& expression = data.m_FunctionList->Current().m_expression;
-        expression = XmlValueText(*child);
+        ReadXmlText(*child, expression);
         UnescapeControlChars(expression);
     }
 }
@@ -240,7 +240,7 @@ void ReadHistory(KVComboData& history, const KVXmlNode& element)
         const int i = StartsWith(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
         if (i < 0 || i >= KVComboData::kMaxItems)
             continue;
-        history.m_Items[i] = XmlValueText(*child);
+        ReadXmlText(*child, history.m_Items[i]);
         history.m_Count = std::max<uint32_t>(history.m_Count, static_cast<uint32_t>(i) + 1);
     }
 }
@@ -250,13 +250,13 @@ void ReadTemplate(AuflVorlageStruct& entry, const KVXmlNode& item, KVElementBudg
     for (const KVXmlNode* child = item.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
         if (name == u"Name")
-            entry.m_Name = XmlValueText(*child);
+            ReadXmlText(*child, entry.m_Name);
         else if (name == u"ErgStr")
-            entry.m_ErgStr = XmlValueText(*child);
+            ReadXmlText(*child, entry.m_ErgStr);
         else if (name == u"KeepStr")
-            entry.m_KeepStr = XmlValueText(*child);
+            ReadXmlText(*child, entry.m_KeepStr);
         else if (name == u"KeeptogetherStr")
-            entry.m_KeeptogetherStr = XmlValueText(*child);
+            ReadXmlText(*child, entry.m_KeeptogetherStr);
         else if (name == u"Mode")
             entry.m_Mode = ReadShortValue(*child);
         else if (name == u"Range")
@@ -267,7 +267,7 @@ void ReadTemplate(AuflVorlageStruct& entry, const KVXmlNode& item, KVElementBudg
             for (const KVXmlNode* param = child->GetChildren(); param; param = param->GetNext()) {
                 const int k = StartsWith(param->GetName(), u"Param") ? ElementNumber(param->GetName(), 5) : -1;
                 if (GotoElement(entry.m_ParamList, k - 1, &budget))
-                    entry.m_ParamList.Current() = XmlValueText(*param);
+                    ReadXmlText(*param, entry.m_ParamList.Current());
             }
         }
     }
@@ -327,11 +327,11 @@ void ReadApproximation(KVDaten& data, const KVXmlNode& element)
         if (StartsWith(name, u"XStr") || StartsWith(name, u"YStr")) {
             const int i = ElementNumber(name, 4);
             if (i >= 0 && i < 3)
-                (name.At(0) == u'X' ? data.m_Approx.m_XStr : data.m_Approx.m_YStr)[i] = XmlValueText(*child);
+                ReadXmlText(*child, (name.At(0) == u'X' ? data.m_Approx.m_XStr : data.m_Approx.m_YStr)[i]);
         } else if (name == u"ErgStr")
-            data.m_Approx.m_ErgStr = XmlValueText(*child);
+            ReadXmlText(*child, data.m_Approx.m_ErgStr);
         else if (name == u"ParamStr")
-            data.m_Approx.m_ParamStr = XmlValueText(*child);
+            ReadXmlText(*child, data.m_Approx.m_ParamStr);
         else if (name == u"CurGraph" || name == u"Options")
             data.m_Approx.m_CurGraph = ReadIntValue(*child) > 0;
         else if (name == u"NumPts")
@@ -395,7 +395,7 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
                 ReadEquationsXml(data.m_EquationsList->Current(), *child);
         } else if (name == u"Submodules") {
             ReadNumberedList(data.m_Submodules, *child, u"Module", budget,
-                             [](RVPStr& path, const KVXmlNode& e) { path = XmlValueText(e); });
+                             [](RVPStr& path, const KVXmlNode& e) { ReadXmlText(e, path); });
         } else if (name == u"OpenPanels") {
             ReadNumberedList(data.m_OpenPanels, *child, u"Panel", budget,
                              [](int& code, const KVXmlNode& e) { code = ReadIntValue(e); });

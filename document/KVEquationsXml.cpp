@@ -51,7 +51,7 @@ void ReadEquationsXml(EquationsObj& equations, const KVXmlNode& element)
         else if (name == u"Font")
             ReadFontRecordXml(equations.m_Font, child);
         else if (name == u"Equations") {
-            equations.m_Text = XmlValueText(*child);
+            ReadXmlText(*child, equations.m_Text);
             UnescapeControlChars(equations.m_Text);
         }
     }

@@ -155,7 +155,7 @@ void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlan
         return;
     else if (key == u"Label_Title#") {
         if (n >= 1 && n <= kMaxElementNumber && GotoElement(d.m_Labels, static_cast<int>(n) - 1, &m_Data.ReadBudget()))
-            d.m_Labels.Current().m_Label = t;
+            d.m_Labels.Current().m_Label.AssignExact(t);
     } else if (d.m_Labels.HasCurrent()) {
         // The other label keys act on the current label, whatever their number.
         LabelObj& label = d.m_Labels.Current();

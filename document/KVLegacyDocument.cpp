@@ -194,7 +194,7 @@ void LegacyReader::SetHistoryItem(KVComboData& history, long n, const RVPStr& te
 {
     if (n < 0 || n >= KVComboData::kMaxItems)
         return;
-    history.m_Items[n] = text;
+    history.m_Items[n].AssignExact(text);
     history.m_Count = std::max<uint32_t>(history.m_Count, static_cast<uint32_t>(n) + 1);
 }
 
@@ -217,7 +217,7 @@ void LegacyReader::ApplyMainKey(Key key, const LegacyKeyLine& line)
     case Key::FunctionName: {
         const int back = functions.Index();
         if (line.m_Number < kMaxElementNumber && GotoElement(functions, static_cast<int>(line.m_Number) + 1, &budget)) {
-            (key == Key::FunctionText ? functions.Current().m_expression : functions.Current().m_label) = t;
+            (key == Key::FunctionText ? functions.Current().m_expression : functions.Current().m_label).AssignExact(t);
             functions.Goto(back);
         }
         break;
@@ -412,9 +412,9 @@ void SplitEntryLine(CpxObj& entry, const RVPStr& line, bool functionMode)
     const int separator = FindTermSeparator(line.Buffer());
     RVPStr labelPart;
     if (separator < 0) {
-        entry.m_expression = line;
+        entry.m_expression.AssignExact(line);
     } else {
-        entry.m_expression = SkipLeadingBlanks(line.Buffer() + separator + 1);
+        entry.m_expression.AssignExact(SkipLeadingBlanks(line.Buffer() + separator + 1));
         labelPart = TrimTrailingBlanks(Substring(line, 0, static_cast<uint32_t>(separator)));
     }
     if (functionMode) {
@@ -549,9 +549,9 @@ bool ImportFunctionFile(KVDaten& data, const RVPStr& path)
             } else {
                 const int separator = FindTermSeparator(line.Buffer());
                 if (separator < 0) {
-                    entry.m_expression = SkipLeadingBlanks(line.Buffer());
+                    entry.m_expression.AssignExact(SkipLeadingBlanks(line.Buffer()));
                 } else {
-                    entry.m_expression = SkipLeadingBlanks(line.Buffer() + separator + 1);
+                    entry.m_expression.AssignExact(SkipLeadingBlanks(line.Buffer() + separator + 1));
                     entry.m_label = TrimTrailingBlanks(Substring(line, 0, static_cast<uint32_t>(separator)));
                 }
             }

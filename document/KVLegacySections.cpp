@@ -50,7 +50,7 @@ bool KVLegacySections::ReadPictureKey(PictureObj& picture, const LegacyKeyLine& 
 {
     const RVPStr& key = line.m_Key;
     if (key == u"Picture_Type") {
-        picture.m_Type = line.m_Value;
+        picture.m_Type.AssignExact(line.m_Value);
     } else if (key == u"Picture_Size") {
         m_PictureSizes[m_Data.m_PictureList->Index()] = line.IntValue();
     } else if (key == u"Picture_Data") {

@@ -35,7 +35,7 @@ void ReadPictureXml(PictureObj& picture, const KVXmlNode& element)
         else if (name == u"WinHeight")
             picture.m_WinHeight = std::max(0, ReadIntValue(*child));
         else if (name == u"Type")
-            picture.m_Type = XmlValueText(*child);
+            ReadXmlText(*child, picture.m_Type);
         else if (name == u"Size") {
             size = ReadIntValue(*child);
             sizeGiven = true;

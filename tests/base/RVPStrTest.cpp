@@ -90,6 +90,33 @@ TEST(RVPStrGrowth, AppendOfOwnTextSurvivesReallocation)
     EXPECT_EQ(Str(big), Repeat(u'q', 6));
 }
 
+TEST(RVPStrGrowth, ExactAssignHoldsNoSlackUntilTheNextAppend)
+{
+    RVPStr s(u"some text with slack");
+    EXPECT_EQ(s.Capacity(), s.Length() + 100);
+    const char16_t units[] = {u'a', 0, u'b'};
+    ASSERT_TRUE(s.AssignExact(units, 3));
+    EXPECT_EQ(s.View(), std::u16string_view(units, 3)); // a zero unit inside is kept
+    EXPECT_EQ(s.Capacity(), 3u);
+    EXPECT_EQ(s.Buffer()[3], 0);
+    // A text of its own, shorter and of the same room.
+    ASSERT_TRUE(s.AssignExact(s.Buffer() + 2, 1));
+    EXPECT_EQ(Str(s), u"b");
+    EXPECT_EQ(s.Capacity(), 1u);
+    ASSERT_TRUE(s.AssignExact(s));
+    EXPECT_EQ(Str(s), u"b");
+    // Editing afterwards follows the usual rule.
+    s.Append(u"cd");
+    EXPECT_EQ(Str(s), u"bcd");
+    EXPECT_EQ(s.Capacity(), 103u);
+    RVPStr empty;
+    ASSERT_TRUE(empty.AssignExact(u"", 0));
+    EXPECT_EQ(empty.Capacity(), 0u);
+    ASSERT_NE(empty.Buffer(), nullptr);
+    EXPECT_FALSE(s.AssignExact(nullptr, 4));
+    EXPECT_EQ(Str(s), u"");
+}
+
 TEST(RVPStrCopy, CopiesAreIndependent)
 {
     RVPStr a(u"one");
@@ -285,6 +312,7 @@ TEST(RVPStrVersion, EveryChangeGivesANewVersion)
         {"AppendInt", [](RVPStr& s) { s.AppendInt(7); }},
         {"Assign", [](RVPStr& s) { s.Assign(u"abc"); }},
         {"assign same text", [](RVPStr& s) { s = u"a+b"; }},
+        {"AssignExact same text", [](RVPStr& s) { s.AssignExact(u"a+b", 3); }},
         {"Clear", [](RVPStr& s) { s.Clear(); }},
         {"Truncate", [](RVPStr& s) { s.Truncate(1); }},
         {"Insert", [](RVPStr& s) { s.Insert(1, u"y"); }},
