@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/docview.h>
+#include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
 #include <memory>
@@ -146,13 +147,20 @@ protected:
         return view;
     }
 
-    /// Gives window the focus; false when the display would not.
+    /// Gives window the focus; false when the display would not. A focus
+    /// change the display still had queued (a window raised or closed just
+    /// before) may take it back once: ask again for a bounded while.
     static bool Focus(wxWindow* window)
     {
-        wxGetTopLevelParent(window)->Raise();
-        window->SetFocus();
-        Yield();
-        return wxWindow::FindFocus() == window;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            wxGetTopLevelParent(window)->Raise();
+            window->SetFocus();
+            Yield();
+            if (wxWindow::FindFocus() == window)
+                return true;
+            wxMilliSleep(5);
+        }
+        return false;
     }
 
     /// The menu command name, as a menu of the frame would send it.
