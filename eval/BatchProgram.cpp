@@ -3,11 +3,13 @@
 
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
+#include "eval/ParserBaseObj.h"
 #include "eval/RoundedPower.h"
 
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace batchprogram {
 
@@ -28,6 +30,7 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::ZeroMinusX:
     case ProgramOp::SquareX:
     case ProgramOp::CubeX:
+    case ProgramOp::Restart: // its branch, where the batch goes there, is made one by one
         return true;
     case ProgramOp::Negate:
     case ProgramOp::ZeroPlus:
@@ -64,6 +67,20 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
         taken = op.m_c + 1;
         put = op.m_c + 2;
         return true;
+    case ProgramOp::IfCompareXConstant:
+    case ProgramOp::Jump:
+    case ProgramOp::RaiseAt:
+        put = 0;
+        return true;
+    case ProgramOp::If:
+    case ProgramOp::IfCompareConstant:
+        taken = 1;
+        put = 0;
+        return true;
+    case ProgramOp::IfCompare:
+        taken = 2;
+        put = 0;
+        return true;
     case ProgramOp::QuietReturn:
         // Only of a program that runs straight through: its records are
         // the last point's, made by that point run on its own.
@@ -72,6 +89,12 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     default:
         return false;
     }
+}
+
+bool IsBranch(ProgramOp::Code code)
+{
+    return code == ProgramOp::If || code == ProgramOp::IfCompare || code == ProgramOp::IfCompareConstant ||
+        code == ProgramOp::IfCompareXConstant;
 }
 
 // The value of variable row at point i, as the program's Variable op gives it.
@@ -93,8 +116,20 @@ inline double VariableAt(int row, const Inputs& in, int i)
 
 bool Runs(const std::vector<ProgramOp>& program)
 {
-    int depth = 0;
-    for (const ProgramOp& op : program) {
+    // The values on the stack before each op, the same on every way to it;
+    // branches only lead forward.
+    const int size = static_cast<int>(program.size());
+    std::vector<int> depthAt(program.size(), -1);
+    int depth = 0; // -1: no way leads on from the op before
+    for (int i = 0; i < size; ++i) {
+        const ProgramOp& op = program[static_cast<size_t>(i)];
+        if (depthAt[static_cast<size_t>(i)] >= 0) {
+            if (depth >= 0 && depth != depthAt[static_cast<size_t>(i)])
+                return false;
+            depth = depthAt[static_cast<size_t>(i)];
+        }
+        if (depth < 0)
+            return false;
         if (op.m_code == ProgramOp::End)
             return depth == 1;
         int taken;
@@ -104,6 +139,21 @@ bool Runs(const std::vector<ProgramOp>& program)
         depth += put - taken;
         if (depth > kStack)
             return false;
+        int target = -1;
+        if (op.m_code == ProgramOp::Jump)
+            target = op.m_a;
+        else if (IsBranch(op.m_code) && op.m_b >= 0)
+            target = op.m_b;
+        if (op.m_code == ProgramOp::Jump || target >= 0) {
+            if (target <= i || target >= size)
+                return false;
+            int& known = depthAt[static_cast<size_t>(target)];
+            if (known >= 0 && known != depth)
+                return false;
+            known = depth;
+        }
+        if (op.m_code == ProgramOp::Jump)
+            depth = -1;
     }
     return false;
 }
@@ -234,7 +284,7 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
                 RoundedCubes(top, n, top);
             } else {
                 for (int i = 0; i < n; ++i)
-                    top[i] = std::pow(top[i], op->m_value);
+                    top[i] = powerdetail::LibraryPow(top[i], op->m_value);
             }
             break;
         case ProgramOp::SquareRoot:
@@ -253,6 +303,42 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
             break;
         case ProgramOp::Record:
             break; // the last point's records are made by that point
+        case ProgramOp::RaiseAt:
+            break; // an error recorded shows as its flag
+        case ProgramOp::Jump:
+            op = program.data() + op->m_a - 1;
+            break;
+        case ProgramOp::If:
+        case ProgramOp::IfCompare:
+        case ProgramOp::IfCompareConstant:
+        case ProgramOp::IfCompareXConstant: {
+            // The batch goes on where all its points go; where they part,
+            // or the condition fails, they are made one by one.
+            int holding = 0;
+            const auto comparison = static_cast<Comparison>(op->m_sub);
+            if (op->m_code == ProgramOp::If) {
+                for (int i = 0; i < n; ++i)
+                    holding += top[i] > 0.0;
+                --depth;
+            } else if (op->m_code == ProgramOp::IfCompare) {
+                const double* a = slots[depth - 2];
+                for (int i = 0; i < n; ++i)
+                    holding += CompareReal(a[i], top[i], comparison);
+                depth -= 2;
+            } else {
+                const double* a = op->m_code == ProgramOp::IfCompareConstant ? top : xs;
+                for (int i = 0; i < n; ++i)
+                    holding += CompareReal(a[i], op->m_value, comparison);
+                if (op->m_code == ProgramOp::IfCompareConstant)
+                    --depth;
+            }
+            if (holding == n)
+                break;
+            if (holding != 0 || op->m_b < 0)
+                return false;
+            op = program.data() + op->m_b - 1;
+            break;
+        }
         case ProgramOp::Add:
         case ProgramOp::Subtract:
         case ProgramOp::Multiply:
@@ -289,6 +375,8 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
             std::swap(slots[depth - 1 - op->m_c], slots[depth - 1]);
             depth -= op->m_c;
             break;
+        case ProgramOp::Restart:
+            return false; // a text still to be read
         case ProgramOp::End:
             for (int i = 0; i < n; ++i)
                 out[i] = top[i];

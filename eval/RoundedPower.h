@@ -273,6 +273,20 @@ inline bool RoundedIntegerPower(double a, int n, double& out)
 }
 
 namespace powerdetail {
+/// The library's pow(a, e), with e never taken for a constant: the compiler
+/// would compute pow(a, -1) as 1 / a and pow(a, 2) as a * a, which differ
+/// from it (the sign of a NaN at least).
+inline double LibraryPow(double a, double e)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
+    asm("" : "+x"(e));
+#else
+    const volatile double kept = e;
+    e = kept;
+#endif
+    return std::pow(a, e);
+}
+
 #ifdef KV_POWER_FMA_AT_RUN_TIME
 // The batches compiled with the fused operation, the power's steps written
 // out for each exponent.
@@ -282,7 +296,7 @@ __attribute__((target("fma"))) inline void FusedIntegerPowers(const double* a, i
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
         if (!FusedRoundedIntegerPower(base, kN, out[i]))
-            out[i] = std::pow(base, static_cast<double>(kN));
+            out[i] = LibraryPow(base, kN);
     }
 }
 __attribute__((target("fma"))) inline void FusedCubes(const double* a, int count, double* out)
@@ -290,7 +304,7 @@ __attribute__((target("fma"))) inline void FusedCubes(const double* a, int count
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
         if (!FusedRoundedCube(base, out[i]))
-            out[i] = std::pow(base, 3.0);
+            out[i] = LibraryPow(base, 3.0);
     }
 }
 #endif
@@ -300,7 +314,7 @@ inline void SplitIntegerPowers(const double* a, int count, double* out)
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
         if (!SplitRoundedIntegerPower(base, kN, out[i]))
-            out[i] = std::pow(base, static_cast<double>(kN));
+            out[i] = LibraryPow(base, kN);
     }
 }
 template <int kN>
@@ -325,7 +339,7 @@ inline void RoundedCubes(const double* a, int count, double* out)
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
         if (!RoundedCube(base, out[i]))
-            out[i] = std::pow(base, 3.0);
+            out[i] = powerdetail::LibraryPow(base, 3.0);
     }
 }
 
@@ -368,6 +382,6 @@ inline void RoundedIntegerPowers(const double* a, int count, int n, double* out)
         return IntegerPowersOf<8>(a, count, out);
     default:
         for (int i = 0; i < count; ++i)
-            out[i] = std::pow(a[i], static_cast<double>(n));
+            out[i] = LibraryPow(a[i], n);
     }
 }
