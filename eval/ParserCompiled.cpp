@@ -353,6 +353,7 @@ template <typename T>
 {
     // A real base to a small whole exponent (m_sub, see ProgramOp) where it
     // needs no library call; Pow for the rest.
+    Value v;
     if (op.m_sub != 0) {
         double re;
         double im;
@@ -361,8 +362,16 @@ template <typename T>
         if (im == 0.0 && RoundedIntegerPower(re, static_cast<int>(op.m_sub) - ProgramOp::kExponentBias, power))
             [[likely]]
             return Value(power);
+        if (im == 0.0 && op.m_value != 2.0) {
+            // Where Pow would decline to round as well (the same tests):
+            // straight to the library's pow.
+            const double exponent = op.m_value;
+            v = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
+            RaiseMathErrorAt(op.m_a);
+            return v;
+        }
     }
-    const Value v = Pow(a, Value(op.m_value));
+    v = Pow(a, Value(op.m_value));
     RaiseMathErrorAt(op.m_a);
     return v;
 }
