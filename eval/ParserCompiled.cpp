@@ -15,10 +15,16 @@
 //    reading (a branch still to be rewritten) shows nothing and takes road
 //    2; after a restart the form waits for its next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after
-//    the first, under one floating-point guard. A point leaves its guard
-//    without reading the control register where its finite result shows
-//    that no error flag was raised (CompiledEntry::m_flagsReachResult,
-//    LeaveFpuGuard).
+//    the first, under one floating-point guard (EvaluateAgain). Where the
+//    real evaluator's program shows nothing but its values
+//    (CompiledEntry::m_runsInBatches, BatchProgram.cpp), they compute the
+//    points in batches of 64, each op for all of them at once, a branch
+//    taken where all points of the batch take it; a batch that would not
+//    run clean is made point by point, and each batch's last point runs once
+//    more on its own, so that the entries stand as it leaves them. A point
+//    of Evaluate leaves its guard without reading the control register
+//    where its finite result shows that no error flag was raised
+//    (CompiledEntry::m_flagsReachResult, LeaveFpuGuard).
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by
