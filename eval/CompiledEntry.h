@@ -236,6 +236,10 @@ struct CompiledEntry {
     /// reads the flags itself (library calls); its constants are numbers. A
     /// point of finite inputs with a finite result raised no error flag then.
     bool m_flagsReachResult = false;
+    /// Of the real evaluator's program: it does the same ops at every point
+    /// and they show nothing but their values, so that a run may compute
+    /// its points in batches (batchprogram::Run).
+    bool m_runsInBatches = false;
     /// The names its program calls with arguments that a parameter of the
     /// running entry might bear (its text has parameters): with one that
     /// does, the text reads the parameter there, and the form serves not.

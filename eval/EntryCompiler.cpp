@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "eval/EntryCompiler.h"
 
+#include "eval/BatchProgram.h"
 #include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
 #include "eval/LibraryFunctions.h"
@@ -180,8 +181,12 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_inlinable = Inlinable(out);
     out.m_runsAgain = WithoutEffects(out.m_program, true);
     out.m_flagsReachResult = !m_complex && FlagsReachResult(out.m_program);
+    out.m_runsInBatches = !m_complex && out.m_runsAgain && !out.m_callsEntries && batchprogram::Runs(out.m_program);
     if (out.m_fitsOutermost)
         BuildQuietProgram(out, m_complex);
+    if (out.m_quiet)
+        out.m_quiet->m_runsInBatches =
+            !m_complex && !out.m_quiet->m_quietBranches && batchprogram::Runs(out.m_quiet->m_program);
     return true;
 }
 

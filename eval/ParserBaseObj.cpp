@@ -3,12 +3,14 @@
 // function table are computed in ParserFunctions.cpp.
 #include "eval/ParserBaseObj.h"
 
+#include "eval/BatchProgram.h"
 #include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/OperandReader.h"
 #include "eval/RoundedPower.h"
 #include "eval/TextScanners.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -455,8 +457,25 @@ int ParserBaseObj<T>::EvaluateAgain(const double* xs, const Cpx* ys, const doubl
         return 0;
     const ScopedCount running(compiled->m_running);
     const FpuGuard guard;
+    // The program RunAgain runs; where it runs in batches, the points go
+    // in batches (BatchOfPoints), each batch's last point made once more on
+    // its own so that the entries stand as that point leaves them. Where a
+    // batch would not run clean, its points are made one by one.
+    const CompiledEntry& program = compiled->m_quiet ? *compiled->m_quiet : *compiled;
+    int oneByOne = program.m_runsInBatches ? 0 : count;
     int done = 0;
     for (; done < count; ++done) {
+        if (oneByOne == 0) {
+            const int size = std::min(count - done, batchprogram::kPoints);
+            if (size > 1 &&
+                BatchOfPoints(program, xs + done, ys ? ys + done : nullptr, helpers ? helpers + done : nullptr, size,
+                              results + done))
+                done += size - 1;
+            else
+                oneByOne = size;
+        }
+        if (oneByOne > 0)
+            --oneByOne;
         if (ys) {
             if constexpr (kComplex) {
                 m_y = Value(ys[done].m_re, ys[done].m_im);
@@ -472,6 +491,36 @@ int ParserBaseObj<T>::EvaluateAgain(const double* xs, const Cpx* ys, const doubl
             break;
     }
     return done;
+}
+
+template <typename T>
+bool ParserBaseObj<T>::BatchOfPoints(const CompiledEntry& program, const double* xs, const Cpx* ys,
+                                     const double* helpers, int count, Cpx* results)
+{
+    if constexpr (kComplex) {
+        return false;
+    } else {
+        batchprogram::Inputs inputs;
+        inputs.xs = xs;
+        inputs.y = m_y;
+        inputs.helper = m_helper;
+        inputs.helpers = helpers;
+        double yParts[batchprogram::kPoints];
+        if (ys) {
+            for (int i = 0; i < count; ++i) {
+                if (ys[i].m_im != 0.0)
+                    return false; // the point fails, one by one
+                yParts[i] = ys[i].m_re;
+            }
+            inputs.ys = yParts;
+        }
+        double values[batchprogram::kPoints];
+        if (!batchprogram::Run(program.m_program, inputs, count, values))
+            return false;
+        for (int i = 0; i < count; ++i)
+            results[i] = ToCpx(values[i]);
+        return true;
+    }
 }
 
 template <typename T>

@@ -519,6 +519,12 @@ private:
     /// where all points have those of the evaluation before.
     int EvaluateAgain(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results, FehlerRec& error,
                       bool keepText);
+    /// count points (at most batchprogram::kPoints) of EvaluateAgain run
+    /// together through program (CompiledEntry::m_runsInBatches), their
+    /// values in results: true where they all ran clean, with nothing of
+    /// them shown but the values; false where they are to be made one by one.
+    bool BatchOfPoints(const CompiledEntry& program, const double* xs, const Cpx* ys, const double* helpers, int count,
+                       Cpx* results);
     /// The form of the entry at the cursor that the evaluation before ran
     /// and the next may run again without its checks (see EvaluateAgain);
     /// null where it may not.

@@ -15,10 +15,16 @@
 //    reading (a branch still to be rewritten) shows nothing and takes road
 //    2; after a restart the form waits for its next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after
-//    the first, under one floating-point guard. A point leaves its guard
-//    without reading the control register where its finite result shows
-//    that no error flag was raised (CompiledEntry::m_flagsReachResult,
-//    LeaveFpuGuard).
+//    the first, under one floating-point guard (EvaluateAgain). Where the
+//    real evaluator's program shows nothing but its values
+//    (CompiledEntry::m_runsInBatches, BatchProgram.cpp), they compute the
+//    points in batches of 64, each op for all of them at once, a branch
+//    taken where all points of the batch take it; a batch that would not
+//    run clean is made point by point, and each batch's last point runs once
+//    more on its own, so that the entries stand as it leaves them. A point
+//    of Evaluate leaves its guard without reading the control register
+//    where its finite result shows that no error flag was raised
+//    (CompiledEntry::m_flagsReachResult, LeaveFpuGuard).
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by
@@ -353,6 +359,7 @@ template <typename T>
 {
     // A real base to a small whole exponent (m_sub, see ProgramOp) where it
     // needs no library call; Pow for the rest.
+    Value v;
     if (op.m_sub != 0) {
         double re;
         double im;
@@ -361,8 +368,16 @@ template <typename T>
         if (im == 0.0 && RoundedIntegerPower(re, static_cast<int>(op.m_sub) - ProgramOp::kExponentBias, power))
             [[likely]]
             return Value(power);
+        if (im == 0.0 && op.m_value != 2.0) {
+            // Where Pow would decline to round as well (the same tests):
+            // straight to the library's pow.
+            const double exponent = op.m_value;
+            v = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
+            RaiseMathErrorAt(op.m_a);
+            return v;
+        }
     }
-    const Value v = Pow(a, Value(op.m_value));
+    v = Pow(a, Value(op.m_value));
     RaiseMathErrorAt(op.m_a);
     return v;
 }

@@ -271,3 +271,117 @@ inline bool RoundedIntegerPower(double a, int n, double& out)
 #endif
     return powerdetail::SplitRoundedIntegerPower(a, n, out);
 }
+
+namespace powerdetail {
+/// The library's pow(a, e), with e never taken for a constant: the compiler
+/// would compute pow(a, -1) as 1 / a and pow(a, 2) as a * a, which differ
+/// from it (the sign of a NaN at least).
+inline double LibraryPow(double a, double e)
+{
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__SSE2_MATH__))
+    asm("" : "+x"(e));
+#else
+    const volatile double kept = e;
+    e = kept;
+#endif
+    return std::pow(a, e);
+}
+
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+// The batches compiled with the fused operation, the power's steps written
+// out for each exponent.
+template <int kN>
+__attribute__((target("fma"))) inline void FusedIntegerPowers(const double* a, int count, double* out)
+{
+    for (int i = 0; i < count; ++i) {
+        const double base = a[i];
+        if (!FusedRoundedIntegerPower(base, kN, out[i]))
+            out[i] = LibraryPow(base, kN);
+    }
+}
+__attribute__((target("fma"))) inline void FusedCubes(const double* a, int count, double* out)
+{
+    for (int i = 0; i < count; ++i) {
+        const double base = a[i];
+        if (!FusedRoundedCube(base, out[i]))
+            out[i] = LibraryPow(base, 3.0);
+    }
+}
+#endif
+template <int kN>
+inline void SplitIntegerPowers(const double* a, int count, double* out)
+{
+    for (int i = 0; i < count; ++i) {
+        const double base = a[i];
+        if (!SplitRoundedIntegerPower(base, kN, out[i]))
+            out[i] = LibraryPow(base, kN);
+    }
+}
+template <int kN>
+inline void IntegerPowersOf(const double* a, int count, double* out)
+{
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+    if (__builtin_cpu_supports("fma"))
+        return FusedIntegerPowers<kN>(a, count, out);
+#endif
+    SplitIntegerPowers<kN>(a, count, out);
+}
+} // namespace powerdetail
+
+/// out[i] = a[i] ^ 3 for i below count (out may be a), each as pow(a[i], 3)
+/// gives it: RoundedCube where it serves, else pow.
+inline void RoundedCubes(const double* a, int count, double* out)
+{
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+    if (__builtin_cpu_supports("fma"))
+        return powerdetail::FusedCubes(a, count, out);
+#endif
+    for (int i = 0; i < count; ++i) {
+        const double base = a[i];
+        if (!RoundedCube(base, out[i]))
+            out[i] = powerdetail::LibraryPow(base, 3.0);
+    }
+}
+
+/// out[i] = a[i] ^ n for i below count (out may be a), a whole n that
+/// SmallIntegerExponent takes, each as pow(a[i], n) gives it:
+/// RoundedIntegerPower where it serves, else pow.
+inline void RoundedIntegerPowers(const double* a, int count, int n, double* out)
+{
+    using namespace powerdetail;
+    switch (n) {
+    case -8:
+        return IntegerPowersOf<-8>(a, count, out);
+    case -7:
+        return IntegerPowersOf<-7>(a, count, out);
+    case -6:
+        return IntegerPowersOf<-6>(a, count, out);
+    case -5:
+        return IntegerPowersOf<-5>(a, count, out);
+    case -4:
+        return IntegerPowersOf<-4>(a, count, out);
+    case -3:
+        return IntegerPowersOf<-3>(a, count, out);
+    case -2:
+        return IntegerPowersOf<-2>(a, count, out);
+    case -1:
+        return IntegerPowersOf<-1>(a, count, out);
+    case 2:
+        return IntegerPowersOf<2>(a, count, out);
+    case 3:
+        return IntegerPowersOf<3>(a, count, out);
+    case 4:
+        return IntegerPowersOf<4>(a, count, out);
+    case 5:
+        return IntegerPowersOf<5>(a, count, out);
+    case 6:
+        return IntegerPowersOf<6>(a, count, out);
+    case 7:
+        return IntegerPowersOf<7>(a, count, out);
+    case 8:
+        return IntegerPowersOf<8>(a, count, out);
+    default:
+        for (int i = 0; i < count; ++i)
+            out[i] = LibraryPow(a[i], n);
+    }
+}

@@ -838,12 +838,71 @@ TYPED_TEST(CompiledForm, PointByPointLeavesTheCallersFloatingPointState)
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+// Runs of chunk points (EvaluateRun, or EvaluateRunOf with ys and helpers
+// when perPoint) over xs of the last of entries against as many evaluations
+// one by one: each value, the failure that ends a run, and what the entries
+// hold after its last point; a run may end early, and goes on from there.
+// The number of runs made.
+template <typename P>
+int CompareRunsWithOneByOne(const std::vector<Entry>& entries, const std::vector<double>& xs,
+                            const std::vector<Cpx>& ys, const std::vector<double>& helpers, bool keepText, int chunk,
+                            bool perPoint)
+{
+    const int n = static_cast<int>(xs.size());
+    FunctionArrObj oneList;
+    FunctionArrObj runList;
+    FillList(oneList, entries);
+    FillList(runList, entries);
+    P one;
+    P run;
+    one.SetFunctionList(&oneList);
+    run.SetFunctionList(&runList);
+    const int entry = oneList.Count() - 1;
+    oneList.Goto(entry);
+    runList.Goto(entry);
+    int i = 0;
+    int runs = 0;
+    while (i < n) {
+        std::vector<Cpx> values(static_cast<size_t>(chunk)); // a failing point leaves its value as it was
+        ParserObj::FehlerRec runError;
+        const int count = std::min(chunk, n - i);
+        const size_t from = static_cast<size_t>(i);
+        const int done = perPoint
+            ? run.EvaluateRunOf(&xs[from], &ys[from], &helpers[from], count, values.data(), &runError, keepText,
+                                nullptr)
+            : run.EvaluateRun(&xs[from], count, values.data(), Cpx(), &runError, 0.0, keepText, nullptr);
+        ++runs;
+        EXPECT_GE(done, 1);
+        EXPECT_LE(done, count);
+        if (done < 1 || done > count)
+            return runs;
+        for (int k = 0; k < done; ++k) {
+            SCOPED_TRACE("x " + std::to_string(xs[from + static_cast<size_t>(k)]));
+            Cpx value;
+            ParserObj::FehlerRec oneError;
+            const size_t at = from + static_cast<size_t>(k);
+            one.Evaluate(&value, xs[at], perPoint ? ys[at] : Cpx(), &oneError, perPoint ? helpers[at] : 0.0, keepText,
+                         nullptr);
+            EXPECT_TRUE(Same(value, values[static_cast<size_t>(k)]))
+                << value.m_re << " " << values[static_cast<size_t>(k)].m_re;
+            EXPECT_EQ(oneError.m_code, k + 1 < done ? 0 : runError.m_code);
+            EXPECT_EQ(oneError.m_position, k + 1 < done ? 0 : runError.m_position);
+            if (::testing::Test::HasFailure())
+                return runs;
+        }
+        EXPECT_EQ(Describe(oneList), Describe(runList));
+        EXPECT_EQ(oneList.Index(), runList.Index());
+        if (::testing::Test::HasFailure())
+            return runs;
+        i += done;
+    }
+    return runs;
+}
+
 // A run of points (EvaluateRun, and EvaluateRunOf with a y and a helper
 // value per point, as sums, Fourier coefficients, families and graphs made
 // from another graph's points evaluate) gives what as many evaluations one
-// by one give: each value, the failure that ends the run, and what the
-// entries hold after its last point; a run may end early, and goes on from
-// there.
+// by one give.
 TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
 {
     const std::vector<std::vector<Entry>> lists = {
@@ -870,51 +929,15 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
     const std::vector<Cpx> ys = {Cpx(0.5), Cpx(), Cpx(-0.0), Cpx(2.0),  Cpx(2.0), Cpx(-1.0), Cpx(0.25),
                                  Cpx(3.0), Cpx(), Cpx(1.5),  Cpx(-2.0), Cpx(4.0), Cpx(4.0),  Cpx(0.5)};
     const std::vector<double> helpers = {1, 2, 2, -0.5, 0, 3, 1, -1, 0.25, 2, 2, 5, -0.0, 1};
-    const int n = static_cast<int>(xs.size());
     for (const std::vector<Entry>& entries : lists) {
         for (bool keepText : {true, false}) {
             for (auto [chunk, perPoint] : {std::pair{2, false}, {5, false}, {14, false}, {3, true}, {14, true}}) {
                 SCOPED_TRACE(U8(entries.back().text) + (keepText ? " kept" : " rewritten") + " chunk " +
                              std::to_string(chunk) + (perPoint ? " y and helper per point" : ""));
-                FunctionArrObj oneList;
-                FunctionArrObj runList;
-                FillList(oneList, entries);
-                FillList(runList, entries);
-                TypeParam one;
-                TypeParam run;
-                one.SetFunctionList(&oneList);
-                run.SetFunctionList(&runList);
-                const int entry = oneList.Count() - 1;
-                oneList.Goto(entry);
-                runList.Goto(entry);
-                int i = 0;
-                int runs = 0;
-                while (i < n) {
-                    std::vector<Cpx> values(static_cast<size_t>(chunk));
-                    ParserObj::FehlerRec runError;
-                    const int count = std::min(chunk, n - i);
-                    const int done = perPoint
-                        ? run.EvaluateRunOf(&xs[i], &ys[i], &helpers[i], count, values.data(), &runError, keepText,
-                                            nullptr)
-                        : run.EvaluateRun(&xs[i], count, values.data(), Cpx(), &runError, 0.0, keepText, nullptr);
-                    ++runs;
-                    ASSERT_GE(done, 1);
-                    ASSERT_LE(done, count);
-                    for (int k = 0; k < done; ++k) {
-                        SCOPED_TRACE("x " + std::to_string(xs[i + k]));
-                        Cpx value;
-                        ParserObj::FehlerRec oneError;
-                        const size_t at = static_cast<size_t>(i + k);
-                        one.Evaluate(&value, xs[at], perPoint ? ys[at] : Cpx(), &oneError, perPoint ? helpers[at] : 0.0,
-                                     keepText, nullptr);
-                        ASSERT_TRUE(Same(value, values[k])) << value.m_re << " " << values[k].m_re;
-                        ASSERT_EQ(oneError.m_code, k + 1 < done ? 0 : runError.m_code);
-                        ASSERT_EQ(oneError.m_position, k + 1 < done ? 0 : runError.m_position);
-                    }
-                    ASSERT_EQ(Describe(oneList), Describe(runList));
-                    ASSERT_EQ(oneList.Index(), runList.Index());
-                    i += done;
-                }
+                const int runs =
+                    CompareRunsWithOneByOne<TypeParam>(entries, xs, ys, helpers, keepText, chunk, perPoint);
+                if (::testing::Test::HasFailure())
+                    return;
                 // The quick way served where no point needs the whole way:
                 // after the first point (which builds the form and so makes
                 // strings) and the one after it (which checks it anew).
@@ -922,6 +945,46 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
                     (entries.back().text == u"3*X^3-2*X^2+X-7" || entries.back().text == u"IF(X<5, -X, SQRT(X))")) {
                     EXPECT_LE(runs, 2);
                 }
+            }
+        }
+    }
+}
+
+// Long runs, which the real evaluator makes in batches where a line holds no
+// call made and no history: a batch whose points part at a branch, meet a
+// division by zero, a root of a negative value, an overflow, a power near a
+// rounding boundary or a value that is no number is made point by point, and
+// every run gives what the points one by one give.
+TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
+{
+    const std::vector<std::vector<Entry>> lists = {
+        {{u"[f]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
+        {{u"[f]", u"", u"(X^2-3*X+2)/(SQRT(ABS(X-5)+1)+X^2)"}},
+        {{u"[f]", u"", u"X/(X-1.25)+2/(X-3.5)"}}, // divisions by zero inside a batch
+        {{u"[f]", u"", u"SQRT(X-4.5)+LN(X+1)"}}, // fails below 4.5, in the middle of a batch
+        {{u"[f]", u"", u"EXP(X*150)"}}, // too large from x = 4.73 on
+        {{u"[f]", u"", u"IF(X<2.3, -X, X^5)+IF(X>=4, SQRT(X), 1/X)"}}, // branches parting
+        {{u"[f]", u"", u"IF(X*X>9, (X-1)^-3, W)+(X+0.1)^0.5*Y-HI^7"}},
+        {{u"[f]", u"", u"IF(X>8, 1)"}}, // no third argument: fails beyond 8
+        {{u"[g]", u"(t)", u"[t]^3-2.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X-0.5)"}},
+        {{u"[g]", u"(t)", u"1/([t]-2)"}, {u"[f]", u"", u"[g](X)*[g](Y)"}},
+    };
+    std::vector<double> xs;
+    std::vector<Cpx> ys;
+    std::vector<double> helpers;
+    for (int i = 0; i < 200; ++i) {
+        xs.push_back(i == 150 ? std::nan("") : -0.5 + 0.05 * i); // 1.25 and 3.5 among them
+        ys.push_back(Cpx(i == 170 ? 1e300 : 0.01 * i, i == 190 ? 1.0 : 0.0));
+        helpers.push_back(i == 120 ? -0.0 : 3.0 - 0.03 * i);
+    }
+    for (const std::vector<Entry>& entries : lists) {
+        for (bool keepText : {true, false}) {
+            for (auto [chunk, perPoint] : {std::pair{200, false}, {97, true}}) {
+                SCOPED_TRACE(U8(entries.back().text) + (keepText ? " kept" : " rewritten") + " chunk " +
+                             std::to_string(chunk) + (perPoint ? " y and helper per point" : ""));
+                CompareRunsWithOneByOne<TypeParam>(entries, xs, ys, helpers, keepText, chunk, perPoint);
+                if (::testing::Test::HasFailure())
+                    return;
             }
         }
     }

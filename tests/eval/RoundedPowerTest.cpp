@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <random>
 
@@ -136,4 +137,60 @@ TEST(RoundedPower, IntegerPowersGiveWhatPowGivesOrDecline)
     EXPECT_TRUE(SmallIntegerExponent(-8.0, n) && n == -8);
     EXPECT_FALSE(SmallIntegerExponent(1.0, n) || SmallIntegerExponent(0.0, n) || SmallIntegerExponent(9.0, n) ||
                  SmallIntegerExponent(2.5, n) || SmallIntegerExponent(std::nan(""), n));
+}
+
+// The batches of powers (as runs of points compute them) give each value
+// to the last bit as pow gives it, served or not: over the normal range,
+// short decimals as typed and the values pow alone computes (zero, the
+// edges of the range, infinities, NaN).
+TEST(RoundedPower, BatchesGiveWhatPowGives)
+{
+    std::mt19937_64 random(13);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    std::uniform_int_distribution<int> exponent(-1075, 1023);
+    std::uniform_int_distribution<int> typed(-12, 12);
+    const double specials[] = {0.0,
+                               -0.0,
+                               1.0,
+                               -1.0,
+                               std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity(),
+                               std::numeric_limits<double>::quiet_NaN(),
+                               std::numeric_limits<double>::denorm_min(),
+                               std::numeric_limits<double>::max(),
+                               0x1p120,
+                               0x1p-120};
+    constexpr int kBatch = 64;
+    double a[kBatch];
+    double out[kBatch];
+    for (int round = 0; round < 3000; ++round) {
+        for (int i = 0; i < kBatch; ++i) {
+            const int kind = (round + i) % 5;
+            if (kind == 0)
+                a[i] = specials[static_cast<size_t>(random() % std::size(specials))];
+            else if (kind == 1)
+                a[i] = std::ldexp(mantissa(random), exponent(random));
+            else
+                a[i] = std::nearbyint(std::ldexp(mantissa(random), typed(random)) * 1000.0) / 1000.0;
+            if (i % 3 == 0)
+                a[i] = -a[i];
+        }
+        for (int n = -8; n <= 8; ++n) {
+            if (n == 0 || n == 1)
+                continue;
+            const int count = kBatch - round % 7; // not always a full batch
+            RoundedIntegerPowers(a, count, n, out);
+            const volatile double e = n; // the library's pow, as the evaluator calls it
+            for (int i = 0; i < count; ++i)
+                ASSERT_EQ(std::bit_cast<uint64_t>(out[i]), std::bit_cast<uint64_t>(std::pow(a[i], e)))
+                    << a[i] << "^" << n;
+        }
+        RoundedCubes(a, kBatch, out);
+        const volatile double three = 3.0;
+        for (int i = 0; i < kBatch; ++i)
+            ASSERT_EQ(std::bit_cast<uint64_t>(out[i]), std::bit_cast<uint64_t>(std::pow(a[i], three))) << a[i];
+        RoundedCubes(a, kBatch, a); // in place
+        for (int i = 0; i < kBatch; ++i)
+            ASSERT_EQ(std::bit_cast<uint64_t>(a[i]), std::bit_cast<uint64_t>(out[i]));
+    }
 }

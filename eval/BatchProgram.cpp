@@ -1,0 +1,397 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "eval/BatchProgram.h"
+
+#include "eval/FpuGuard.h"
+#include "eval/FunctionTable.h"
+#include "eval/ParserBaseObj.h"
+#include "eval/RoundedPower.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace batchprogram {
+
+namespace {
+
+// How many values an op takes from the stack and puts on it; -1 for the
+// ops no batch program holds.
+bool StackEffect(const ProgramOp& op, int& taken, int& put)
+{
+    taken = 0;
+    put = 1;
+    switch (op.m_code) {
+    case ProgramOp::Constant:
+    case ProgramOp::Variable:
+    case ProgramOp::QuietVariable:
+    case ProgramOp::VariableX:
+    case ProgramOp::ZeroPlusX:
+    case ProgramOp::ZeroMinusX:
+    case ProgramOp::SquareX:
+    case ProgramOp::CubeX:
+    case ProgramOp::Restart: // its branch, where the batch goes there, is made one by one
+        return true;
+    case ProgramOp::Negate:
+    case ProgramOp::ZeroPlus:
+    case ProgramOp::ZeroMinus:
+    case ProgramOp::AddConstant:
+    case ProgramOp::SubtractConstant:
+    case ProgramOp::MultiplyConstant:
+    case ProgramOp::ConstantMultiply:
+    case ProgramOp::DivideConstant:
+    case ProgramOp::ConstantDivide:
+    case ProgramOp::AddX:
+    case ProgramOp::SubtractX:
+    case ProgramOp::MultiplyX:
+    case ProgramOp::Square:
+    case ProgramOp::Cube:
+    case ProgramOp::PowerConstant:
+    case ProgramOp::SquareRoot:
+    case ProgramOp::Call:
+    case ProgramOp::Record:
+    case ProgramOp::AddConstantRecord:
+        taken = 1;
+        return true;
+    case ProgramOp::Row:
+        // The magnitude of a real argument: what Compute gives, without effect.
+        taken = 1;
+        return op.m_c != 0 && (op.m_sub == kRowABS || op.m_sub == kRowCAB);
+    case ProgramOp::Add:
+    case ProgramOp::Subtract:
+    case ProgramOp::Multiply:
+    case ProgramOp::Divide:
+        taken = 2;
+        return true;
+    case ProgramOp::ParameterAt:
+        taken = op.m_c + 1;
+        put = op.m_c + 2;
+        return true;
+    case ProgramOp::IfCompareXConstant:
+    case ProgramOp::Jump:
+    case ProgramOp::RaiseAt:
+        put = 0;
+        return true;
+    case ProgramOp::If:
+    case ProgramOp::IfCompareConstant:
+        taken = 1;
+        put = 0;
+        return true;
+    case ProgramOp::IfCompare:
+        taken = 2;
+        put = 0;
+        return true;
+    case ProgramOp::QuietReturn:
+        // Only of a program that runs straight through: its records are
+        // the last point's, made by that point run on its own.
+        taken = op.m_c + 1;
+        return op.m_b == 0;
+    default:
+        return false;
+    }
+}
+
+bool IsBranch(ProgramOp::Code code)
+{
+    return code == ProgramOp::If || code == ProgramOp::IfCompare || code == ProgramOp::IfCompareConstant ||
+        code == ProgramOp::IfCompareXConstant;
+}
+
+// The value of variable row at point i, as the program's Variable op gives it.
+inline double VariableAt(int row, const Inputs& in, int i)
+{
+    switch (row) {
+    case kRowW:
+        return 2.0 * std::numbers::pi * in.xs[i];
+    case kRowY:
+        return in.ys ? in.ys[i] : in.y;
+    case kRowHI:
+        return in.helpers ? in.helpers[i] : in.helper;
+    default:
+        return in.xs[i];
+    }
+}
+
+} // namespace
+
+bool Runs(const std::vector<ProgramOp>& program)
+{
+    // The values on the stack before each op, the same on every way to it;
+    // branches only lead forward.
+    const int size = static_cast<int>(program.size());
+    std::vector<int> depthAt(program.size(), -1);
+    int depth = 0; // -1: no way leads on from the op before
+    for (int i = 0; i < size; ++i) {
+        const ProgramOp& op = program[static_cast<size_t>(i)];
+        if (depthAt[static_cast<size_t>(i)] >= 0) {
+            if (depth >= 0 && depth != depthAt[static_cast<size_t>(i)])
+                return false;
+            depth = depthAt[static_cast<size_t>(i)];
+        }
+        if (depth < 0)
+            return false;
+        if (op.m_code == ProgramOp::End)
+            return depth == 1;
+        int taken;
+        int put;
+        if (!StackEffect(op, taken, put) || taken > depth)
+            return false;
+        depth += put - taken;
+        if (depth > kStack)
+            return false;
+        int target = -1;
+        if (op.m_code == ProgramOp::Jump)
+            target = op.m_a;
+        else if (IsBranch(op.m_code) && op.m_b >= 0)
+            target = op.m_b;
+        if (op.m_code == ProgramOp::Jump || target >= 0) {
+            if (target <= i || target >= size)
+                return false;
+            int& known = depthAt[static_cast<size_t>(target)];
+            if (known >= 0 && known != depth)
+                return false;
+            known = depth;
+        }
+        if (op.m_code == ProgramOp::Jump)
+            depth = -1;
+    }
+    return false;
+}
+
+bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, double* out)
+{
+    // Each slot a row of values, one per point; the rows are moved rather
+    // than copied where values leave the stack from below the top.
+    alignas(32) double storage[kStack][kPoints];
+    double* slots[kStack];
+    for (int i = 0; i < kStack; ++i)
+        slots[i] = storage[i];
+    int depth = 0;
+    bool zeroDivisor = false;
+    // Flags raised before belong to no point of this batch.
+    if (MathFlagsRaised())
+        BeginMathCall();
+    const int n = count;
+    const double* xs = in.xs;
+    for (const ProgramOp* op = program.data();; ++op) {
+        double* top = depth > 0 ? slots[depth - 1] : nullptr;
+        switch (op->m_code) {
+        case ProgramOp::Constant: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = op->m_value;
+            break;
+        }
+        case ProgramOp::Variable:
+        case ProgramOp::QuietVariable: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = VariableAt(op->m_sub, in, i);
+            break;
+        }
+        case ProgramOp::VariableX: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = xs[i];
+            break;
+        }
+        case ProgramOp::ZeroPlusX: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = 0.0 + xs[i];
+            break;
+        }
+        case ProgramOp::ZeroMinusX: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = 0.0 - xs[i];
+            break;
+        }
+        case ProgramOp::SquareX: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = xs[i] * xs[i];
+            break;
+        }
+        case ProgramOp::CubeX:
+            RoundedCubes(xs, n, slots[depth++]);
+            break;
+        case ProgramOp::Negate:
+            for (int i = 0; i < n; ++i)
+                top[i] = -top[i];
+            break;
+        case ProgramOp::ZeroPlus:
+            for (int i = 0; i < n; ++i)
+                top[i] = 0.0 + top[i];
+            break;
+        case ProgramOp::ZeroMinus:
+            for (int i = 0; i < n; ++i)
+                top[i] = 0.0 - top[i];
+            break;
+        case ProgramOp::AddConstant:
+        case ProgramOp::AddConstantRecord:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] + op->m_value;
+            break;
+        case ProgramOp::SubtractConstant:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] - op->m_value;
+            break;
+        case ProgramOp::MultiplyConstant:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] * op->m_value;
+            break;
+        case ProgramOp::ConstantMultiply:
+            for (int i = 0; i < n; ++i)
+                top[i] = op->m_value * top[i];
+            break;
+        case ProgramOp::DivideConstant:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] / op->m_value;
+            break;
+        case ProgramOp::ConstantDivide:
+            for (int i = 0; i < n; ++i) {
+                zeroDivisor |= top[i] == 0.0;
+                top[i] = op->m_value / top[i];
+            }
+            break;
+        case ProgramOp::AddX:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] + xs[i];
+            break;
+        case ProgramOp::SubtractX:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] - xs[i];
+            break;
+        case ProgramOp::MultiplyX:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] * xs[i];
+            break;
+        case ProgramOp::Square:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] * top[i];
+            break;
+        case ProgramOp::Cube:
+            RoundedCubes(top, n, top);
+            break;
+        case ProgramOp::PowerConstant:
+            if (op->m_sub != 0 && op->m_value != 2.0 && op->m_value != 3.0) {
+                RoundedIntegerPowers(top, n, static_cast<int>(op->m_sub) - ProgramOp::kExponentBias, top);
+            } else if (op->m_value == 2.0) {
+                for (int i = 0; i < n; ++i)
+                    top[i] = top[i] * top[i];
+            } else if (op->m_value == 3.0) {
+                RoundedCubes(top, n, top);
+            } else {
+                for (int i = 0; i < n; ++i)
+                    top[i] = powerdetail::LibraryPow(top[i], op->m_value);
+            }
+            break;
+        case ProgramOp::SquareRoot:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] >= 0.0 ? std::sqrt(top[i]) : op->m_function(top[i]);
+            break;
+        case ProgramOp::Call: {
+            const auto function = op->m_function;
+            for (int i = 0; i < n; ++i)
+                top[i] = function(top[i]);
+            break;
+        }
+        case ProgramOp::Row:
+            for (int i = 0; i < n; ++i)
+                top[i] = std::fabs(top[i]);
+            break;
+        case ProgramOp::Record:
+            break; // the last point's records are made by that point
+        case ProgramOp::RaiseAt:
+            break; // an error recorded shows as its flag
+        case ProgramOp::Jump:
+            op = program.data() + op->m_a - 1;
+            break;
+        case ProgramOp::If:
+        case ProgramOp::IfCompare:
+        case ProgramOp::IfCompareConstant:
+        case ProgramOp::IfCompareXConstant: {
+            // The batch goes on where all its points go; where they part,
+            // or the condition fails, they are made one by one.
+            int holding = 0;
+            const auto comparison = static_cast<Comparison>(op->m_sub);
+            if (op->m_code == ProgramOp::If) {
+                for (int i = 0; i < n; ++i)
+                    holding += top[i] > 0.0;
+                --depth;
+            } else if (op->m_code == ProgramOp::IfCompare) {
+                const double* a = slots[depth - 2];
+                for (int i = 0; i < n; ++i)
+                    holding += CompareReal(a[i], top[i], comparison);
+                depth -= 2;
+            } else {
+                const double* a = op->m_code == ProgramOp::IfCompareConstant ? top : xs;
+                for (int i = 0; i < n; ++i)
+                    holding += CompareReal(a[i], op->m_value, comparison);
+                if (op->m_code == ProgramOp::IfCompareConstant)
+                    --depth;
+            }
+            if (holding == n)
+                break;
+            if (holding != 0 || op->m_b < 0)
+                return false;
+            op = program.data() + op->m_b - 1;
+            break;
+        }
+        case ProgramOp::Add:
+        case ProgramOp::Subtract:
+        case ProgramOp::Multiply:
+        case ProgramOp::Divide: {
+            double* a = slots[depth - 2];
+            const double* b = top;
+            --depth;
+            if (op->m_code == ProgramOp::Add) {
+                for (int i = 0; i < n; ++i)
+                    a[i] = a[i] + b[i];
+            } else if (op->m_code == ProgramOp::Subtract) {
+                for (int i = 0; i < n; ++i)
+                    a[i] = a[i] - b[i];
+            } else if (op->m_code == ProgramOp::Multiply) {
+                for (int i = 0; i < n; ++i)
+                    a[i] = a[i] * b[i];
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    zeroDivisor |= b[i] == 0.0;
+                    a[i] = a[i] / b[i];
+                }
+            }
+            break;
+        }
+        case ProgramOp::ParameterAt: {
+            const double* argument = slots[depth - 1 - op->m_c];
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = argument[i];
+            break;
+        }
+        case ProgramOp::QuietReturn:
+            // The value takes the place of the first argument.
+            std::swap(slots[depth - 1 - op->m_c], slots[depth - 1]);
+            depth -= op->m_c;
+            break;
+        case ProgramOp::Restart:
+            return false; // a text still to be read
+        case ProgramOp::End:
+            for (int i = 0; i < n; ++i)
+                out[i] = top[i];
+            goto ran;
+        default:
+            return false; // not reached: Runs holds
+        }
+    }
+ran:
+    if (zeroDivisor || MathFlagsRaised())
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(out[i]))
+            return false;
+    return true;
+}
+
+} // namespace batchprogram
