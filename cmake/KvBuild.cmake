@@ -102,6 +102,16 @@ else()
   set(KV_UNITY_TESTS OFF)
 endif()
 
+# A test binary built from batches of its sources, where the build has them.
+function(kv_unity_test name)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KV_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
+  if(KV_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source but the first counts as included, so GCC
+    # would take each fixture of an anonymous namespace for a header's.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 function(kv_pch_host name)
   cmake_parse_arguments(H "TEST" "" "HEADERS;LIBS" ${ARGN})
   add_library(${name} OBJECT ${KV_EMPTY_SOURCE})
@@ -171,12 +181,7 @@ function(kv_add_test name)
     set_property(GLOBAL APPEND PROPERTY KV_TEST_SOURCES ${path})
   endforeach()
   add_executable(${name} ${T_SOURCES})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KV_UNITY_TESTS} UNITY_BUILD_BATCH_SIZE 8)
-  if(KV_UNITY_TESTS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # In a batch every source but the first counts as included, so GCC
-    # would take each fixture of an anonymous namespace for a header's.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  kv_unity_test(${name})
   target_compile_options(${name} PRIVATE ${KV_WARNINGS})
   kv_test_options(${name})
   target_include_directories(${name} PRIVATE ${KV_SOURCE_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
