@@ -175,7 +175,10 @@ bool SameOutcome(const Outcome& a, const Outcome& b)
         SameBits(a.error.m_lastX, b.error.m_lastX);
 }
 
-constexpr long kFuzzStepBudget = 300;
+// Enough for an integral of five passes (62 integrand reads) or a call tree
+// of 100 calls to finish; an integral over 1e155 never converges, and every
+// evaluation of it runs to the budget.
+constexpr long kFuzzStepBudget = 100;
 
 // One way of evaluating: an evaluator with its own copy of the list.
 template <typename P>
