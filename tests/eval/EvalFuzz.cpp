@@ -11,6 +11,7 @@
 // the ways go in step over one list each, compared as they go (nothing is
 // collected), over few points, and a failure that cannot change from one
 // point to the next ends its entry's row.
+#include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
@@ -20,37 +21,54 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+// One entry of the input: its label, its parameter text (empty for none)
+// and its expression.
+struct Line {
+    std::u16string label;
+    std::u16string params;
+    std::u16string expression;
+};
+
 // Lines are separated by '\n'; a line "(params)=expr" gets a parameter text.
-// Labels are [a], [b], ... so that texts can refer to each other. Returns
-// the expression texts as assigned.
-std::vector<std::u16string> FillList(FunctionArrObj& list, const std::u16string& text)
+// Labels are [a], [b], ... so that texts can refer to each other. Split once
+// an input: the eight lists are filled from the same lines.
+std::vector<Line> SplitLines(const std::u16string& text)
 {
-    std::vector<std::u16string> expressions(1);
+    std::vector<Line> lines;
     size_t start = 0;
     char16_t label = u'a';
-    while (start <= text.size() && list.Count() < 6) {
+    while (start <= text.size() && lines.size() < 5) {
         size_t end = text.find(u'\n', start);
         if (end == std::u16string::npos)
             end = text.size();
-        std::u16string line = text.substr(start, end - start);
-        list.Add();
-        CpxObj& entry = list.Current();
-        const std::u16string name = std::u16string(u"[") + label++ + u"]";
-        entry.m_label.Assign(name.c_str());
-        const size_t eq = line.find(u")=");
-        if (!line.empty() && line[0] == u'(' && eq != std::u16string::npos) {
-            entry.m_paramText.Assign(line.substr(0, eq + 1).c_str());
-            line = line.substr(eq + 2);
+        Line& line = lines.emplace_back();
+        line.label = std::u16string(u"[") + label++ + u"]";
+        line.expression = text.substr(start, end - start);
+        const size_t eq = line.expression.find(u")=");
+        if (!line.expression.empty() && line.expression[0] == u'(' && eq != std::u16string::npos) {
+            line.params = line.expression.substr(0, eq + 1);
+            line.expression.erase(0, eq + 2);
         }
-        entry.m_expression.Assign(line.c_str());
-        expressions.push_back(line);
         start = end + 1;
     }
-    return expressions;
+    return lines;
+}
+
+void FillList(FunctionArrObj& list, const std::vector<Line>& lines)
+{
+    for (const Line& line : lines) {
+        list.Add();
+        CpxObj& entry = list.Current();
+        entry.m_label.Assign(line.label.c_str());
+        if (!line.params.empty())
+            entry.m_paramText.Assign(line.params.c_str());
+        entry.m_expression.Assign(line.expression.c_str());
+    }
 }
 
 void SameOrAbort(bool same)
@@ -111,6 +129,35 @@ bool ReadsPointOrHistory(const FunctionArrObj& list)
     return false;
 }
 
+// Whether the text of entry i can name no other entry: no label ('[', or
+// '%' as a rewritten one), no VAL by name or as a rewritten call ('=' and
+// its row), and whether no evaluation so far found it reading x, y or the
+// helper value or keeping a history. Such an entry's evaluations read only
+// its own text, so only its own flags tell whether the point counts.
+bool StandsAlone(const FunctionArrObj& list, int i)
+{
+    int index = 0;
+    for (const CpxObj& entry : list) {
+        if (index++ != i)
+            continue;
+        if (entry.m_flags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagIntegrationStart))
+            return false;
+        const std::u16string_view text = entry.m_expression.View();
+        for (size_t k = 0; k < text.size(); ++k) {
+            const char16_t c = text[k];
+            if (c == u'[' || c == u'%')
+                return false;
+            if (c == u'=' && k + 1 < text.size() && (text[k + 1] & 0xFF) == kRowVAL)
+                return false;
+            if ((c == u'V' || c == u'v') && k + 2 < text.size() && (text[k + 1] == u'A' || text[k + 1] == u'a') &&
+                (text[k + 2] == u'L' || text[k + 2] == u'l'))
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
 // What one evaluation gave.
 struct Outcome {
     Cpx value;
@@ -128,12 +175,15 @@ bool SameOutcome(const Outcome& a, const Outcome& b)
         SameBits(a.error.m_lastX, b.error.m_lastX);
 }
 
-constexpr long kFuzzStepBudget = 300;
+// Enough for an integral of five passes (62 integrand reads) or a call tree
+// of 100 calls to finish; an integral over 1e155 never converges, and every
+// evaluation of it runs to the budget.
+constexpr long kFuzzStepBudget = 100;
 
 // One way of evaluating: an evaluator with its own copy of the list.
 template <typename P>
 struct Way {
-    Way(const std::u16string& text, bool german, bool compiled)
+    Way(const std::vector<Line>& lines, bool german, bool compiled)
         : parser(german ? P(NumListFormat(u";", u",", 2)) : P())
     {
         parser.SetCompiled(compiled);
@@ -141,7 +191,7 @@ struct Way {
         // same step, and no input runs for seconds (integrals over 1e155
         // read their integrand pass after pass).
         parser.SetStepBudget(kFuzzStepBudget);
-        expressions = FillList(list, text);
+        FillList(list, lines);
         parser.SetFunctionList(&list);
     }
     Way(const Way&) = delete;
@@ -165,7 +215,6 @@ struct Way {
 
     P parser;
     FunctionArrObj list;
-    std::vector<std::u16string> expressions; // as FillList assigned them
 };
 
 // Whether edit renames a label (RenamesLabel) or deletes an entry
@@ -182,13 +231,13 @@ bool DeletesEntry(unsigned edit)
 // Changes one text in a single unit (chosen by edit), to a text of the
 // same length, or renames one label, to another entry's or to none's, or
 // deletes one entry.
-void Edit(FunctionArrObj& list, const std::vector<std::u16string>& expressions, unsigned edit)
+void Edit(FunctionArrObj& list, const std::vector<Line>& lines, unsigned edit)
 {
     const int count = list.Count();
     if (count <= 1)
         return;
     const int changed = 1 + static_cast<int>(edit % static_cast<unsigned>(count - 1));
-    std::u16string line = expressions[static_cast<size_t>(changed)];
+    std::u16string line = lines[static_cast<size_t>(changed - 1)].expression;
     if (RenamesLabel(edit)) {
         const std::u16string name = std::u16string(u"[") + static_cast<char16_t>(u'a' + (edit / 4) % 7) + u"]";
         list.Goto(changed);
@@ -204,7 +253,7 @@ void Edit(FunctionArrObj& list, const std::vector<std::u16string>& expressions, 
     }
 }
 
-// Whether a parameter text of the list (FillList's "(...)=" prefix) may name
+// Whether a parameter text of the list (SplitLines' "(...)=" prefix) may name
 // one of the list's labels ([a] to [f]). Rewriting a text fixes a bracketed
 // name as the reference it was at its first reading; a call that later gives
 // the entry a parameter of that name changes only what a kept text reads.
@@ -247,12 +296,13 @@ bool ParameterNamesALabel(const std::u16string& text)
 // a value table's loop does: a point whose checks held at the point before
 // is only a faster way of reading it.
 template <typename P>
-void Compare(const std::u16string& text, bool german, unsigned edit, bool runMode, bool perPoint)
+void Compare(const std::u16string& text, const std::vector<Line>& lines, bool german, unsigned edit, bool runMode,
+             bool perPoint)
 {
-    Way<P> kept(text, german, false);
-    Way<P> rewritten(text, german, false);
-    Way<P> keptCompiled(text, german, true);
-    Way<P> rewrittenCompiled(text, german, true);
+    Way<P> kept(lines, german, false);
+    Way<P> rewritten(lines, german, false);
+    Way<P> keptCompiled(lines, german, true);
+    Way<P> rewrittenCompiled(lines, german, true);
     // A kept text reads labels, a rewritten one the places of the entries they named.
     const bool modesAgree = text.find(u'#') == std::u16string::npos && !ParameterNamesALabel(text) &&
         !RenamesLabel(edit) && !DeletesEntry(edit);
@@ -274,7 +324,7 @@ void Compare(const std::u16string& text, bool german, unsigned edit, bool runMod
         }
     }
     for (Way<P>* way : {&kept, &rewritten, &keptCompiled, &rewrittenCompiled})
-        Edit(way->list, way->expressions, edit);
+        Edit(way->list, lines, edit);
 
     // A complex y in the middle: the real evaluator fails there without a throw.
     static const double xs[] = {0.0, 2.0, 2.0, 1e155, -0.0, 0.5};
@@ -318,15 +368,39 @@ void Compare(const std::u16string& text, bool german, unsigned edit, bool runMod
                 before[1] = b;
             }
             // Where no entry reads x, y or the helper value nor keeps a
-            // history, a failure met twice in a row stays what it is at
-            // every further point: the entry's row ends there.
-            if (again && !ReadsPointOrHistory(kept.list) && !ReadsPointOrHistory(rewritten.list))
+            // history, or the entry stands alone and does neither itself, a
+            // failure met twice in a row stays what it is at every further
+            // point: the entry's row ends there.
+            if (again &&
+                ((!ReadsPointOrHistory(kept.list) && !ReadsPointOrHistory(rewritten.list)) ||
+                 (StandsAlone(kept.list, i) && StandsAlone(rewritten.list, i))))
                 break;
         }
     }
 }
 
 } // namespace
+
+// The entropic schedule of the libFuzzer we build with weighs every feature
+// of a run against a list of the rarest ones; an input here reaches
+// thousands of edges, and that bookkeeping cost about as much as the
+// evaluations and comparisons themselves. Unless the command line chooses,
+// the target runs with the plain schedule, which tries about twice the
+// inputs in the same time.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    for (int i = 1; i < *argc; ++i)
+        if (std::strncmp((*argv)[i], "-entropic=", 10) == 0)
+            return 0;
+    static std::vector<char*> args;
+    static char plain[] = "-entropic=0";
+    args.assign(*argv, *argv + *argc);
+    args.push_back(plain);
+    args.push_back(nullptr);
+    *argv = args.data();
+    ++*argc;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -349,8 +423,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const unsigned edit = data[0] >> 1;
     const bool runMode = (edit & 1) != 0;
     const bool perPoint = (edit & 2) != 0;
-    Compare<ParserBaseObj<double>>(text, german, edit, runMode, perPoint);
-    Compare<ParserBaseObj<Cpx>>(text, german, edit, runMode, perPoint);
+    const std::vector<Line> lines = SplitLines(text);
+    Compare<ParserBaseObj<double>>(text, lines, german, edit, runMode, perPoint);
+    Compare<ParserBaseObj<Cpx>>(text, lines, german, edit, runMode, perPoint);
 
     ParserBaseObj<double> format;
     GrammarSkipper skipper(format);
