@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <wx/translation.h>
 
@@ -41,11 +43,22 @@ bool SplitPower(const ZahlFormatObj& format, const std::u16string& text, std::u1
     return !exponent.empty();
 }
 
+// True when the positive whole numbers share no factor but 1.
+bool IsLowestTerms(const mpz_class& numerator, const mpz_class& denominator)
+{
+    if (numerator.fits_ulong_p() && denominator.fits_ulong_p())
+        return std::gcd(numerator.get_ui(), denominator.get_ui()) == 1;
+    mpz_class divisor;
+    mpz_gcd(divisor.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
+    return divisor == 1;
+}
+
 } // namespace
 
 std::vector<std::u16string> SolverObj::Factors(std::u16string_view summand)
 {
     std::vector<std::u16string> factors;
+    factors.reserve(8);
     size_t pos = 0;
     std::u16string factor;
     while (pos < summand.size() && !Failed()) {
@@ -113,20 +126,38 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
     // All number factors of a product at once: folding them pair by pair
     // would enter every partial product in the symbol table, and long
     // eliminations would run out of its entries.
+    const auto isNumber = [](const std::u16string& factor) {
+        return factor.size() == 3 && factor[1] == u'#' && factor[2] != kIndexOne;
+    };
+    const size_t numbers = static_cast<size_t>(std::count_if(f.begin(), f.end(), isNumber));
+    if (numbers < 2)
+        return; // a single number is no folding (0*[x] stays for the isolation)
+    if (numbers == 2) {
+        // Already a fraction in lowest terms (*9/4): nothing to fold.
+        const auto at = std::find_if(f.begin(), f.end(), isNumber);
+        const auto next = at + 1;
+        if ((*at)[0] == u'*' && next != f.end() && (*next)[0] == u'/' && isNumber(*next)) {
+            const mpq_class* numerator = ExactNumber((*at)[2]);
+            const mpq_class* denominator = ExactNumber((*next)[2]);
+            if (numerator && denominator && *numerator > 0 && *denominator > 1 && numerator->get_den() == 1 &&
+                denominator->get_den() == 1 && IsLowestTerms(numerator->get_num(), denominator->get_num()))
+                return;
+        }
+    }
     size_t first = f.size();
     size_t count = 0;
     mpq_class product = 1;
     bool zero = false;
     for (size_t k = 0; k < f.size(); ++k) {
-        if (f[k].size() != 3 || f[k][1] != u'#' || f[k][2] == kIndexOne)
+        if (!isNumber(f[k]))
             continue;
-        mpq_class read;
         const mpq_class* cached = ExactNumber(f[k][2]);
-        if (!cached && !ReadExactNumber(f[k][2], read)) {
+        std::optional<mpq_class> read;
+        if (!cached && !ReadExactNumber(f[k][2], read.emplace())) {
             SetError(kSolverConstantOverflow);
             return;
         }
-        const mpq_class& value = cached ? *cached : read;
+        const mpq_class& value = cached ? *cached : *read;
         if (value == 0) {
             zero = true;
         } else if (f[k][0] == u'*') {
@@ -136,18 +167,6 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
         }
         first = std::min(first, k);
         ++count;
-    }
-    if (count < 2)
-        return; // a single number is no folding (0*[x] stays for the isolation)
-    if (count == 2 && !zero && f[first][0] == u'*' && first + 1 < f.size() && f[first + 1][0] == u'/' &&
-        f[first + 1].size() == 3 && f[first + 1][1] == u'#' && product.get_den() != 1) {
-        // Already a fraction in lowest terms (*9/4): nothing to fold.
-        const mpq_class* numerator = ExactNumber(f[first][2]);
-        const mpq_class* denominator = ExactNumber(f[first + 1][2]);
-        if (numerator && denominator && *numerator > 0 && *denominator > 0 && numerator->get_den() == 1 &&
-            denominator->get_den() == 1 && numerator->get_num() == product.get_num() &&
-            denominator->get_num() == product.get_den())
-            return;
     }
     if (zero) {
         // A product with the number 0 vanishes; dividing by it is an error.
@@ -191,8 +210,9 @@ void SolverObj::SimplifyFactorList(std::vector<std::u16string>& f)
         while (i < f.size() && j < f.size() && !Failed()) {
             const char16_t l = f[i][0];
             const char16_t t = f[j][0];
-            const std::u16string m = f[i].substr(1);
-            const std::u16string d = f[j].substr(1);
+            // Views into f: each branch reads them before it changes f.
+            const std::u16string_view m = std::u16string_view(f[i]).substr(1);
+            const std::u16string_view d = std::u16string_view(f[j]).substr(1);
             if (m == d && l != t) {
                 // A factor against its reciprocal.
                 if (m[0] == u'#') {
@@ -718,7 +738,10 @@ SolverObj::SummandList SolverObj::SortFactors(std::u16string_view tokens, bool i
         }
         std::stable_sort(simple.begin(), simple.end(),
                          [](const std::u16string& a, const std::u16string& b) { return (a[2]) < (b[2]); });
-        list.push_back((sign ? sign : u'+') + Join(simple) + brackets);
+        std::u16string& entry = list.emplace_back(1, sign ? sign : u'+');
+        for (const std::u16string& factor : simple)
+            entry += factor;
+        entry += brackets;
     }
     return list;
 }
