@@ -43,7 +43,7 @@ bool SplitPower(const ZahlFormatObj& format, const std::u16string& text, std::u1
     return !exponent.empty();
 }
 
-// True when the positive whole numbers share no factor but 1.
+// True when the whole numbers share no factor but 1.
 bool IsLowestTerms(const mpz_class& numerator, const mpz_class& denominator)
 {
     if (numerator.fits_ulong_p() && denominator.fits_ulong_p())
@@ -151,13 +151,13 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
     for (size_t k = 0; k < f.size(); ++k) {
         if (!isNumber(f[k]))
             continue;
-        const mpq_class* cached = ExactNumber(f[k][2]);
-        std::optional<mpq_class> read;
-        if (!cached && !ReadExactNumber(f[k][2], read.emplace())) {
+        std::optional<mpq_class> scratch;
+        const mpq_class* number = NumberValue(f[k][2], scratch);
+        if (!number) {
             SetError(kSolverConstantOverflow);
             return;
         }
-        const mpq_class& value = cached ? *cached : *read;
+        const mpq_class& value = *number;
         if (value == 0) {
             zero = true;
         } else if (f[k][0] == u'*') {
@@ -257,12 +257,16 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
 {
     const char16_t l = f[i][0];
     const char16_t t = f[j][0];
-    mpq_class a;
-    mpq_class b;
-    if (!ReadExactNumber(f[i][2], a) || !ReadExactNumber(f[j][2], b)) {
+    std::optional<mpq_class> scratchA;
+    std::optional<mpq_class> scratchB;
+    const mpq_class* valueA = NumberValue(f[i][2], scratchA);
+    const mpq_class* valueB = valueA ? NumberValue(f[j][2], scratchB) : nullptr;
+    if (!valueB) {
         SetError(kSolverConstantOverflow);
         return;
     }
+    const mpq_class& a = *valueA;
+    const mpq_class& b = *valueB;
     if (a == 0 || b == 0) {
         // A product with the number 0 vanishes; dividing by it is an error.
         if ((a == 0 && l == u'/') || (b == 0 && t == u'/'))
@@ -270,6 +274,10 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
         f.clear();
         return;
     }
+    // A fraction in lowest terms (*9/4) stays as it is.
+    if (l == u'*' && t == u'/' && a.get_den() == 1 && b.get_den() == 1 && b > 0 &&
+        IsLowestTerms(a.get_num(), b.get_num()))
+        return;
     // The divisor's sign does not reach the result: number factors are
     // unsigned, a sign stands in front of the summand.
     const mpq_class c = l == t ? mpq_class(a * abs(b)) : mpq_class(a / abs(b));
@@ -277,9 +285,6 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
         SetError(kSolverConstantOverflow);
         return;
     }
-    // A fraction in lowest terms (*9/4) stays as it is.
-    if (l == u'*' && t == u'/' && a.get_den() == 1 && b.get_den() == 1 && a == c.get_num() && b == c.get_den())
-        return;
     if (c.get_den() != 1) {
         f[i] = l + NumberToken(c.get_num());
         f[j] = (l == u'/' ? u"*" : u"/") + NumberToken(c.get_den());
@@ -664,13 +669,18 @@ bool SolverObj::ReadConstantSummand(std::u16string_view summand, mpq_class& valu
     if (!(rest.size() == 2 || (rest.size() == 5 && rest[2] == u'/')) || rest[0] != u'#' ||
         (rest.size() == 5 && rest[3] != u'#'))
         return false;
-    if (!ReadExactNumber(rest[1], value))
+    std::optional<mpq_class> scratch;
+    const mpq_class* number = NumberValue(rest[1], scratch);
+    if (!number)
         return false;
     if (rest.size() == 5) {
-        mpq_class divisor;
-        if (!ReadExactNumber(rest[4], divisor) || divisor == 0)
+        std::optional<mpq_class> divisorScratch;
+        const mpq_class* divisor = NumberValue(rest[4], divisorScratch);
+        if (!divisor || *divisor == 0)
             return false;
-        value /= divisor;
+        value = *number / *divisor;
+    } else {
+        value = *number;
     }
     if (negative)
         value = -value;
