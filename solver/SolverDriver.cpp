@@ -156,10 +156,13 @@ bool SolverObj::EliminationStep()
             } else {
                 left = entry.m_label;
                 right = entry.m_expression;
-                if (!HoldsEquation(left))
+                if (!HoldsEquation(left)) {
                     x = RVPStr();
-                else
+                } else {
+                    m_keepZeroOfSearched = !avoid && !OthersHoldSearchedLabel(m_currentIndex);
                     SolveForLabel(left, right, x, true, m_extractConstants, false);
+                    m_keepZeroOfSearched = false;
+                }
                 if (avoid && x.Length() == 0 && m_avoidedLabelDivisor && firstDeferred == 0)
                     firstDeferred = m_currentIndex;
                 m_avoidedLabelDivisor = false;
@@ -239,6 +242,20 @@ bool SolverObj::EliminationStep()
     }
     m_stepResult = true;
     return true;
+}
+
+bool SolverObj::OthersHoldSearchedLabel(int index) const
+{
+    const RVPStr label = BracketedSearchedLabel();
+    int i = -1; // entry 0 is the list's placeholder
+    for (const CpxObj& entry : *m_equations) {
+        if (++i == 0 || i == index || !HoldsEquation(entry.m_label))
+            continue;
+        if (entry.m_label.View().find(label.View()) != std::u16string_view::npos ||
+            entry.m_expression.View().find(label.View()) != std::u16string_view::npos)
+            return true;
+    }
+    return false;
 }
 
 void SolverObj::SolveForSearchedLabel()

@@ -3,7 +3,6 @@
 #include "solver/SolverObj.h"
 
 #include <algorithm>
-#include <set>
 
 namespace {
 
@@ -26,7 +25,9 @@ void SolverObj::FactorOut(std::u16string& tokens)
     bool changed = true;
     while (changed && !Failed()) {
         changed = false;
-        std::set<std::u16string> seen;
+        // Factors counted this pass (views into factorsOf); a summand holds
+        // few factors, so a linear search beats a tree.
+        std::vector<std::u16string_view> seen;
         std::u16string best;
         std::u16string bestNumber;
         int bestCount = 0;
@@ -35,18 +36,19 @@ void SolverObj::FactorOut(std::u16string& tokens)
         std::vector<size_t> bestNumberList;
         // The factors of every summand, read once a pass.
         std::vector<std::vector<std::u16string>> factorsOf(list.size());
+        std::vector<size_t> positions;
         for (size_t i = 1; i < list.size(); ++i)
             factorsOf[i] = Factors(Rest(list[i]));
         for (size_t i = 1; i < list.size() && !Failed(); ++i) {
             for (const std::u16string& f : factorsOf[i]) {
-                if (seen.count(f))
+                if (std::find(seen.begin(), seen.end(), f) != seen.end())
                     continue;
                 if (f.size() == 3 && !m_keepTogetherLabels.empty() &&
                     m_keepTogetherLabels.count(RVPStr(SymbolOf(f.substr(1)).c_str())))
                     continue;
-                seen.insert(f);
+                seen.push_back(f);
                 int count = 0;
-                std::vector<size_t> positions{i};
+                positions.assign(1, i);
                 for (size_t k = i + 1; k < list.size(); ++k) {
                     const std::vector<std::u16string>& others = factorsOf[k];
                     if (std::find(others.begin(), others.end(), f) != others.end()) {

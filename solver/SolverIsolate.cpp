@@ -190,6 +190,19 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
             }
         }
     }
+    if (degree == 0 && m_keepZeroOfSearched) {
+        for (const std::u16string& factor : CommonFactors(rest, coefficient)) {
+            if (factor[0] == u'*' && IsPowerOfSearchedLabel(factor.substr(1))) {
+                AppendZeroSolution();
+                // The label isolated here depends on x <> 0, x = 0 does not:
+                // the two stand side by side, without a condition on x.
+                const RVPStr conditions = m_conditions;
+                MultiplyBy(rest, u'/', factor.substr(1));
+                MultiplyBy(coefficient, u'/', factor.substr(1));
+                m_conditions = conditions;
+            }
+        }
+    }
     if (degree == 0) {
         CancelCommonFactors(rest, coefficient);
         if (m_shorting)

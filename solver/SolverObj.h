@@ -247,6 +247,8 @@ public:
     /// once every equation was tried, solves for the searched label. False
     /// once the run has finished.
     bool EliminationStep();
+    /// True when an equation other than entry index holds the searched label.
+    bool OthersHoldSearchedLabel(int index) const;
     /// The last step of a run: every equation solved for the searched label;
     /// kSolverNotSolved when none could be.
     void SolveForSearchedLabel();
@@ -343,6 +345,12 @@ private:
     bool m_avoidLabelDivisors = false;
     /// Set when an isolation was refused for that reason.
     bool m_avoidedLabelDivisor = false;
+    /// Set while an elimination step takes an equation as it comes, after
+    /// none could be solved without such a cancelling, and no other equation
+    /// holds the searched label: x*A = x*B then holds for x = 0 whatever the
+    /// other labels are, so x = 0 is kept as a result of its own before the
+    /// factor x is cancelled for the rest.
+    bool m_keepZeroOfSearched = false;
     FunctionArrObj* m_equations = nullptr;
     /// The next equation an elimination step tries.
     int m_currentIndex = 1;

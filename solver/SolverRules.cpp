@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 #include <string>
 #include <wx/translation.h>
 
@@ -41,11 +43,22 @@ bool SplitPower(const ZahlFormatObj& format, const std::u16string& text, std::u1
     return !exponent.empty();
 }
 
+// True when the whole numbers share no factor but 1.
+bool IsLowestTerms(const mpz_class& numerator, const mpz_class& denominator)
+{
+    if (numerator.fits_ulong_p() && denominator.fits_ulong_p())
+        return std::gcd(numerator.get_ui(), denominator.get_ui()) == 1;
+    mpz_class divisor;
+    mpz_gcd(divisor.get_mpz_t(), numerator.get_mpz_t(), denominator.get_mpz_t());
+    return divisor == 1;
+}
+
 } // namespace
 
 std::vector<std::u16string> SolverObj::Factors(std::u16string_view summand)
 {
     std::vector<std::u16string> factors;
+    factors.reserve(8);
     size_t pos = 0;
     std::u16string factor;
     while (pos < summand.size() && !Failed()) {
@@ -113,20 +126,38 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
     // All number factors of a product at once: folding them pair by pair
     // would enter every partial product in the symbol table, and long
     // eliminations would run out of its entries.
+    const auto isNumber = [](const std::u16string& factor) {
+        return factor.size() == 3 && factor[1] == u'#' && factor[2] != kIndexOne;
+    };
+    const size_t numbers = static_cast<size_t>(std::count_if(f.begin(), f.end(), isNumber));
+    if (numbers < 2)
+        return; // a single number is no folding (0*[x] stays for the isolation)
+    if (numbers == 2) {
+        // Already a fraction in lowest terms (*9/4): nothing to fold.
+        const auto at = std::find_if(f.begin(), f.end(), isNumber);
+        const auto next = at + 1;
+        if ((*at)[0] == u'*' && next != f.end() && (*next)[0] == u'/' && isNumber(*next)) {
+            const mpq_class* numerator = ExactNumber((*at)[2]);
+            const mpq_class* denominator = ExactNumber((*next)[2]);
+            if (numerator && denominator && *numerator > 0 && *denominator > 1 && numerator->get_den() == 1 &&
+                denominator->get_den() == 1 && IsLowestTerms(numerator->get_num(), denominator->get_num()))
+                return;
+        }
+    }
     size_t first = f.size();
     size_t count = 0;
     mpq_class product = 1;
     bool zero = false;
     for (size_t k = 0; k < f.size(); ++k) {
-        if (f[k].size() != 3 || f[k][1] != u'#' || f[k][2] == kIndexOne)
+        if (!isNumber(f[k]))
             continue;
-        mpq_class read;
-        const mpq_class* cached = ExactNumber(f[k][2]);
-        if (!cached && !ReadExactNumber(f[k][2], read)) {
+        std::optional<mpq_class> scratch;
+        const mpq_class* number = NumberValue(f[k][2], scratch);
+        if (!number) {
             SetError(kSolverConstantOverflow);
             return;
         }
-        const mpq_class& value = cached ? *cached : read;
+        const mpq_class& value = *number;
         if (value == 0) {
             zero = true;
         } else if (f[k][0] == u'*') {
@@ -136,18 +167,6 @@ void SolverObj::FoldAllNumbers(std::vector<std::u16string>& f)
         }
         first = std::min(first, k);
         ++count;
-    }
-    if (count < 2)
-        return; // a single number is no folding (0*[x] stays for the isolation)
-    if (count == 2 && !zero && f[first][0] == u'*' && first + 1 < f.size() && f[first + 1][0] == u'/' &&
-        f[first + 1].size() == 3 && f[first + 1][1] == u'#' && product.get_den() != 1) {
-        // Already a fraction in lowest terms (*9/4): nothing to fold.
-        const mpq_class* numerator = ExactNumber(f[first][2]);
-        const mpq_class* denominator = ExactNumber(f[first + 1][2]);
-        if (numerator && denominator && *numerator > 0 && *denominator > 0 && numerator->get_den() == 1 &&
-            denominator->get_den() == 1 && numerator->get_num() == product.get_num() &&
-            denominator->get_num() == product.get_den())
-            return;
     }
     if (zero) {
         // A product with the number 0 vanishes; dividing by it is an error.
@@ -191,8 +210,9 @@ void SolverObj::SimplifyFactorList(std::vector<std::u16string>& f)
         while (i < f.size() && j < f.size() && !Failed()) {
             const char16_t l = f[i][0];
             const char16_t t = f[j][0];
-            const std::u16string m = f[i].substr(1);
-            const std::u16string d = f[j].substr(1);
+            // Views into f: each branch reads them before it changes f.
+            const std::u16string_view m = std::u16string_view(f[i]).substr(1);
+            const std::u16string_view d = std::u16string_view(f[j]).substr(1);
             if (m == d && l != t) {
                 // A factor against its reciprocal.
                 if (m[0] == u'#') {
@@ -237,12 +257,16 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
 {
     const char16_t l = f[i][0];
     const char16_t t = f[j][0];
-    mpq_class a;
-    mpq_class b;
-    if (!ReadExactNumber(f[i][2], a) || !ReadExactNumber(f[j][2], b)) {
+    std::optional<mpq_class> scratchA;
+    std::optional<mpq_class> scratchB;
+    const mpq_class* valueA = NumberValue(f[i][2], scratchA);
+    const mpq_class* valueB = valueA ? NumberValue(f[j][2], scratchB) : nullptr;
+    if (!valueB) {
         SetError(kSolverConstantOverflow);
         return;
     }
+    const mpq_class& a = *valueA;
+    const mpq_class& b = *valueB;
     if (a == 0 || b == 0) {
         // A product with the number 0 vanishes; dividing by it is an error.
         if ((a == 0 && l == u'/') || (b == 0 && t == u'/'))
@@ -250,6 +274,10 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
         f.clear();
         return;
     }
+    // A fraction in lowest terms (*9/4) stays as it is.
+    if (l == u'*' && t == u'/' && a.get_den() == 1 && b.get_den() == 1 && b > 0 &&
+        IsLowestTerms(a.get_num(), b.get_num()))
+        return;
     // The divisor's sign does not reach the result: number factors are
     // unsigned, a sign stands in front of the summand.
     const mpq_class c = l == t ? mpq_class(a * abs(b)) : mpq_class(a / abs(b));
@@ -257,9 +285,6 @@ void SolverObj::FoldNumbers(std::vector<std::u16string>& f, size_t i, size_t& j)
         SetError(kSolverConstantOverflow);
         return;
     }
-    // A fraction in lowest terms (*9/4) stays as it is.
-    if (l == u'*' && t == u'/' && a.get_den() == 1 && b.get_den() == 1 && a == c.get_num() && b == c.get_den())
-        return;
     if (c.get_den() != 1) {
         f[i] = l + NumberToken(c.get_num());
         f[j] = (l == u'/' ? u"*" : u"/") + NumberToken(c.get_den());
@@ -644,13 +669,18 @@ bool SolverObj::ReadConstantSummand(std::u16string_view summand, mpq_class& valu
     if (!(rest.size() == 2 || (rest.size() == 5 && rest[2] == u'/')) || rest[0] != u'#' ||
         (rest.size() == 5 && rest[3] != u'#'))
         return false;
-    if (!ReadExactNumber(rest[1], value))
+    std::optional<mpq_class> scratch;
+    const mpq_class* number = NumberValue(rest[1], scratch);
+    if (!number)
         return false;
     if (rest.size() == 5) {
-        mpq_class divisor;
-        if (!ReadExactNumber(rest[4], divisor) || divisor == 0)
+        std::optional<mpq_class> divisorScratch;
+        const mpq_class* divisor = NumberValue(rest[4], divisorScratch);
+        if (!divisor || *divisor == 0)
             return false;
-        value /= divisor;
+        value = *number / *divisor;
+    } else {
+        value = *number;
     }
     if (negative)
         value = -value;
@@ -718,7 +748,10 @@ SolverObj::SummandList SolverObj::SortFactors(std::u16string_view tokens, bool i
         }
         std::stable_sort(simple.begin(), simple.end(),
                          [](const std::u16string& a, const std::u16string& b) { return (a[2]) < (b[2]); });
-        list.push_back((sign ? sign : u'+') + Join(simple) + brackets);
+        std::u16string& entry = list.emplace_back(1, sign ? sign : u'+');
+        for (const std::u16string& factor : simple)
+            entry += factor;
+        entry += brackets;
     }
     return list;
 }

@@ -520,6 +520,13 @@ const mpq_class* SolverTools::ExactNumber(int index) const
     return &m_exactValues[slot].second;
 }
 
+const mpq_class* SolverTools::NumberValue(int index, std::optional<mpq_class>& scratch) const
+{
+    if (const mpq_class* value = ExactNumber(index))
+        return value;
+    return ReadExactNumber(index, scratch.emplace()) ? &*scratch : nullptr;
+}
+
 bool SolverTools::ReadExactNumber(int index, mpq_class& out, bool* complete) const
 {
     const std::u16string& text = Symbol(index);
@@ -531,7 +538,13 @@ bool SolverTools::ReadExactNumber(int index, mpq_class& out, bool* complete) con
         return true;
     }
     size_t pos = 0;
-    if (!text.empty() && ScanExactNumber(text, pos, out) && pos == text.size()) {
+    const auto known = text.empty() ? m_exactByText.end() : m_exactByText.find(text);
+    const bool found = known != m_exactByText.end();
+    if (found || (!text.empty() && ScanExactNumber(text, pos, out) && pos == text.size())) {
+        if (found)
+            out = known->second;
+        else
+            m_exactByText.emplace(text, out);
         if (complete)
             *complete = true;
         if (m_exactValues.size() <= slot)

@@ -14,8 +14,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // Token strings: the solver's working form of a term. Every operand is two
@@ -178,6 +180,10 @@ public:
     /// The same value without a copy: it stays valid while the entry does;
     /// null when the entry is no exact number.
     const mpq_class* ExactNumber(int index) const;
+    /// The exact value of number entry index: ExactNumber's, or, for an
+    /// entry read only in part (a unit suffix), ReadExactNumber's kept in
+    /// scratch. Null when the entry has no value.
+    const mpq_class* NumberValue(int index, std::optional<mpq_class>& scratch) const;
     /// Reads an exact number of the forms above from text at pos and moves
     /// pos behind it; without a unit suffix only. False when none stands there.
     bool ScanExactNumber(std::u16string_view text, size_t& pos, mpq_class& out) const;
@@ -205,4 +211,7 @@ private:
     /// read from (entries change when the table is reset or restored).
     /// A deque: growing it keeps the values handed out in place.
     mutable std::deque<std::pair<std::u16string, mpq_class>> m_exactValues;
+    /// Every number text read so far with its value: a reset table enters
+    /// the same numbers again, and they are not scanned twice.
+    mutable std::unordered_map<std::u16string, mpq_class> m_exactByText;
 };

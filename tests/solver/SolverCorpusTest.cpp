@@ -225,6 +225,19 @@ std::vector<Case> BuildCorpus()
         c.exact = true;
         corpus.push_back(c);
     }
+    {
+        // ... and behind labels that wait for a square (z*(a-z) = b*(a-z)-a):
+        // x*(a-z) = 3*x is solved for z, and x = 0 is kept beside z = a-3.
+        Case c{"common factor behind a square",
+               {{"[x]*[y]", "3*[x]"}, {"[y]+[z]", "[a]"}, {"[z]*[y]", "[b]*[y]-[a]"}},
+               "x",
+               {"a", "b"},
+               {{"x", 0}, {"y", 1}, {"z", 1}, {"a", 2}, {"b", 3}}};
+        c.family = "common factor";
+        c.exact = true;
+        c.stepCheck = false; // the list holds z = a-3 of the branch x <> 0
+        corpus.push_back(c);
+    }
 
     // a*x+b = c and a/x = b with known labels.
     for (int k = 0; k < 4; ++k) {

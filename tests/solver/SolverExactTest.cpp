@@ -93,6 +93,15 @@ TEST(SolverExact, ResultTexts)
          u"x",
          u"a",
          u"[x]=0\n"},
+        // Every label but x waits for a square (which only the searched
+        // label is solved from), so the elimination has to cancel x: x = 0
+        // holds whatever the others are and is kept.
+        {"zero while the others wait for a square",
+         {{u"[x]*[y]", u"3*[x]"}, {u"[y]+[z]", u"[a]"}, {u"[z]*[y]", u"[b]*[y]-[a]"}},
+         u"x",
+         u"[a][b]",
+         u"[x]=0\n"},
+        {"zero beside a square", {{u"[x]*[y]", u"[x]*[z]"}, {u"[z]^2", u"[a]"}}, u"x", u"a", u"[x]=0\n"},
         {"eliminated label times the searched one",
          {{u"[x]*[y]", u"3"}, {u"[y]", u"[a]+2"}},
          u"x",
@@ -125,6 +134,16 @@ TEST(SolverExact, ResultTexts)
     };
     for (const ExactCase& c : cases)
         EXPECT_EQ(Narrow(Solve(c)), Narrow(c.results)) << c.name;
+}
+
+TEST(SolverExact, NoZeroKeptWhereAnotherEquationHoldsTheSearchedLabel)
+{
+    // y^2 = x-1 has no real y at x = 0: cancelling x in x*y = 3*x leaves
+    // y = 3 and x = 10 only.
+    const std::string results =
+        Narrow(Solve({"x in another equation", {{u"[x]*[y]", u"3*[x]"}, {u"[y]^2", u"[x]-1"}}, u"x", u"", u""}));
+    EXPECT_NE(results.find("[x]=10\n"), std::string::npos) << results;
+    EXPECT_EQ(results.find("[x]=0\n"), std::string::npos) << results;
 }
 
 TEST(SolverExact, RootsWhereADenominatorIsZeroAreDroppedAndListed)
