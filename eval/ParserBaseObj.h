@@ -521,14 +521,32 @@ private:
                       bool keepText);
     /// The form of the entry at the cursor that the evaluation before ran
     /// and the next may run again without its checks (see EvaluateAgain);
-    /// null where it may not.
-    CompiledEntry* FormToRunAgain(bool keepText);
+    /// null where it may not. Where the checks held in full at an earlier
+    /// point and nothing they look at moved since (m_quickForm), only the
+    /// calls of a quiet program are looked at again.
+    [[gnu::always_inline]] CompiledEntry* FormToRunAgain(bool keepText)
+    {
+        CompiledEntry* compiled = m_quickForm;
+        if (!compiled || keepText != m_quickKeepText || !m_compile || m_functions->Layout() != m_quickLayout ||
+            m_functions->Index() != m_quickIndex || LastStringVersion() != m_stringVersionSeen) [[unlikely]]
+            return CheckFormToRunAgain(keepText);
+        m_steps = 0;
+        const CompiledEntry* quiet = compiled->m_quiet.get();
+        if (quiet && !QuietCallsHold(*quiet))
+            return nullptr;
+        return compiled;
+    }
+    /// FormToRunAgain with every check made, noted in m_quickForm where
+    /// they hold.
+    CompiledEntry* CheckFormToRunAgain(bool keepText);
     /// One point at x of the form FormToRunAgain gave (its guard and
     /// running count held by the caller): true with the value in *result
     /// (when not null) and the entry as Evaluate leaves it; false, with
     /// nothing of the point shown, where it fails or its value is no
     /// number.
-    bool RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText, Cpx* result);
+    /// Inline: it is most of the quick way.
+    [[gnu::always_inline]] inline bool RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText,
+                                                Cpx* result);
     /// Where an evaluation of entry begins: reading at its start, no level
     /// open, no step made.
     [[gnu::always_inline]] void BeginReading(CpxObj& entry)
