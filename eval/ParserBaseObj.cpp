@@ -248,13 +248,9 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         FehlerRec local;
         return Evaluate(result, x, y, &local, helper, keepText, used);
     }
-    if (!m_functions || !m_functions->HasCurrent()) {
-        // A caller's bug (nothing bound); reported, never a crash.
-        *error = FehlerRec(kEvalOverflow, 0, 0, false, 0.0);
-        return false;
-    }
     if (CompiledEntry* again = FormToRunAgain(keepText)) {
-        // The checks of the evaluation before hold: its program again.
+        // The checks of the evaluation before hold (a list is bound, the
+        // cursor on an entry): its program again.
         bool ran = false;
         if constexpr (kComplex) {
             m_y = Value(y.m_re, y.m_im);
@@ -276,12 +272,16 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
                               std::isfinite(helper));
         }
         if (ran) {
-            const CpxObj& evaluated = m_functions->Current();
             if (used)
                 NoteUsedEntries(used);
-            return (evaluated.m_flags & CpxObj::FlagLineChanged) != 0;
+            return (m_quickEntry->m_flags & CpxObj::FlagLineChanged) != 0;
         }
         // It would fail, or it did: the evaluation as always shows how.
+    }
+    if (!m_functions || !m_functions->HasCurrent()) {
+        // A caller's bug (nothing bound); reported, never a crash.
+        *error = FehlerRec(kEvalOverflow, 0, 0, false, 0.0);
+        return false;
     }
     const int index = m_functions->Index();
     m_quickForm = nullptr; // checked in full again after this evaluation

@@ -437,13 +437,15 @@ private:
     }
     /// InlineTargetHolds where an evaluation begins: the texts are not
     /// looked at while no string changed since they were last found as
-    /// they were (StringsStoodSince).
-    bool InlineTargetHoldsAtStart(typename CompiledEntry::InlineTarget& target)
+    /// they were (StringsStoodSince). Inline: every point of a quiet
+    /// program asks for each of its calls.
+    [[gnu::always_inline]] bool InlineTargetHoldsAtStart(typename CompiledEntry::InlineTarget& target)
     {
-        if (!HeldPlacesStand(target))
-            return false;
-        if (StringsStoodSince(target.m_heldEpoch))
-            return true;
+        return HeldPlacesStand(target) && (StringsStoodSince(target.m_heldEpoch) || HeldTextsStandNow(target));
+    }
+    /// HeldTextsStand, noted where they do.
+    [[gnu::noinline]] bool HeldTextsStandNow(typename CompiledEntry::InlineTarget& target)
+    {
         if (!HeldTextsStand(target))
             return false;
         target.m_heldEpoch = m_epoch;
