@@ -244,11 +244,8 @@ template <typename T>
 bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                                 std::vector<bool>* used)
 {
-    if (!error) {
-        FehlerRec local;
-        return Evaluate(result, x, y, &local, helper, keepText, used);
-    }
-    if (CompiledEntry* again = FormToRunAgain(keepText)) {
+    CompiledEntry* again = error ? FormToRunAgain(keepText) : nullptr;
+    if (again) [[likely]] {
         // The checks of the evaluation before hold (a list is bound, the
         // cursor on an entry): its program again.
         bool ran = false;
@@ -277,6 +274,17 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
             return (m_quickEntry->m_flags & CpxObj::FlagLineChanged) != 0;
         }
         // It would fail, or it did: the evaluation as always shows how.
+    }
+    return EvaluateInFull(result, x, y, error, helper, keepText, used);
+}
+
+template <typename T>
+bool ParserBaseObj<T>::EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                                      std::vector<bool>* used)
+{
+    if (!error) {
+        FehlerRec local;
+        return Evaluate(result, x, y, &local, helper, keepText, used);
     }
     if (!m_functions || !m_functions->HasCurrent()) {
         // A caller's bug (nothing bound); reported, never a crash.
