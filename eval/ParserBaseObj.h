@@ -548,8 +548,8 @@ private:
     /// number.
     /// Evaluate, but for the quick way (road 1): the checks, the forms and
     /// the reading. Out of line, so that the quick way needs few registers.
-    [[gnu::noinline]] bool EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* error, double helper,
-                                          bool keepText, std::vector<bool>* used);
+    [[gnu::noinline]] bool EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                                          std::vector<bool>* used);
     /// Inline: it is most of the quick way.
     [[gnu::always_inline]] inline bool RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText,
                                                 Cpx* result);
