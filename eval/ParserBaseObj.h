@@ -323,12 +323,15 @@ private:
     }
     /// Whether no parameter text of entry is a name compiled's program
     /// calls with arguments: such a call would read as the parameter.
-    static bool CallNamesAllow(const CompiledEntry& compiled, const CpxObj& entry)
+    /// Inline where the program calls nothing by name or the entry has no
+    /// parameters, as most have not.
+    [[gnu::always_inline]] static bool CallNamesAllow(const CompiledEntry& compiled, const CpxObj& entry)
     {
-        const ParamsObj* params = entry.m_params.get();
-        if (compiled.m_callNames.empty() || !params)
-            return true;
-        for (const RVPStr& text : params->m_texts)
+        return compiled.m_callNames.empty() || !entry.m_params || NoParameterIsCalled(compiled, *entry.m_params);
+    }
+    [[gnu::noinline]] static bool NoParameterIsCalled(const CompiledEntry& compiled, const ParamsObj& params)
+    {
+        for (const RVPStr& text : params.m_texts)
             for (const std::u16string& name : compiled.m_callNames)
                 if (SameUnits(text.View(), name))
                     return false;
