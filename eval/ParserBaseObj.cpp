@@ -151,20 +151,105 @@ template <typename T>
 }
 
 template <typename T>
+CompiledEntry* ParserBaseObj<T>::CheckFormToRunAgain(bool keepText)
+{
+    // The form the evaluation before ran, where it may run again at once:
+    // no string changed since that evaluation began (so no text was
+    // rewritten), the list's layout, the cursor and the mode are the same,
+    // and the form runs through to the end of its text.
+    CompiledEntry* compiled = m_outermost;
+    if (!compiled || !m_compile || !m_functions || LastStringVersion() != m_stringVersionSeen ||
+        m_listLayout != m_functions->Layout() || !m_functions->HasCurrent())
+        return nullptr;
+    const int index = m_functions->Index();
+    CpxObj& evaluated = m_functions->Current();
+    if (m_outermostSlot != static_cast<size_t>(index) * 2 + (keepText ? 1 : 0) || !compiled->m_fitsOutermost ||
+        !compiled->m_endsText || compiled->m_textOwner != &evaluated.m_expression ||
+        !CallNamesAllow(*compiled, evaluated))
+        return nullptr;
+    CompiledEntry* quiet = compiled->m_quiet.get();
+    if (quiet ? compiled->m_quietPause != 0 : !compiled->m_runsAgain || compiled->m_callsEntries)
+        return nullptr;
+    m_quickForm = compiled;
+    m_quickEntry = &evaluated;
+    m_quickLayout = m_listLayout;
+    m_quickIndex = index;
+    m_quickKeepText = keepText;
+    m_steps = 0;
+    if (quiet && !QuietCallsHold(*quiet))
+        return nullptr;
+    return compiled;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, FehlerRec& error,
+                                                              bool keepText, Cpx* result)
+{
+    // What Evaluate does on that way. Nothing of the point shows before its
+    // value is known to be a number: where it is not, or the run fails, the
+    // entries stand as the point before left them. (Neither kind of program
+    // reads what an evaluation clears of the entries' flags.)
+    CompiledEntry* quiet = compiled.m_quiet.get();
+    CpxObj& evaluated = *m_quickEntry;
+    ++m_epoch;
+    m_x = x;
+    BeginReading(evaluated);
+    compiled.m_checkedEpoch = m_epoch;
+    m_runDepth = 0;
+    m_runFactorDepth = 0;
+    ClearMathError();
+    try {
+        if (quiet) {
+            if (quiet->m_quietBranches) {
+                // Its calls note themselves as they are made.
+                m_quietCalled = 0;
+                m_quietCallsMade = 0;
+                m_quietRead = 0;
+            }
+            m_quietRun = &compiled;
+            m_result = Run(*quiet);
+            m_quietRun = nullptr;
+        } else {
+            m_result = Run(compiled);
+        }
+    } catch (const RestartReading&) {
+        // A branch whose text is still to be read: the evaluation reads it,
+        // and the form runs again once built anew.
+        compiled.m_runsAgain = false;
+        m_quickForm = nullptr;
+        return false;
+    } catch (...) {
+        // A quiet run that fails shows nothing; a program that calls no
+        // entry and keeps no history does again what it did.
+        m_quietRun = nullptr;
+        return false;
+    }
+    if (!IsFiniteValue(m_result))
+        return false; // Evaluate reports it
+    for (CpxObj* entry : m_variableEntries)
+        entry->m_flags &= ~CpxObj::FlagValueCurrent;
+    if (quiet)
+        EndQuietCalls(*quiet);
+    m_pos = compiled.m_endPos;
+    m_bracket = compiled.m_endBracket;
+    evaluated.m_flags |= CpxObj::FlagValueCurrent;
+    const Cpx value = ToCpx(m_result);
+    if (result)
+        *result = value;
+    if (!keepText)
+        error.m_position = 0;
+    evaluated.m_value = value;
+    return true;
+}
+
+template <typename T>
 bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                                 std::vector<bool>* used)
 {
-    if (!error) {
-        FehlerRec local;
-        return Evaluate(result, x, y, &local, helper, keepText, used);
-    }
-    if (!m_functions || !m_functions->HasCurrent()) {
-        // A caller's bug (nothing bound); reported, never a crash.
-        *error = FehlerRec(kEvalOverflow, 0, 0, false, 0.0);
-        return false;
-    }
-    if (CompiledEntry* again = FormToRunAgain(keepText)) {
-        // The checks of the evaluation before hold: its program again.
+    CompiledEntry* again = error ? FormToRunAgain(keepText) : nullptr;
+    if (again) [[likely]] {
+        // The checks of the evaluation before hold (a list is bound, the
+        // cursor on an entry): its program again.
         bool ran = false;
         if constexpr (kComplex) {
             m_y = Value(y.m_re, y.m_im);
@@ -186,14 +271,30 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
                               std::isfinite(helper));
         }
         if (ran) {
-            const CpxObj& evaluated = m_functions->Current();
             if (used)
                 NoteUsedEntries(used);
-            return (evaluated.m_flags & CpxObj::FlagLineChanged) != 0;
+            return (m_quickEntry->m_flags & CpxObj::FlagLineChanged) != 0;
         }
         // It would fail, or it did: the evaluation as always shows how.
     }
+    return EvaluateInFull(result, x, y, error, helper, keepText, used);
+}
+
+template <typename T>
+bool ParserBaseObj<T>::EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                                      std::vector<bool>* used)
+{
+    if (!error) {
+        FehlerRec local;
+        return Evaluate(result, x, y, &local, helper, keepText, used);
+    }
+    if (!m_functions || !m_functions->HasCurrent()) {
+        // A caller's bug (nothing bound); reported, never a crash.
+        *error = FehlerRec(kEvalOverflow, 0, 0, false, 0.0);
+        return false;
+    }
     const int index = m_functions->Index();
+    m_quickForm = nullptr; // checked in full again after this evaluation
     ++m_epoch;
     NoteStringChanges();
     DropFormsOfOtherNames();
@@ -359,91 +460,6 @@ int ParserBaseObj<T>::EvaluateRunOf(const double* xs, const Cpx* ys, const doubl
     if (count == 1 || error->m_code != 0)
         return 1;
     return 1 + EvaluateAgain(xs + 1, ys + 1, helpers + 1, count - 1, results + 1, *error, keepText);
-}
-
-template <typename T>
-CompiledEntry* ParserBaseObj<T>::FormToRunAgain(bool keepText)
-{
-    // The form the evaluation before ran, where it may run again at once:
-    // no string changed since that evaluation began (so no text was
-    // rewritten), the list's layout, the cursor and the mode are the same,
-    // and the form runs through to the end of its text.
-    CompiledEntry* compiled = m_outermost;
-    if (!compiled || !m_compile || !m_functions || LastStringVersion() != m_stringVersionSeen ||
-        m_listLayout != m_functions->Layout() || !m_functions->HasCurrent())
-        return nullptr;
-    const int index = m_functions->Index();
-    CpxObj& evaluated = m_functions->Current();
-    if (m_outermostSlot != static_cast<size_t>(index) * 2 + (keepText ? 1 : 0) || !compiled->m_fitsOutermost ||
-        !compiled->m_endsText || compiled->m_textOwner != &evaluated.m_expression ||
-        !CallNamesAllow(*compiled, evaluated))
-        return nullptr;
-    CompiledEntry* quiet = compiled->m_quiet.get();
-    if (quiet ? compiled->m_quietPause != 0 : !compiled->m_runsAgain || compiled->m_callsEntries)
-        return nullptr;
-    m_steps = 0;
-    if (quiet && !QuietCallsHold(*quiet))
-        return nullptr;
-    return compiled;
-}
-
-template <typename T>
-bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText, Cpx* result)
-{
-    // What Evaluate does on that way. Nothing of the point shows before its
-    // value is known to be a number: where it is not, or the run fails, the
-    // entries stand as the point before left them. (Neither kind of program
-    // reads what an evaluation clears of the entries' flags.)
-    CompiledEntry* quiet = compiled.m_quiet.get();
-    CpxObj& evaluated = m_functions->Current();
-    ++m_epoch;
-    m_x = x;
-    BeginReading(evaluated);
-    compiled.m_checkedEpoch = m_epoch;
-    m_runDepth = 0;
-    m_runFactorDepth = 0;
-    ClearMathError();
-    try {
-        if (quiet) {
-            if (quiet->m_quietBranches) {
-                // Its calls note themselves as they are made.
-                m_quietCalled = 0;
-                m_quietCallsMade = 0;
-                m_quietRead = 0;
-            }
-            m_quietRun = &compiled;
-            m_result = Run(*quiet);
-            m_quietRun = nullptr;
-        } else {
-            m_result = Run(compiled);
-        }
-    } catch (const RestartReading&) {
-        // A branch whose text is still to be read: the evaluation reads it,
-        // and the form runs again once built anew.
-        compiled.m_runsAgain = false;
-        return false;
-    } catch (...) {
-        // A quiet run that fails shows nothing; a program that calls no
-        // entry and keeps no history does again what it did.
-        m_quietRun = nullptr;
-        return false;
-    }
-    if (!IsFiniteValue(m_result))
-        return false; // Evaluate reports it
-    for (CpxObj* entry : m_variableEntries)
-        entry->m_flags &= ~CpxObj::FlagValueCurrent;
-    if (quiet)
-        EndQuietCalls(*quiet);
-    m_pos = compiled.m_endPos;
-    m_bracket = compiled.m_endBracket;
-    evaluated.m_flags |= CpxObj::FlagValueCurrent;
-    const Cpx value = ToCpx(m_result);
-    if (result)
-        *result = value;
-    if (!keepText)
-        error.m_position = 0;
-    evaluated.m_value = value;
-    return true;
 }
 
 template <typename T>

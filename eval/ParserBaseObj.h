@@ -323,12 +323,15 @@ private:
     }
     /// Whether no parameter text of entry is a name compiled's program
     /// calls with arguments: such a call would read as the parameter.
-    static bool CallNamesAllow(const CompiledEntry& compiled, const CpxObj& entry)
+    /// Inline where the program calls nothing by name or the entry has no
+    /// parameters, as most have not.
+    [[gnu::always_inline]] static bool CallNamesAllow(const CompiledEntry& compiled, const CpxObj& entry)
     {
-        const ParamsObj* params = entry.m_params.get();
-        if (compiled.m_callNames.empty() || !params)
-            return true;
-        for (const RVPStr& text : params->m_texts)
+        return compiled.m_callNames.empty() || !entry.m_params || NoParameterIsCalled(compiled, *entry.m_params);
+    }
+    [[gnu::noinline]] static bool NoParameterIsCalled(const CompiledEntry& compiled, const ParamsObj& params)
+    {
+        for (const RVPStr& text : params.m_texts)
             for (const std::u16string& name : compiled.m_callNames)
                 if (SameUnits(text.View(), name))
                     return false;
@@ -437,13 +440,15 @@ private:
     }
     /// InlineTargetHolds where an evaluation begins: the texts are not
     /// looked at while no string changed since they were last found as
-    /// they were (StringsStoodSince).
-    bool InlineTargetHoldsAtStart(typename CompiledEntry::InlineTarget& target)
+    /// they were (StringsStoodSince). Inline: every point of a quiet
+    /// program asks for each of its calls.
+    [[gnu::always_inline]] bool InlineTargetHoldsAtStart(typename CompiledEntry::InlineTarget& target)
     {
-        if (!HeldPlacesStand(target))
-            return false;
-        if (StringsStoodSince(target.m_heldEpoch))
-            return true;
+        return HeldPlacesStand(target) && (StringsStoodSince(target.m_heldEpoch) || HeldTextsStandNow(target));
+    }
+    /// HeldTextsStand, noted where they do.
+    [[gnu::noinline]] bool HeldTextsStandNow(typename CompiledEntry::InlineTarget& target)
+    {
         if (!HeldTextsStand(target))
             return false;
         target.m_heldEpoch = m_epoch;
@@ -527,14 +532,36 @@ private:
                        Cpx* results);
     /// The form of the entry at the cursor that the evaluation before ran
     /// and the next may run again without its checks (see EvaluateAgain);
-    /// null where it may not.
-    CompiledEntry* FormToRunAgain(bool keepText);
+    /// null where it may not. Where the checks held in full at an earlier
+    /// point and nothing they look at moved since (m_quickForm), only the
+    /// calls of a quiet program are looked at again.
+    [[gnu::always_inline]] CompiledEntry* FormToRunAgain(bool keepText)
+    {
+        CompiledEntry* compiled = m_quickForm;
+        if (!compiled || keepText != m_quickKeepText || !m_compile || m_functions->Layout() != m_quickLayout ||
+            m_functions->Index() != m_quickIndex || LastStringVersion() != m_stringVersionSeen) [[unlikely]]
+            return CheckFormToRunAgain(keepText);
+        m_steps = 0;
+        const CompiledEntry* quiet = compiled->m_quiet.get();
+        if (quiet && !QuietCallsHold(*quiet))
+            return nullptr;
+        return compiled;
+    }
+    /// FormToRunAgain with every check made, noted in m_quickForm where
+    /// they hold.
+    CompiledEntry* CheckFormToRunAgain(bool keepText);
     /// One point at x of the form FormToRunAgain gave (its guard and
     /// running count held by the caller): true with the value in *result
     /// (when not null) and the entry as Evaluate leaves it; false, with
     /// nothing of the point shown, where it fails or its value is no
     /// number.
-    bool RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText, Cpx* result);
+    /// Evaluate, but for the quick way (road 1): the checks, the forms and
+    /// the reading. Out of line, so that the quick way needs few registers.
+    [[gnu::noinline]] bool EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                                          std::vector<bool>* used);
+    /// Inline: it is most of the quick way.
+    [[gnu::always_inline]] inline bool RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText,
+                                                Cpx* result);
     /// Where an evaluation of entry begins: reading at its start, no level
     /// open, no step made.
     [[gnu::always_inline]] void BeginReading(CpxObj& entry)

@@ -321,6 +321,7 @@ void ParserObj::DropCompiledForms()
     m_compiled.clear();
     m_outermost = nullptr;
     m_outermostSlot = ~size_t{0};
+    m_quickForm = nullptr;
     m_formsReferToLabels = false;
     m_formsListSeparator = m_Format.m_ListSeparator.Version();
     m_formsDecimalSeparator = m_Format.m_DecimalSeparator.Version();

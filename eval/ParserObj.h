@@ -329,6 +329,18 @@ protected:
     /// where it is until the forms are dropped).
     CompiledEntry* m_outermost = nullptr;
     size_t m_outermostSlot = ~size_t{0};
+    /// The form whose checks for running it again at once last held in
+    /// full (ParserBaseObj::FormToRunAgain), for the entry at m_quickIndex
+    /// in layout m_quickLayout and keep-text mode m_quickKeepText: while
+    /// those and the string versions stand, the same checks hold again, as
+    /// everything else they look at changes only where an evaluation does
+    /// not take the quick way (which drops this first) or where the forms
+    /// are dropped. Null: to be checked in full.
+    CompiledEntry* m_quickForm = nullptr;
+    CpxObj* m_quickEntry = nullptr;
+    uint64_t m_quickLayout = 0;
+    int m_quickIndex = 0;
+    bool m_quickKeepText = false;
     /// The grammar reads texts with the list and decimal separators: forms
     /// built under others are dropped when an evaluation begins.
     void DropFormsOfOtherSeparators()

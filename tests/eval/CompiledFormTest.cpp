@@ -742,6 +742,12 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
             list.Current().m_flags |= CpxObj::FlagLineChanged;
         },
         [](FunctionArrObj&, ParserObj& parser, double&, Cpx&) { parser.SetCompiled(false); },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            // A parameter of the entry itself named as the entry it calls.
+            list.Goto(list.Count() - 1);
+            list.Current().m_paramText.Assign(u"([q])");
+        },
+        [](FunctionArrObj&, ParserObj& parser, double&, Cpx&) { parser.ResetHistory(); },
     };
     const std::vector<std::vector<Entry>> lists = {
         {{u"[p]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
