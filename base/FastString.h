@@ -259,8 +259,8 @@ private:
             if (newCapacity >= UINT32_MAX || newCapacity + 1 > SIZE_MAX / sizeof(T))
                 return false;
             const bool fresh = m_buffer == nullptr || HasSharedEmpty();
-            T* grown = static_cast<T*>(
-                std::realloc(HasSharedEmpty() ? nullptr : m_buffer, (static_cast<size_t>(newCapacity) + 1) * sizeof(T)));
+            T* grown = static_cast<T*>(std::realloc(HasSharedEmpty() ? nullptr : m_buffer,
+                                                    (static_cast<size_t>(newCapacity) + 1) * sizeof(T)));
             if (!grown)
                 return false;
             m_buffer = grown;

@@ -173,19 +173,22 @@ TEST(RVPStrGrowth, EmptyStringsStayApartWhateverIsWrittenIntoOne)
 {
     using Write = void (*)(RVPStr&);
     const std::pair<const char*, Write> writes[] = {
-        {"Data", [](RVPStr& s) {
+        {"Data",
+         [](RVPStr& s) {
              char16_t* d = s.Data();
              ASSERT_NE(d, nullptr);
              d[0] = u'w';
          }},
         {"Append", [](RVPStr& s) { s.Append(u"w"); }},
-        {"AppendUnits of nothing, then Append", [](RVPStr& s) {
+        {"AppendUnits of nothing, then Append",
+         [](RVPStr& s) {
              s.AppendUnits(u"", 0);
              s.Append(u"w");
          }},
         {"AssignExact", [](RVPStr& s) { s.AssignExact(u"w", 1); }},
         {"Insert", [](RVPStr& s) { s.Insert(0, u"w"); }},
-        {"Clear, Truncate, SetChar, then Append", [](RVPStr& s) {
+        {"Clear, Truncate, SetChar, then Append",
+         [](RVPStr& s) {
              s.Clear();
              s.Truncate(0);
              s.SetChar(0, u'x');
