@@ -26,7 +26,7 @@ public:
     /// As the copy constructor; the target's own parsed arguments are
     /// deleted, since they belonged to its old texts.
     CpxObj& operator=(const CpxObj& other);
-    virtual ~CpxObj();
+    ~CpxObj();
 
     /// Deletes the parsed arguments, when there are any.
     void DeleteParams();

@@ -15,6 +15,10 @@ inline std::atomic<uint64_t> g_versionBlocks{0};
 inline thread_local uint64_t t_nextVersion = 0;
 /// The version handed out last, by any thread.
 inline std::atomic<uint64_t> g_lastVersion{0};
+/// The text of every empty string that has no buffer of its own: one
+/// terminator, never written (it lies in read-only memory).
+template <typename T>
+inline constexpr T kEmptyText[1] = {};
 inline uint64_t NextVersion()
 {
     if ((t_nextVersion & 0xFFFFFFFFull) == 0)
@@ -38,8 +42,11 @@ inline uint64_t LastStringVersion()
 
 /// FastString: growable NUL-terminated buffer of characters with a cached
 /// length and a capacity. The buffer always holds capacity + 1 characters
-/// (room for the terminator); a freshly built string holds one character and
-/// capacity 0. The buffer is null only after Free().
+/// (room for the terminator). A freshly built or copied empty string, and
+/// one emptied by Init(), holds no buffer of its own: it points at one shared
+/// terminator (capacity 0), so records full of empty texts cost no heap. The
+/// first change that writes takes a buffer of its own. The buffer is null
+/// only after Free().
 ///
 /// Every change of the text gives the string a new version (Version()), one
 /// no other string ever had: a string at the same address with the same
@@ -50,6 +57,10 @@ inline uint64_t LastStringVersion()
 /// capacity or leaves more than 200 characters spare, and then always leaves
 /// 100 characters of slack. So appending in loops rarely reallocates, and a
 /// short text appended to a string with a large buffer shrinks it again.
+///
+/// No virtual members: strings sit in records by the hundred thousand, and
+/// a table pointer each would cost more than many of their texts. The
+/// destructor is protected, so no string is deleted through this base.
 template <typename T>
 class FastString {
 public:
@@ -82,7 +93,7 @@ public:
     FastString& operator=(FastString&& other) noexcept
     {
         if (this != &other) {
-            std::free(m_buffer);
+            Release();
             m_length = other.m_length;
             m_capacity = other.m_capacity;
             m_buffer = other.m_buffer;
@@ -92,20 +103,15 @@ public:
         }
         return *this;
     }
-    virtual ~FastString() { Free(); }
-
-    /// Replaces the text by a one-character buffer holding the terminator;
-    /// length and capacity 0. When that allocation fails the buffer is null,
-    /// which every member accepts (the next Append allocates).
+    /// Replaces the text by the shared terminator (no buffer of its own);
+    /// length and capacity 0.
     void Init()
     {
         MarkChanged();
-        std::free(m_buffer);
+        Release();
         m_length = 0;
         m_capacity = 0;
-        m_buffer = static_cast<T*>(std::malloc(sizeof(T)));
-        if (m_buffer)
-            m_buffer[0] = 0;
+        m_buffer = SharedEmpty();
     }
 
     /// Frees the buffer; false when there was none.
@@ -113,14 +119,14 @@ public:
     {
         MarkChanged();
         const bool had = m_buffer != nullptr;
-        std::free(m_buffer);
+        Release();
         m_buffer = nullptr;
         m_length = 0;
         m_capacity = 0;
         return had;
     }
 
-    virtual uint32_t Length() const { return m_length; }
+    uint32_t Length() const { return m_length; }
     uint32_t Capacity() const { return m_capacity; }
     bool IsEmpty() const { return Length() == 0; }
 
@@ -133,6 +139,14 @@ public:
     T* Data()
     {
         MarkChanged();
+        if (HasSharedEmpty()) {
+            // Written through: the string takes a terminator of its own.
+            T* own = static_cast<T*>(std::malloc(sizeof(T)));
+            if (!own)
+                return nullptr;
+            own[0] = 0;
+            m_buffer = own;
+        }
         return m_buffer;
     }
 
@@ -146,7 +160,7 @@ public:
     void Clear()
     {
         MarkChanged();
-        if (m_buffer)
+        if (m_buffer && !HasSharedEmpty())
             m_buffer[0] = 0;
         m_length = 0;
     }
@@ -173,9 +187,23 @@ public:
     bool AppendUnits(const T* text, uint32_t count) { return AppendChecked(text, count, false); }
 
 protected:
+    ~FastString() { Free(); }
+
     /// Called by every member that changes the text (or may: cheaper than
     /// finding out).
     void MarkChanged() { m_version = faststringdetail::NextVersion(); }
+
+    /// The terminator shared by the empty strings without a buffer of their
+    /// own. Never written: every member that writes checks HasSharedEmpty.
+    static T* SharedEmpty() { return const_cast<T*>(faststringdetail::kEmptyText<T>); }
+    bool HasSharedEmpty() const { return m_buffer == SharedEmpty(); }
+    /// Frees the buffer when it is the string's own (m_buffer is left as it
+    /// was: the caller sets it).
+    void Release()
+    {
+        if (!HasSharedEmpty())
+            std::free(m_buffer);
+    }
 
     uint32_t m_length = 0;
     uint32_t m_capacity = 0;
@@ -193,7 +221,7 @@ private:
         // The text may lie inside our own buffer, which a reallocation would
         // move: append from a private copy then.
         const std::less_equal<const T*> le;
-        if (m_buffer && le(m_buffer, text) && le(text, m_buffer + m_capacity)) {
+        if (m_buffer && !HasSharedEmpty() && le(m_buffer, text) && le(text, m_buffer + m_capacity)) {
             const uint32_t avail = static_cast<uint32_t>(m_buffer + m_capacity - text);
             uint32_t n = 0;
             while (n < count && n < avail && (!stopAtNul || text[n]))
@@ -224,12 +252,15 @@ private:
             m_length = n;
         }
         const uint64_t wanted = static_cast<uint64_t>(m_length) + count;
-        if (!m_buffer || wanted > m_capacity || wanted + kMaxSpare < m_capacity) {
+        if (HasSharedEmpty() && (count == 0 || (stopAtNul && text[0] == 0)))
+            return true; // nothing to append: the shared terminator stays
+        if (!m_buffer || HasSharedEmpty() || wanted > m_capacity || wanted + kMaxSpare < m_capacity) {
             const uint64_t newCapacity = wanted + kSlack;
             if (newCapacity >= UINT32_MAX || newCapacity + 1 > SIZE_MAX / sizeof(T))
                 return false;
-            const bool fresh = m_buffer == nullptr;
-            T* grown = static_cast<T*>(std::realloc(m_buffer, (static_cast<size_t>(newCapacity) + 1) * sizeof(T)));
+            const bool fresh = m_buffer == nullptr || HasSharedEmpty();
+            T* grown = static_cast<T*>(std::realloc(HasSharedEmpty() ? nullptr : m_buffer,
+                                                    (static_cast<size_t>(newCapacity) + 1) * sizeof(T)));
             if (!grown)
                 return false;
             m_buffer = grown;

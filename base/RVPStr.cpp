@@ -55,8 +55,13 @@ bool RVPStr::AssignExact(const char16_t* text, uint32_t count)
     }
     if (count >= UINT32_MAX)
         return false;
+    if (count == 0) {
+        // Exactly the room of no text: the shared terminator.
+        Init();
+        return true;
+    }
     MarkChanged();
-    if (m_buffer && m_capacity == count) {
+    if (m_buffer && !HasSharedEmpty() && m_capacity == count) {
         // memmove: the text may be this string's own.
         std::memmove(m_buffer, text, count * sizeof(char16_t));
     } else {
@@ -66,7 +71,7 @@ bool RVPStr::AssignExact(const char16_t* text, uint32_t count)
         if (!fitted)
             return false;
         std::memcpy(fitted, text, count * sizeof(char16_t));
-        std::free(m_buffer);
+        Release();
         m_buffer = fitted;
         m_capacity = count;
     }
@@ -109,7 +114,7 @@ bool RVPStr::AppendInt(int n)
 bool RVPStr::Truncate(uint32_t index)
 {
     MarkChanged();
-    if (index <= m_length && m_buffer) {
+    if (index <= m_length && m_buffer && !HasSharedEmpty()) {
         m_buffer[index] = 0;
         m_length = index;
     }

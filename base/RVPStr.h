@@ -28,7 +28,7 @@ public:
     RVPStr& operator=(RVPStr&& other) noexcept = default;
     /// Empties, then appends the whole text.
     RVPStr& operator=(const char16_t* text);
-    ~RVPStr() override = default;
+    ~RVPStr() = default;
 
     /// Appends one character; the character 0 appends nothing.
     bool AppendChar(char16_t c);

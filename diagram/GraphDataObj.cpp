@@ -24,14 +24,35 @@ constexpr size_t kOffAxes = 1124;
 // Any non-zero value will do; readers use only the difference of the words.
 constexpr uint32_t kXStartWord = 1128;
 
-void CopyText(char16_t* field, const char16_t* text)
+// At most kNameSize - 1 units of text, up to its terminator (null: none).
+void CopyText(std::u16string& field, const char16_t* text)
 {
-    int i = 0;
-    if (text) {
-        for (; i < GraphDataObj::kNameSize - 1 && text[i]; ++i)
-            field[i] = text[i];
+    size_t n = 0;
+    while (text && n < GraphDataObj::kNameSize - 1 && text[n])
+        ++n;
+    // Built apart first: text may lie in field itself.
+    std::u16string copy(text ? text : u"", n);
+    field.swap(copy);
+}
+
+// The name field of a block: the text, zero units to the field's end.
+void PutTextField(uint8_t* p, const std::u16string& text)
+{
+    LittleEndian::PutUtf16(p, text.c_str(), text.size());
+    std::memset(p + 2 * text.size(), 0, 2 * (GraphDataObj::kNameSize - text.size()));
+}
+
+// The text of a terminated name field of a block.
+std::u16string GetTextField(const uint8_t* p)
+{
+    std::u16string text;
+    for (int i = 0; i < GraphDataObj::kNameSize; ++i) {
+        const char16_t unit = static_cast<char16_t>(LittleEndian::Get16(p + 2 * i));
+        if (unit == 0)
+            break;
+        text += unit;
     }
-    std::fill(field + i, field + GraphDataObj::kNameSize, char16_t(0));
+    return text;
 }
 
 // Whether the 256-unit text field at p holds its terminator.
@@ -149,8 +170,8 @@ void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
 
 void GraphDataObj::CopyFixedPartTo(GraphDataObj& dest) const
 {
-    std::memcpy(dest.m_Name, m_Name, sizeof m_Name);
-    std::memcpy(dest.m_FileName, m_FileName, sizeof m_FileName);
+    dest.m_Name = m_Name;
+    dest.m_FileName = m_FileName;
     std::memcpy(dest.m_FormatId, m_FormatId, sizeof m_FormatId);
     CopySettingsTo(dest);
 }
@@ -194,8 +215,8 @@ size_t GraphDataObj::Flatten(std::vector<uint8_t>& buffer) const
     LittleEndian::Put32(p + kOffXStart, kXStartWord);
     LittleEndian::Put32(p + kOffXEnd, kXStartWord + 8 * m_Points);
     std::memcpy(p + kOffFormatId, m_FormatId, kFormatIdSize);
-    LittleEndian::PutUtf16(p + kOffName, m_Name, kNameSize);
-    LittleEndian::PutUtf16(p + kOffFileName, m_FileName, kNameSize);
+    PutTextField(p + kOffName, m_Name);
+    PutTextField(p + kOffFileName, m_FileName);
     LittleEndian::Put16(p + kOffSymbol, static_cast<uint16_t>(m_Symbol));
     LittleEndian::Put16(p + kOffOptions, m_Options);
     LittleEndian::Put16(p + kOffStyle, static_cast<uint16_t>(m_Style));
@@ -243,8 +264,8 @@ size_t GraphDataObj::Unflatten(const uint8_t* data, size_t available)
         return 0;
 
     SetFormatId(reinterpret_cast<const char*>(data + kOffFormatId), kFormatIdSize - 1);
-    LittleEndian::GetUtf16(data + kOffName, m_Name, kNameSize);
-    LittleEndian::GetUtf16(data + kOffFileName, m_FileName, kNameSize);
+    m_Name = GetTextField(data + kOffName);
+    m_FileName = GetTextField(data + kOffFileName);
     m_Symbol = static_cast<int16_t>(LittleEndian::Get16(data + kOffSymbol));
     m_Options = LittleEndian::Get16(data + kOffOptions);
     m_Style = static_cast<int16_t>(LittleEndian::Get16(data + kOffStyle));

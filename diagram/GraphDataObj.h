@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 /// GraphDataObj: one graph, a series of points (real X, complex Y) with its
@@ -84,12 +85,13 @@ public:
     /// values, resized as SetCount.
     void CopyTo(GraphDataObj& dest, bool withValues) const;
 
-    const char16_t* Name() const { return m_Name; }
-    const char16_t* FileName() const { return m_FileName; }
+    const char16_t* Name() const { return m_Name.c_str(); }
+    const char16_t* FileName() const { return m_FileName.c_str(); }
     /// Whether the values live in a text file (the link bit, or a file name
     /// read from a document) and cannot be edited here.
     bool IsLinked() const { return (m_Options & kOptLinked) || m_FileName[0] != 0; }
-    /// Copies at most 255 units of text (null empties).
+    /// Copies at most 255 units of text (null empties); the text may be
+    /// this graph's own.
     void SetName(const char16_t* text);
     void SetFileName(const char16_t* text);
     /// The format id as a NUL-terminated 8-bit text (empty unless the graph
@@ -135,6 +137,8 @@ private:
     uint32_t m_Points = 0;
     std::shared_ptr<Values> m_Values; // never null
     char m_FormatId[kFormatIdSize] = {};
-    char16_t m_Name[kNameSize] = {};
-    char16_t m_FileName[kNameSize] = {};
+    // At most kNameSize - 1 units each, held at their own length (a graph
+    // of a few points is not made large by its names).
+    std::u16string m_Name;
+    std::u16string m_FileName;
 };

@@ -20,7 +20,7 @@ public:
     explicit FormatStrObj(const char16_t* text);
     FormatStrObj& operator=(const RVPStr& other);
     FormatStrObj& operator=(const FormatStrObj& other);
-    ~FormatStrObj() override = default;
+    ~FormatStrObj() = default;
 
     /// Replaces the text by count units, zero units included.
     bool AssignUnits(const char16_t* units, uint32_t count);

@@ -167,6 +167,59 @@ TEST(RVPStrCopy, MoveLeavesSourceEmptyAndUsable)
     EXPECT_EQ(a.Capacity(), 0u);
 }
 
+// Empty strings share one terminator until something is written: every way
+// of writing into one leaves the others empty, and each keeps working.
+TEST(RVPStrGrowth, EmptyStringsStayApartWhateverIsWrittenIntoOne)
+{
+    using Write = void (*)(RVPStr&);
+    const std::pair<const char*, Write> writes[] = {
+        {"Data",
+         [](RVPStr& s) {
+             char16_t* d = s.Data();
+             ASSERT_NE(d, nullptr);
+             d[0] = u'w';
+         }},
+        {"Append", [](RVPStr& s) { s.Append(u"w"); }},
+        {"AppendUnits of nothing, then Append",
+         [](RVPStr& s) {
+             s.AppendUnits(u"", 0);
+             s.Append(u"w");
+         }},
+        {"AssignExact", [](RVPStr& s) { s.AssignExact(u"w", 1); }},
+        {"Insert", [](RVPStr& s) { s.Insert(0, u"w"); }},
+        {"Clear, Truncate, SetChar, then Append",
+         [](RVPStr& s) {
+             s.Clear();
+             s.Truncate(0);
+             s.SetChar(0, u'x');
+             s.Append(u"w");
+         }},
+    };
+    for (const auto& [name, write] : writes) {
+        RVPStr a;
+        RVPStr b(a);
+        RVPStr c;
+        c = b;
+        RVPStr moved(std::move(c));
+        write(a);
+        EXPECT_EQ(a.Buffer()[0], u'w') << name;
+        for (const RVPStr* other : {&b, &c, &moved}) {
+            EXPECT_EQ(other->Length(), 0u) << name;
+            EXPECT_EQ(other->Buffer()[0], 0) << name;
+        }
+        EXPECT_EQ(RVPStr().Buffer()[0], 0) << name;
+        b.Append(u"b");
+        EXPECT_EQ(Str(b), u"b") << name;
+    }
+    // A text given back to no units holds no buffer and takes a new one.
+    RVPStr s(u"text");
+    ASSERT_TRUE(s.AssignExact(u"", 0));
+    EXPECT_EQ(s.Capacity(), 0u);
+    EXPECT_EQ(s.Buffer()[0], 0);
+    s.Append(u"again");
+    EXPECT_EQ(Str(s), u"again");
+}
+
 TEST(RVPStrGrowth, FreeThenAppendStartsAgain)
 {
     RVPStr s(u"abc");

@@ -142,6 +142,14 @@ TEST(GraphRecord, NameIsCutAt255Units)
     const std::u16string longName(300, u'n');
     g.SetName(longName.c_str());
     EXPECT_EQ(std::u16string(g.Name()), longName.substr(0, 255));
+    // Its own text, or a part of it, is a name too.
+    g.SetName(u"abcdef");
+    g.SetName(g.Name() + 2);
+    EXPECT_EQ(std::u16string(g.Name()), u"cdef");
+    g.SetFileName(g.Name());
+    g.SetName(nullptr);
+    EXPECT_EQ(std::u16string(g.FileName()), u"cdef");
+    EXPECT_EQ(std::u16string(g.Name()), u"");
 }
 
 TEST(GraphBlock, MatchesGoldenBytes)
