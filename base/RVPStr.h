@@ -120,6 +120,9 @@ char16_t* FindChar(char16_t* text, uint32_t count, char16_t c);
 /// into "u". The five bytes that Windows-1252 leaves undefined become the C1
 /// control characters of the same code, so no byte is lost.
 RVPStr MultiByteToRVPStr(const char* text);
+/// The same into into, whose room is kept: a reader that converts line
+/// after line into one string allocates only for a longer line.
+void MultiByteToRVPStr(const char* text, RVPStr& into);
 /// Converts a wide text to Windows-1252 after changing its first micro sign
 /// (character 181) into "u". Characters without a Windows-1252 byte (and
 /// surrogate pairs) become "?".

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 static_assert(sizeof(wchar_t) == 4, "the toolkit bridge expects 32-bit wchar_t");
@@ -55,23 +56,34 @@ const Cp1252Tables& Tables()
 RVPStr MultiByteToRVPStr(const char* text)
 {
     RVPStr result;
+    MultiByteToRVPStr(text, result);
+    return result;
+}
+
+void MultiByteToRVPStr(const char* text, RVPStr& into)
+{
+    into.Clear();
     if (!text)
-        return result;
+        return;
     const Cp1252Tables& t = Tables();
     bool microSeen = false;
-    // Collected first and appended once: appending unit by unit would grow
-    // the buffer again every 100 units.
-    std::u16string wide;
+    // Converted in blocks on the stack and appended a block at a time:
+    // appending unit by unit would grow the buffer again every 100 units.
+    char16_t block[256];
+    uint32_t used = 0;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         unsigned char b = *p;
         if (b == kMicroByte && !microSeen) {
             b = 'u';
             microSeen = true;
         }
-        wide.push_back(t.toWide[b]);
+        block[used++] = t.toWide[b];
+        if (used == std::size(block)) {
+            into.Append(block, used);
+            used = 0;
+        }
     }
-    result.Append(wide.c_str(), static_cast<uint32_t>(wide.size()));
-    return result;
+    into.Append(block, used);
 }
 
 std::string WideToMultiByte(const char16_t* text)

@@ -134,7 +134,13 @@ KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, KVLoadDeta
         why.m_SystemError = errno ? errno : EACCES;
         return KVLoadResult::CannotOpen;
     }
+    return LoadDocumentStream(data, in, &why);
+}
 
+KVLoadResult LoadDocumentStream(KVDaten& data, std::istream& in, KVLoadDetail* detail)
+{
+    KVLoadDetail unused;
+    KVLoadDetail& why = detail ? *detail : unused;
     char first = 0;
     const std::streamoff start = FirstSignificant(in, first);
     in.clear();

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include <iosfwd>
 #include <string>
 
 class DiagDataPtArrObj;
@@ -38,6 +39,12 @@ struct KVLoadDetail {
 /// On a failure, detail (when given) gets its cause; the caller must not
 /// take data for the file's contents then.
 KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, KVLoadDetail* detail = nullptr);
+
+/// The reading part of LoadDocumentFile, from the start of in (a whole
+/// document): the format chosen by the first character, the readers'
+/// budget sized by the document, the number texts converted. data is read
+/// into as it stands (LoadDocumentFile resets it first).
+KVLoadResult LoadDocumentStream(KVDaten& data, std::istream& in, KVLoadDetail* detail = nullptr);
 
 /// Writes data as XML to path through KVSafeFileWriter. With store, the
 /// transfer lists are emptied and the view stores its windows first, and

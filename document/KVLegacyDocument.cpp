@@ -389,10 +389,14 @@ bool LegacyReader::Read()
         std::clamp<long long>(ParseXmlDecimal(MultiByteToRVPStr(bytes.c_str() + mark + 3).View()), INT_MIN, INT_MAX));
     if (m_Version < 5)
         m_Sections.SelectDiagram(0);
+    // One converted text and one split line serve every key line.
+    RVPStr text;
+    LegacyKeyLine line;
     while (ReadLegacyLine(m_In, bytes)) {
         if (bytes.empty())
             continue;
-        const LegacyKeyLine line = LegacyKeyLine::Parse(MultiByteToRVPStr(bytes.c_str()));
+        MultiByteToRVPStr(bytes.c_str(), text);
+        line.Split(text);
         if (const KeyEntry* entry = FindMainKey(line.m_Key))
             ApplyMainKey(entry->key, line);
         else

@@ -9,30 +9,29 @@
 #include <climits>
 #include <istream>
 
-LegacyKeyLine LegacyKeyLine::Parse(const RVPStr& line)
+void LegacyKeyLine::Split(const RVPStr& line)
 {
-    LegacyKeyLine parsed;
     const std::u16string_view text = line.View();
     size_t keyEnd = 0;
     while (keyEnd < text.size() && text[keyEnd] != u' ' && text[keyEnd] != u':' &&
            !(text[keyEnd] >= u'0' && text[keyEnd] <= u'9'))
         ++keyEnd;
-    parsed.m_Key.Assign(line.Buffer(), static_cast<uint32_t>(keyEnd));
+    m_Key.Assign(line.Buffer(), static_cast<uint32_t>(keyEnd));
+    m_Number = 0;
     const size_t numberAt = text.find_first_of(u"0123456789:");
     if (numberAt != std::u16string_view::npos) {
         if (text[numberAt] == u':') {
-            parsed.m_Number = 255;
+            m_Number = 255;
         } else {
             for (size_t i = numberAt; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-                parsed.m_Number = std::min(1000000000L, parsed.m_Number * 10 + (text[i] - u'0'));
+                m_Number = std::min(1000000000L, m_Number * 10 + (text[i] - u'0'));
         }
     }
     const size_t colon = text.find(u':');
     if (colon == std::u16string_view::npos)
-        parsed.m_Value = line;
+        m_Value.Assign(line.Buffer(), static_cast<uint32_t>(text.size()));
     else
-        parsed.m_Value.Assign(line.Buffer() + colon + 1, static_cast<uint32_t>(text.size() - colon - 1));
-    return parsed;
+        m_Value.Assign(line.Buffer() + colon + 1, static_cast<uint32_t>(text.size() - colon - 1));
 }
 
 int LegacyKeyLine::IntValue() const

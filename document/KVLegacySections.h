@@ -17,7 +17,9 @@ struct EquationsObj;
 /// 0 when there is neither) and the value (after the first ":", else the
 /// whole line).
 struct LegacyKeyLine {
-    static LegacyKeyLine Parse(const RVPStr& line);
+    /// Splits line into this object; its texts keep their room from one
+    /// line to the next.
+    void Split(const RVPStr& line);
 
     /// The value as a decimal, clamped to 32 bits.
     int IntValue() const;
