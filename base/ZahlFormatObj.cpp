@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -252,6 +254,42 @@ bool HoldsAny(std::u16string_view text, std::u16string_view characters)
 {
     return text.find_first_of(characters) != std::u16string_view::npos;
 }
+
+// The few characters that could make a conversion change a text, looked up
+// by a table for ASCII: the look runs over every line of a document.
+class ChangingCharacters {
+public:
+    ChangingCharacters() { Add(u'\0'); }
+    void Add(char16_t c)
+    {
+        if (c < 128)
+            m_ascii[c / 64] |= uint64_t(1) << (c % 64);
+        else if (m_otherCount < std::size(m_other))
+            m_other[m_otherCount++] = c;
+        else
+            m_all = true;
+    }
+    bool AnyIn(std::u16string_view text) const
+    {
+        if (m_all)
+            return true;
+        for (const char16_t c : text) {
+            if (c < 128) {
+                if (m_ascii[c / 64] & (uint64_t(1) << (c % 64)))
+                    return true;
+            } else if (std::find(m_other, m_other + m_otherCount, c) != m_other + m_otherCount) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    uint64_t m_ascii[2] = {0, 0};
+    char16_t m_other[4] = {};
+    size_t m_otherCount = 0;
+    bool m_all = false;
+};
 
 // A separator that holds the placeholder or a NUL takes part in the
 // replacements in ways a look at single characters cannot foresee.
@@ -634,17 +672,17 @@ int ZahlFormatObj::InternalToDisplay(RVPStr& text) const
     const bool dropZero = m_Format.m_LeadingZeroMode == 0;
 
     const std::u16string_view whole = text.View();
-    std::u16string changing(1, u'\0');
+    ChangingCharacters changing;
     if (swap) {
-        changing += kPlaceholder;
+        changing.Add(kPlaceholder);
         if (list != u",")
-            changing += u',';
+            changing.Add(u',');
         if (decimal != u".")
-            changing += u'.';
+            changing.Add(u'.');
     }
     if (dropZero)
-        changing += u'.';
-    if (!HoldsAny(whole, changing))
+        changing.Add(u'.');
+    if (!changing.AnyIn(whole))
         return static_cast<int>(text.Length());
 
     // The three replacements of the swap ("," to the placeholder, "." to the
@@ -686,20 +724,20 @@ void ZahlFormatObj::DisplayToInternal(RVPStr& text) const
 
     const std::u16string_view whole = text.View();
     if (plain) {
-        std::u16string changing(1, u'\0');
+        ChangingCharacters changing;
         if (swap) {
-            changing += kPlaceholder;
+            changing.Add(kPlaceholder);
             if (list != u",")
-                changing += list[0];
+                changing.Add(list[0]);
             if (decimal != u".")
-                changing += decimal[0];
+                changing.Add(decimal[0]);
         }
         if (addZero) {
-            changing += u'.';
+            changing.Add(u'.');
             if (swap)
-                changing += decimal[0];
+                changing.Add(decimal[0]);
         }
-        if (!HoldsAny(whole, changing))
+        if (!changing.AnyIn(whole))
             return;
     }
     // With separators of one character each the swap is one pass.

@@ -213,9 +213,10 @@ TEST(NumberTextConversion, EveryTextConvertsAsTheStepsOfTheRuleSay)
         NumListFormat(u"\1", u",", 1),
         NumListFormat(u";", u"\1x", 0),
         NumListFormat(u",", u",", 1),
+        NumListFormat(u"\u00B7", u"\u066B", 1),
         NumListFormat(),
     };
-    const std::u16string alphabet(u"0.5,;[]\"\1\0 <>x,.00", 19);
+    const std::u16string alphabet(u"0.5,;[]\"\1\0 <>x,.00\u00B7\u066B", 21);
     uint32_t seed = 12345;
     const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int n = 0; n < 4000; ++n) {
