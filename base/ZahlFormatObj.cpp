@@ -661,6 +661,25 @@ bool ZahlFormatObj::CombineFractions(const BruchRec& a, const BruchRec& b, Bruch
 // inside the text counts as such a character: writing a converted text back
 // ends it there.
 
+bool ZahlFormatObj::DisplayCouldChange(const RVPStr& text) const
+{
+    if (text.At(0) < 33)
+        return false;
+    const std::u16string_view list = m_Format.m_ListSeparator.View();
+    const std::u16string_view decimal = m_Format.m_DecimalSeparator.View();
+    ChangingCharacters changing;
+    if (list != decimal && !list.empty() && !decimal.empty()) {
+        changing.Add(kPlaceholder);
+        if (list != u",")
+            changing.Add(u',');
+        if (decimal != u".")
+            changing.Add(u'.');
+    }
+    if (m_Format.m_LeadingZeroMode == 0)
+        changing.Add(u'.');
+    return changing.AnyIn(text.View());
+}
+
 int ZahlFormatObj::InternalToDisplay(RVPStr& text) const
 {
     if (text.At(0) < 33)
@@ -671,19 +690,9 @@ int ZahlFormatObj::InternalToDisplay(RVPStr& text) const
     const bool swap = list != decimal && !list.empty() && !decimal.empty();
     const bool dropZero = m_Format.m_LeadingZeroMode == 0;
 
-    const std::u16string_view whole = text.View();
-    ChangingCharacters changing;
-    if (swap) {
-        changing.Add(kPlaceholder);
-        if (list != u",")
-            changing.Add(u',');
-        if (decimal != u".")
-            changing.Add(u'.');
-    }
-    if (dropZero)
-        changing.Add(u'.');
-    if (!changing.AnyIn(whole))
+    if (!DisplayCouldChange(text))
         return static_cast<int>(text.Length());
+    const std::u16string_view whole = text.View();
 
     // The three replacements of the swap ("," to the placeholder, "." to the
     // decimal separator, the placeholder to the list separator) in one pass:
