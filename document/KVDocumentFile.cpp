@@ -77,30 +77,27 @@ void ConvertTermsAndEquations(const ZahlFormatObj& format, KVDaten& data, DiagDa
 // the save.
 using TextList = std::vector<RVPStr*>;
 
-// Every function line but the placeholder entry 0, when its expression is
-// not empty. With a list (a save), the texts to turn back after the write
-// are put into it.
-void ConvertFunctionLines(const ZahlFormatObj& format, KVDaten& data, bool toStored, TextList* toTurnBack = nullptr)
+// A function line, when its expression is not empty. With a list (a save),
+// its texts are put into it when they must be turned back after the write.
+void ConvertFunctionEntry(const ZahlFormatObj& format, CpxObj& entry, bool toStored, TextList* toTurnBack = nullptr)
 {
-    const auto convert = [&](RVPStr& text) {
-        const uint64_t before = text.Version();
-        Convert(format, text, toStored);
-        if (toTurnBack && (text.Version() != before || format.DisplayCouldChange(text)))
-            toTurnBack->push_back(&text);
-    };
-    int n = 0;
-    for (CpxObj& entry : *data.m_FunctionList) {
-        if (n++ > 0 && !entry.m_expression.IsEmpty()) {
-            convert(entry.m_expression);
-            convert(entry.m_paramText);
-        }
+    if (entry.m_expression.IsEmpty())
+        return;
+    for (RVPStr* text : {&entry.m_expression, &entry.m_paramText}) {
+        const uint64_t before = text->Version();
+        Convert(format, *text, toStored);
+        if (toTurnBack && (text->Version() != before || format.DisplayCouldChange(*text)))
+            toTurnBack->push_back(text);
     }
 }
 
 void ConvertDocument(const ZahlFormatObj& format, KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
 {
     ConvertTermsAndEquations(format, data, diagrams, toStored);
-    ConvertFunctionLines(format, data, toStored);
+    int n = 0;
+    for (CpxObj& entry : *data.m_FunctionList)
+        if (n++ > 0) // the placeholder entry 0
+            ConvertFunctionEntry(format, entry, toStored);
 }
 
 // Position of the first character after a UTF-8 byte-order mark and
@@ -205,8 +202,14 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
     }
     const ZahlFormatObj format(data.GetNumberFormat());
     ConvertTermsAndEquations(format, data, diagrams, true);
+    // Each function line is put into the stored form as it is written: the
+    // line is read once while it is at hand.
     TextList toTurnBack;
-    ConvertFunctionLines(format, data, true, &toTurnBack);
+    int storedLines = 0;
+    const auto storeLine = [&](CpxObj& entry) {
+        ConvertFunctionEntry(format, entry, true, &toTurnBack);
+        ++storedLines;
+    };
     const RVPStr keptPoints = data.m_Approx.m_ParamStr;
     if (data.m_Approx.m_CurGraph)
         data.m_Approx.m_ParamStr.Clear(); // the points come from the current graph
@@ -214,7 +217,15 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
         format.DisplayToInternal(data.m_Approx.m_ParamStr);
 
     const KVSafeFileWriter::Result result = KVSafeFileWriter::Write(
-        path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); }, systemError);
+        path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams, storeLine); }, systemError);
+    // A write that ended early (out of memory) left lines unconverted: they
+    // end as if they had been stored and turned back too.
+    if (storedLines < data.m_FunctionList->Count() - 1) {
+        int n = 0;
+        for (CpxObj& entry : *data.m_FunctionList)
+            if (n++ > storedLines) // entry 0, the placeholder, and the stored ones
+                ConvertFunctionEntry(format, entry, true, &toTurnBack);
+    }
 
     if (result == KVSafeFileWriter::Result::Written && store) {
         data.m_DiagramList->Clear();

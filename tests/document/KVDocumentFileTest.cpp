@@ -296,19 +296,24 @@ TEST(KVDocumentFileTest, SavingStoresEveryLineInTheStoredNumberFormAndShowsItAsR
     };
     TempDir dir;
     const std::string path = Path(dir, "doc.rud");
+    const std::string unwritable = Path(dir, "missing/doc.rud");
     for (const auto& c : cases) {
-        KVDaten data(c.format);
-        AddFunctionLine(data, u"", u"", U16(c.typed).c_str());
-        AddFunctionLine(data, u"[g]", u"(t)", U16(c.typed).c_str());
-        ASSERT_EQ(SaveDocumentFile(data, path, nullptr), KVSafeFileWriter::Result::Written);
+        // A save that fails leaves the lines as a successful one does.
+        for (const bool fails : {true, false}) {
+            KVDaten data(c.format);
+            AddFunctionLine(data, u"", u"", U16(c.typed).c_str());
+            AddFunctionLine(data, u"[g]", u"(t)", U16(c.typed).c_str());
+            const KVSafeFileWriter::Result result = SaveDocumentFile(data, fails ? unwritable : path, nullptr);
+            ASSERT_EQ(result == KVSafeFileWriter::Result::Written, !fails);
+            for (int line : {1, 2}) {
+                data.m_FunctionList->Goto(line);
+                EXPECT_EQ(U8(data.m_FunctionList->Current().m_expression), c.shown) << c.typed;
+                EXPECT_EQ(U8(data.m_FunctionList->Current().m_paramText), line == 1 ? "" : "(t)");
+            }
+        }
         const std::string bytes = FileBytes(path);
         const std::string stored = c.stored;
         EXPECT_NE(bytes.find("<Function1>" + stored + "</Function1>"), std::string::npos) << c.typed << "\n" << bytes;
         EXPECT_NE(bytes.find("<Function2>[g](t) = " + stored + "</Function2>"), std::string::npos) << c.typed;
-        for (int line : {1, 2}) {
-            data.m_FunctionList->Goto(line);
-            EXPECT_EQ(U8(data.m_FunctionList->Current().m_expression), c.shown) << c.typed;
-            EXPECT_EQ(U8(data.m_FunctionList->Current().m_paramText), line == 1 ? "" : "(t)");
-        }
     }
 }
