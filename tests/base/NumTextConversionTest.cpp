@@ -173,7 +173,8 @@ std::u16string StepByStep(const NumListFormat& format, std::u16string_view text,
                 piece += whole[i];
             }
             if (swap)
-                piece = ReplacedAll(ReplacedAll(ReplacedAll(piece, u",", placeholder), u".", decimal), placeholder, list);
+                piece =
+                    ReplacedAll(ReplacedAll(ReplacedAll(piece, u",", placeholder), u".", decimal), placeholder, list);
             return piece;
         }
         piece = whole.substr(from, to - from);
