@@ -205,6 +205,7 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
     // Each function line is put into the stored form as it is written: the
     // line is read once while it is at hand.
     TextList toTurnBack;
+    toTurnBack.reserve(static_cast<size_t>(data.m_FunctionList->Count())); // one allocation, not one per doubling
     int storedLines = 0;
     const auto storeLine = [&](CpxObj& entry) {
         ConvertFunctionEntry(format, entry, true, &toTurnBack);
