@@ -10,7 +10,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <ostream>
 #include <vector>
 
@@ -131,6 +131,13 @@ KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
         m_conv = MakeAsciiCompatibleConverter(encoding.View());
     if (!m_conv)
         m_declaredEncoding = u"utf-8";
+    // The buffer takes its room once: growing it step by step would cost an
+    // allocation of a new size at each step, and right after a large
+    // document was read each of those may sort part of what the reading gave
+    // back to the allocator.
+    m_buffer.reserve(2 * kFlushSize);
+    m_open.reserve(32);
+    m_openNames.reserve(512);
 }
 
 KVXmlWriter::~KVXmlWriter() = default;
@@ -251,7 +258,11 @@ void KVXmlWriter::WriteIndent(int depth)
 
 void KVXmlWriter::WriteName(std::u16string_view name)
 {
-    for (size_t i = 0; i < name.size();) {
+    // ASCII, as every name the program writes is, goes out as its bytes.
+    size_t i = 0;
+    while (i < name.size() && name[i] < 0x80)
+        m_buffer += static_cast<char>(name[i++]);
+    while (i < name.size()) {
         // A name cannot hold a reference: a character the encoding lacks
         // makes the file unwritable.
         if (!Encode(NextCodePoint(name, i)))
@@ -400,8 +411,8 @@ void KVXmlWriter::StartElement(std::u16string_view name, int number, bool dropWh
     WriteName(name);
     if (number >= 0) {
         char digits[16];
-        const int n = std::snprintf(digits, sizeof digits, "%d", number);
-        m_buffer.append(digits, static_cast<size_t>(n));
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        m_buffer.append(digits, static_cast<size_t>(end - digits));
     }
     m_openNames.append(m_buffer, nameBytes, std::string::npos);
     m_open.push_back(state);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -201,17 +203,19 @@ double SuffixFactor(char16_t c)
 // Free pieces of a formula text run up to the next "[" or double quote; the
 // protected part that this character opens ends at its own closer ("]" for
 // "[", the next double quote for a quote), or at the end of the text.
+// convert(text, from, to, result) appends what a free piece becomes; the
+// protected parts are appended as they are.
 template <typename ConvertPiece>
-std::u16string ConvertFreePieces(std::u16string_view text, ConvertPiece convert)
+void ConvertFreePieces(std::u16string_view text, std::u16string& result, ConvertPiece convert)
 {
-    std::u16string result;
+    result.clear();
     result.reserve(text.size() + 16);
     size_t at = 0;
     while (at < text.size()) {
         size_t open = text.find_first_of(u"[\"", at);
         if (open == std::u16string_view::npos)
             open = text.size();
-        result += convert(text, at, open);
+        convert(text, at, open, result);
         if (open == text.size())
             break;
         const char16_t closer = text[open] == u'[' ? u']' : u'"';
@@ -220,7 +224,78 @@ std::u16string ConvertFreePieces(std::u16string_view text, ConvertPiece convert)
         result.append(text.substr(open, close - open));
         at = close;
     }
-    return result;
+}
+
+// Where a conversion writes its result before it goes back into the text:
+// the room is kept from one text to the next, so converting the lines of a
+// whole document does not allocate once per line.
+std::u16string& ConversionBuffer()
+{
+    thread_local std::u16string buffer;
+    return buffer;
+}
+
+std::u16string& PieceBuffer()
+{
+    thread_local std::u16string buffer;
+    return buffer;
+}
+
+// The converted text is in place: the buffer gives back the room of a text
+// far longer than a formula line.
+void KeepOnlyLineRoom(std::u16string& buffer)
+{
+    constexpr size_t kLineRoom = 1 << 14;
+    if (buffer.capacity() > kLineRoom)
+        std::u16string().swap(buffer);
+}
+
+bool HoldsAny(std::u16string_view text, std::u16string_view characters)
+{
+    return text.find_first_of(characters) != std::u16string_view::npos;
+}
+
+// The few characters that could make a conversion change a text, looked up
+// by a table for ASCII: the look runs over every line of a document.
+class ChangingCharacters {
+public:
+    ChangingCharacters() { Add(u'\0'); }
+    void Add(char16_t c)
+    {
+        if (c < 128)
+            m_ascii[c / 64] |= uint64_t(1) << (c % 64);
+        else if (m_otherCount < std::size(m_other))
+            m_other[m_otherCount++] = c;
+        else
+            m_all = true;
+    }
+    bool AnyIn(std::u16string_view text) const
+    {
+        if (m_all)
+            return true;
+        for (const char16_t c : text) {
+            if (c < 128) {
+                if (m_ascii[c / 64] & (uint64_t(1) << (c % 64)))
+                    return true;
+            } else if (std::find(m_other, m_other + m_otherCount, c) != m_other + m_otherCount) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    uint64_t m_ascii[2] = {0, 0};
+    char16_t m_other[4] = {};
+    size_t m_otherCount = 0;
+    bool m_all = false;
+};
+
+// A separator that holds the placeholder or a NUL takes part in the
+// replacements in ways a look at single characters cannot foresee.
+bool PlainSeparator(std::u16string_view separator)
+{
+    return !HoldsAny(separator, std::u16string_view(u"\0\1", 2));
 }
 
 bool DigitBefore(std::u16string_view text, size_t index)
@@ -580,6 +655,31 @@ bool ZahlFormatObj::CombineFractions(const BruchRec& a, const BruchRec& b, Bruch
 // ---------------------------------------------------------------------------
 // Stored and display form of formula texts
 
+// Both conversions first look for the characters that could change the
+// text: a text without any (a line without numbers, or every line when the
+// format is the stored one) is left as it is, with no copy made. A NUL unit
+// inside the text counts as such a character: writing a converted text back
+// ends it there.
+
+bool ZahlFormatObj::DisplayCouldChange(const RVPStr& text) const
+{
+    if (text.At(0) < 33)
+        return false;
+    const std::u16string_view list = m_Format.m_ListSeparator.View();
+    const std::u16string_view decimal = m_Format.m_DecimalSeparator.View();
+    ChangingCharacters changing;
+    if (list != decimal && !list.empty() && !decimal.empty()) {
+        changing.Add(kPlaceholder);
+        if (list != u",")
+            changing.Add(u',');
+        if (decimal != u".")
+            changing.Add(u'.');
+    }
+    if (m_Format.m_LeadingZeroMode == 0)
+        changing.Add(u'.');
+    return changing.AnyIn(text.View());
+}
+
 int ZahlFormatObj::InternalToDisplay(RVPStr& text) const
 {
     if (text.At(0) < 33)
@@ -590,23 +690,34 @@ int ZahlFormatObj::InternalToDisplay(RVPStr& text) const
     const bool swap = list != decimal && !list.empty() && !decimal.empty();
     const bool dropZero = m_Format.m_LeadingZeroMode == 0;
 
-    const std::u16string converted =
-        ConvertFreePieces(text.View(), [&](std::u16string_view whole, size_t from, size_t to) {
-            std::u16string piece;
-            for (size_t i = from; i < to; ++i) {
-                if (dropZero && whole[i] == u'0' && i + 1 < to && whole[i + 1] == u'.' && !DigitBefore(whole, i) &&
-                    DigitAt(whole, i + 2))
-                    continue;
-                piece += whole[i];
-            }
-            if (swap) {
-                ReplaceAll(piece, u",", std::u16string_view(&kPlaceholder, 1));
-                ReplaceAll(piece, u".", decimal);
-                ReplaceAll(piece, std::u16string_view(&kPlaceholder, 1), list);
-            }
-            return piece;
-        });
+    if (!DisplayCouldChange(text))
+        return static_cast<int>(text.Length());
+    const std::u16string_view whole = text.View();
+
+    // The three replacements of the swap ("," to the placeholder, "." to the
+    // decimal separator, the placeholder to the list separator) in one pass:
+    // a placeholder inside the inserted decimal separator becomes the list
+    // separator as well.
+    std::u16string shownDecimal(decimal);
+    if (swap)
+        ReplaceAll(shownDecimal, std::u16string_view(&kPlaceholder, 1), list);
+    std::u16string& converted = ConversionBuffer();
+    ConvertFreePieces(whole, converted, [&](std::u16string_view all, size_t from, size_t to, std::u16string& out) {
+        for (size_t i = from; i < to; ++i) {
+            const char16_t c = all[i];
+            if (dropZero && c == u'0' && i + 1 < to && all[i + 1] == u'.' && !DigitBefore(all, i) &&
+                DigitAt(all, i + 2))
+                continue;
+            if (swap && (c == u',' || c == kPlaceholder))
+                out += list;
+            else if (swap && c == u'.')
+                out += shownDecimal;
+            else
+                out += c;
+        }
+    });
     text.Assign(converted.data(), static_cast<uint32_t>(converted.size()));
+    KeepOnlyLineRoom(converted);
     return static_cast<int>(text.Length());
 }
 
@@ -618,26 +729,58 @@ void ZahlFormatObj::DisplayToInternal(RVPStr& text) const
     const std::u16string_view decimal = m_Format.m_DecimalSeparator.View();
     const bool swap = list != decimal && !list.empty() && !decimal.empty();
     const bool addZero = m_Format.m_LeadingZeroMode == 1;
+    const bool plain = PlainSeparator(list) && PlainSeparator(decimal);
 
-    const std::u16string converted =
-        ConvertFreePieces(text.View(), [&](std::u16string_view whole, size_t from, size_t to) {
-            std::u16string piece(whole.substr(from, to - from));
-            if (swap) {
-                ReplaceAll(piece, list, std::u16string_view(&kPlaceholder, 1));
-                ReplaceAll(piece, decimal, u".");
-                ReplaceAll(piece, std::u16string_view(&kPlaceholder, 1), u",");
+    const std::u16string_view whole = text.View();
+    if (plain) {
+        ChangingCharacters changing;
+        if (swap) {
+            changing.Add(kPlaceholder);
+            if (list != u",")
+                changing.Add(list[0]);
+            if (decimal != u".")
+                changing.Add(decimal[0]);
+        }
+        if (addZero) {
+            changing.Add(u'.');
+            if (swap)
+                changing.Add(decimal[0]);
+        }
+        if (!changing.AnyIn(whole))
+            return;
+    }
+    // With separators of one character each the swap is one pass.
+    const bool single = plain && list.size() == 1 && decimal.size() == 1;
+
+    std::u16string& converted = ConversionBuffer();
+    ConvertFreePieces(whole, converted, [&](std::u16string_view all, size_t from, size_t to, std::u16string& out) {
+        std::u16string& piece = PieceBuffer();
+        piece.assign(all.substr(from, to - from));
+        if (swap && single) {
+            for (char16_t& c : piece) {
+                if (c == list[0] || c == kPlaceholder)
+                    c = u',';
+                else if (c == decimal[0])
+                    c = u'.';
             }
-            if (!addZero)
-                return piece;
-            // The character before the piece (a closing "]" or quote) is no
-            // digit, so looking only inside the piece is enough.
-            std::u16string withZeros;
-            for (size_t i = 0; i < piece.size(); ++i) {
-                if (piece[i] == u'.' && !DigitBefore(piece, i) && DigitAt(piece, i + 1))
-                    withZeros += u'0';
-                withZeros += piece[i];
-            }
-            return withZeros;
-        });
+        } else if (swap) {
+            ReplaceAll(piece, list, std::u16string_view(&kPlaceholder, 1));
+            ReplaceAll(piece, decimal, u".");
+            ReplaceAll(piece, std::u16string_view(&kPlaceholder, 1), u",");
+        }
+        if (!addZero) {
+            out += piece;
+            return;
+        }
+        // The character before the piece (a closing "]" or quote) is no
+        // digit, so looking only inside the piece is enough.
+        for (size_t i = 0; i < piece.size(); ++i) {
+            if (piece[i] == u'.' && !DigitBefore(piece, i) && DigitAt(piece, i + 1))
+                out += u'0';
+            out += piece[i];
+        }
+    });
     text.Assign(converted.data(), static_cast<uint32_t>(converted.size()));
+    KeepOnlyLineRoom(converted);
+    KeepOnlyLineRoom(PieceBuffer());
 }

@@ -103,6 +103,10 @@ public:
     int InternalToDisplay(RVPStr& text) const;
     /// The reverse of InternalToDisplay.
     void DisplayToInternal(RVPStr& text) const;
+    /// False when InternalToDisplay surely leaves text as it is (a text
+    /// line, or no character in it that the conversion touches); true when
+    /// it may change it.
+    bool DisplayCouldChange(const RVPStr& text) const;
 
     NumListFormat m_Format;
     /// While non-zero the scanner also takes one blank between a number and

@@ -16,8 +16,12 @@
 // the save beside the plain write (x_write). Aims: 2 for each.
 //
 //   document_bench [sizes in MB, default 1 10 100] [--rounds=N] [--shape=graph|mixed|dense]
-//                  [benchmark options]
+//                  [--separators=comma] [benchmark options]
 // --rounds sets the repetitions of each benchmark (default 3).
+// --separators=comma makes, opens and saves the documents with the list
+// separator ";" and the decimal comma, so that every function line with a
+// number is converted on open and twice on save; without it the separators
+// are the stored ones.
 #include "RateReporter.h"
 #include "document/KVDaten.h"
 #include "document/KVDocumentFile.h"
@@ -115,6 +119,9 @@ namespace {
 
 enum class Shape { Graph, Mixed, Dense };
 
+// The number format of the user whose documents are made, opened and saved.
+NumListFormat g_Separators = DefaultNumListFormat;
+
 const char* ShapeName(Shape shape)
 {
     switch (shape) {
@@ -146,7 +153,9 @@ void AddLines(KVDaten& data, int lines)
         data.m_FunctionList->Add();
         RVPStr text(u"[f");
         text.AppendInt(data.m_FunctionList->Count());
-        text.Append(u"] = sin(x)*2.5+");
+        text.Append(u"] = sin(x)*2");
+        text.Append(g_Separators.m_DecimalSeparator.Buffer());
+        text.Append(u"5+");
         text.AppendInt(i);
         data.m_FunctionList->Current().m_expression = text;
     }
@@ -257,7 +266,7 @@ std::string FileBytes(const std::string& path)
 bool Prepare(Fixture& f, int index)
 {
     f.file = "/tmp/kv_document_bench_" + std::to_string(getpid()) + "_" + std::to_string(index) + ".rud";
-    KVDaten data;
+    KVDaten data(g_Separators);
     Build(data, f.shape, f.mb);
     if (SaveDocumentFile(data, f.file, nullptr) != KVSafeFileWriter::Result::Written) {
         std::fprintf(stderr, "cannot write %s\n", f.file.c_str());
@@ -272,7 +281,7 @@ void BM_Open(benchmark::State& state, Fixture* f)
     for (auto _ : state) {
         const size_t start = g_Current.load();
         g_Peak = start;
-        KVDaten data;
+        KVDaten data(g_Separators);
         if (LoadDocumentFile(data, f->file) != KVLoadResult::Loaded)
             state.SkipWithError("open failed");
         f->peakMB = std::max(f->peakMB, (g_Peak.load() - start) / 1e6);
@@ -294,7 +303,7 @@ void BM_Expat(benchmark::State& state, Fixture* f)
 
 void BM_Save(benchmark::State& state, Fixture* f)
 {
-    KVDaten data;
+    KVDaten data(g_Separators);
     LoadDocumentFile(data, f->file);
     const std::string saved = f->file + ".saved";
     for (auto _ : state)
@@ -328,6 +337,8 @@ int main(int argc, char** argv)
         } else if (std::strncmp(argv[i], "--shape=", 8) == 0) {
             const std::string name = argv[i] + 8;
             shapes = {name == "graph" ? Shape::Graph : name == "mixed" ? Shape::Mixed : Shape::Dense};
+        } else if (std::strcmp(argv[i], "--separators=comma") == 0) {
+            g_Separators = NumListFormat(u";", u",", 2);
         } else if (std::strncmp(argv[i], "--", 2) == 0) {
             rest.push_back(argv[i]); // the benchmark library's own
         } else {

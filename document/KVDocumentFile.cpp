@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -46,16 +47,18 @@ void ConvertLines(const ZahlFormatObj& format, RVPStr& text, bool toStored)
 
 void ConvertTerm(const ZahlFormatObj& format, DiagDataObj& diagram, bool toStored)
 {
-    RVPStr term(diagram.m_PostProcTerm.Text());
-    if (term.IsEmpty())
+    if (diagram.m_PostProcTerm.Text()[0] == 0)
         return;
+    RVPStr term(diagram.m_PostProcTerm.Text());
     Convert(format, term, toStored);
     CopyFixedText(diagram.m_PostProcTerm, term.Buffer()); // the field holds 99 characters
 }
 
-void ConvertDocument(KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
+// The post-processing terms, and the texts of every equations record but
+// the first: its text stays in the form of the user who saved it, files in
+// use rely on that.
+void ConvertTermsAndEquations(const ZahlFormatObj& format, KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
 {
-    const ZahlFormatObj format(data.GetNumberFormat());
     if (diagrams) {
         for (DiagDataObj* diagram : *diagrams)
             ConvertTerm(format, *diagram, toStored);
@@ -64,18 +67,37 @@ void ConvertDocument(KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
             ConvertTerm(format, diagram, toStored);
     }
     int n = 0;
-    for (CpxObj& entry : *data.m_FunctionList) {
-        if (n++ > 0 && !entry.m_expression.IsEmpty()) {
-            Convert(format, entry.m_expression, toStored);
-            Convert(format, entry.m_paramText, toStored);
-        }
-    }
-    // The first window's text stays in the form of the user who saved it:
-    // files in use rely on that.
-    n = 0;
     for (EquationsObj& equations : *data.m_EquationsList)
         if (n++ > 0 && !equations.m_Text.IsEmpty())
             ConvertLines(format, equations.m_Text, toStored);
+}
+
+// The function-list texts that a save turned into the stored form and that
+// turning back may change; every other line already reads as it will after
+// the save.
+using TextList = std::vector<RVPStr*>;
+
+// A function line, when its expression is not empty. With a list (a save),
+// its texts are put into it when they must be turned back after the write.
+void ConvertFunctionEntry(const ZahlFormatObj& format, CpxObj& entry, bool toStored, TextList* toTurnBack = nullptr)
+{
+    if (entry.m_expression.IsEmpty())
+        return;
+    for (RVPStr* text : {&entry.m_expression, &entry.m_paramText}) {
+        const uint64_t before = text->Version();
+        Convert(format, *text, toStored);
+        if (toTurnBack && (text->Version() != before || format.DisplayCouldChange(*text)))
+            toTurnBack->push_back(text);
+    }
+}
+
+void ConvertDocument(const ZahlFormatObj& format, KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
+{
+    ConvertTermsAndEquations(format, data, diagrams, toStored);
+    int n = 0;
+    for (CpxObj& entry : *data.m_FunctionList)
+        if (n++ > 0) // the placeholder entry 0
+            ConvertFunctionEntry(format, entry, toStored);
 }
 
 // Position of the first character after a UTF-8 byte-order mark and
@@ -103,12 +125,12 @@ std::streamoff FirstSignificant(std::istream& in, char& first)
 
 void ToFileFormat(KVDaten& data, DiagDataPtArrObj* diagrams)
 {
-    ConvertDocument(data, diagrams, true);
+    ConvertDocument(ZahlFormatObj(data.GetNumberFormat()), data, diagrams, true);
 }
 
 void ToDisplayFormat(KVDaten& data, DiagDataPtArrObj* diagrams)
 {
-    ConvertDocument(data, diagrams, false);
+    ConvertDocument(ZahlFormatObj(data.GetNumberFormat()), data, diagrams, false);
 }
 
 KVLoadResult LoadDocumentFile(KVDaten& data, const std::string& path, KVLoadDetail* detail)
@@ -184,23 +206,44 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
         store->StoreViewInDocument(data, windowDiagrams);
         diagrams = &windowDiagrams;
     }
-    ToFileFormat(data, diagrams);
-    const RVPStr keptPoints = data.m_Approx.m_ParamStr;
     const ZahlFormatObj format(data.GetNumberFormat());
+    ConvertTermsAndEquations(format, data, diagrams, true);
+    // Each function line is put into the stored form as it is written: the
+    // line is read once while it is at hand.
+    TextList toTurnBack;
+    toTurnBack.reserve(static_cast<size_t>(data.m_FunctionList->Count())); // one allocation, not one per doubling
+    int storedLines = 0;
+    const auto storeLine = [&](CpxObj& entry) {
+        ConvertFunctionEntry(format, entry, true, &toTurnBack);
+        ++storedLines;
+    };
+    const RVPStr keptPoints = data.m_Approx.m_ParamStr;
     if (data.m_Approx.m_CurGraph)
         data.m_Approx.m_ParamStr.Clear(); // the points come from the current graph
     else
         format.DisplayToInternal(data.m_Approx.m_ParamStr);
 
     const KVSafeFileWriter::Result result = KVSafeFileWriter::Write(
-        path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams); }, systemError);
+        path, [&](std::ostream& out) { return WriteDocumentXml(data, out, diagrams, storeLine); }, systemError);
+    // A write that ended early (out of memory) left lines unconverted: they
+    // end as if they had been stored and turned back too.
+    if (storedLines < data.m_FunctionList->Count() - 1) {
+        int n = 0;
+        for (CpxObj& entry : *data.m_FunctionList)
+            if (n++ > storedLines) // entry 0, the placeholder, and the stored ones
+                ConvertFunctionEntry(format, entry, true, &toTurnBack);
+    }
 
     if (result == KVSafeFileWriter::Result::Written && store) {
         data.m_DiagramList->Clear();
         data.m_PictureList->Clear();
         data.m_EquationsList->Clear();
     }
-    ToDisplayFormat(data, diagrams);
+    // Only the lines that turning back changes: the others read as the user
+    // sees them already.
+    ConvertTermsAndEquations(format, data, diagrams, false);
+    for (RVPStr* text : toTurnBack)
+        format.InternalToDisplay(*text);
     data.m_Approx.m_ParamStr = keptPoints;
     return result;
 }

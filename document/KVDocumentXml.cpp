@@ -127,7 +127,8 @@ void WriteApproximation(const KVDaten& data, KVXmlOut root)
 
 } // namespace
 
-bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams)
+bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams,
+                      const std::function<void(CpxObj&)>& beforeLine)
 {
     // Every element goes straight to the file as it is written: no tree.
     KVXmlWriter writer(out, RVPStr(u"utf-8"));
@@ -147,8 +148,10 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
             functionsElement.AddProperty(u"count", count.Buffer());
             std::u16string line;
             int n = 0;
-            for (const CpxObj& entry : functions) {
+            for (CpxObj& entry : functions) {
                 if (n > 0) { // the placeholder entry 0 is not written
+                    if (beforeLine)
+                        beforeLine(entry);
                     FunctionLine(entry, line);
                     functionsElement.Out().AddEscapedValue(u"Function", n, line);
                 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
+class CpxObj;
 class DiagDataPtArrObj;
 class KVDaten;
 class KVXmlDocument;
@@ -14,9 +16,12 @@ inline constexpr const char16_t* kDocumentFormatVersion = u"6.06";
 /// Writes data as a "*.rud" XML document (root "Kalvora_Document") to out,
 /// with the diagram records of diagrams (the windows' own records), or those
 /// of data's diagram list when none is given. The texts are written as they
-/// stand: the caller has put the number texts into the stored form. False
-/// when the stream failed.
-bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams = nullptr);
+/// stand: the caller has put the number texts into the stored form, or puts
+/// each function line into it in beforeLine, called for every entry of the
+/// function list after the placeholder entry 0 in order, right before the
+/// entry is written. False when the stream failed.
+bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams = nullptr,
+                      const std::function<void(CpxObj&)>& beforeLine = {});
 
 /// Reads an XML document into data. The parser hands every CDATA section to
 /// data as soon as it ends (graph values, picture bytes), so large values

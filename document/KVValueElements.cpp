@@ -137,7 +137,8 @@ void WriteNumberIfChanged(const char16_t* name, double value, KVXmlOut parent, c
     if (reference && !(value < *reference) && !(value > *reference))
         return;
     static const ZahlFormatObj defaultFormat(DefaultNumListFormat);
-    RVPStr text;
+    // Kept from one number to the next: a diagram writes dozens of them.
+    thread_local RVPStr text;
     defaultFormat.FormatNumber(text, value, 0, 6);
     parent.AddValue(name, -1, text.View());
 }

@@ -109,3 +109,138 @@ TEST(NumberTextConversion, SwapsMultiCharacterSeparators)
 }
 
 } // namespace
+
+namespace {
+
+// The conversions step by step as the rule describes them: each free piece
+// copied, the leading-zero rule and the three replacements run one after
+// the other, the result written back through Assign (which ends the text
+// at a NUL unit).
+std::u16string ReplacedAll(std::u16string text, std::u16string_view from, std::u16string_view to)
+{
+    if (from.empty())
+        return text;
+    std::u16string result;
+    size_t done = 0;
+    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, done)) {
+        result.append(text, done, at - done);
+        result += to;
+        done = at + from.size();
+    }
+    return result.append(text, done, std::u16string::npos);
+}
+
+template <typename Piece>
+std::u16string ByPieces(std::u16string_view text, Piece piece)
+{
+    std::u16string result;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t open = text.find_first_of(u"[\"", at);
+        if (open == std::u16string_view::npos)
+            open = text.size();
+        result += piece(text, at, open);
+        if (open == text.size())
+            break;
+        size_t close = text.find(text[open] == u'[' ? u']' : u'"', open + 1);
+        close = close == std::u16string_view::npos ? text.size() : close + 1;
+        result.append(text.substr(open, close - open));
+        at = close;
+    }
+    return result;
+}
+
+bool Digit(std::u16string_view text, size_t i)
+{
+    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+}
+
+std::u16string StepByStep(const NumListFormat& format, std::u16string_view text, bool toDisplay)
+{
+    if (text.empty() || text[0] < 33)
+        return std::u16string(text);
+    const std::u16string_view list = format.m_ListSeparator.View();
+    const std::u16string_view decimal = format.m_DecimalSeparator.View();
+    const bool swap = list != decimal && !list.empty() && !decimal.empty();
+    const std::u16string_view placeholder(u"\1", 1);
+    std::u16string result = ByPieces(text, [&](std::u16string_view whole, size_t from, size_t to) {
+        std::u16string piece;
+        if (toDisplay) {
+            for (size_t i = from; i < to; ++i) {
+                if (format.m_LeadingZeroMode == 0 && whole[i] == u'0' && i + 1 < to && whole[i + 1] == u'.' &&
+                    !(i > 0 && Digit(whole, i - 1)) && Digit(whole, i + 2))
+                    continue;
+                piece += whole[i];
+            }
+            if (swap)
+                piece =
+                    ReplacedAll(ReplacedAll(ReplacedAll(piece, u",", placeholder), u".", decimal), placeholder, list);
+            return piece;
+        }
+        piece = whole.substr(from, to - from);
+        if (swap)
+            piece = ReplacedAll(ReplacedAll(ReplacedAll(piece, list, placeholder), decimal, u"."), placeholder, u",");
+        if (format.m_LeadingZeroMode != 1)
+            return piece;
+        std::u16string withZeros;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            if (piece[i] == u'.' && !(i > 0 && Digit(piece, i - 1)) && Digit(piece, i + 1))
+                withZeros += u'0';
+            withZeros += piece[i];
+        }
+        return withZeros;
+    });
+    return result.substr(0, result.find(u'\0'));
+}
+
+} // namespace
+
+// Texts of the characters that matter (digits, both kinds of separators,
+// labels, comments, the placeholder, NUL units) in every format the settings
+// can give and some they should not: the conversions give what the rule's
+// steps give, including the texts they leave alone.
+TEST(NumberTextConversion, EveryTextConvertsAsTheStepsOfTheRuleSay)
+{
+    const NumListFormat formats[] = {
+        DefaultNumListFormat,
+        NumListFormat(u",", u".", 0),
+        NumListFormat(u",", u".", 1),
+        NumListFormat(u";", u",", 0),
+        NumListFormat(u";", u",", 1),
+        NumListFormat(u";", u",", 2),
+        NumListFormat(u".", u",", 2),
+        NumListFormat(u" ; ", u"<>", 0),
+        NumListFormat(u",,", u".", 1),
+        NumListFormat(u"\1", u",", 1),
+        NumListFormat(u";", u"\1x", 0),
+        NumListFormat(u",", u",", 1),
+        NumListFormat(u"\u00B7", u"\u066B", 1),
+        NumListFormat(),
+    };
+    const std::u16string alphabet(u"0.5,;[]\"\1\0 <>x,.00\u00B7\u066B", 21);
+    uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int n = 0; n < 4000; ++n) {
+        std::u16string text(1, u"f0 ."[n % 4]);
+        for (uint32_t length = next() % 14; length > 0; --length)
+            text += alphabet[next() % alphabet.size()];
+        for (const NumListFormat& format : formats) {
+            const ZahlFormatObj numbers(format);
+            for (const bool toDisplay : {true, false}) {
+                RVPStr converted;
+                converted.AppendUnits(text.data(), static_cast<uint32_t>(text.size()));
+                const std::u16string expected = StepByStep(format, text, toDisplay);
+                if (toDisplay) {
+                    const int length = numbers.InternalToDisplay(converted);
+                    EXPECT_EQ(length, text[0] < 33 ? 0 : static_cast<int>(expected.size()));
+                } else {
+                    numbers.DisplayToInternal(converted);
+                }
+                if (converted.View() != expected) {
+                    ADD_FAILURE() << U8(RVPStr(text.c_str())) << (toDisplay ? " to display" : " to stored");
+                    return;
+                }
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "document/KVSafeFileWriter.h"
 #include "document/KVViewStore.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -266,4 +267,53 @@ TEST(KVDocumentFileTest, NumberTextsAreStoredWithPointAndShownWithTheUsersSepara
     EXPECT_EQ(read.m_FunctionList->Current().m_expression, u"[f] = 1,5*x");
     read.m_EquationsList->Goto(1);
     EXPECT_EQ(read.m_EquationsList->Current().m_Text, u"a = 1,5");
+}
+
+// Each line as the user typed it, the text the file gets and the line the
+// user sees after the save: what reopening the file would show, so a line
+// whose number form the stored form cannot tell apart from another changes
+// (a point that is no separator for this user is read back as one). Lines
+// with nothing to convert are written and kept exactly as they are.
+TEST(KVDocumentFileTest, SavingStoresEveryLineInTheStoredNumberFormAndShowsItAsReopened)
+{
+    const struct {
+        NumListFormat format;
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {NumListFormat(u";", u",", 2), "sin(x)*2", "sin(x)*2", "sin(x)*2"},
+        {NumListFormat(u";", u",", 2), "f(1,5;2)", "f(1.5,2)", "f(1,5;2)"},
+        {NumListFormat(u";", u",", 2), "1,5e-3*x+2E+4", "1.5e-3*x+2E+4", "1,5e-3*x+2E+4"},
+        {NumListFormat(u";", u",", 2), "2.5*x", "2.5*x", "2,5*x"},
+        {NumListFormat(u";", u",", 2), "0,5+[a.b;c]+\"1,5 m\"", "0.5+[a.b;c]+\"1,5 m\"", "0,5+[a.b;c]+\"1,5 m\""},
+        {NumListFormat(u";", u",", 2), " 1,5 is text", " 1,5 is text", " 1,5 is text"},
+        {NumListFormat(u";", u",", 0), "0,5*x+10,5", "0.5*x+10.5", ",5*x+10,5"},
+        {NumListFormat(u";", u",", 1), ",5*x", "0.5*x", "0,5*x"},
+        {NumListFormat(u",", u".", 0), "0.5*x", "0.5*x", ".5*x"},
+        {DefaultNumListFormat, "f(1.5,2)*1e-3", "f(1.5,2)*1e-3", "f(1.5,2)*1e-3"},
+        {DefaultNumListFormat, "x^2 &lt; 3", "x^2 &amp;lt; 3", "x^2 &lt; 3"},
+    };
+    TempDir dir;
+    const std::string path = Path(dir, "doc.rud");
+    const std::string unwritable = Path(dir, "missing/doc.rud");
+    for (const auto& c : cases) {
+        // A save that fails leaves the lines as a successful one does.
+        for (const bool fails : {true, false}) {
+            KVDaten data(c.format);
+            AddFunctionLine(data, u"", u"", U16(c.typed).c_str());
+            AddFunctionLine(data, u"[g]", u"(t)", U16(c.typed).c_str());
+            const KVSafeFileWriter::Result result = SaveDocumentFile(data, fails ? unwritable : path, nullptr);
+            ASSERT_EQ(result == KVSafeFileWriter::Result::Written, !fails);
+            for (int line : {1, 2}) {
+                data.m_FunctionList->Goto(line);
+                EXPECT_EQ(U8(data.m_FunctionList->Current().m_expression), c.shown) << c.typed;
+                EXPECT_EQ(U8(data.m_FunctionList->Current().m_paramText), line == 1 ? "" : "(t)");
+            }
+        }
+        const std::string bytes = FileBytes(path);
+        const std::string stored = c.stored;
+        EXPECT_NE(bytes.find("<Function1>" + stored + "</Function1>"), std::string::npos) << c.typed << "\n" << bytes;
+        EXPECT_NE(bytes.find("<Function2>[g](t) = " + stored + "</Function2>"), std::string::npos) << c.typed;
+    }
 }
