@@ -519,6 +519,9 @@ private:
     /// where all points have those of the evaluation before.
     int EvaluateAgain(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results, FehlerRec& error,
                       bool keepText);
+    /// y and helper as the points of EvaluateAgain take them without ys and
+    /// helpers; false (nothing set) for a y the evaluator cannot take.
+    bool SetRunAgainInputs(Cpx y, double helper);
     /// The form of the entry at the cursor that the evaluation before ran
     /// and the next may run again without its checks (see EvaluateAgain);
     /// null where it may not.
