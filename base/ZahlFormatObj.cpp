@@ -28,8 +28,9 @@ constexpr unsigned kMaxZeroDigits = 64;
 
 std::u16string Widen(std::string_view text)
 {
+    // Room for the sign, prefix or unit letter the callers add.
     std::u16string wide;
-    wide.reserve(text.size());
+    wide.reserve(text.size() + 2);
     for (const char c : text)
         wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     return wide;
@@ -40,14 +41,13 @@ std::u16string Print(double value, std::chars_format form, int precision, bool u
 {
     char buffer[512];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
-    std::string text(buffer, result.ptr);
     if (upper) {
-        for (char& c : text) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
+        for (char* c = buffer; c != result.ptr; ++c) {
+            if (*c >= 'a' && *c <= 'z')
+                *c = static_cast<char>(*c - 'a' + 'A');
         }
     }
-    return Widen(text);
+    return Widen(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
 }
 
 std::u16string PrintInt(int value)
@@ -65,14 +65,17 @@ bool EndsWith(const std::u16string& text, std::u16string_view tail)
 
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
 {
-    if (from.empty())
+    if (from.empty() || from == to)
+        return;
+    size_t at = text.find(from);
+    if (at == std::u16string::npos)
         return;
     // One pass into a new text: replacing in place would move the tail once
     // per occurrence.
     std::u16string result;
     result.reserve(text.size());
     size_t done = 0;
-    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, done)) {
+    for (; at != std::u16string::npos; at = text.find(from, done)) {
         result.append(text, done, at - done);
         result += to;
         done = at + from.size();
