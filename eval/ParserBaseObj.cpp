@@ -483,8 +483,8 @@ int ParserBaseObj<T>::EvaluateAgain(const double* xs, const Cpx* ys, const doubl
     const unsigned int clearings = FlagClearings();
     // As with a point of Evaluate: points of finite inputs whose results are
     // numbers raised no error flag where every op carries a non-number on.
-    bool clean = compiled->m_flagsReachResult && (ys || std::isfinite(std::real(m_y))) &&
-        (helpers || std::isfinite(m_helper));
+    bool clean =
+        compiled->m_flagsReachResult && (ys || std::isfinite(std::real(m_y))) && (helpers || std::isfinite(m_helper));
     int done = 0;
     for (; done < count; ++done) {
         if (ys) {
