@@ -479,12 +479,7 @@ int ParserBaseObj<T>::EvaluateAgain(const double* xs, const Cpx* ys, const doubl
     if (!compiled)
         return 0;
     const ScopedCount running(compiled->m_running);
-    const FpuGuardState fpu = InstallFpuGuard();
-    const unsigned int clearings = FlagClearings();
-    // As with a point of Evaluate: points of finite inputs whose results are
-    // numbers raised no error flag where every op carries a non-number on.
-    bool clean =
-        compiled->m_flagsReachResult && (ys || std::isfinite(std::real(m_y))) && (helpers || std::isfinite(m_helper));
+    const FpuGuard guard;
     int done = 0;
     for (; done < count; ++done) {
         if (ys) {
@@ -498,14 +493,9 @@ int ParserBaseObj<T>::EvaluateAgain(const double* xs, const Cpx* ys, const doubl
         }
         if (helpers)
             m_helper = helpers[done];
-        if (!RunAgain(*compiled, xs[done], error, keepText, &results[done])) {
-            clean = false;
+        if (!RunAgain(*compiled, xs[done], error, keepText, &results[done]))
             break;
-        }
-        clean = clean && std::isfinite(xs[done]) && (!ys || std::isfinite(std::real(m_y))) &&
-            (!helpers || std::isfinite(m_helper));
     }
-    LeaveFpuGuard(fpu, clearings, clean);
     return done;
 }
 
