@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 /// KettObj ("Kette": chain): a doubly linked list of T held by value, with a
 /// cursor (the current element and its index, counted from 0). Element
@@ -74,6 +75,17 @@ public:
         m_cursor = std::prev(m_items.end());
         m_index = Count() - 1;
         return 0;
+    }
+
+    /// Appends element itself (moved in, not a new element from the
+    /// factory) and makes it current (index = count - 1).
+    void Append(T&& element)
+    {
+        CheckRoomForOneMore();
+        m_items.push_back(std::move(element));
+        ++m_layout;
+        m_cursor = std::prev(m_items.end());
+        m_index = Count() - 1;
     }
 
     /// Inserts a new element from the factory in front of the current one and

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -30,8 +31,9 @@ constexpr unsigned kMaxZeroDigits = 64;
 
 std::u16string Widen(std::string_view text)
 {
+    // Room for the sign, prefix or unit letter the callers add.
     std::u16string wide;
-    wide.reserve(text.size());
+    wide.reserve(text.size() + 2);
     for (const char c : text)
         wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     return wide;
@@ -42,14 +44,13 @@ std::u16string Print(double value, std::chars_format form, int precision, bool u
 {
     char buffer[512];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, form, precision);
-    std::string text(buffer, result.ptr);
     if (upper) {
-        for (char& c : text) {
-            if (c >= 'a' && c <= 'z')
-                c = static_cast<char>(c - 'a' + 'A');
+        for (char* c = buffer; c != result.ptr; ++c) {
+            if (*c >= 'a' && *c <= 'z')
+                *c = static_cast<char>(*c - 'a' + 'A');
         }
     }
-    return Widen(text);
+    return Widen(std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
 }
 
 std::u16string PrintInt(int value)
@@ -67,14 +68,17 @@ bool EndsWith(const std::u16string& text, std::u16string_view tail)
 
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to)
 {
-    if (from.empty())
+    if (from.empty() || from == to)
+        return;
+    size_t at = text.find(from);
+    if (at == std::u16string::npos)
         return;
     // One pass into a new text: replacing in place would move the tail once
     // per occurrence.
     std::u16string result;
     result.reserve(text.size());
     size_t done = 0;
-    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from, done)) {
+    for (; at != std::u16string::npos; at = text.find(from, done)) {
         result.append(text, done, at - done);
         result += to;
         done = at + from.size();
@@ -83,16 +87,17 @@ void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
     text = std::move(result);
 }
 
-// Modes 0, 2, 5 and 7: cut behind the first position at which `digits`
-// digits have been read and the decimal point has been passed, so the
-// integer part is never cut; a point left at the end goes.
-void CutToDigits(std::u16string& text, unsigned digits, std::u16string_view point)
+// Modes 0, 2, 5 and 7: the length of text cut behind the first position at
+// which `digits` digits have been read and the decimal point has been
+// passed, so the integer part is never cut; a point left at the end goes.
+size_t CutLength(std::u16string_view text, unsigned digits, std::u16string_view point)
 {
     unsigned count = 0;
     bool passed = false;
     size_t i = 0;
+    size_t length = text.size();
     while (i < text.size()) {
-        if (!point.empty() && std::u16string_view(text).substr(i, point.size()) == point) {
+        if (!point.empty() && text.substr(i, point.size()) == point) {
             passed = true;
             i += point.size();
         } else {
@@ -101,12 +106,13 @@ void CutToDigits(std::u16string& text, unsigned digits, std::u16string_view poin
             ++i;
         }
         if (passed && count >= digits) {
-            text.resize(i);
+            length = i;
             break;
         }
     }
-    if (EndsWith(text, point))
-        text.resize(text.size() - point.size());
+    if (!point.empty() && length >= point.size() && text.substr(length - point.size(), point.size()) == point)
+        length -= point.size();
+    return length;
 }
 
 // Modes 3 and 4: "%5.5f" trimmed from the end to at most seven digit and
@@ -399,11 +405,46 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
                 text += prefix;
             break;
         default: // kNumSix, kNumThree, kNumFifteen, kNumDigits
+            if (mode != kNumFifteen) {
+                // The short mantissa forms (captions, readouts, tables) are
+                // put together in place, without a string on the heap.
+                char chars[64];
+                std::to_chars_result printed;
+                if (mantissa == std::trunc(mantissa) && std::fabs(mantissa) < 1e9) {
+                    // A whole mantissa (helper values, axis steps): its digits
+                    // and six zeros, as the fixed form writes them.
+                    printed = std::to_chars(chars, chars + sizeof chars - 7, static_cast<int64_t>(mantissa));
+                    if (printed.ec == std::errc()) {
+                        std::memcpy(printed.ptr, ".000000", 7);
+                        printed.ptr += 7;
+                    }
+                } else {
+                    printed = std::to_chars(chars, chars + sizeof chars, mantissa, std::chars_format::fixed, 6);
+                }
+                if (printed.ec == std::errc()) {
+                    char16_t built[sizeof chars + 2];
+                    size_t n = 0;
+                    if (printed.ptr == chars || chars[0] != '-')
+                        built[n++] = u' ';
+                    for (const char* c = chars; c != printed.ptr; ++c)
+                        built[n++] = static_cast<char16_t>(static_cast<unsigned char>(*c));
+                    n = CutLength(std::u16string_view(built, n), digits, point);
+                    built[n++] = prefix;
+                    const std::u16string_view number(built, n);
+                    const std::u16string_view separator = m_Format.m_DecimalSeparator.View();
+                    if (separator.empty() || separator == point || number.find(point) == std::u16string_view::npos) {
+                        out.Assign(built, static_cast<uint32_t>(n));
+                        return;
+                    }
+                    text.assign(number);
+                    break;
+                }
+            }
             text = mode == kNumFifteen ? Print(mantissa, std::chars_format::general, 15, true)
                                        : Print(mantissa, std::chars_format::fixed, 6, false);
             if (text.empty() || text[0] != u'-')
                 text.insert(text.begin(), u' ');
-            CutToDigits(text, digits, point);
+            text.resize(CutLength(text, digits, point));
             text += prefix;
             break;
         }

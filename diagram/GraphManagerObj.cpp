@@ -135,8 +135,7 @@ void GraphManagerObj::AddGraph(const GraphDataObj& graph, bool keepColour)
 void GraphManagerObj::AddGraph(GraphDataObj&& graph, bool keepColour)
 {
     const int colour = keepColour ? -1 : DefaultColourIndex();
-    m_Graphs.Add();
-    m_Graphs.Current() = std::move(graph);
+    m_Graphs.Append(std::move(graph));
     if (colour >= 0)
         m_Graphs.Current().m_Color = kDefaultColours[colour];
 }

@@ -285,10 +285,8 @@ bool TKVFunktionCalc::CalcRun()
     // looks at the progress (and the dialog at its Abort button) after every
     // step, so it sees each tenth at the point it is reached, as it would
     // with one point per step.
-    const uint64_t tenth = uint64_t(m_PointIndex) * 10 / m_PointCount;
-    const uint64_t nextTenth = ((tenth + 1) * m_PointCount + 9) / 10;
-    const int count = static_cast<int>(std::min<uint64_t>(
-        {m_PointCount - m_PointIndex, nextTenth - m_PointIndex, kRunPoints, m_Output.Points() - m_PointIndex}));
+    const uint32_t left = std::min(m_PointCount, m_Output.Points()) - m_PointIndex;
+    const int count = static_cast<int>(std::min({left, TenthEnd() - m_PointIndex, uint32_t(kRunPoints)}));
     // The X (and Y) values CalcPoint would take, from the current point on;
     // X and the values go straight into the output graph, and what lies past
     // the points stored is no part of it.
@@ -301,16 +299,18 @@ bool TKVFunktionCalc::CalcRun()
     } yRoom;
     Cpx* ys = reinterpret_cast<Cpx*>(yRoom.bytes);
     const GraphDataObj* source = m_Request.m_SourceGraph;
-    double x = m_X;
-    for (int k = 0; k < count; ++k) {
-        const uint32_t index = m_PointIndex + static_cast<uint32_t>(k);
-        if (source) {
-            xs[k] = source->XData()[index];
-            ys[k] = source->YData()[index];
-        } else {
-            x = RangeX(index, x);
+    if (source) {
+        std::copy_n(source->XData() + m_PointIndex, count, xs);
+        std::copy_n(source->YData() + m_PointIndex, count, ys);
+    } else if (m_Log) {
+        double x = m_X;
+        for (int k = 0; k < count; ++k) {
+            x = RangeX(m_PointIndex + static_cast<uint32_t>(k), x);
             xs[k] = x;
         }
+    } else {
+        for (int k = 0; k < count; ++k)
+            xs[k] = m_Range.m_Min + (m_PointIndex + static_cast<uint32_t>(k)) * m_StepWidth;
     }
     int done;
     if (source) {
@@ -344,6 +344,18 @@ bool TKVFunktionCalc::CalcRun()
         m_Result = values[done];
     }
     return done > 0;
+}
+
+uint32_t TKVFunktionCalc::TenthEnd()
+{
+    // The tenth of the point at PointIndex, i x 10 / count, and the first
+    // point of the next one; kept while the points stay inside it.
+    if (m_PointIndex < m_TenthBegin || m_PointIndex >= m_TenthEnd) {
+        const uint64_t tenth = uint64_t(m_PointIndex) * 10 / m_PointCount;
+        m_TenthBegin = static_cast<uint32_t>((tenth * m_PointCount + 9) / 10);
+        m_TenthEnd = static_cast<uint32_t>(((tenth + 1) * m_PointCount + 9) / 10);
+    }
+    return m_TenthEnd;
 }
 
 Cpx TKVFunktionCalc::SumOverHiValues(double x)

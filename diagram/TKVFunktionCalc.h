@@ -99,6 +99,9 @@ private:
     bool RunsPoints() const;
     bool CalcRun();
     static constexpr int kRunPoints = 64;
+    /// The first point index of the tenth of the progress after the one
+    /// PointIndex is in.
+    uint32_t TenthEnd();
     /// The sum at x over the helper values from m_HiValue on, evaluated in
     /// runs as the points one by one would be.
     Cpx SumOverHiValues(double x);
@@ -119,6 +122,8 @@ private:
     bool m_InPreRun = false; // its steps make one point each
     uint32_t m_PointCount = 0;
     uint32_t m_PointIndex = 0;
+    uint32_t m_TenthBegin = 0; // the points of the tenth TenthEnd found last
+    uint32_t m_TenthEnd = 0;
     Cpx m_Result;
     Cpx m_Y; // the evaluator's y: the source graph's Y value, else 0
     double m_X = 0.0;

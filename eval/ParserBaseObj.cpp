@@ -441,6 +441,12 @@ int ParserBaseObj<T>::EvaluateRun(const double* xs, int count, Cpx* results, Cpx
     FehlerRec local;
     if (!error)
         error = &local;
+    if (!used && SetRunAgainInputs(y, helper)) {
+        // A run that follows one of the same form (the next of a value
+        // table's runs) takes the quick way from its first point on.
+        if (const int done = EvaluateAgain(xs, nullptr, nullptr, count, results, *error, keepText))
+            return done;
+    }
     Evaluate(&results[0], xs[0], y, error, helper, keepText, used);
     if (count == 1 || error->m_code != 0)
         return 1;
@@ -456,10 +462,29 @@ int ParserBaseObj<T>::EvaluateRunOf(const double* xs, const Cpx* ys, const doubl
     FehlerRec local;
     if (!error)
         error = &local;
+    if (!used) {
+        if (const int done = EvaluateAgain(xs, ys, helpers, count, results, *error, keepText))
+            return done;
+    }
     Evaluate(&results[0], xs[0], ys[0], error, helpers[0], keepText, used);
     if (count == 1 || error->m_code != 0)
         return 1;
     return 1 + EvaluateAgain(xs + 1, ys + 1, helpers + 1, count - 1, results + 1, *error, keepText);
+}
+
+template <typename T>
+bool ParserBaseObj<T>::SetRunAgainInputs(Cpx y, double helper)
+{
+    // As Evaluate takes them on its quick way; a complex y fails there.
+    if constexpr (kComplex) {
+        m_y = Value(y.m_re, y.m_im);
+    } else {
+        if (y.m_im != 0.0)
+            return false;
+        m_y = y.m_re;
+    }
+    m_helper = helper;
+    return true;
 }
 
 template <typename T>

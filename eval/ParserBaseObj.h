@@ -530,6 +530,9 @@ private:
     /// them shown but the values; false where they are to be made one by one.
     bool BatchOfPoints(const CompiledEntry& program, const double* xs, const Cpx* ys, const double* helpers, int count,
                        Cpx* results);
+    /// y and helper as the points of EvaluateAgain take them without ys and
+    /// helpers; false (nothing set) for a y the evaluator cannot take.
+    bool SetRunAgainInputs(Cpx y, double helper);
     /// The form of the entry at the cursor that the evaluation before ran
     /// and the next may run again without its checks (see EvaluateAgain);
     /// null where it may not. Where the checks held in full at an earlier

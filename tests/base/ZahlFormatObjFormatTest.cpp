@@ -67,6 +67,11 @@ const FormatCase kModeTable[] = {
     {2e9, 3, 0, "2G"},
     {2e12, 3, 0, "2T"},
     {5e-6, 0, 0, " 5.00000\u00B5"},
+    // Whole mantissas, as a helper value's caption writes them.
+    {-7, 2, 0, "-7.00 "},
+    {2000, 0, 0, " 2.00000K"},
+    {-999, 7, 5, "-999.00 "},
+    {-3e-3, 2, 0, "-3.00m"},
     // Extreme magnitudes: "%5.3E" except in modes 5 and 6 ("%.15G").
     {1e15, 0, 0, "1.000E+15"},
     {-2.5e20, 3, 0, "-2.500E+20"},
@@ -108,6 +113,8 @@ TEST(FormatNumber, UsesTheFormatsDecimalSeparatorInEveryMode)
         {1.5, 4, "1,50"},
         {1e20, 0, "1,000E+20"},
         {0, 1, " 0,0"},
+        {2, 2, " 2,00 "},
+        {-7.25, 2, "-7,25 "},
     };
     const ZahlFormatObj german(NumListFormat(u";", u",", 1));
     for (const auto& c : cases) {
