@@ -29,7 +29,7 @@
 namespace {
 
 constexpr uint32_t kSizes[] = {1000, 2000000};
-constexpr int kRun = 64; // points per run call, as the loop makes them
+constexpr int kRun = 512; // points per run call at most, as the loop makes them
 
 struct BenchLine {
     const char16_t* label;

@@ -286,16 +286,16 @@ bool TKVFunktionCalc::CalcRun()
     // step, so it sees each tenth at the point it is reached, as it would
     // with one point per step.
     const uint32_t left = std::min(m_PointCount, m_Output.Points()) - m_PointIndex;
-    const int count = static_cast<int>(std::min({left, TenthEnd() - m_PointIndex, uint32_t(kRunPoints)}));
+    const int count = static_cast<int>(std::min({left, TenthEnd() - m_PointIndex, uint32_t(kPlainRunPoints)}));
     // The X (and Y) values CalcPoint would take, from the current point on;
     // X and the values go straight into the output graph, and what lies past
     // the points stored is no part of it.
     double* xs = m_Output.XData() + m_PointIndex;
     Cpx* values = m_Output.YData() + m_PointIndex;
     // The Y values of the source graph's points; nothing to clear first
-    // (a run is short, and value tables of short passes make many).
+    // (value tables of short passes make many runs).
     struct alignas(Cpx) YRun {
-        unsigned char bytes[sizeof(Cpx) * kRunPoints];
+        unsigned char bytes[sizeof(Cpx) * kPlainRunPoints];
     } yRoom;
     Cpx* ys = reinterpret_cast<Cpx*>(yRoom.bytes);
     const GraphDataObj* source = m_Request.m_SourceGraph;
@@ -314,7 +314,7 @@ bool TKVFunktionCalc::CalcRun()
     }
     int done;
     if (source) {
-        double helpers[kRunPoints];
+        double helpers[kPlainRunPoints];
         std::fill(helpers, helpers + count, m_HiValue);
         done = m_Evaluator.EvaluateRunOf(xs, ys, helpers, count, values, m_Request.m_Error, m_KeepText,
                                          m_Request.m_UsedEntries);

@@ -99,6 +99,9 @@ private:
     bool RunsPoints() const;
     bool CalcRun();
     static constexpr int kRunPoints = 64;
+    /// The most points of one CalcRun: the evaluator makes a run in batches
+    /// of its own, so a longer run spreads the step's cost over more points.
+    static constexpr int kPlainRunPoints = 512;
     /// The first point index of the tenth of the progress after the one
     /// PointIndex is in.
     uint32_t TenthEnd();
