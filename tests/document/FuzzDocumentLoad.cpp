@@ -15,6 +15,7 @@
 #include "document/KVDaten.h"
 #include "document/KVDocumentFile.h"
 #include "document/KVDocumentXml.h"
+#include "tests/support/PlainFuzzSchedule.h"
 
 #include <wx/log.h>
 
@@ -130,8 +131,9 @@ private:
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    UsePlainFuzzSchedule(argc, argv);
     wxLog::EnableLogging(false);
     return 0;
 }

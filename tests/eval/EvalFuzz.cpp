@@ -15,6 +15,7 @@
 #include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
 #include "eval/TextScanners.h"
+#include "tests/support/PlainFuzzSchedule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -381,24 +382,9 @@ void Compare(const std::u16string& text, const std::vector<Line>& lines, bool ge
 
 } // namespace
 
-// The entropic schedule of the libFuzzer we build with weighs every feature
-// of a run against a list of the rarest ones; an input here reaches
-// thousands of edges, and that bookkeeping cost about as much as the
-// evaluations and comparisons themselves. Unless the command line chooses,
-// the target runs with the plain schedule, which tries about twice the
-// inputs in the same time.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    for (int i = 1; i < *argc; ++i)
-        if (std::strncmp((*argv)[i], "-entropic=", 10) == 0)
-            return 0;
-    static std::vector<char*> args;
-    static char plain[] = "-entropic=0";
-    args.assign(*argv, *argv + *argc);
-    args.push_back(plain);
-    args.push_back(nullptr);
-    *argv = args.data();
-    ++*argc;
+    UsePlainFuzzSchedule(argc, argv);
     return 0;
 }
 
