@@ -275,9 +275,14 @@ void SolverObj::SolveForSearchedLabel()
         SolveForLabel(left, right, x, false, m_extractConstants, false);
         m_equations->Goto(i);
         CpxObj& entry = m_equations->Current();
-        if (x.Length() > 0 && x == m_searchedLabel)
+        // A solution that still holds the searched label (x = 1/SIN(x), the
+        // label seen inside a function or a power as a constant) is an
+        // equation, not a result.
+        const bool circular = left.Length() > 0 && left == m_searchedLabel &&
+            right.View().find(m_searchedLabel.View()) != std::u16string_view::npos;
+        if (x.Length() > 0 && x == m_searchedLabel && !circular)
             entry.m_flags |= kResultMark;
-        found = found || (left.Length() > 0 && left == m_searchedLabel);
+        found = found || (left.Length() > 0 && left == m_searchedLabel && !circular);
         if (left.Length() > 0 && left.At(0) == u'[') {
             entry.m_label = left;
             entry.m_expression = right;

@@ -156,12 +156,14 @@ void SolverObj::IsolateLabel(std::u16string& left, std::u16string& right, std::u
     }
     if (labelDivides)
         std::swap(rest, coefficient);
-    if ((rest.size() == 2 || rest.size() == 3) && IsNumberOne(rest)) {
+    // The two rescalings below multiply the rest and the linear coefficient
+    // only: with a square term beside them they would change the equation.
+    if (degree == 0 && (rest.size() == 2 || rest.size() == 3) && IsNumberOne(rest)) {
         const std::u16string divisor = FindDivisor(coefficient);
         if (!divisor.empty())
             MultiplySidesByDivisor(coefficient, rest, std::u16string_view(divisor).substr(1));
     }
-    if (!rest.empty() && !coefficient.empty()) {
+    if (degree == 0 && !rest.empty() && !coefficient.empty()) {
         // A coefficient 1/s: rest * s stands over the coefficient one.
         size_t pos = 0;
         std::u16string s;

@@ -351,6 +351,13 @@ private:
     /// other labels are, so x = 0 is kept as a result of its own before the
     /// factor x is cancelled for the rest.
     bool m_keepZeroOfSearched = false;
+    /// Set while a solved label is carried into another equation: a label
+    /// that stands only inside a power or a function call is then not freed
+    /// by inverting it (the inverse gives one branch, sqrt(x) for x^2), and
+    /// m_avoidedInversion tells the substitution to put the solution in the
+    /// label's place instead.
+    bool m_noInversion = false;
+    bool m_avoidedInversion = false;
     FunctionArrObj* m_equations = nullptr;
     /// The next equation an elimination step tries.
     int m_currentIndex = 1;

@@ -156,7 +156,10 @@ void SolverObj::SolveForLabel(RVPStr& left, RVPStr& right, RVPStr& label, bool e
         }
     }
 
-    if (label.Length() == 0 && wanted.Length() > 0 && usable && !inner && !Failed()) {
+    if (label.Length() == 0 && wanted.Length() > 0 && usable && !inner && !Failed() && m_noInversion) {
+        for (int h = 1; h < SymbolCount() && !m_avoidedInversion; ++h)
+            m_avoidedInversion = Symbol(h).find(View(wanted)) != std::u16string::npos;
+    } else if (label.Length() == 0 && wanted.Length() > 0 && usable && !inner && !Failed()) {
         // The label stands only inside a function call or a power: isolate
         // that operand as a whole, invert it and solve again.
         bool tried = false;
@@ -269,22 +272,36 @@ bool SolverObj::SubstituteLabel(const RVPStr& label, const RVPStr& solution, RVP
     const bool avoiding = m_avoidLabelDivisors;
     m_avoidLabelDivisors = true;
     m_avoidedLabelDivisor = false;
+    m_noInversion = true;
+    m_avoidedInversion = false;
     SolveForLabel(left, right, x, false, extractConstants, false);
     m_avoidLabelDivisors = avoiding;
+    m_noInversion = false;
     if (x.Length() > 0) {
         left = s;
         return true;
     }
-    if (!m_avoidedLabelDivisor || Failed())
+    if ((!m_avoidedLabelDivisor && !m_avoidedInversion) || Failed())
         return false;
     // Isolating the label would divide by a factor that may be 0 (x*y = 3*x
-    // for y): the solution takes the label's place as it stands.
+    // for y), or it stands inside a power or a function (x^2 = 3*y-5): the
+    // solution takes the label's place as it stands. A square of the label
+    // becomes a product, which the rules multiply out, so that the square
+    // stays solvable for the searched label.
     const std::u16string_view name = label.View();
     const std::u16string replacement = u"(" + std::u16string(s.View()) + u")";
+    const std::u16string squared = u"(" + replacement + u"*" + replacement + u")";
     for (RVPStr* side : {&left, &right}) {
         std::u16string text(side->View());
-        for (size_t at = text.find(name); at != std::u16string::npos; at = text.find(name, at + replacement.size()))
-            text.replace(at, name.size(), replacement);
+        for (size_t at = text.find(name); at != std::u16string::npos;) {
+            const size_t end = at + name.size();
+            const bool square = text.compare(end, 2, u"^2") == 0 &&
+                (end + 2 == text.size() ||
+                 std::u16string_view(u"0123456789.,^").find(text[end + 2]) == std::u16string_view::npos);
+            const std::u16string& by = square ? squared : replacement;
+            text.replace(at, square ? name.size() + 2 : name.size(), by);
+            at = text.find(name, at + by.size());
+        }
         Assign(*side, NormalText(text, false));
     }
     return !Failed();

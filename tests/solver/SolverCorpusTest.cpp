@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -75,10 +76,66 @@ std::string Term(int c, const std::string& label, bool first, bool decimals = fa
     return out + Label(label);
 }
 
-std::vector<Case> BuildCorpus()
+/// A whole number from the environment, or the fallback when unset.
+unsigned EnvironmentNumber(const char* name, unsigned fallback)
+{
+    const char* text = std::getenv(name);
+    unsigned value = fallback;
+    if (text != nullptr)
+        std::from_chars(text, text + std::strlen(text), value);
+    return value;
+}
+
+/// A coefficient with up to nine decimal places, held exactly as
+/// numerator / 10^places.
+std::string Decimal(long long numerator, int places)
+{
+    std::string digits = std::to_string(numerator < 0 ? -numerator : numerator);
+    if (places > 0) {
+        if (static_cast<int>(digits.size()) <= places)
+            digits.insert(0, places + 1 - digits.size(), '0');
+        digits.insert(digits.size() - places, ".");
+    }
+    return (numerator < 0 ? "-" : "") + digits;
+}
+
+/// Whether the square matrix has a non-zero determinant (Gaussian
+/// elimination with partial pivoting, relative to the rows' sizes).
+bool Regular(const std::vector<std::vector<long long>>& matrix)
+{
+    const size_t n = matrix.size();
+    std::vector<std::vector<long double>> m(n);
+    long double scale = 1;
+    for (size_t i = 0; i < n; ++i) {
+        long double norm = 0;
+        for (long long v : matrix[i]) {
+            m[i].push_back(static_cast<long double>(v));
+            norm = std::max(norm, std::fabs(static_cast<long double>(v)));
+        }
+        scale *= norm;
+    }
+    long double determinant = scale > 0 ? 1 : 0;
+    for (size_t k = 0; k < n && determinant != 0; ++k) {
+        size_t pivot = k;
+        for (size_t i = k + 1; i < n; ++i)
+            if (std::fabs(m[i][k]) > std::fabs(m[pivot][k]))
+                pivot = i;
+        std::swap(m[k], m[pivot]);
+        determinant *= m[k][k];
+        for (size_t i = k + 1; i < n && m[k][k] != 0; ++i)
+            for (size_t j = n; j-- > k;)
+                m[i][j] -= m[i][k] / m[k][k] * m[k][j];
+    }
+    return scale > 0 && std::fabs(determinant) > 1e-9L * scale;
+}
+
+/// The corpus of a fixed seed, each random family built `repeat` times
+/// over. scripts/test runs the defaults; KV_SOLVER_SEED and
+/// KV_SOLVER_REPEAT widen a run by hand.
+std::vector<Case> BuildCorpus(unsigned seed, int repeat)
 {
     std::vector<Case> corpus;
-    std::mt19937 random(20261215);
+    std::mt19937 random(seed);
     const auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
     const auto nonZero = [&pick](int lo, int hi) {
         int v = 0;
@@ -162,16 +219,16 @@ std::vector<Case> BuildCorpus()
         corpus.push_back(c);
     };
     for (int n = 2; n <= 4; ++n)
-        for (int k = 0; k < 6; ++k)
+        for (int k = 0; k < 6 * repeat; ++k)
             linear("linear", n, false, false);
     for (int n = 2; n <= 4; ++n)
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < 3 * repeat; ++k)
             linear("decimal", n, true, false);
     for (int n = 2; n <= 4; ++n)
-        for (int k = 0; k < 3; ++k)
-            linear("zero", n, k == 2, true);
+        for (int k = 0; k < 3 * repeat; ++k)
+            linear("zero", n, k % 3 == 2, true);
     // Systems as large as users type them, one of each size and kind.
-    for (int n = 5; n <= 12; ++n) {
+    for (int n = 5; n <= 12 && repeat > 0; ++n) {
         linear("linear", n, false, false);
         linear("decimal", n, true, false);
         if (n % 3 == 0)
@@ -237,6 +294,121 @@ std::vector<Case> BuildCorpus()
         c.exact = true;
         c.stepCheck = false; // the list holds z = a-3 of the branch x <> 0
         corpus.push_back(c);
+    }
+
+    // Linear systems held exactly as numerators over 10^places: decimals
+    // of up to nine places, several unknowns planted 0, and labels standing
+    // on both sides of an equation (the right side's share subtracted).
+    const auto exactLinear = [&](const std::string& family, int n, int places, int zeros, bool bothSides) {
+        Case c;
+        c.family = family;
+        c.name = family + " " + std::to_string(n) + "." + std::to_string(corpus.size());
+        c.exact = true;
+        c.stepCheck = false; // long decimals exceed what the point evaluator reads
+        long long unit = 1;
+        for (int i = 0; i < places; ++i)
+            unit *= 10;
+        std::vector<std::string> names;
+        std::vector<long long> point;
+        for (int i = 0; i < n; ++i) {
+            names.push_back(std::string(1, "xyzw"[i]));
+            point.push_back(nonZero(-4, 4));
+        }
+        const int searched = pick(0, n - 1);
+        c.searched = names[searched];
+        for (int i = 0, left = zeros; i < n && left > 0; ++i) {
+            const int j = (searched + i) % n;
+            point[j] = 0;
+            --left;
+        }
+        for (int i = 0; i < n; ++i)
+            c.point[names[i]] = static_cast<double>(point[i]);
+        std::vector<std::vector<long long>> a(n, std::vector<long long>(n, 0));
+        // Drawn again until the matrix is regular: a singular one leaves the
+        // searched label open.
+        while (!Regular(a)) {
+            for (int i = 0; i < n; ++i) {
+                a[i][i] = nonZero(-3, 3) * unit;
+                for (int j = 0; j < n; ++j)
+                    if (j != i)
+                        a[i][j] = pick(-2, 2) * unit;
+                // A fraction part on every term keeps the decimals long.
+                for (int j = 0; j < n; ++j)
+                    if (places > 0 && a[i][j] != 0)
+                        a[i][j] +=
+                            (a[i][j] > 0 ? 1 : -1) * std::uniform_int_distribution<long long>(1, unit - 1)(random);
+            }
+        }
+        const auto term = [&](long long coefficient, const std::string& label, bool first) {
+            std::string out = coefficient < 0 ? "-" : (first ? "" : "+");
+            if (places > 0 || std::llabs(coefficient) != 1)
+                out += Decimal(std::llabs(coefficient), places) + "*";
+            return out + Label(label);
+        };
+        for (int i = 0; i < n; ++i) {
+            std::string left;
+            std::string right;
+            long long value = 0;
+            for (int j = 0; j < n; ++j) {
+                value += a[i][j] * point[j];
+                if (a[i][j] == 0)
+                    continue;
+                long long share = bothSides && pick(0, 1) == 1 ? nonZero(-2, 2) * unit : 0;
+                if (a[i][j] + share == 0)
+                    share = 0;
+                left += term(a[i][j] + share, names[j], left.empty());
+                if (share != 0)
+                    right += term(share, names[j], false);
+            }
+            c.equations.push_back({left, Decimal(value, places) + right});
+        }
+        const int options[] = {0, SolverObj::kExtractConstants, SolverObj::kShorting};
+        c.flags = options[corpus.size() % 3];
+        corpus.push_back(c);
+    };
+    for (int k = 0; k < 3 * repeat; ++k) {
+        const int n = 2 + k % 3;
+        exactLinear("long decimal", n, 4 + pick(0, 5), 0, false);
+        exactLinear("zeros", n, k % 2 == 0 ? 0 : 2, n, false);
+        exactLinear("zeros", n, 0, n - 1, k % 2 == 1);
+        exactLinear("both sides", n, k % 3 == 2 ? 3 : 0, 0, true);
+    }
+
+    // Products and powers of labels around a planted integer point:
+    // x*y = p and x + k*y = s (both roots of the square are wanted), and
+    // x^2 + k*y = v with y - x = w.
+    for (int i = 0; i < 3 * repeat; ++i) {
+        const int x = nonZero(-4, 4);
+        const int y = nonZero(-4, 4);
+        const int k = nonZero(-3, 3);
+        Case product{"product " + std::to_string(corpus.size()),
+                     {{"[x]*[y]", Number(x * y)}, {"[x]" + Term(k, "y", false), Number(x + k * y)}},
+                     "x",
+                     {},
+                     {{"x", x}, {"y", y}}};
+        product.family = "product";
+        product.exact = true;
+        product.stepCheck = false; // the list holds the branch of the other root
+        corpus.push_back(product);
+        Case power{"power " + std::to_string(corpus.size()),
+                   {{"[x]^2" + Term(k, "y", false), Number(x * x + k * y)}, {"[y]-[x]", Number(y - x)}},
+                   "y",
+                   {},
+                   {{"x", x}, {"y", y}}};
+        power.family = "power";
+        power.exact = true;
+        power.stepCheck = false;
+        corpus.push_back(power);
+        // A parameter times a label on both sides of two equations.
+        Case common{
+            "label on both sides " + std::to_string(corpus.size()),
+            {{"[a]*[x]+[y]", "2*[x]" + std::string(y < 0 ? "" : "+") + Number(y)}, {"[y]*[x]", Number(y) + "*[x]"}},
+            "x",
+            {"a"},
+            {{"x", 0}, {"y", y}, {"a", 1.5}}};
+        common.family = "common factor";
+        common.exact = true;
+        corpus.push_back(common);
     }
 
     // a*x+b = c and a/x = b with known labels.
@@ -476,9 +648,12 @@ Outcome RunCase(const Case& c)
 
 TEST(SolverCorpus, PlantedPointsHoldAndAreFound)
 {
-    const std::vector<Case> corpus = BuildCorpus();
+    const std::vector<Case> corpus = BuildCorpus(EnvironmentNumber("KV_SOLVER_SEED", 20261215),
+                                                 static_cast<int>(EnvironmentNumber("KV_SOLVER_REPEAT", 1)));
     TempDir dir("kvsolver");
-    const std::string path = std::string(dir.File("results.jsonl").utf8_str());
+    // KV_SOLVER_RESULTS keeps the results file of a widened run for a look.
+    const char* kept = std::getenv("KV_SOLVER_RESULTS");
+    const std::string path = kept != nullptr ? std::string(kept) : std::string(dir.File("results.jsonl").utf8_str());
     std::ofstream file(path);
     for (Case c : corpus) {
         if (c.name.rfind("function ", 0) == 0) {

@@ -107,6 +107,27 @@ TEST(SolverExact, ResultTexts)
          u"x",
          u"a",
          u"[x]=3\\([a]+2)\n"},
+        // A square with fractional coefficients: the linear term and the
+        // rest are not rescaled without the square term.
+        {"square with fractions",
+         {{u"[x]^2/3-[x]/3", u"2"}},
+         u"x",
+         u"",
+         u"[x]=(sqrt((1\\3)^2-(-8\\3))+1\\3)\\(2\\3)\n[x]=(-3*sqrt((1\\3)^2-(-8\\3))+1)\\2\n"},
+        {"product of labels",
+         {{u"[x]*[y]", u"2"}, {u"[x]-3*[y]", u"1"}},
+         u"x",
+         u"",
+         u"[x]=(sqrt((1\\3)^2-(-8\\3))+1\\3)\\(2\\3)\n[x]=(-3*sqrt((1\\3)^2-(-8\\3))+1)\\2\n"},
+        // x = y-1 carried into x^2 = 3*y-5 takes the label's place (both
+        // roots 2 and 3), not the one branch sqrt(3*y-5).
+        {"square of a substituted label",
+         {{u"[x]^2-3*[y]", u"-5"}, {u"[y]-[x]", u"1"}},
+         u"y",
+         u"",
+         u"[y]=(sqrt(5^2-24)+5)\\2\n[y]=(-sqrt(5^2-24)+5)\\2\n"},
+        // x = 1\SIN(x) is no solution: the label is not isolated.
+        {"label inside a function as well", {{u"[x]*SIN([x])", u"1"}}, u"x", u"", u"", kSolverNotSolved},
         // Decimals are the fractions they write.
         {"decimal constant", {{u"[y]", u"([x]+3.5)/3"}}, u"x", u"y", u"[x]=[y]*3-7\\2\n"},
         {"decimal quotient", {{u"3*[x]", u"6.5"}}, u"x", u"", u"[x]=13\\6\n"},
