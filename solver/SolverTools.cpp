@@ -6,6 +6,7 @@
 #include <cmath>
 #include <ctime>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -334,15 +335,19 @@ const std::u16string& SolverTools::TokensToText(std::u16string_view tokens)
         if (IsOperandKind(c)) {
             const std::u16string& text = SymbolOf(tokens.substr(pos, OperandLength(tokens, pos)));
             // A number shows the exact value it writes: a whole number as its
-            // digits, any other as "(a\\b)" (3.5 as (7\\2)).
+            // digits, any other as "(a\\b)" (3.5 as (7\\2)), each integer in a
+            // form the evaluator reads back.
             mpq_class value;
             size_t end = 0;
             const bool plainWhole = std::all_of(text.begin(), text.end(), [](char16_t d) { return IsDigit(d); });
-            if (c == u'#' && !plainWhole && ScanExactNumber(text, end, value) && end == text.size()) {
+            if (c == u'#' && plainWhole && text.size() > kReadableDigits) {
+                m_output += ReadableIntegerText(mpz_class(std::string(text.begin(), text.end())));
+            } else if (c == u'#' && !plainWhole && ScanExactNumber(text, end, value) && end == text.size()) {
                 if (value.get_den() == 1)
-                    m_output += IntegerText(value.get_num());
+                    m_output += ReadableIntegerText(value.get_num());
                 else
-                    m_output += u"(" + IntegerText(value.get_num()) + u"\\" + IntegerText(value.get_den()) + u")";
+                    m_output += u"(" + ReadableIntegerText(value.get_num()) + u"\\" +
+                        ReadableIntegerText(value.get_den()) + u")";
             } else {
                 m_output += text;
             }
@@ -468,6 +473,48 @@ std::u16string IntegerText(const mpz_class& value)
     }
     const std::string digits = value.get_str(10);
     return std::u16string(digits.begin(), digits.end());
+}
+
+std::u16string ReadableIntegerText(const mpz_class& value)
+{
+    // Below the exponent a double holds, with room for a run of nine digits.
+    constexpr size_t kReadableExponent = 290;
+    std::string digits = mpz_class(abs(value)).get_str(10);
+    if (digits.size() <= kReadableDigits)
+        return IntegerText(value);
+    size_t zeros = 0;
+    while (digits[digits.size() - 1 - zeros] == '0')
+        ++zeros;
+    digits.resize(digits.size() - zeros);
+    // The runs from the lowest: the last kReadableDigits digits, then the
+    // next ones, each written as run "E" its exponent; a run that is 0 is
+    // left out.
+    std::vector<std::string> runs;
+    for (size_t end = digits.size(), exponent = zeros; end > 0; exponent += kReadableDigits) {
+        const size_t begin = end > kReadableDigits ? end - kReadableDigits : 0;
+        std::string run = digits.substr(begin, end - begin);
+        run.erase(0, std::min(run.find_first_not_of('0'), run.size()));
+        size_t rest = exponent;
+        for (; !run.empty() && run.back() == '0'; ++rest)
+            run.pop_back();
+        if (!run.empty()) {
+            // A number of formula text stays within what a double holds:
+            // larger powers of ten are factors of their own.
+            for (; rest > kReadableExponent; rest -= kReadableExponent)
+                run += "E" + std::to_string(kReadableExponent) + "*1";
+            runs.push_back(rest == 0 ? run : run + "E" + std::to_string(rest));
+        }
+        end = begin;
+    }
+    std::string text;
+    for (size_t i = runs.size(); i-- > 0;)
+        text += runs[i] + (i > 0 ? "+" : "");
+    // Brackets keep the sum or product one operand after "\\" or "^".
+    if (runs.size() > 1 || text.find('*') != std::string::npos)
+        text = "(" + text + ")";
+    if (value < 0)
+        text = "-" + text;
+    return std::u16string(text.begin(), text.end());
 }
 
 bool SolverTools::ScanExactNumber(std::u16string_view text, size_t& pos, mpq_class& out) const

@@ -66,6 +66,16 @@ bool FitsConstant(const mpq_class& value);
 bool FitsConstant(const mpz_class& value);
 /// The decimal digits of an integer, "-" in front of a negative one.
 std::u16string IntegerText(const mpz_class& value);
+/// The digits one number of formula text may hold before (and after) its
+/// decimal separator: the evaluator's scanner reads no more.
+inline constexpr size_t kReadableDigits = 9;
+/// An integer as formula text that the evaluator reads as the same number:
+/// its digits when they are at most kReadableDigits, else its digits without
+/// trailing zeros cut into runs of at most that many, each scaled by its
+/// power of ten and summed in brackets (1234567891 as "(1E9+234567891)",
+/// 10^400 as "1E290*1E110": no number past what a double holds); "-" in
+/// front of a negative one.
+std::u16string ReadableIntegerText(const mpz_class& value);
 
 /// SolverTools: the symbol table, the error code, the protocol and trace
 /// texts, and the readers and writers of token strings that every rewriting

@@ -2,11 +2,13 @@
 // Whole solve requests whose results must come out exactly: decimals and
 // long eliminations as fractions, solutions of zero, nested fractions
 // without false roots.
+#include "eval/ParserBaseObj.h"
 #include "solver/SolverObj.h"
 #include "tests/solver/SolverTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -195,4 +197,40 @@ TEST(SolverExact, NestedFractionsRecordTheirDenominators)
     EXPECT_TRUE(solver.Solved());
     EXPECT_EQ(Narrow(solver.Conditions().View()),
               " ElimDiv: (1+1\\(1+1\\(1+[x]))) <> 0\r\n ElimDiv: (1+1\\(1+[x])) <> 0\r\n ElimDiv: (1+[x]) <> 0\r\n");
+}
+
+TEST(SolverExact, LongIntegersAreWrittenAsTheEvaluatorReadsThem)
+{
+    // Results appended to the document are evaluated there (hover value,
+    // value table), and the evaluator reads at most nine digits a number.
+    struct LongCase {
+        const char16_t* right;
+        const char* result;
+        double value; // what the evaluator makes of the result; 0: too large for a double
+    };
+    const LongCase cases[] = {
+        {u"1234567891\\2", "[x]=(1E9+234567891)\\2\n", 617283945.5},
+        {u"1234567891000000000123*3", "[x]=(3703E18+703673E12+369)\n", 3703703673000000000369.0},
+        {u"-12345678901\\7", "[x]=-(12E9+345678901)\\7\n", -12345678901.0 / 7},
+        {u"1000000000*1000000000", "[x]=1E18\n", 1e18},
+        {u"1E200*1E200+7", "[x]=(1E290*1E110+7)\n", 0},
+    };
+    ParserBaseObj<double> parser(DefaultNumListFormat);
+    for (const LongCase& c : cases) {
+        const std::string results = Narrow(Solve({"long", {{u"[x]", c.right}}, u"x", u"", u""}));
+        EXPECT_EQ(results, c.result) << Narrow(c.right);
+        const std::u16string right(results.begin() + 4, results.end() - 1);
+        double v = 0;
+        ParserObj::FehlerRec error;
+        const bool evaluated = parser.TryEvaluateText(right.c_str(), 0.0, &v, &error);
+        if (c.value != 0) {
+            EXPECT_TRUE(evaluated) << results << " error " << error.m_code;
+            EXPECT_NEAR(v, c.value, 1e-15 * std::fabs(c.value)) << results;
+        } else {
+            // Beyond a double: no syntax error, the value overflows.
+            EXPECT_NE(error.m_code, 102) << results;
+        }
+        // The solver reads its own text back as the same number.
+        EXPECT_EQ(Narrow(Solve({"again", {{u"[x]", right}}, u"x", u"", u""})), c.result) << results;
+    }
 }
