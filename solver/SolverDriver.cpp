@@ -289,6 +289,7 @@ void SolverObj::SolveForSearchedLabel()
         }
     }
     m_finalSolve = false;
+    MakeListReadable();
     SortLines(m_conditions);
     if (m_protocol)
         SortLines(*m_protocol);
@@ -351,5 +352,32 @@ bool SolverObj::ApplyToBothSides(std::u16string_view operand, char16_t op)
         m_equations->Current().m_label = left;
         m_equations->Current().m_expression = right;
     }
+    MakeListReadable();
     return !Failed();
+}
+
+void SolverObj::MakeListReadable()
+{
+    if (!m_equations)
+        return;
+    const std::u16string_view separator = m_format.m_Format.m_DecimalSeparator.View();
+    const auto readable = [separator](RVPStr& text) {
+        const std::u16string_view view = text.View();
+        for (size_t i = 0, run = 0; i < view.size(); ++i) {
+            run = view[i] >= u'0' && view[i] <= u'9' ? run + 1 : 0;
+            if (run > kReadableDigits) {
+                const std::u16string rewritten = ReadableText(view, separator);
+                text = RVPStr(rewritten.c_str());
+                return;
+            }
+        }
+    };
+    int i = -1; // entry 0 is the list's placeholder
+    for (CpxObj& entry : *m_equations) {
+        if (++i == 0)
+            continue;
+        readable(entry.m_label);
+        readable(entry.m_expression);
+    }
+    readable(m_conditions);
 }

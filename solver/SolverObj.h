@@ -131,6 +131,9 @@ public:
     bool IsPowerOfSearchedLabel(std::u16string_view operand) const;
     /// Appends the result equation searched label = 0, unless there is one.
     void AppendZeroSolution();
+    /// Every long whole number of the equation list and the conditions in
+    /// the form the evaluator reads (ReadableText): what the document gets.
+    void MakeListReadable();
     /// Repeated equal factors of a summand become one power.
     void CollectPowers(std::u16string& tokens);
     /// The first factor that divides ("/" and its operand), or empty.

@@ -2,6 +2,7 @@
 #include "solver/SolverTools.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -335,19 +336,15 @@ const std::u16string& SolverTools::TokensToText(std::u16string_view tokens)
         if (IsOperandKind(c)) {
             const std::u16string& text = SymbolOf(tokens.substr(pos, OperandLength(tokens, pos)));
             // A number shows the exact value it writes: a whole number as its
-            // digits, any other as "(a\\b)" (3.5 as (7\\2)), each integer in a
-            // form the evaluator reads back.
+            // digits, any other as "(a\\b)" (3.5 as (7\\2)).
             mpq_class value;
             size_t end = 0;
             const bool plainWhole = std::all_of(text.begin(), text.end(), [](char16_t d) { return IsDigit(d); });
-            if (c == u'#' && plainWhole && text.size() > kReadableDigits) {
-                m_output += ReadableIntegerText(mpz_class(std::string(text.begin(), text.end())));
-            } else if (c == u'#' && !plainWhole && ScanExactNumber(text, end, value) && end == text.size()) {
+            if (c == u'#' && !plainWhole && ScanExactNumber(text, end, value) && end == text.size()) {
                 if (value.get_den() == 1)
-                    m_output += ReadableIntegerText(value.get_num());
+                    m_output += IntegerText(value.get_num());
                 else
-                    m_output += u"(" + ReadableIntegerText(value.get_num()) + u"\\" +
-                        ReadableIntegerText(value.get_den()) + u")";
+                    m_output += u"(" + IntegerText(value.get_num()) + u"\\" + IntegerText(value.get_den()) + u")";
             } else {
                 m_output += text;
             }
@@ -515,6 +512,44 @@ std::u16string ReadableIntegerText(const mpz_class& value)
     if (value < 0)
         text = "-" + text;
     return std::u16string(text.begin(), text.end());
+}
+
+std::u16string ReadableText(std::u16string_view text, std::u16string_view separator)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == u'[') {
+            // A label's name may hold digits of its own.
+            const size_t close = text.find(u']', i);
+            const size_t end = close == std::u16string_view::npos ? text.size() : close + 1;
+            out.append(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        if (!IsDigit(text[i])) {
+            out += text[i++];
+            continue;
+        }
+        size_t end = i;
+        while (end < text.size() && IsDigit(text[end]))
+            ++end;
+        const std::u16string_view run = text.substr(i, end - i);
+        // Digits of a name (ATAN2), of an exponent or beside a decimal
+        // separator are no whole number of their own.
+        const char16_t before = i > 0 ? text[i - 1] : u' ';
+        const bool partOfMore = (before < 128 && std::isalpha(static_cast<unsigned char>(before))) || before == u'_' ||
+            (!separator.empty() &&
+             (text.substr(end, separator.size()) == separator ||
+              (i >= separator.size() && text.substr(i - separator.size(), separator.size()) == separator)));
+        if (run.size() > kReadableDigits && !partOfMore)
+            out += ReadableIntegerText(mpz_class(std::string(run.begin(), run.end())));
+        else
+            out.append(run);
+        i = end;
+    }
+    return out;
 }
 
 bool SolverTools::ScanExactNumber(std::u16string_view text, size_t& pos, mpq_class& out) const

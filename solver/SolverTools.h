@@ -76,6 +76,12 @@ inline constexpr size_t kReadableDigits = 9;
 /// 10^400 as "1E290*1E110": no number past what a double holds); "-" in
 /// front of a negative one.
 std::u16string ReadableIntegerText(const mpz_class& value);
+/// Formula text with every whole number of more than kReadableDigits
+/// digits written as ReadableIntegerText does; labels, names, exponents and
+/// decimals stay as they are. The solver's own texts keep their long digit
+/// runs while it works (it reads them fastest); what it hands back to the
+/// document passes through here.
+std::u16string ReadableText(std::u16string_view text, std::u16string_view separator);
 
 /// SolverTools: the symbol table, the error code, the protocol and trace
 /// texts, and the readers and writers of token strings that every rewriting

@@ -73,8 +73,8 @@ TEST(SolverRules, SimplifyProducts)
                   {u"1/3", u"1\\3"},
                   {u"1.5*2", u"3"},
                   {u"1234567*0.5", u"1234567\\2"}, // a decimal is the fraction it writes
-                  {u"0.1*0.2*1E-12", u"1\\5E13"},
-                  {u"123456789012*1000000", u"(123E15+456789012E6)"}, // beyond what doubles hold exactly
+                  {u"0.1*0.2*1E-12", u"1\\50000000000000"},
+                  {u"123456789012*1000000", u"123456789012000000"}, // beyond what doubles hold exactly
                   {u"[a]/[a]", u"1", 0, u" ElimSame: [a] <> 0\r\n"},
                   {u"[a]/[a]*[b]", u"[b]", 0, u" ElimSame: [a] <> 0\r\n"},
                   {u"2/0", nullptr, kSolverDivisionByZero},
@@ -83,7 +83,7 @@ TEST(SolverRules, SimplifyProducts)
                   {u"1*[a]+[a]*1", u"[a]+[a]"},
                   {u"1", u"1"},
                   {u"[x]*-2*3", u"[x]*-2*3"}, // a signed factor is no number factor
-                  {u"1E20*1E20", u"1E40"},
+                  {u"1E20*1E20", u"10000000000000000000000000000000000000000"},
               });
 }
 
@@ -118,7 +118,7 @@ TEST(SolverRules, ConstantsAndLikeSummands)
                   {u"1+[a]+2-1/2", u"[a]+5\\2"},
                   {u"1-1", u""},
                   {u"[a]-2-1", u"[a]-3"},
-                  {u"1E16/3+1/3", u"(1E16+1)\\3"},
+                  {u"1E16/3+1/3", u"10000000000000001\\3"},
                   {u"0.1+0.2", u"3\\10"},
               });
     CheckRule([](SolverObj& s, std::u16string& t) { s.CombineLikeSummands(t); },

@@ -230,3 +230,17 @@ TEST(SolverToolsReader, AChainOfParallelsIsRefusedAsTooLongInsteadOfGrowingWitho
     solver.TextToTokens(text, true);
     EXPECT_EQ(solver.ErrorCode(), kSolverTooLong);
 }
+
+TEST(SolverTools, ReadableTextCutsOnlyLongWholeNumbers)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"123456789*[x]", u"123456789*[x]"}, // nine digits the evaluator reads
+        {u"1234567890*[x]", u"123456789E1*[x]"},
+        {u"[x]\\10000000000000000000001", u"[x]\\(1E22+1)"},
+        {u"[a1234567890]+ATAN2(1234567891)", u"[a1234567890]+ATAN2((1E9+234567891))"},
+        {u"1E1234567890", u"1E1234567890"}, // an exponent is left to the scanner
+        {u"0.1234567891+1", u"0.1234567891+1"}, // so are the decimals of a number
+    };
+    for (const auto& [text, readable] : cases)
+        EXPECT_EQ(Narrow(ReadableText(text, u".")), Narrow(readable)) << Narrow(text);
+}
