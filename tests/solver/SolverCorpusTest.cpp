@@ -411,6 +411,27 @@ std::vector<Case> BuildCorpus(unsigned seed, int repeat)
         corpus.push_back(common);
     }
 
+    // Products and powers with parameters: both roots in the parameters.
+    for (int i = 0; i < repeat; ++i) {
+        const int k = nonZero(-3, 3);
+        Case sum{"product with parameters " + std::to_string(corpus.size()),
+                 {{"[x]*[y]", "[a]"}, {"[x]" + Term(k, "y", false), "[b]"}},
+                 "x",
+                 {"a", "b"},
+                 {{"x", 2}, {"y", 1}, {"a", 2}, {"b", 2.0 + k}}};
+        Case square{"square with parameters " + std::to_string(corpus.size()),
+                    {{"[x]^2", Number(std::abs(k)) + "*[a]*[y]"}, {"[y]", "[x]+[a]"}},
+                    "x",
+                    {"a"},
+                    {{"x", 0}, {"y", 0}, {"a", 0}}};
+        for (Case* c : {&sum, &square}) {
+            c->family = "parameters";
+            c->exact = true;
+            c->stepCheck = false;
+            corpus.push_back(*c);
+        }
+    }
+
     // a*x+b = c and a/x = b with known labels.
     for (int k = 0; k < 4; ++k) {
         const double a = nonZero(-5, 5);
