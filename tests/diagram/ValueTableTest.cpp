@@ -580,7 +580,7 @@ TEST(ValueTableRuns, StoppedInTheMiddleOfALongerRunKeepWhatPointsOneByOneKeep)
         {"a logarithmic range", {{u"[f]", u"1/X+X"}}, {u""}, true, true},
         {"calls made quietly", {{u"[g]", u"[t]^2+1"}, {u"[f]", u"[g](X)*[g](X+1)"}}, {u"(t)", u""}, false, true},
         {"calls behind a branch",
-         {{u"[g]", u"[t]^2+1"}, {u"[h]", u"[t]*3"}, {u"[f]", u"IF(X-2, [g](X), [h](X+1))"}},
+         {{u"[g]", u"[t]^2+1"}, {u"[h]", u"[t]*3"}, {u"[f]", u"IF(SIN(X*20), [g](X), [h](X+1))"}},
          {u"(t)", u"(t)", u""},
          false,
          false},

@@ -1011,7 +1011,8 @@ TYPED_TEST(CompiledForm, RunsAheadShowNothingButTheirValues)
         {{{u"[f]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}}, true},
         {{{u"[f]", u"", u"SQRT(X-4.5)+IF(X<2, X, -X)"}}, true}, // fails below 4.5
         {{{u"[g]", u"(t)", u"[t]^3-2.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X-0.5)"}}, true},
-        {{{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t)", u"[t]*3"}, {u"[f]", u"", u"IF(X<4, [g](X), [h](X))"}}, false},
+        {{{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t)", u"[t]*3"}, {u"[f]", u"", u"IF(SIN(X*20), [g](X), [h](X))"}},
+         false},
         {{{u"[s]", u"", u"S(0, X^2)"}}, false}, // history: point by point
     };
     std::vector<double> xs;
