@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/FixedText100.h"
 
+#include <cstddef>
+#include <cstring>
+
 FixedText100::FixedText100()
 {
     for (char16_t& c : m_text)
@@ -34,12 +37,14 @@ void CopyFixedText(FixedText100& field, const char16_t* text)
 {
     // Copy up to the terminator, then pad with zeros; the source may be
     // another field without a terminator, so never read past 100 units.
-    int i = 0;
+    // The text may be the field's own. Records are copied often (every
+    // value table copies its diagram's helper variable and axis): the
+    // units go in two block operations.
+    size_t n = 0;
     if (text) {
-        for (; i < FixedText100::kSize && text[i]; ++i)
-            field.m_text[i] = text[i];
+        while (n < FixedText100::kSize - 1 && text[n])
+            ++n;
+        std::memmove(field.m_text, text, n * sizeof(char16_t));
     }
-    for (; i < FixedText100::kSize; ++i)
-        field.m_text[i] = 0;
-    field.m_text[FixedText100::kSize - 1] = 0;
+    std::memset(field.m_text + n, 0, (FixedText100::kSize - n) * sizeof(char16_t));
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Value tables of 1,000 and 2,000,000 points as the progress dialog makes
+// Value tables of 1,000, 5,000 and 2,000,000 points as the progress dialog makes
 // them: the calculation loop over the real evaluator, with the texts kept
 // as a document calculates them, and each pass stored into the diagram as a
 // new graph, which then becomes the current graph. Beside it the evaluator
@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr uint32_t kSizes[] = {1000, 2000000};
+// The target holds at 1,000 and 2,000,000 points; 5,000 is a size between
+// that the loop was not tuned on (passes of 500 points for the family).
+constexpr uint32_t kSizes[] = {1000, 5000, 2000000};
 constexpr int kRun = 512; // points per run call at most, as the loop makes them
 
 struct BenchLine {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -30,9 +31,16 @@ void CopyText(std::u16string& field, const char16_t* text)
     size_t n = 0;
     while (text && n < GraphDataObj::kNameSize - 1 && text[n])
         ++n;
-    // Built apart first: text may lie in field itself.
-    std::u16string copy(text ? text : u"", n);
-    field.swap(copy);
+    const char16_t* own = field.data();
+    // (std::less_equal orders pointers into other objects too.)
+    if (text && std::less_equal<>()(own, text) && std::less_equal<>()(text, own + field.size())) {
+        // Built apart first: text lies in field itself.
+        std::u16string copy(text, n);
+        field.swap(copy);
+    } else {
+        // Into the room field has (a calculated graph is named every pass).
+        field.assign(text ? text : u"", n);
+    }
 }
 
 // The name field of a block: the text, zero units to the field's end.

@@ -32,7 +32,9 @@ bool IsCounting(const HiRec& hi)
 
 void AppendNumber(RVPStr& text, double value, const ZahlFormatObj& format)
 {
-    RVPStr number;
+    // Every pass of a value table is named with its number: the text is
+    // made in room kept for the next.
+    thread_local RVPStr number;
     format.FormatNumber(number, value, kNumThree, 0);
     text.Append(number.Buffer());
 }

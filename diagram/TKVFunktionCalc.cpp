@@ -67,25 +67,31 @@ RVPStr TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const A
     return RVPStr();
 }
 
+const AchsenRec& TKVFunktionCalc::TakeXAxis(TKVFunktionCalcData& request)
+{
+    PlotRec& plot = request.m_Target->m_Plot0;
+    if (request.m_SourceGraph) {
+        if (request.m_SourceGraph->m_XAxisIndex0 <= 4)
+            plot.m_XCursor = request.m_SourceGraph->m_XAxisIndex0;
+    } else {
+        plot.m_XCursor = 0;
+    }
+    return plot.CurrentX();
+}
+
+// The records are copied in place, not made empty first.
 TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& request)
     : m_Evaluator(evaluator)
     , m_Request(request)
+    , m_Hi(request.m_Target->m_Hi)
+    , m_Range(TakeXAxis(request))
 {
     *m_Request.m_Error = ParserObj::FehlerRec();
     m_Evaluator.ResetHistory();
     DiagDataObj& d = *m_Request.m_Target;
 
-    PlotRec& plot = d.m_Plot0;
-    if (m_Request.m_SourceGraph) {
-        if (m_Request.m_SourceGraph->m_XAxisIndex0 <= 4)
-            plot.m_XCursor = m_Request.m_SourceGraph->m_XAxisIndex0;
-    } else {
-        plot.m_XCursor = 0;
-    }
-    m_Range = plot.CurrentX();
     m_PointCount = d.m_Points;
     m_KeepText = d.m_Debug == 1;
-    m_Hi = d.m_Hi;
     m_Log = d.m_XLog != 0;
     if (d.m_XMode == 1) {
         m_Range.m_Min = d.m_CXMin;
@@ -138,10 +144,15 @@ void TKVFunktionCalc::MakeCaption()
 
 bool TKVFunktionCalc::Step()
 {
+    // Points made ahead are points of this pass, made since it began, and
+    // no evaluation failed since: the step only takes them (as CalcRun).
+    if (m_PointIndex < m_AheadEnd)
+        return CalcRun();
     if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
         // Every pass is named alike, so the view finds the family again.
         MakeCaption();
         m_PointIndex = 0;
+        m_AheadEnd = 0;
         m_Evaluator.ResetHistory();
         m_PreRunDone = false;
         m_PassMarker = m_PassCounter;
@@ -192,6 +203,7 @@ void TKVFunktionCalc::PreRun()
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;
+    m_AheadEnd = 0;
     m_CoefficientIndex = 0;
     m_Y = Cpx();
     m_HiValue = hiValue;
@@ -281,12 +293,23 @@ bool TKVFunktionCalc::RunsPoints() const
 
 bool TKVFunktionCalc::CalcRun()
 {
-    // A run ends where the progress moves on to its next tenth: the caller
+    // A step ends where the progress moves on to its next tenth: the caller
     // looks at the progress (and the dialog at its Abort button) after every
     // step, so it sees each tenth at the point it is reached, as it would
     // with one point per step.
     const uint32_t left = std::min(m_PointCount, m_Output.Points()) - m_PointIndex;
-    const int count = static_cast<int>(std::min({left, TenthEnd() - m_PointIndex, uint32_t(kPlainRunPoints)}));
+    const uint32_t step = std::min({left, TenthEnd() - m_PointIndex, uint32_t(kPlainRunPoints)});
+    if (m_PointIndex < m_AheadEnd) {
+        // Made by an earlier run, past the tenth of its own step.
+        KeepRun(std::min(step, m_AheadEnd - m_PointIndex));
+        return true;
+    }
+    const GraphDataObj* source = m_Request.m_SourceGraph;
+    // A run goes on past its step's points, to the end of the pass or its
+    // most points, where the evaluator makes them so that nothing of them
+    // shows but their values (EvaluateRunAhead): the next steps take them.
+    // So a pass is a few runs, not one a tenth.
+    const int count = static_cast<int>(source ? step : std::min(left, uint32_t(kPlainRunPoints)));
     // The X (and Y) values CalcPoint would take, from the current point on;
     // X and the values go straight into the output graph, and what lies past
     // the points stored is no part of it.
@@ -298,7 +321,6 @@ bool TKVFunktionCalc::CalcRun()
         unsigned char bytes[sizeof(Cpx) * kPlainRunPoints];
     } yRoom;
     Cpx* ys = reinterpret_cast<Cpx*>(yRoom.bytes);
-    const GraphDataObj* source = m_Request.m_SourceGraph;
     if (source) {
         std::copy_n(source->XData() + m_PointIndex, count, xs);
         std::copy_n(source->YData() + m_PointIndex, count, ys);
@@ -309,8 +331,12 @@ bool TKVFunktionCalc::CalcRun()
             xs[k] = x;
         }
     } else {
+        // Apart from the members, which the stores might otherwise alias.
+        const double min = m_Range.m_Min;
+        const double width = m_StepWidth;
+        const uint32_t first = m_PointIndex;
         for (int k = 0; k < count; ++k)
-            xs[k] = m_Range.m_Min + (m_PointIndex + static_cast<uint32_t>(k)) * m_StepWidth;
+            xs[k] = min + (first + static_cast<uint32_t>(k)) * width;
     }
     int done;
     if (source) {
@@ -319,41 +345,75 @@ bool TKVFunktionCalc::CalcRun()
         done = m_Evaluator.EvaluateRunOf(xs, ys, helpers, count, values, m_Request.m_Error, m_KeepText,
                                          m_Request.m_UsedEntries);
     } else {
-        done = m_Evaluator.EvaluateRun(xs, count, values, m_Y, m_Request.m_Error, m_HiValue, m_KeepText,
-                                       m_Request.m_UsedEntries);
+        done = m_Evaluator.EvaluateRunAhead(xs, static_cast<int>(step), count, values, m_Y, m_Request.m_Error,
+                                            m_HiValue, m_KeepText, m_Request.m_UsedEntries);
     }
     m_Request.m_UsedEntries = nullptr;
     if (done <= 0)
         return false;
-    // A failure ends the run with its point, which is not stored; the next
-    // step ends the calculation.
+    // A failure ends the run with its point, one of the step's, which is
+    // not stored; the next step ends the calculation.
     const bool failed = HasError();
-    if (failed)
-        --done;
-    if (done > 0) {
-        m_X = xs[done - 1];
+    const uint32_t kept = failed ? static_cast<uint32_t>(done - 1) : std::min(static_cast<uint32_t>(done), step);
+    if (!failed)
+        m_AheadEnd = m_PointIndex + static_cast<uint32_t>(done);
+    if (kept > 0) {
         if (source)
-            m_Y = ys[done - 1];
-        m_Result = values[done - 1];
-        m_PointIndex += static_cast<uint32_t>(done);
+            m_Y = ys[kept - 1];
+        KeepRun(kept);
     }
     if (failed) {
-        m_X = xs[done];
+        m_X = xs[kept];
         if (source)
-            m_Y = ys[done];
-        m_Result = values[done];
+            m_Y = ys[kept];
+        m_Result = values[kept];
     }
-    return done > 0;
+    return kept > 0;
+}
+
+void TKVFunktionCalc::KeepRun(uint32_t count)
+{
+    m_PointIndex += count;
+    const GraphDataObj& output = m_Output;
+    m_X = output.XData()[m_PointIndex - 1];
+    m_Result = output.YData()[m_PointIndex - 1];
+}
+
+void TKVFunktionCalc::Stop()
+{
+    if (m_AheadEnd <= m_PointIndex)
+        return;
+    m_AheadEnd = m_PointIndex;
+    if (m_PointIndex == 0)
+        return;
+    // The points made ahead left the entries as the last of them left them;
+    // the last stored point leaves them as it did when it was made. Its
+    // value is in the graph already, and it succeeded then.
+    ParserObj::FehlerRec error;
+    Cpx value;
+    const double x = m_X;
+    m_Evaluator.EvaluateRun(&x, 1, &value, m_Y, &error, m_HiValue, m_KeepText, nullptr);
 }
 
 uint32_t TKVFunktionCalc::TenthEnd()
 {
     // The tenth of the point at PointIndex, i x 10 / count, and the first
-    // point of the next one; kept while the points stay inside it.
+    // point of the next one; kept while the points stay inside it. Steps
+    // mostly end where the next tenth begins: that one follows without a
+    // division by the count.
     if (m_PointIndex < m_TenthBegin || m_PointIndex >= m_TenthEnd) {
-        const uint64_t tenth = uint64_t(m_PointIndex) * 10 / m_PointCount;
+        uint64_t tenth;
+        if (m_PointIndex == m_TenthEnd && m_TenthEnd > m_TenthBegin) {
+            // Of fewer than ten points some tenths hold none.
+            tenth = m_Tenth + 1;
+            while (((tenth + 1) * m_PointCount + 9) / 10 <= m_PointIndex)
+                ++tenth;
+        } else {
+            tenth = uint64_t(m_PointIndex) * 10 / m_PointCount;
+        }
         m_TenthBegin = static_cast<uint32_t>((tenth * m_PointCount + 9) / 10);
         m_TenthEnd = static_cast<uint32_t>(((tenth + 1) * m_PointCount + 9) / 10);
+        m_Tenth = static_cast<uint32_t>(tenth);
     }
     return m_TenthEnd;
 }
@@ -564,6 +624,7 @@ void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 
 GraphDataObj& TKVFunktionCalc::TakePass()
 {
+    Stop();
     // A graph far shorter than its room (an aborted or failed pass) gives
     // the room back.
     m_Output.SetCount(m_PointIndex);

@@ -47,11 +47,20 @@ public:
     bool IsRefused() const { return m_Refusal.Length() != 0; }
 
     /// Performs one step (a point, or the points of a pass the evaluator
-    /// makes in one run); true while the calculation goes on. A run ends
+    /// makes in one run); true while the calculation goes on. A step ends
     /// with the first point at which GetProgress changes, so a caller that
     /// looks at the progress after every step sees each change at the point
-    /// it happens, as with one point per step.
+    /// it happens, as with one point per step. Where the evaluator makes
+    /// points that show nothing but their values (EvaluateRunAhead), a run
+    /// may make the points of later steps ahead of them: those steps then
+    /// only take them, and nothing of them shows before.
     bool Step();
+    /// The caller ends the calculation before its end (the user's Abort):
+    /// where points were made ahead of the stored ones, the last stored
+    /// point is made once more, so that the evaluator's entries stand as
+    /// that point left them. Taking the pass (ReplaceCurrentGraph,
+    /// AddResultGraph) does this too.
+    void Stop();
     /// -1 to 9: the tenths of the current phase done, minus one.
     int GetProgress() const;
     static int GetProgressRange() { return 10; }
@@ -83,6 +92,9 @@ public:
     const GraphDataObj& OutputGraph() const { return m_Output; }
 
 private:
+    /// The first plot's X axis at the cursor the calculation puts there:
+    /// the source graph's X axis of diagram 1 (when at most 4), else 0.
+    static const AchsenRec& TakeXAxis(TKVFunktionCalcData& request);
     static RVPStr CheckRequest(const TKVFunktionCalcData& request, const AchsenRec& range, bool log);
     /// The function name without its brackets, then the sum caption.
     void MakeCaption();
@@ -98,6 +110,9 @@ private:
     /// pre-run), which CalcRun makes as CalcPoint would, one after the other.
     bool RunsPoints() const;
     bool CalcRun();
+    /// The next count points, made into the output graph, become points of
+    /// the pass (the last one's X and value the current ones).
+    void KeepRun(uint32_t count);
     static constexpr int kRunPoints = 64;
     /// The most points of one CalcRun: the evaluator makes a run in batches
     /// of its own, so a longer run spreads the step's cost over more points.
@@ -127,6 +142,10 @@ private:
     uint32_t m_PointIndex = 0;
     uint32_t m_TenthBegin = 0; // the points of the tenth TenthEnd found last
     uint32_t m_TenthEnd = 0;
+    uint32_t m_Tenth = 0; // its number, 0 to 9
+    /// The points from PointIndex up to this one are made already (ahead
+    /// of their steps) and stand in the output graph; not part of the pass.
+    uint32_t m_AheadEnd = 0;
     Cpx m_Result;
     Cpx m_Y; // the evaluator's y: the source graph's Y value, else 0
     double m_X = 0.0;

@@ -122,6 +122,7 @@ int TKVBerechnenDlg::Calculate()
                 goOn = Report(m_ShownProgress, nullptr);
         }
         if (!goOn) {
+            m_Calc->Stop();
             // A pass that just ended is stored already; store it only once.
             if (!passStored)
                 StoreResult(nullptr);

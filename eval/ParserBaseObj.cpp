@@ -436,7 +436,21 @@ template <typename T>
 int ParserBaseObj<T>::EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
                                   bool keepText, std::vector<bool>* used)
 {
-    if (count <= 0)
+    return RunPoints(xs, count, count, results, y, error, helper, keepText, used);
+}
+
+template <typename T>
+int ParserBaseObj<T>::EvaluateRunAhead(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error,
+                                       double helper, bool keepText, std::vector<bool>* used)
+{
+    return RunPoints(xs, std::min(keep, count), count, results, y, error, helper, keepText, used);
+}
+
+template <typename T>
+int ParserBaseObj<T>::RunPoints(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error,
+                                double helper, bool keepText, std::vector<bool>* used)
+{
+    if (count <= 0 || keep <= 0)
         return 0;
     FehlerRec local;
     if (!error)
@@ -444,13 +458,13 @@ int ParserBaseObj<T>::EvaluateRun(const double* xs, int count, Cpx* results, Cpx
     if (!used && SetRunAgainInputs(y, helper)) {
         // A run that follows one of the same form (the next of a value
         // table's runs) takes the quick way from its first point on.
-        if (const int done = EvaluateAgain(xs, nullptr, nullptr, count, results, *error, keepText))
+        if (const int done = EvaluateAgain(xs, nullptr, nullptr, count, results, *error, keepText, keep))
             return done;
     }
     Evaluate(&results[0], xs[0], y, error, helper, keepText, used);
     if (count == 1 || error->m_code != 0)
         return 1;
-    return 1 + EvaluateAgain(xs + 1, nullptr, nullptr, count - 1, results + 1, *error, keepText);
+    return 1 + EvaluateAgain(xs + 1, nullptr, nullptr, count - 1, results + 1, *error, keepText, keep - 1);
 }
 
 template <typename T>
@@ -463,13 +477,13 @@ int ParserBaseObj<T>::EvaluateRunOf(const double* xs, const Cpx* ys, const doubl
     if (!error)
         error = &local;
     if (!used) {
-        if (const int done = EvaluateAgain(xs, ys, helpers, count, results, *error, keepText))
+        if (const int done = EvaluateAgain(xs, ys, helpers, count, results, *error, keepText, count))
             return done;
     }
     Evaluate(&results[0], xs[0], ys[0], error, helpers[0], keepText, used);
     if (count == 1 || error->m_code != 0)
         return 1;
-    return 1 + EvaluateAgain(xs + 1, ys + 1, helpers + 1, count - 1, results + 1, *error, keepText);
+    return 1 + EvaluateAgain(xs + 1, ys + 1, helpers + 1, count - 1, results + 1, *error, keepText, count - 1);
 }
 
 template <typename T>
@@ -489,13 +503,15 @@ bool ParserBaseObj<T>::SetRunAgainInputs(Cpx y, double helper)
 
 template <typename T>
 int ParserBaseObj<T>::EvaluateAgain(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results,
-                                    FehlerRec& error, bool keepText)
+                                    FehlerRec& error, bool keepText, int keep)
 {
     // Nothing else runs between the points, so what holds for the first
     // holds for all.
     CompiledEntry* compiled = FormToRunAgain(keepText);
     if (!compiled)
         return 0;
+    if (count > keep && !LeavesEntriesAlike(*compiled))
+        count = keep;
     const ScopedCount running(compiled->m_running);
     const FpuGuard guard;
     // The program RunAgain runs; where it runs in batches, the points go

@@ -119,6 +119,8 @@ public:
                   std::vector<bool>* used) override;
     int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper, bool keepText,
                     std::vector<bool>* used) override;
+    int EvaluateRunAhead(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
+                         bool keepText, std::vector<bool>* used) override;
     int EvaluateRunOf(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results, FehlerRec* error,
                       bool keepText, std::vector<bool>* used) override;
     bool EvaluateChecked(double x, Cpx y, Cpx* result) override;
@@ -521,9 +523,22 @@ private:
     /// point shown that Evaluate would not show, where that way does not
     /// serve or the point would fail: Evaluate makes that one then.
     /// ys and helpers: the y and the helper value of each point, or null
-    /// where all points have those of the evaluation before.
+    /// where all points have those of the evaluation before. The points
+    /// past the first keep only where the form leaves the entries alike at
+    /// every point (LeavesEntriesAlike).
     int EvaluateAgain(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results, FehlerRec& error,
-                      bool keepText);
+                      bool keepText, int keep);
+    /// Whether every point the quick way makes with compiled (a form
+    /// FormToRunAgain gave) leaves the entries as that point alone leaves
+    /// them: a program that calls no entry, or a quiet one whose calls do
+    /// not depend on a branch (each point ends the same calls).
+    static bool LeavesEntriesAlike(const CompiledEntry& compiled)
+    {
+        return !compiled.m_quiet || !compiled.m_quiet->m_quietBranches;
+    }
+    /// EvaluateRunAhead; EvaluateRun is the one with keep = count.
+    int RunPoints(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
+                  bool keepText, std::vector<bool>* used);
     /// count points (at most batchprogram::kPoints) of EvaluateAgain run
     /// together through program (CompiledEntry::m_runsInBatches), their
     /// values in results: true where they all ran clean, with nothing of

@@ -39,6 +39,12 @@ int ParserObj::EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, Feh
     return 1;
 }
 
+int ParserObj::EvaluateRunAhead(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error,
+                                double helper, bool keepText, std::vector<bool>* used)
+{
+    return EvaluateRun(xs, std::min(keep, count), results, y, error, helper, keepText, used);
+}
+
 int ParserObj::EvaluateRunOf(const double* xs, const Cpx* ys, const double* helpers, int count, Cpx* results,
                              FehlerRec* error, bool keepText, std::vector<bool>* used)
 {

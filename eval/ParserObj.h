@@ -136,6 +136,18 @@ public:
     /// not given: a caller that needs it evaluates point by point.
     virtual int EvaluateRun(const double* xs, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
                             bool keepText, std::vector<bool>* used);
+    /// EvaluateRun of the first keep points of xs that goes on past them,
+    /// up to count points, only while the points after them show nothing
+    /// but their values: each made the quick way by a program that keeps no
+    /// history, rewrites no text and leaves the entries as that point alone
+    /// leaves them (it calls the same entries at every point), so that
+    /// making an earlier point once more puts the entries back where that
+    /// point left them. None of the points past keep fails; the run ends
+    /// before a point that would, or that would go another way. The number
+    /// of points made (at least one of keep > 0). A caller that needs only
+    /// the first keep points now makes the others ahead of their time.
+    virtual int EvaluateRunAhead(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error,
+                                 double helper, bool keepText, std::vector<bool>* used);
     /// EvaluateRun where each point has a y and a helper value of its own
     /// (ys[i], helpers[i]): sums and Fourier coefficients over the helper
     /// values, graphs made from another graph's points.

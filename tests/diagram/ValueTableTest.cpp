@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -422,7 +423,7 @@ TableOutcome CalculateTable(const Lines& lines, const std::vector<const char16_t
 // Evaluate each (per pass the two points of the pre-run first, then every
 // point until one fails).
 TableOutcome EvaluateTable(const Lines& lines, const std::vector<const char16_t*>& params, double min, double max,
-                           uint32_t points, bool log, const std::vector<double>& helpers)
+                           uint32_t points, bool log, const std::vector<double>& helpers, uint32_t stopAt = UINT32_MAX)
 {
     FunctionArrObj list;
     FillLines(list, lines, params);
@@ -440,7 +441,7 @@ TableOutcome EvaluateTable(const Lines& lines, const std::vector<const char16_t*
             Cpx value;
             evaluator.Evaluate(&value, xs[i], Cpx(), &out.error, helper, true, nullptr);
         }
-        for (uint32_t i = 0; i < points && out.error.m_code == 0; ++i) {
+        for (uint32_t i = 0; i < points && i < stopAt && out.error.m_code == 0; ++i) {
             Cpx value;
             evaluator.Evaluate(&value, xs[i], Cpx(), &out.error, helper, true, nullptr);
             if (out.error.m_code == 0) {
@@ -538,6 +539,96 @@ TEST(ValueTableRuns, GiveWhatPointsOneByOneGive)
         EXPECT_EQ(runs.flags, single.flags);
         for (size_t e = 0; e < runs.values.size(); ++e)
             EXPECT_TRUE(SameBits(runs.values[e].m_re, single.values[e].m_re)) << e;
+    }
+}
+
+namespace {
+
+// The document's evaluator, counting the points its runs make.
+class RunCountingEvaluator : public ParserBaseObj<double> {
+public:
+    int EvaluateRunAhead(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
+                         bool keepText, std::vector<bool>* used) override
+    {
+        const int done =
+            ParserBaseObj<double>::EvaluateRunAhead(xs, keep, count, results, y, error, helper, keepText, used);
+        m_Made += done;
+        return done;
+    }
+    int m_Made = 0;
+};
+
+} // namespace
+
+// Where the points of a run show nothing but their values, the run goes on
+// past the tenth its step ends at. Stopped at a tenth in the middle of such
+// a run (the user's Abort), the calculation keeps the points up to there,
+// and the entries stand as the last of them left them: what evaluating
+// point by point up to there gives. Calls behind a branch leave the entries
+// as the points that made them left them: those runs end at the tenths.
+TEST(ValueTableRuns, StoppedInTheMiddleOfALongerRunKeepWhatPointsOneByOneKeep)
+{
+    struct Case {
+        const char* what;
+        Lines lines; // the last is [f]
+        std::vector<const char16_t*> params;
+        bool log;
+        bool ahead; // points are made past the tenth
+    };
+    const Case cases[] = {
+        {"a polynomial", {{u"[f]", u"3*X^3-2*X^2+X-7"}}, {u""}, false, true},
+        {"a logarithmic range", {{u"[f]", u"1/X+X"}}, {u""}, true, true},
+        {"calls made quietly", {{u"[g]", u"[t]^2+1"}, {u"[f]", u"[g](X)*[g](X+1)"}}, {u"(t)", u""}, false, true},
+        {"calls behind a branch",
+         {{u"[g]", u"[t]^2+1"}, {u"[h]", u"[t]*3"}, {u"[f]", u"IF(SIN(X*20), [g](X), [h](X+1))"}},
+         {u"(t)", u"(t)", u""},
+         false,
+         false},
+    };
+    constexpr uint32_t kPoints = 1000;
+    constexpr uint32_t kStopAt = 300; // the third tenth, inside the first run
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FunctionArrObj list;
+        FillLines(list, c.lines, c.params);
+        RunCountingEvaluator evaluator;
+        evaluator.SetFunctionList(&list);
+        DiagDataObj diagram;
+        diagram.m_Points = kPoints;
+        diagram.m_Plot0.m_XAxes[0].m_Min = 1;
+        diagram.m_Plot0.m_XAxes[0].m_Max = 5;
+        if (c.log)
+            diagram.m_Plot0.m_XAxes[0].m_Options |= AchsenRec::kLogarithmic;
+        TableOutcome stopped;
+        TKVFunktionCalcData request(&stopped.error);
+        request.m_Target = &diagram;
+        request.m_FunctionName = u"[f]";
+        TKVFunktionCalc calc(evaluator, request);
+        while (calc.PointIndex() < kStopAt && calc.Step()) { }
+        ASSERT_EQ(calc.PointIndex(), kStopAt);
+        if (c.ahead)
+            EXPECT_GT(evaluator.m_Made, static_cast<int>(kStopAt));
+        else
+            EXPECT_EQ(evaluator.m_Made, static_cast<int>(kStopAt));
+        calc.Stop();
+        calc.SetResultGraph(u"f", 0, GraphDataObj::kDefaultOptions, 1);
+        calc.AddResultGraph(u"f");
+        const GraphDataObj& stored = diagram.m_Graphs.Graphs().Current();
+        Pass pass;
+        for (uint32_t i = 0; i < stored.Points(); ++i) {
+            pass.xs.push_back(stored.XData()[i]);
+            pass.ys.push_back(stored.YData()[i].m_re);
+        }
+        stopped.passes.push_back(pass);
+        NoteEntries(list, stopped);
+
+        const TableOutcome single = EvaluateTable(c.lines, c.params, 1, 5, kPoints, c.log, {0}, kStopAt);
+        ASSERT_NO_FATAL_FAILURE(ExpectSamePasses(stopped.passes, single.passes));
+        EXPECT_EQ(stopped.error.m_code, 0);
+        EXPECT_EQ(stopped.flags, single.flags);
+        ASSERT_EQ(stopped.values.size(), single.values.size());
+        for (size_t e = 0; e < stopped.values.size(); ++e)
+            EXPECT_TRUE(SameBits(stopped.values[e].m_re, single.values[e].m_re)) << e;
     }
 }
 

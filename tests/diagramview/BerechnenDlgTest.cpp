@@ -94,7 +94,8 @@ namespace {
 // The document's evaluator, with a user who presses the dialog's Abort
 // button while the k-th evaluation is made (in a run: when the run that
 // holds it ends); with a delay every point is evaluated on its own and
-// takes that long.
+// takes that long. Runs that go on past the points asked for count every
+// point they make.
 class AbortingEvaluator : public ParserBaseObj<double> {
 public:
     bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
@@ -113,6 +114,18 @@ public:
             return ParserObj::EvaluateRun(xs, count, results, y, error, helper, keepText, used);
         m_InRun = true;
         const int done = ParserBaseObj<double>::EvaluateRun(xs, count, results, y, error, helper, keepText, used);
+        m_InRun = false;
+        Count(done);
+        return done;
+    }
+    int EvaluateRunAhead(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
+                         bool keepText, std::vector<bool>* used) override
+    {
+        if (m_Delay.count() > 0)
+            return ParserObj::EvaluateRunAhead(xs, keep, count, results, y, error, helper, keepText, used);
+        m_InRun = true;
+        const int done =
+            ParserBaseObj<double>::EvaluateRunAhead(xs, keep, count, results, y, error, helper, keepText, used);
         m_InRun = false;
         Count(done);
         return done;
@@ -281,30 +294,38 @@ TEST_F(CalcView, ErrorsAndRefusedSettings)
 }
 
 // The dialog looks at its Abort button when the progress reaches its next
-// tenth; the points are made in runs of the evaluator, which end there.
-// The first two evaluations are the pre-run's, point k is evaluation k + 2.
+// tenth, and stores the points until there. The points are made in runs of
+// the evaluator: a run of points that show nothing but their values goes
+// on past that tenth (to the end of the pass or 512 points), and when Abort
+// comes before the run's end the last point stored is made once more, so
+// that the entries stand as it left them; with history every point is made
+// in its step. The first two evaluations are the pre-run's, point k is
+// evaluation k + 2.
 TEST(CalcAbort, AbortIsAnsweredAtTheNextTenthWithThePointsUntilThere)
 {
     const struct {
         const char* what;
+        const char16_t* expression; // 3 X
         uint32_t points;
         int abortAt; // evaluation
         uint32_t stored; // points of the stored graph, 0: none stored
+        int evaluated; // evaluations made in all
     } cases[] = {
-        {"after the first point", 10, 1, 0},
-        {"at the 10th point of 100", 100, 12, 10},
-        {"at the 5th point of 100", 100, 7, 10},
-        {"at the 50th point of 1000, inside a run", 1000, 52, 100},
+        {"after the first point", u"X*3", 10, 1, 0, 2 + 10 + 1},
+        {"at the 10th point of 100", u"X*3", 100, 12, 10, 2 + 100 + 1},
+        {"at the 5th point of 100", u"X*3", 100, 7, 10, 2 + 100 + 1},
+        {"at the 50th point of 1000, inside a run", u"X*3", 1000, 52, 100, 2 + 512 + 1},
+        {"at the 10th point of 100, with history", u"S(0, 3)", 100, 12, 10, 2 + 10},
     };
     for (const auto& c : cases) {
-        Calculation run(c.points, u"X*3");
+        Calculation run(c.points, c.expression);
         run.evaluator.m_AbortAt = c.abortAt;
         EXPECT_EQ(run.Run(), 5101) << c.what;
         EXPECT_EQ(run.request.m_Error.m_code, 0) << c.what;
         const GraphManagerObj& graphs = run.diagram.m_Data.m_Graphs;
         ASSERT_EQ(graphs.GraphCount(), c.stored ? 1 : 0) << c.what;
-        // Nothing is evaluated past the point where the Abort is answered.
-        EXPECT_EQ(run.evaluator.m_Calls, static_cast<int>(std::max<uint32_t>(c.stored, 1)) + 2) << c.what;
+        // Nothing is evaluated after the Abort is answered.
+        EXPECT_EQ(run.evaluator.m_Calls, c.evaluated) << c.what;
         if (!c.stored)
             continue;
         const GraphDataObj& g = graphs.Graphs().Current();

@@ -996,6 +996,99 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
     }
 }
 
+// A run that goes on past the points asked for (EvaluateRunAhead) makes
+// the points after them only where they show nothing but their values:
+// every value is what the points one by one give, none of the points past
+// those asked for fails, and making the last point asked for once more
+// leaves the entries as the points one by one up to it leave them. A line
+// whose calls depend on a branch makes only the points asked for.
+TYPED_TEST(CompiledForm, RunsAheadShowNothingButTheirValues)
+{
+    const struct {
+        std::vector<Entry> entries;
+        bool ahead; // points past those asked for are made
+    } lists[] = {
+        {{{u"[f]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}}, true},
+        {{{u"[f]", u"", u"SQRT(X-4.5)+IF(X<2, X, -X)"}}, true}, // fails below 4.5
+        {{{u"[g]", u"(t)", u"[t]^3-2.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X-0.5)"}}, true},
+        {{{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t)", u"[t]*3"}, {u"[f]", u"", u"IF(SIN(X*20), [g](X), [h](X))"}},
+         false},
+        {{{u"[s]", u"", u"S(0, X^2)"}}, false}, // history: point by point
+    };
+    std::vector<double> xs;
+    for (int i = 0; i < 200; ++i)
+        xs.push_back(-0.5 + 0.05 * i);
+    const int n = static_cast<int>(xs.size());
+    constexpr int kKeep = 10;
+    for (const auto& list : lists) {
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(U8(list.entries.back().text) + (keepText ? " kept" : " rewritten"));
+            // Every point one by one, each after the points before it.
+            std::vector<Cpx> expected;
+            std::vector<int> codes;
+            {
+                FunctionArrObj all;
+                FillList(all, list.entries);
+                TypeParam every;
+                every.SetFunctionList(&all);
+                all.Goto(all.Count() - 1);
+                for (double x : xs) {
+                    Cpx value;
+                    ParserObj::FehlerRec error;
+                    every.Evaluate(&value, x, Cpx(), &error, 0.0, keepText, nullptr);
+                    expected.push_back(value);
+                    codes.push_back(error.m_code);
+                }
+            }
+            FunctionArrObj oneList;
+            FunctionArrObj runList;
+            FillList(oneList, list.entries);
+            FillList(runList, list.entries);
+            TypeParam one;
+            TypeParam run;
+            one.SetFunctionList(&oneList);
+            run.SetFunctionList(&runList);
+            oneList.Goto(oneList.Count() - 1);
+            runList.Goto(runList.Count() - 1);
+            bool wentAhead = false;
+            for (int i = 0; i < n;) {
+                std::vector<Cpx> values(static_cast<size_t>(n - i));
+                ParserObj::FehlerRec error;
+                const size_t from = static_cast<size_t>(i);
+                const int keep = std::min(kKeep, n - i);
+                const int done =
+                    run.EvaluateRunAhead(&xs[from], keep, n - i, values.data(), Cpx(), &error, 0.0, keepText, nullptr);
+                ASSERT_GE(done, 1);
+                ASSERT_LE(done, n - i);
+                const int kept = std::min(done, keep);
+                for (int k = 0; k < done; ++k) {
+                    SCOPED_TRACE("x " + std::to_string(xs[from + static_cast<size_t>(k)]));
+                    const size_t at = from + static_cast<size_t>(k);
+                    ASSERT_TRUE(Same(values[static_cast<size_t>(k)], expected[at]));
+                    if (k >= kept) {
+                        ASSERT_EQ(codes[at], 0);
+                    }
+                }
+                ASSERT_EQ(error.m_code, codes[from + static_cast<size_t>(done - 1)]);
+                for (int k = 0; k < kept; ++k) {
+                    Cpx value;
+                    ParserObj::FehlerRec oneError;
+                    one.Evaluate(&value, xs[from + static_cast<size_t>(k)], Cpx(), &oneError, 0.0, keepText, nullptr);
+                }
+                if (done > kept) {
+                    wentAhead = true;
+                    Cpx value;
+                    run.EvaluateRun(&xs[from + static_cast<size_t>(kept - 1)], 1, &value, Cpx(), &error, 0.0, keepText,
+                                    nullptr);
+                }
+                ASSERT_EQ(Describe(oneList), Describe(runList));
+                i += kept;
+            }
+            EXPECT_EQ(wentAhead, list.ahead);
+        }
+    }
+}
+
 // A text changed by another thread between two evaluations (done before
 // the next one begins) counts as changed: that thread numbers the versions
 // of its strings from a block of its own.
