@@ -4,9 +4,12 @@
 // expressions when it is installed. Each line is measured the two ways its
 // callers evaluate: point by point as a value table's loop does (the cursor
 // set on the entry and a fresh error record at every point, Evaluate at the
-// next x) and in runs of kRun points (EvaluateRun), both through the compiled
-// form, and point by point by reading the texts. Prints per line the ratio
-// of each way to muparser and of the compiled form to reading the texts.
+// next x), once inside a HeldFpuGuard the loop opens as the program's point
+// loops do and once without, and in runs of kRun points (EvaluateRun), all
+// through the compiled form, and point by point by reading the texts.
+// Prints per line the ratio of each way to muparser and of the compiled form
+// to reading the texts.
+#include "eval/FpuGuard.h"
 #include "eval/ParserBaseObj.h"
 
 #include "bench/RateReporter.h"
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,12 @@ const std::vector<BenchExpression>& Expressions()
          {{u"[q]", u"(u)", u"[u]^3-2.5*[u]"}, {u"[r]", u"", u"[q](X)+[q](X-0.5)"}},
          "(x^3-2.5*x)+((x-0.5)^3-2.5*(x-0.5))"},
         {"rational_root", {{u"[w]", u"", u"(X^2-3*X+2)/(SQRT(ABS(X-5)+1)+X^2)"}}, "(x^2-3*x+2)/(sqrt(abs(x-5)+1)+x^2)"},
+        // Lines of the same kinds that no change was tuned on.
+        {"untuned_poly", {{u"[n]", u"", u"-0.75*X^4+X^3*2.5-X/4+1.125"}}, "-0.75*x^4+x^3*2.5-x/4+1.125"},
+        {"untuned_call_if",
+         {{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[k]", u"", u"[h](X)*2+COS(X)"}},
+         "(x>1 ? ln(x) : x^2)*2+cos(x)"},
+        {"untuned_ratio", {{u"[m]", u"", u"ABS(X-2)/(X^2+1)-SQRT(X+1)"}}, "abs(x-2)/(x^2+1)-sqrt(x+1)"},
     };
     return expressions;
 }
@@ -64,9 +74,9 @@ double XAt(int i)
     return 0.001 * i;
 }
 
-/// How the points are evaluated: point by point (compiled or by reading the
-/// texts) or in runs.
-enum class Way { Point, Run, Reading };
+/// How the points are evaluated: point by point (compiled, inside a held
+/// guard or without, or by reading the texts) or in runs.
+enum class Way { Held, Point, Run, Reading };
 
 struct Variant {
     bool keepText;
@@ -113,6 +123,9 @@ void BM_Kalvora(benchmark::State& state, const BenchExpression* expression, Vari
         } else {
             // As a value table's loop drives it: the cursor set on the entry
             // and a fresh error record at every point.
+            std::optional<HeldFpuGuard> held;
+            if (variant.way == Way::Held)
+                held.emplace();
             for (int i = 0; i < kPoints && error.m_code == 0; ++i) {
                 list.Goto(entry);
                 error = ParserObj::FehlerRec();
@@ -149,7 +162,16 @@ void BM_Muparser(benchmark::State& state, const BenchExpression* expression)
 
 const char* WayName(Way way)
 {
-    return way == Way::Point ? "point/" : (way == Way::Run ? "run/" : "reading/");
+    switch (way) {
+    case Way::Held:
+        return "held/";
+    case Way::Point:
+        return "point/";
+    case Way::Run:
+        return "run/";
+    default:
+        return "reading/";
+    }
 }
 
 std::string Name(const char* kind, bool keepText, Way way, const char* line)
@@ -163,7 +185,7 @@ int main(int argc, char** argv)
 {
     for (const BenchExpression& e : Expressions()) {
         for (bool keepText : {true, false}) {
-            for (Way way : {Way::Point, Way::Run, Way::Reading}) {
+            for (Way way : {Way::Held, Way::Point, Way::Run, Way::Reading}) {
                 const Variant variant{keepText, way};
                 benchmark::RegisterBenchmark(Name("real", keepText, way, e.name).c_str(),
                                              BM_Kalvora<ParserBaseObj<double>>, &e, variant);
@@ -184,26 +206,31 @@ int main(int argc, char** argv)
     // Per line and variant: each way of the compiled form against muparser,
     // and point by point against reading the texts (all as ratios of
     // evaluations per second; above 1 is faster).
-    std::printf("\n%-14s %-18s %12s %10s %12s %10s %10s\n", "line", "variant", "point/s", "/muparser", "run/s",
-                "/muparser", "/reading");
+    // "held": point by point inside a HeldFpuGuard; "point": without one.
+    std::printf("\n%-14s %-18s %12s %10s %12s %10s %12s %10s %10s\n", "line", "variant", "held/s", "/muparser",
+                "point/s", "/muparser", "run/s", "/muparser", "/reading");
     for (const BenchExpression& e : Expressions()) {
         const double mu = reporter.m_rates[std::string("muparser/") + e.name];
         for (const char* kind : {"real", "complex"}) {
             for (bool keepText : {true, false}) {
+                const double heldPoint = reporter.m_rates[Name(kind, keepText, Way::Held, e.name)];
                 const double point = reporter.m_rates[Name(kind, keepText, Way::Point, e.name)];
                 const double run = reporter.m_rates[Name(kind, keepText, Way::Run, e.name)];
                 const double reading = reporter.m_rates[Name(kind, keepText, Way::Reading, e.name)];
-                if (point <= 0 && run <= 0)
+                if (heldPoint <= 0 && point <= 0 && run <= 0)
                     continue; // filtered out
                 const std::string variant = std::string(kind) + (keepText ? " kept" : " rewritten");
+                char heldMu[32] = "n/a";
                 char pointMu[32] = "n/a";
                 char runMu[32] = "n/a";
+                if (mu > 0 && heldPoint > 0)
+                    std::snprintf(heldMu, sizeof heldMu, "%.3f", heldPoint / mu);
                 if (mu > 0 && point > 0)
                     std::snprintf(pointMu, sizeof pointMu, "%.3f", point / mu);
                 if (mu > 0 && run > 0)
                     std::snprintf(runMu, sizeof runMu, "%.3f", run / mu);
-                std::printf("%-14s %-18s %12.0f %10s %12.0f %10s %10.3f\n", e.name, variant.c_str(), point, pointMu,
-                            run, runMu, reading > 0 ? point / reading : 0.0);
+                std::printf("%-14s %-18s %12.0f %10s %12.0f %10s %12.0f %10s %10.3f\n", e.name, variant.c_str(),
+                            heldPoint, heldMu, point, pointMu, run, runMu, reading > 0 ? point / reading : 0.0);
             }
         }
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/GraphManagerObj.h"
 
+#include "eval/FpuGuard.h"
 #include "eval/ParserObj.h"
 
 #include <algorithm>
@@ -154,6 +155,9 @@ void GraphManagerObj::ApplyPostProcessing(ParserObj& evaluator)
         return;
     const double* x = std::as_const(m_CurrentGraph).XData();
     Cpx* y = m_CurrentGraph.YData();
+    // Every point of the graph through the line, under one guard (nothing
+    // but the evaluations runs in the loop).
+    const HeldFpuGuard held;
     for (uint32_t i = 0; i < m_CurrentGraph.Points(); ++i) {
         Cpx result;
         y[i] = evaluator.EvaluateChecked(x[i], y[i], &result) ? result : Cpx();

@@ -2,6 +2,7 @@
 #include "diagram/TKVFunktionCalc.h"
 
 #include "diagram/DiagDataObj.h"
+#include "eval/FpuGuard.h"
 #include "eval/ParserObj.h"
 
 #include <algorithm>
@@ -235,7 +236,9 @@ bool TKVFunktionCalc::CalcPoint()
         m_HiValue = m_Hi.m_Start;
         if (m_Request.m_UsedEntries) {
             // The first point's sum: every evaluation of it marks the
-            // entries it uses, so it goes point by point.
+            // entries it uses, so it goes point by point, under one guard
+            // (nothing but the evaluations runs in the loop).
+            const HeldFpuGuard held;
             Cpx sum;
             do {
                 Cpx value;

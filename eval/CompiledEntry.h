@@ -230,12 +230,6 @@ struct CompiledEntry {
     /// may run it again at once (ParserBaseObj::FormToRunAgain). Cleared
     /// where such a run met a restart, until the form is built anew.
     bool m_runsAgain = false;
-    /// Of the real evaluator's program: every op either carries a value
-    /// that is no number on to the result (so that, rounding to nearest, an
-    /// error flag raised on the way leaves a result that is no number) or
-    /// reads the flags itself (library calls); its constants are numbers. A
-    /// point of finite inputs with a finite result raised no error flag then.
-    bool m_flagsReachResult = false;
     /// Of the real evaluator's program: it does the same ops at every point
     /// and they show nothing but their values, so that a run may compute
     /// its points in batches (batchprogram::Run).

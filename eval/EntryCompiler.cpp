@@ -49,59 +49,6 @@ bool WithoutEffects(const std::vector<ProgramOp>& program, bool restarts)
     return true;
 }
 
-// Whether a real program's every op carries a value that is no number on
-// to the result or reads the flags itself (CompiledEntry::m_flagsReachResult).
-// Divisions, comparisons of computed values, table rows, parameters and
-// calls of entries (whose arguments may go unused) may end such a value on
-// the way; a branch on x against a number sees none (x is checked), and a
-// restart leaves the program.
-bool FlagsReachResult(const std::vector<ProgramOp>& program)
-{
-    for (const ProgramOp& op : program) {
-        switch (op.m_code) {
-        case ProgramOp::Constant:
-        case ProgramOp::AddConstant:
-        case ProgramOp::SubtractConstant:
-        case ProgramOp::MultiplyConstant:
-        case ProgramOp::ConstantMultiply:
-        case ProgramOp::DivideConstant:
-        case ProgramOp::PowerConstant:
-        case ProgramOp::IfCompareXConstant:
-            if (!std::isfinite(op.m_value))
-                return false;
-            break;
-        case ProgramOp::Variable:
-        case ProgramOp::VariableX:
-        case ProgramOp::Negate:
-        case ProgramOp::ZeroPlus:
-        case ProgramOp::ZeroMinus:
-        case ProgramOp::ZeroPlusX:
-        case ProgramOp::ZeroMinusX:
-        case ProgramOp::Add:
-        case ProgramOp::Subtract:
-        case ProgramOp::Multiply:
-        case ProgramOp::AddX:
-        case ProgramOp::SubtractX:
-        case ProgramOp::MultiplyX:
-        case ProgramOp::Square:
-        case ProgramOp::Cube:
-        case ProgramOp::SquareX:
-        case ProgramOp::CubeX:
-        case ProgramOp::Call:
-        case ProgramOp::SquareRoot:
-        case ProgramOp::RaiseAt:
-        case ProgramOp::Jump:
-        case ProgramOp::Restart:
-            break;
-        case ProgramOp::End:
-            return true; // the integrands behind belong to no such program
-        default:
-            return false;
-        }
-    }
-    return false;
-}
-
 // Whether a program can be written out into a caller's: without effects,
 // restarts or a text left behind, and short enough to copy.
 bool Inlinable(const CompiledEntry& form)
@@ -180,7 +127,6 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_index = m_index;
     out.m_inlinable = Inlinable(out);
     out.m_runsAgain = WithoutEffects(out.m_program, true);
-    out.m_flagsReachResult = !m_complex && FlagsReachResult(out.m_program);
     out.m_runsInBatches = !m_complex && out.m_runsAgain && !out.m_callsEntries && batchprogram::Runs(out.m_program);
     if (out.m_fitsOutermost)
         BuildQuietProgram(out, m_complex);

@@ -39,8 +39,8 @@ namespace fpudetail {
 /// The math-error record of the calling thread (the solver evaluates on
 /// worker threads, so this is never process-wide).
 inline thread_local MathError t_mathError = MathError::None;
-/// How often BeginMathCall cleared flags on this thread (LeaveFpuGuard).
-inline thread_local unsigned int t_flagClearings = 0;
+/// How many HeldFpuGuard scopes are open on this thread.
+inline thread_local int t_heldGuards = 0;
 } // namespace fpudetail
 
 /// Enters a guarded computation: saves the floating-point environment and
@@ -84,34 +84,6 @@ inline void RestoreFpuGuard(const FpuGuardState& previous)
 #endif
 }
 
-/// How often the flags were cleared inside guarded computations of this
-/// thread so far (LeaveFpuGuard).
-inline unsigned int FlagClearings()
-{
-    return fpudetail::t_flagClearings;
-}
-
-/// RestoreFpuGuard, without a look at the register (which costs about as
-/// much as evaluating a short line) where the computation is known to have
-/// changed nothing of it that RestoreFpuGuard puts back: InstallFpuGuard
-/// found every exception masked, rounding to nearest and denormals kept (so
-/// it wrote nothing), no flag was cleared since (clearings, FlagClearings at
-/// the start), and the caller knows that no error flag was raised (clean:
-/// an overflow, an invalid operation and a division by zero each give a
-/// value that is no number when rounding to nearest, and the computation
-/// carried every such value on to a result that is a number).
-inline void LeaveFpuGuard(const FpuGuardState& previous, unsigned int clearings, bool clean)
-{
-#ifdef KV_FPU_MXCSR
-    if (clean && (previous.mxcsr & 0xFFC0u) == 0x1F80u && fpudetail::t_flagClearings == clearings)
-        return;
-#else
-    (void)clearings;
-    (void)clean;
-#endif
-    RestoreFpuGuard(previous);
-}
-
 /// Scoped form of InstallFpuGuard/RestoreFpuGuard.
 class FpuGuard {
 public:
@@ -126,6 +98,45 @@ public:
 private:
     FpuGuardState m_state;
 };
+
+/// A guard a caller holds across a loop of evaluations (the points of one
+/// line, say), opened once for the loop: the evaluations inside need not
+/// each look at the floating-point environment, which costs about as much
+/// as a point of a short line. The caller promises that nothing between
+/// its opening and its end changes the control register: no code of
+/// another library (a window, a dialog, a driver) runs inside it, only
+/// evaluations and the caller's own arithmetic. The environment inside is
+/// the one FpuGuard gives (every exception masked, the caller's rounding
+/// and denormal modes); flags raised inside do not leak out. Only the
+/// outermost one of a thread reads and writes the register.
+class HeldFpuGuard {
+public:
+    HeldFpuGuard()
+    {
+        if (fpudetail::t_heldGuards++ == 0)
+            m_state = InstallFpuGuard();
+    }
+    ~HeldFpuGuard()
+    {
+        if (--fpudetail::t_heldGuards == 0)
+            RestoreFpuGuard(m_state);
+    }
+    HeldFpuGuard(const HeldFpuGuard&) = delete;
+    HeldFpuGuard& operator=(const HeldFpuGuard&) = delete;
+
+private:
+    FpuGuardState m_state{};
+};
+
+/// Whether a HeldFpuGuard is open on this thread: the environment is the
+/// one InstallFpuGuard gives, and flags raised are put right at its end.
+/// (Evaluations inside still read and clear the flags around their
+/// library calls; a flag left up by an earlier point makes them no
+/// different, as a flag the caller left up does not.)
+inline bool FpuGuardHeld()
+{
+    return fpudetail::t_heldGuards != 0;
+}
 
 /// The math-error record of the calling thread.
 inline MathError RecordedMathError()
@@ -154,10 +165,8 @@ inline void BeginMathCall()
     // Writing the register costs far more than reading it: only done when
     // a flag NoteMathFlags reads is up (the flags it ignores may stay).
     const unsigned int csr = _mm_getcsr();
-    if (csr & 0x0Du) {
+    if (csr & 0x0Du)
         _mm_setcsr(csr & ~0x3Fu);
-        ++fpudetail::t_flagClearings;
-    }
 }
 inline void NoteMathFlags()
 {
@@ -176,7 +185,6 @@ inline bool MathFlagsRaised()
 inline void BeginMathCall()
 {
     std::feclearexcept(FE_ALL_EXCEPT);
-    ++fpudetail::t_flagClearings;
 }
 inline bool MathFlagsRaised()
 {

@@ -261,14 +261,14 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         if (ran) {
             m_helper = helper;
             const ScopedCount running(again->m_running);
-            const FpuGuardState fpu = InstallFpuGuard();
-            const unsigned int clearings = FlagClearings();
-            ran = RunAgain(*again, x, *error, keepText, result);
-            // A finite result of finite inputs shows that no error flag was
-            // raised, where every op carries a value that is no number on.
-            LeaveFpuGuard(fpu, clearings,
-                          ran && again->m_flagsReachResult && std::isfinite(x) && std::isfinite(y.m_re) &&
-                              std::isfinite(helper));
+            // Inside a caller's HeldFpuGuard the point needs no guard of
+            // its own (nothing but evaluations changes the register there).
+            if (FpuGuardHeld()) {
+                ran = RunAgain(*again, x, *error, keepText, result);
+            } else {
+                const FpuGuard guard;
+                ran = RunAgain(*again, x, *error, keepText, result);
+            }
         }
         if (ran) {
             if (used)

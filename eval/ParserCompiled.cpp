@@ -26,9 +26,9 @@
 //    taken where all points of the batch take it; a batch that would not
 //    run clean is made point by point, and each batch's last point runs once
 //    more on its own, so that the entries stand as it leaves them. A point
-//    of Evaluate leaves its guard without reading the control register
-//    where its finite result shows that no error flag was raised
-//    (CompiledEntry::m_flagsReachResult, LeaveFpuGuard).
+//    of Evaluate inside a HeldFpuGuard of its caller (a loop over the
+//    points of one line) opens no guard of its own, so it never looks at
+//    the control register; without one it opens an FpuGuard.
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by

@@ -105,13 +105,18 @@ inline bool SplitRoundedCube(double a, double& out)
 }
 
 #ifdef KV_POWER_FMA_AT_RUN_TIME
+/// What a fused power gives where it declines: a NaN, which no power it
+/// forms can be. (The value comes back in a register: a result written
+/// through a reference would wait for its store on every power.)
+inline constexpr double kDeclined = __builtin_nan("");
+
 // Written out rather than through RoundedCubeWith: code reached through a
 // function object would be compiled without the fused operation.
-__attribute__((target("fma"))) inline bool FusedRoundedCube(double a, double& out)
+__attribute__((target("fma"))) inline double FusedRoundedCube(double a)
 {
     const double magnitude = std::fabs(a);
     if (!(magnitude >= 0x1p-300 && magnitude <= 0x1p300))
-        return false;
+        return kDeclined;
     const double square = a * a;
     const double squareLow = __builtin_fma(a, a, -square);
     const double high = square * a;
@@ -119,9 +124,15 @@ __attribute__((target("fma"))) inline bool FusedRoundedCube(double a, double& ou
     const double low = highLow + squareLow * a;
     const double cube = high + low;
     const double rest = (high - cube) + low;
-    if (!NearDouble(cube, rest, CubeBound(magnitude)))
+    return NearDouble(cube, rest, CubeBound(magnitude)) ? cube : kDeclined;
+}
+
+/// The fused form's value in out, where it gives one.
+inline bool TakeFused(double value, double& out)
+{
+    if (value != value)
         return false;
-    out = cube;
+    out = value;
     return true;
 }
 #endif
@@ -139,7 +150,7 @@ inline bool RoundedCube(double a, double& out)
 {
 #ifdef KV_POWER_FMA_AT_RUN_TIME
     if (__builtin_cpu_supports("fma"))
-        return powerdetail::FusedRoundedCube(a, out);
+        return powerdetail::TakeFused(powerdetail::FusedRoundedCube(a), out);
 #endif
     return powerdetail::SplitRoundedCube(a, out);
 }
@@ -155,22 +166,14 @@ inline constexpr double kPowerBaseLimit[9] = {0.0,     0x1p960, 0x1p480, 0x1p320
 /// power may lie up to 0.48 units from the double given.
 inline constexpr double kModerateBaseLimit[9] = {0.0, 0x1p120, 0x1p60, 0x1p40, 0x1p30, 0x1p24, 0x1p20, 0x1p17, 0x1p15};
 
-/// How near the k-th power of a base of that magnitude must lie to a
-/// double for pow to give that double (see CubeBound).
-inline double PowerBound(double magnitude, int k)
+/// The power as RoundedIntegerPower describes it for the exponent kN, with
+/// product() forming exact products.
+template <int kN, typename Product>
+inline bool RoundedIntegerPowerWith(double a, double& out, Product product)
 {
-    const double limit = kModerateBaseLimit[k];
-    return magnitude >= 1.0 / limit && magnitude <= limit ? 0.48 : 0.45;
-}
-
-/// The power as RoundedIntegerPower describes it, with product() forming
-/// exact products.
-template <typename Product>
-inline bool RoundedIntegerPowerWith(double a, int n, double& out, Product product)
-{
-    const int k = n < 0 ? -n : n;
+    constexpr int k = kN < 0 ? -kN : kN;
+    constexpr double limit = kPowerBaseLimit[k];
     const double magnitude = std::fabs(a);
-    const double limit = kPowerBaseLimit[k];
     if (!(magnitude >= 1.0 / limit && magnitude <= limit))
         return false;
     // a^k = high + low, off by about k 2^-104 of it: each step's product
@@ -186,7 +189,7 @@ inline bool RoundedIntegerPowerWith(double a, int n, double& out, Product produc
     }
     double value = high + low;
     double rest = (high - value) + low; // a^k = value + rest
-    if (n < 0) {
+    if constexpr (kN < 0) {
         // 1 / (value + rest) = r (1 + e - rest r), e = 1 - value r exactly
         // (value r lies within a unit of 1), then rounded again.
         const double r = 1.0 / value;
@@ -201,27 +204,77 @@ inline bool RoundedIntegerPowerWith(double a, int n, double& out, Product produc
     // pow is off by less than 0.54 units (0.515 for moderate magnitudes),
     // so where the exact power lies within 0.45 units of value (0.48), pow
     // gives value.
-    if (!NearDouble(value, rest, PowerBound(magnitude, k)))
+    constexpr double moderate = kModerateBaseLimit[k];
+    const double bound = magnitude >= 1.0 / moderate && magnitude <= moderate ? 0.48 : 0.45;
+    if (!NearDouble(value, rest, bound))
         return false;
     out = value;
     return true;
 }
 
+/// The power of a whole exponent from -8 to 8 (not 0 or 1) through
+/// power<kN>(a, out), the exponent made a constant: its steps unrolled and
+/// its limits known when compiled.
+template <template <int> class Power>
+inline bool IntegerPowerOf(double a, int n, double& out)
+{
+    switch (n) {
+    case -8:
+        return Power<-8>::Of(a, out);
+    case -7:
+        return Power<-7>::Of(a, out);
+    case -6:
+        return Power<-6>::Of(a, out);
+    case -5:
+        return Power<-5>::Of(a, out);
+    case -4:
+        return Power<-4>::Of(a, out);
+    case -3:
+        return Power<-3>::Of(a, out);
+    case -2:
+        return Power<-2>::Of(a, out);
+    case -1:
+        return Power<-1>::Of(a, out);
+    case 2:
+        return Power<2>::Of(a, out);
+    case 3:
+        return Power<3>::Of(a, out);
+    case 4:
+        return Power<4>::Of(a, out);
+    case 5:
+        return Power<5>::Of(a, out);
+    case 6:
+        return Power<6>::Of(a, out);
+    case 7:
+        return Power<7>::Of(a, out);
+    case 8:
+        return Power<8>::Of(a, out);
+    default:
+        return false;
+    }
+}
+
+template <int kN>
+struct SplitPower {
+    static bool Of(double a, double& out) { return RoundedIntegerPowerWith<kN>(a, out, ExactProduct); }
+};
+
 inline bool SplitRoundedIntegerPower(double a, int n, double& out)
 {
-    return RoundedIntegerPowerWith(a, n, out, ExactProduct);
+    return IntegerPowerOf<SplitPower>(a, n, out);
 }
 
 #ifdef KV_POWER_FMA_AT_RUN_TIME
-// As with the cube: the loop written out here, so that it is compiled
+// As with the cube: the steps written out here, so that they are compiled
 // with the fused operation.
-__attribute__((target("fma"))) inline bool FusedRoundedIntegerPower(double a, int n, double& out)
+template <int kN>
+__attribute__((target("fma"))) inline double FusedRoundedIntegerPowerOf(double a)
 {
-    const int k = n < 0 ? -n : n;
+    constexpr int k = kN < 0 ? -kN : kN;
+    constexpr double limit = kPowerBaseLimit[k];
     const double magnitude = std::fabs(a);
-    const double limit = kPowerBaseLimit[k];
     if (!(magnitude >= 1.0 / limit && magnitude <= limit))
-        return false;
+        return kDeclined;
     double high = a;
     double low = 0.0;
     for (int i = 1; i < k; ++i) {
@@ -231,7 +284,7 @@ __attribute__((target("fma"))) inline bool FusedRoundedIntegerPower(double a, in
     }
     double value = high + low;
     double rest = (high - value) + low;
-    if (n < 0) {
+    if constexpr (kN < 0) {
         const double r = 1.0 / value;
         const double one = value * r;
         const double e = (1.0 - one) - __builtin_fma(value, r, -one);
@@ -239,10 +292,19 @@ __attribute__((target("fma"))) inline bool FusedRoundedIntegerPower(double a, in
         value = r + correction;
         rest = (r - value) + correction;
     }
-    if (!NearDouble(value, rest, PowerBound(magnitude, k)))
-        return false;
-    out = value;
-    return true;
+    constexpr double moderate = kModerateBaseLimit[k];
+    const double bound = magnitude >= 1.0 / moderate && magnitude <= moderate ? 0.48 : 0.45;
+    return NearDouble(value, rest, bound) ? value : kDeclined;
+}
+
+template <int kN>
+struct FusedPower {
+    static bool Of(double a, double& out) { return TakeFused(FusedRoundedIntegerPowerOf<kN>(a), out); }
+};
+
+inline bool FusedRoundedIntegerPower(double a, int n, double& out)
+{
+    return IntegerPowerOf<FusedPower>(a, n, out);
 }
 #endif
 } // namespace powerdetail
@@ -295,16 +357,16 @@ __attribute__((target("fma"))) inline void FusedIntegerPowers(const double* a, i
 {
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
-        if (!FusedRoundedIntegerPower(base, kN, out[i]))
-            out[i] = LibraryPow(base, kN);
+        const double power = FusedRoundedIntegerPowerOf<kN>(base);
+        out[i] = power == power ? power : LibraryPow(base, kN);
     }
 }
 __attribute__((target("fma"))) inline void FusedCubes(const double* a, int count, double* out)
 {
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
-        if (!FusedRoundedCube(base, out[i]))
-            out[i] = LibraryPow(base, 3.0);
+        const double cube = FusedRoundedCube(base);
+        out[i] = cube == cube ? cube : LibraryPow(base, 3.0);
     }
 }
 #endif
@@ -313,7 +375,7 @@ inline void SplitIntegerPowers(const double* a, int count, double* out)
 {
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
-        if (!SplitRoundedIntegerPower(base, kN, out[i]))
+        if (!RoundedIntegerPowerWith<kN>(base, out[i], ExactProduct))
             out[i] = LibraryPow(base, kN);
     }
 }

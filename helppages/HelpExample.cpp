@@ -4,6 +4,7 @@
 #include "base/EvalCode.h"
 #include "base/FunctionArrObj.h"
 #include "base/RVPStr.h"
+#include "eval/FpuGuard.h"
 #include "eval/ParserBaseObj.h"
 #include "helppages/ExampleDocuments.h"
 
@@ -18,6 +19,9 @@ HelpExample::Outcome HelpExample::Evaluate(const NumListFormat& format) const
     Outcome out;
     double x = m_X;
     const int steps = m_RunStep > 0.0 ? static_cast<int>(std::lround((m_RunTo - m_X) / m_RunStep)) : 0;
+    // The points of one line, one after the other: nothing but the
+    // evaluations runs between them.
+    const HeldFpuGuard held;
     for (int i = 0; i <= steps; ++i) {
         list.Goto(list.Count() - 1);
         ParserObj::FehlerRec error;

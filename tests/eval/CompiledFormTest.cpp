@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -762,11 +763,18 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
     const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0};
     for (const std::vector<Entry>& entries : lists) {
         for (size_t c = 0; c < changes.size(); ++c) {
-            for (bool keepText : {true, false}) {
+            // held: the points inside one guard the loop holds, flags a
+            // point raised (X^-3 at 0) left up for the next.
+            for (int way = 0; way < 4; ++way) {
+                const bool keepText = way % 2 == 0;
+                const bool held = way >= 2;
                 ReadingAndCompiled<TypeParam> pair(entries);
                 auto& [reading, compiled, readingList, compiledList] = pair;
                 double helper = 1.5;
                 Cpx y(0.25);
+                std::optional<HeldFpuGuard> guard;
+                if (held)
+                    guard.emplace();
                 for (size_t i = 0; i < xs.size(); ++i) {
                     if (i == 5) {
                         double ignored = 0.0;
@@ -775,7 +783,7 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
                         changes[c](compiledList, compiled, helper, y);
                     }
                     SCOPED_TRACE(U8(entries.back().text) + " change " + std::to_string(c) + " x " +
-                                 std::to_string(xs[i]) + (keepText ? " kept" : " rewritten"));
+                                 std::to_string(xs[i]) + (keepText ? " kept" : " rewritten") + (held ? " held" : ""));
                     Outcome a;
                     Outcome b;
                     readingList.Goto(readingList.Count() - 1);
@@ -842,6 +850,64 @@ TYPED_TEST(CompiledForm, PointByPointLeavesTheCallersFloatingPointState)
         }
     }
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+// Points inside a guard the caller holds for its loop give what they give
+// one by one without it, bit for bit (also after a point that left an
+// error flag up: 1/(X*X*X*X) of a huge x, 0^-3), and once the guard ends
+// the caller's floating-point state is as it found it: its flags up, none
+// raised inside, the exceptions it let trap trapping again.
+TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
+{
+    const char16_t* texts[] = {u"3*X^3-2*X^2+X-7", u"1/(X*X*X*X)", u"X^-3+X^4", u"EXP(X)+LN(X)",
+                               u"IF(X<5, -X, SQRT(X))"};
+    const double xs[] = {2.0, 3.0, 1e100, 0.0, 4.0, -1.0, 1000.0, 5.0, 0.5};
+    constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    for (const char16_t* text : texts) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(U8(text) + " round " + std::to_string(round));
+            TypeParam alone;
+            TypeParam inside;
+            FunctionArrObj aloneList;
+            FunctionArrObj insideList;
+            FillList(aloneList, {{u"[f]", u"", text}});
+            FillList(insideList, {{u"[f]", u"", text}});
+            alone.SetFunctionList(&aloneList);
+            inside.SetFunctionList(&insideList);
+            std::vector<Outcome> expected;
+            for (double x : xs)
+                expected.push_back(EvalEntry(alone, aloneList, 1, x));
+            std::feclearexcept(FE_ALL_EXCEPT);
+            if (round == 1) {
+                volatile double zero = 0.0;
+                volatile double r = 1.0 / zero;
+                (void)r;
+            }
+#ifdef KV_FPU_MXCSR
+            if (round == 2)
+                _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK & ~_MM_MASK_OVERFLOW); // would trap inside
+#endif
+            {
+                const HeldFpuGuard held;
+                EXPECT_TRUE(FpuGuardHeld());
+                for (size_t i = 0; i < std::size(xs); ++i) {
+                    const Outcome got = EvalEntry(inside, insideList, 1, xs[i]);
+                    EXPECT_TRUE(Same(got.value, expected[i].value)) << xs[i];
+                    EXPECT_EQ(got.error.m_code, expected[i].error.m_code) << xs[i];
+                    EXPECT_EQ(got.error.m_position, expected[i].error.m_position) << xs[i];
+                    EXPECT_EQ(got.returned, expected[i].returned) << xs[i];
+                }
+            }
+            EXPECT_FALSE(FpuGuardHeld());
+#ifdef KV_FPU_MXCSR
+            const unsigned int mask = _MM_GET_EXCEPTION_MASK();
+            _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK);
+            EXPECT_EQ(mask, round == 2 ? _MM_MASK_MASK & ~_MM_MASK_OVERFLOW : _MM_MASK_MASK);
+#endif
+            EXPECT_EQ(std::fetestexcept(kErrorFlags), round == 1 ? FE_DIVBYZERO : 0);
+            std::feclearexcept(FE_ALL_EXCEPT);
+        }
+    }
 }
 
 // Runs of chunk points (EvaluateRun, or EvaluateRunOf with ys and helpers

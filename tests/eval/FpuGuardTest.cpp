@@ -146,3 +146,37 @@ TEST(FpuGuard, FitsInt)
     EXPECT_FALSE(FitsInt(std::numeric_limits<double>::infinity(), 0, 10));
     EXPECT_FALSE(FitsInt(1e12, -2147483647, 2147483647));
 }
+
+// A held guard masks every exception inside, also in guards nested in it,
+// and only the outermost gives the caller's environment back, flags raised
+// inside left out.
+TEST(FpuGuard, HeldGuardNestsAndGivesBackTheCallersState)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_FALSE(FpuGuardHeld());
+#ifdef KV_FPU_MXCSR
+    _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK & ~_MM_MASK_DIV_ZERO);
+#endif
+    {
+        const HeldFpuGuard outer;
+        {
+            const HeldFpuGuard inner;
+            FpuGuard plain;
+            EXPECT_TRUE(FpuGuardHeld());
+        }
+        EXPECT_TRUE(FpuGuardHeld());
+#ifdef KV_FPU_MXCSR
+        EXPECT_EQ(_MM_GET_EXCEPTION_MASK(), _MM_MASK_MASK);
+#endif
+        volatile double zero = 0.0;
+        volatile double r = 1.0 / zero; // masked: no trap
+        (void)r;
+    }
+    EXPECT_FALSE(FpuGuardHeld());
+    EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO), 0);
+#ifdef KV_FPU_MXCSR
+    EXPECT_EQ(_MM_GET_EXCEPTION_MASK(), _MM_MASK_MASK & ~_MM_MASK_DIV_ZERO);
+    _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK);
+#endif
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
