@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ostream>
 #include <vector>
@@ -57,16 +58,18 @@ bool BeginsCompleteReference(std::u16string_view text, size_t i)
     return j > i + 2 && j < text.size() && text[j] == u';' && IsXmlChar(value);
 }
 
-/// How many characters from i on are printable ASCII that a text node holds
-/// as they are (no "<", ">" or "&"): every encoding the writer takes writes
-/// them as their own bytes.
-size_t PlainRun(std::u16string_view text, size_t i)
+/// Whether c is printable ASCII that a text node holds as it is (no "<",
+/// ">" or "&"): every encoding the writer takes writes it as its own byte.
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        plain[c] = c != u'<' && c != u'>' && c != u'&';
+    return plain;
+}();
+
+bool IsPlainTextUnit(char16_t c)
 {
-    size_t j = i;
-    while (j < text.size() && text[j] >= 0x20 && text[j] < 0x7F && text[j] != u'<' && text[j] != u'>' &&
-           text[j] != u'&')
-        ++j;
-    return j - i;
+    return c < 0x80 && kPlainAscii[c];
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -261,7 +264,8 @@ void KVXmlWriter::WriteName(std::u16string_view name)
     // ASCII, as every name the program writes is, goes out as its bytes.
     size_t i = 0;
     while (i < name.size() && name[i] < 0x80)
-        m_buffer += static_cast<char>(name[i++]);
+        ++i;
+    AppendAsciiUnits(name.substr(0, i));
     while (i < name.size()) {
         // A name cannot hold a reference: a character the encoding lacks
         // makes the file unwritable.
@@ -373,14 +377,36 @@ bool KVXmlWriter::Encode(char32_t cp)
 
 bool KVXmlWriter::TakePlainRun(std::u16string_view text, size_t& i)
 {
-    const size_t run = PlainRun(text, i);
+    // Copied as it is found, in steps of a bounded room: a long text with
+    // few plain units between the others must not make each step clear
+    // room for all of the rest.
+    constexpr size_t kStep = 256;
+    const size_t from = i;
+    for (;;) {
+        const size_t room = std::min(kStep, text.size() - i);
+        const size_t start = m_buffer.size();
+        m_buffer.resize(start + room);
+        char* out = m_buffer.data() + start;
+        size_t n = 0;
+        while (n < room && IsPlainTextUnit(text[i + n])) {
+            out[n] = static_cast<char>(text[i + n]);
+            ++n;
+        }
+        m_buffer.resize(start + n);
+        i += n;
+        if (n < room || room == 0)
+            break;
+    }
+    return i > from;
+}
+
+void KVXmlWriter::AppendAsciiUnits(std::u16string_view units)
+{
     const size_t start = m_buffer.size();
-    m_buffer.resize(start + run);
+    m_buffer.resize(start + units.size());
     char* out = m_buffer.data() + start;
-    for (char16_t c : text.substr(i, run))
+    for (char16_t c : units)
         *out++ = static_cast<char>(c);
-    i += run;
-    return run > 0;
 }
 
 void KVXmlWriter::EncodeOrReference(char32_t cp)
@@ -447,6 +473,39 @@ void KVXmlWriter::AddText(std::u16string_view text)
 void KVXmlWriter::AddEscapedText(std::u16string_view text)
 {
     BeginChild(true);
+    WriteEscapedText(text);
+}
+
+void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped)
+{
+    // The bytes of StartElement, AddText (or AddEscapedText) and EndElement,
+    // without the bookkeeping of an element that stays open.
+    if (!m_open.empty()) {
+        BeginChild(false);
+        WriteIndent(static_cast<int>(m_open.size()));
+    }
+    Ascii("<");
+    const size_t nameStart = m_buffer.size();
+    WriteName(name);
+    if (number >= 0) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        m_buffer.append(digits, static_cast<size_t>(end - digits));
+    }
+    const size_t nameLength = m_buffer.size() - nameStart;
+    Ascii(">");
+    if (escaped)
+        WriteEscapedText(text);
+    else
+        WriteTextNode(text);
+    Ascii("</");
+    m_buffer.append(m_buffer, nameStart, nameLength);
+    Ascii(">");
+    FlushIfFull();
+}
+
+void KVXmlWriter::WriteEscapedText(std::u16string_view text)
+{
     // What EscapeXmlText makes of the text passes WriteTextNode unchanged,
     // except for the characters it did not touch.
     for (size_t i = 0; i < text.size();) {
