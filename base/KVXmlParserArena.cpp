@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -39,33 +40,43 @@ KVXmlParserArena::KVXmlParserArena()
 
 KVXmlParserArena::~KVXmlParserArena()
 {
-    for (uintptr_t chunk : m_chunks)
-        std::free(reinterpret_cast<void*>(chunk));
+    for (const Chunk& chunk : m_chunks)
+        std::free(reinterpret_cast<void*>(chunk.start));
     t_arena = m_previous;
 }
 
-bool KVXmlParserArena::IsSmall(const void* block) const
+const KVXmlParserArena::Chunk* KVXmlParserArena::ChunkOf(const void* block) const
 {
-    const uintptr_t chunk = reinterpret_cast<uintptr_t>(block) & ~(kChunkSize - 1);
-    return std::binary_search(m_chunks.begin(), m_chunks.end(), chunk);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(block);
+    const auto after = std::upper_bound(m_chunks.begin(), m_chunks.end(), address,
+                                        [](uintptr_t a, const Chunk& c) { return a < c.start; });
+    if (after == m_chunks.begin())
+        return nullptr;
+    const Chunk& chunk = *std::prev(after);
+    return address < chunk.end ? &chunk : nullptr;
 }
 
 void* KVXmlParserArena::AllocateSmall(size_t size)
 {
     size = (std::max<size_t>(size, 1) + kAlignment - 1) & ~(kAlignment - 1);
     if (static_cast<size_t>(m_end - m_next) < size) {
-        void* chunk = std::aligned_alloc(kChunkSize, kChunkSize);
+        const size_t bytes = m_nextChunk;
+        void* chunk = std::malloc(bytes);
         if (!chunk)
             return nullptr;
-        const uintptr_t address = reinterpret_cast<uintptr_t>(chunk);
+        const Chunk added{reinterpret_cast<uintptr_t>(chunk), reinterpret_cast<uintptr_t>(chunk) + bytes};
         try {
-            m_chunks.insert(std::upper_bound(m_chunks.begin(), m_chunks.end(), address), address);
+            m_chunks.insert(std::upper_bound(m_chunks.begin(), m_chunks.end(), added,
+                                             [](const Chunk& a, const Chunk& b) { return a.start < b.start; }),
+                            added);
         } catch (...) {
             std::free(chunk);
             return nullptr;
         }
+        m_chunkBytes += bytes;
+        m_nextChunk = std::min(2 * m_nextChunk, kChunkSize);
         m_next = static_cast<char*>(chunk);
-        m_end = m_next + kChunkSize;
+        m_end = m_next + bytes;
     }
     void* block = m_next;
     m_next += size;
@@ -83,15 +94,16 @@ void* KVXmlParserArena::Reallocate(void* block, size_t size)
 {
     if (!block)
         return Allocate(size);
-    if (!IsSmall(block))
+    const Chunk* chunk = ChunkOf(block);
+    if (!chunk)
         return std::realloc(block, size); // stays with the C library, whatever its size
+    const uintptr_t chunkEnd = chunk->end; // before Allocate adds a chunk
     void* grown = Allocate(size);
     if (grown) {
         // The old size is not kept: copy what the new block takes, as far
         // as the old block's chunk reaches (the bytes behind the old block
         // are the chunk's own, copying them is harmless; the two blocks may
         // lie in one chunk, so the ranges may overlap).
-        const uintptr_t chunkEnd = (reinterpret_cast<uintptr_t>(block) & ~(kChunkSize - 1)) + kChunkSize;
         std::memmove(grown, block, std::min(size, static_cast<size_t>(chunkEnd - reinterpret_cast<uintptr_t>(block))));
     }
     return grown;
@@ -99,6 +111,6 @@ void* KVXmlParserArena::Reallocate(void* block, size_t size)
 
 void KVXmlParserArena::Free(void* block)
 {
-    if (block && !IsSmall(block))
+    if (block && !ChunkOf(block))
         std::free(block);
 }

@@ -14,8 +14,8 @@
 /// give them all back at the end. Taken from the C library one by one, those
 /// blocks cost a header each, and freeing them leaves the allocator a list of
 /// as many pieces to merge on a later large request (within the open and in
-/// the save that follows it). Here the small blocks are cut from large chunks
-/// and given back all at once with the arena; blocks the parser frees before
+/// the save that follows it). Here the small blocks are cut from chunks of
+/// up to 64 KB and given back all at once with the arena; blocks the parser frees before
 /// then stay taken (the parser frees few small blocks while it parses: its
 /// names, tags and tables live until it ends). Larger blocks (buffers, text
 /// pools) come from the C library as before.
@@ -29,8 +29,9 @@ class KVXmlParserArena {
 public:
     /// Blocks up to this many bytes come from the chunks.
     static constexpr size_t kSmallBlock = 256;
-    /// Bytes of a chunk; chunks are aligned to their size, so a block's
-    /// chunk is found from its address.
+    /// Bytes of the first chunk; each next one is twice as large, up to
+    /// kChunkSize. A small document takes one small chunk.
+    static constexpr size_t kFirstChunk = size_t(1) << 12;
     static constexpr size_t kChunkSize = size_t(1) << 16;
 
     KVXmlParserArena();
@@ -47,15 +48,22 @@ public:
     void Free(void* block);
 
     /// Bytes of chunks held, for tests.
-    size_t ChunkBytes() const { return m_chunks.size() * kChunkSize; }
+    size_t ChunkBytes() const { return m_chunkBytes; }
 
 private:
-    /// Whether block was cut from one of the chunks.
-    bool IsSmall(const void* block) const;
+    struct Chunk {
+        uintptr_t start;
+        uintptr_t end;
+    };
+    /// The chunk block was cut from, or null when it came from the C
+    /// library.
+    const Chunk* ChunkOf(const void* block) const;
     void* AllocateSmall(size_t size);
 
     XML_Memory_Handling_Suite m_suite;
-    std::vector<uintptr_t> m_chunks; // chunk addresses, sorted
+    std::vector<Chunk> m_chunks; // sorted by address
+    size_t m_chunkBytes = 0;
+    size_t m_nextChunk = kFirstChunk;
     char* m_next = nullptr; // free room of the current chunk
     char* m_end = nullptr;
     KVXmlParserArena* m_previous; // the thread's arena before this one

@@ -18,6 +18,13 @@
 namespace {
 
 constexpr size_t kFlushSize = 1 << 16;
+// Bytes encoded at a time (whole groups of three): the buffer holds as a rule
+// no more than a flush's worth and one block's text, so that the write of a
+// small document takes no block of 128 KB or more.
+constexpr size_t kBase64Block = 3 * 4096;
+// The buffer's room: at first, and once a write has gone beyond half of it.
+constexpr size_t kSmallRoom = 4096;
+constexpr size_t kLargeRoom = kFlushSize + kBase64Block / 3 * 4 + 4096;
 
 bool IsXmlChar(char32_t cp)
 {
@@ -134,11 +141,10 @@ KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
         m_conv = MakeAsciiCompatibleConverter(encoding.View());
     if (!m_conv)
         m_declaredEncoding = u"utf-8";
-    // The buffer takes its room once: growing it step by step would cost an
-    // allocation of a new size at each step, and right after a large
-    // document was read each of those may sort part of what the reading gave
-    // back to the allocator.
-    m_buffer.reserve(2 * kFlushSize);
+    // The buffer starts small (most documents are) and takes the room of a
+    // large write in one step once it holds more (see FlushIfFull): growing
+    // it step by step would cost an allocation of a new size at each step.
+    m_buffer.reserve(kSmallRoom);
     m_open.reserve(32);
     m_openNames.reserve(512);
 }
@@ -532,10 +538,9 @@ void KVXmlWriter::AddBase64(const void* bytes, size_t length)
     Ascii("<![CDATA[");
     // In blocks of whole groups of three bytes: their texts joined are the
     // text of all bytes.
-    constexpr size_t kBlock = 3 * 16384;
     const auto* p = static_cast<const unsigned char*>(bytes);
     for (size_t done = 0; done < length;) {
-        const size_t n = std::min(kBlock, length - done);
+        const size_t n = std::min(kBase64Block, length - done);
         EncodeBase64(p + done, n, m_buffer);
         done += n;
         FlushIfFull();
@@ -570,8 +575,11 @@ void KVXmlWriter::EndElement()
 
 void KVXmlWriter::FlushIfFull()
 {
-    if (m_buffer.size() < kFlushSize || m_dropPending > 0)
+    if (m_buffer.size() < kFlushSize || m_dropPending > 0) {
+        if (m_buffer.size() > kSmallRoom / 2 && m_buffer.capacity() < kLargeRoom)
+            m_buffer.reserve(kLargeRoom);
         return;
+    }
     m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_buffer.clear();
     if (!m_out.good())

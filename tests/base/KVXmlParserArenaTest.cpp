@@ -27,7 +27,7 @@ TEST(KVXmlParserArena, ReallocatedBlocksKeepTheirBytes)
         std::memset(block, 'a' + i % 26, static_cast<size_t>(1 + i % 200));
         blocks.push_back(block);
     }
-    EXPECT_GE(arena.ChunkBytes(), 2 * KVXmlParserArena::kChunkSize);
+    EXPECT_GE(arena.ChunkBytes(), 4 * KVXmlParserArena::kChunkSize);
     for (size_t i = 0; i < blocks.size(); ++i)
         ASSERT_EQ(blocks[i][i % 200], 'a' + static_cast<int>(i % 26)) << i; // no block overlaps another
 
@@ -53,10 +53,10 @@ TEST(KVXmlParserArena, ArenasNestAsScopes)
         KVXmlParserArena inner;
         outer.Suite()->free_fcn(inner.Suite()->malloc_fcn(8));
         EXPECT_EQ(outer.ChunkBytes(), 0u);
-        EXPECT_EQ(inner.ChunkBytes(), KVXmlParserArena::kChunkSize);
+        EXPECT_EQ(inner.ChunkBytes(), KVXmlParserArena::kFirstChunk);
     }
     outer.Suite()->free_fcn(outer.Suite()->malloc_fcn(8));
-    EXPECT_EQ(outer.ChunkBytes(), KVXmlParserArena::kChunkSize);
+    EXPECT_EQ(outer.ChunkBytes(), KVXmlParserArena::kFirstChunk);
 }
 
 // The parser keeps a record for each distinct element name: a document of
