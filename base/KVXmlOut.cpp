@@ -25,9 +25,7 @@ void KVXmlOut::AddValue(const char16_t* name, int number, std::u16string_view te
     // A text node holds a text up to its first NUL.
     text = text.substr(0, text.find(u'\0'));
     if (m_writer) {
-        m_writer->StartElement(name, number);
-        m_writer->AddText(text);
-        m_writer->EndElement();
+        m_writer->AddValueElement(name, number, text, false);
         return;
     }
     auto* element = new KVXmlNode(m_node, KVXML_ELEMENT_NODE, ElementName(name, number).Buffer());
@@ -40,9 +38,7 @@ void KVXmlOut::AddValue(const char16_t* name, int number, std::u16string_view te
 void KVXmlOut::AddEscapedValue(const char16_t* name, int number, std::u16string_view text) const
 {
     if (m_writer) {
-        m_writer->StartElement(name, number);
-        m_writer->AddEscapedText(text);
-        m_writer->EndElement();
+        m_writer->AddValueElement(name, number, text, true);
         return;
     }
     RVPStr escaped;

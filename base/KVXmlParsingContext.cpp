@@ -104,7 +104,7 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
     // takes for UTF-8 ("utf8") are read as UTF-8 too.
     const std::string_view declared = DeclaredEncoding(std::string_view(block.data(), static_cast<size_t>(got)));
     const bool utf8Alias = !declared.empty() && IsUtf8EncodingName(declared);
-    m_parser = XML_ParserCreate(utf8Alias ? "UTF-8" : nullptr);
+    m_parser = XML_ParserCreate_MM(utf8Alias ? "UTF-8" : nullptr, m_arena.Suite(), nullptr);
     if (!m_parser) {
         errorText = u"out of memory";
         errorLine = 0;

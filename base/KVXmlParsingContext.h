@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/KVXmlNode.h"
+#include "base/KVXmlParserArena.h"
 #include "base/RVPStr.h"
 
 #include <expat.h>
@@ -83,6 +84,8 @@ private:
     template <typename F>
     static void Guarded(void* data, F&& body);
 
+    // Destroyed after the destructor's body has freed the parser.
+    KVXmlParserArena m_arena;
     XML_Parser m_parser = nullptr;
     std::unique_ptr<KVXmlNode> m_root;
     std::vector<KVXmlNode*> m_pool; // nodes that were read and can be used again

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ostream>
 #include <vector>
@@ -17,6 +18,13 @@
 namespace {
 
 constexpr size_t kFlushSize = 1 << 16;
+// Bytes encoded at a time (whole groups of three): the buffer holds as a rule
+// no more than a flush's worth and one block's text, so that the write of a
+// small document takes no block of 128 KB or more.
+constexpr size_t kBase64Block = 3 * 4096;
+// The buffer's room: at first, and once a write has gone beyond half of it.
+constexpr size_t kSmallRoom = 4096;
+constexpr size_t kLargeRoom = kFlushSize + kBase64Block / 3 * 4 + 4096;
 
 bool IsXmlChar(char32_t cp)
 {
@@ -57,16 +65,18 @@ bool BeginsCompleteReference(std::u16string_view text, size_t i)
     return j > i + 2 && j < text.size() && text[j] == u';' && IsXmlChar(value);
 }
 
-/// How many characters from i on are printable ASCII that a text node holds
-/// as they are (no "<", ">" or "&"): every encoding the writer takes writes
-/// them as their own bytes.
-size_t PlainRun(std::u16string_view text, size_t i)
+/// Whether c is printable ASCII that a text node holds as it is (no "<",
+/// ">" or "&"): every encoding the writer takes writes it as its own byte.
+constexpr auto kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        plain[c] = c != u'<' && c != u'>' && c != u'&';
+    return plain;
+}();
+
+bool IsPlainTextUnit(char16_t c)
 {
-    size_t j = i;
-    while (j < text.size() && text[j] >= 0x20 && text[j] < 0x7F && text[j] != u'<' && text[j] != u'>' &&
-           text[j] != u'&')
-        ++j;
-    return j - i;
+    return c < 0x80 && kPlainAscii[c];
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -131,11 +141,10 @@ KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
         m_conv = MakeAsciiCompatibleConverter(encoding.View());
     if (!m_conv)
         m_declaredEncoding = u"utf-8";
-    // The buffer takes its room once: growing it step by step would cost an
-    // allocation of a new size at each step, and right after a large
-    // document was read each of those may sort part of what the reading gave
-    // back to the allocator.
-    m_buffer.reserve(2 * kFlushSize);
+    // The buffer starts small (most documents are) and takes the room of a
+    // large write in one step once it holds more (see FlushIfFull): growing
+    // it step by step would cost an allocation of a new size at each step.
+    m_buffer.reserve(kSmallRoom);
     m_open.reserve(32);
     m_openNames.reserve(512);
 }
@@ -261,7 +270,8 @@ void KVXmlWriter::WriteName(std::u16string_view name)
     // ASCII, as every name the program writes is, goes out as its bytes.
     size_t i = 0;
     while (i < name.size() && name[i] < 0x80)
-        m_buffer += static_cast<char>(name[i++]);
+        ++i;
+    AppendAsciiUnits(name.substr(0, i));
     while (i < name.size()) {
         // A name cannot hold a reference: a character the encoding lacks
         // makes the file unwritable.
@@ -373,14 +383,36 @@ bool KVXmlWriter::Encode(char32_t cp)
 
 bool KVXmlWriter::TakePlainRun(std::u16string_view text, size_t& i)
 {
-    const size_t run = PlainRun(text, i);
+    // Copied as it is found, in steps of a bounded room: a long text with
+    // few plain units between the others must not make each step clear
+    // room for all of the rest.
+    constexpr size_t kStep = 256;
+    const size_t from = i;
+    for (;;) {
+        const size_t room = std::min(kStep, text.size() - i);
+        const size_t start = m_buffer.size();
+        m_buffer.resize(start + room);
+        char* out = m_buffer.data() + start;
+        size_t n = 0;
+        while (n < room && IsPlainTextUnit(text[i + n])) {
+            out[n] = static_cast<char>(text[i + n]);
+            ++n;
+        }
+        m_buffer.resize(start + n);
+        i += n;
+        if (n < room || room == 0)
+            break;
+    }
+    return i > from;
+}
+
+void KVXmlWriter::AppendAsciiUnits(std::u16string_view units)
+{
     const size_t start = m_buffer.size();
-    m_buffer.resize(start + run);
+    m_buffer.resize(start + units.size());
     char* out = m_buffer.data() + start;
-    for (char16_t c : text.substr(i, run))
+    for (char16_t c : units)
         *out++ = static_cast<char>(c);
-    i += run;
-    return run > 0;
 }
 
 void KVXmlWriter::EncodeOrReference(char32_t cp)
@@ -447,6 +479,39 @@ void KVXmlWriter::AddText(std::u16string_view text)
 void KVXmlWriter::AddEscapedText(std::u16string_view text)
 {
     BeginChild(true);
+    WriteEscapedText(text);
+}
+
+void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped)
+{
+    // The bytes of StartElement, AddText (or AddEscapedText) and EndElement,
+    // without the bookkeeping of an element that stays open.
+    if (!m_open.empty()) {
+        BeginChild(false);
+        WriteIndent(static_cast<int>(m_open.size()));
+    }
+    Ascii("<");
+    const size_t nameStart = m_buffer.size();
+    WriteName(name);
+    if (number >= 0) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+        m_buffer.append(digits, static_cast<size_t>(end - digits));
+    }
+    const size_t nameLength = m_buffer.size() - nameStart;
+    Ascii(">");
+    if (escaped)
+        WriteEscapedText(text);
+    else
+        WriteTextNode(text);
+    Ascii("</");
+    m_buffer.append(m_buffer, nameStart, nameLength);
+    Ascii(">");
+    FlushIfFull();
+}
+
+void KVXmlWriter::WriteEscapedText(std::u16string_view text)
+{
     // What EscapeXmlText makes of the text passes WriteTextNode unchanged,
     // except for the characters it did not touch.
     for (size_t i = 0; i < text.size();) {
@@ -473,10 +538,9 @@ void KVXmlWriter::AddBase64(const void* bytes, size_t length)
     Ascii("<![CDATA[");
     // In blocks of whole groups of three bytes: their texts joined are the
     // text of all bytes.
-    constexpr size_t kBlock = 3 * 16384;
     const auto* p = static_cast<const unsigned char*>(bytes);
     for (size_t done = 0; done < length;) {
-        const size_t n = std::min(kBlock, length - done);
+        const size_t n = std::min(kBase64Block, length - done);
         EncodeBase64(p + done, n, m_buffer);
         done += n;
         FlushIfFull();
@@ -511,8 +575,11 @@ void KVXmlWriter::EndElement()
 
 void KVXmlWriter::FlushIfFull()
 {
-    if (m_buffer.size() < kFlushSize || m_dropPending > 0)
+    if (m_buffer.size() < kFlushSize || m_dropPending > 0) {
+        if (m_buffer.size() > kSmallRoom / 2 && m_buffer.capacity() < kLargeRoom)
+            m_buffer.reserve(kLargeRoom);
         return;
+    }
     m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
     m_buffer.clear();
     if (!m_out.good())

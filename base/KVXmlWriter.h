@@ -58,6 +58,10 @@ public:
     void AddText(std::u16string_view text);
     /// A text child holding text as EscapeXmlText gives it.
     void AddEscapedText(std::u16string_view text);
+    /// A whole element name (prefix + number when number >= 0) holding
+    /// text, escaped as AddText does or, with escaped, as AddEscapedText
+    /// does: the bytes of StartElement, that call and EndElement.
+    void AddValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped);
     /// A CDATA child holding the base64 text of length bytes.
     void AddBase64(const void* bytes, size_t length);
     void EndElement();
@@ -67,15 +71,18 @@ private:
     void WriteIndent(int depth);
     void WriteName(std::u16string_view name);
     void WriteTextNode(std::u16string_view text);
+    void WriteEscapedText(std::u16string_view text);
     void WritePropertyValue(std::u16string_view value);
     void WriteCData(KVXmlNode& node);
     /// Encodes one character; false when the encoding has no bytes for it.
     bool Encode(char32_t cp);
     void EncodeOrReference(char32_t cp);
     void Ascii(std::string_view text) { m_buffer.append(text); }
-    /// Writes the plain ASCII run of text at i (see PlainRun) as its bytes
-    /// and moves i behind it; false when there is none.
+    /// Writes the run of plain ASCII at i of text (printable, no "<", ">"
+    /// or "&") as its bytes and moves i behind it; false when there is none.
     bool TakePlainRun(std::u16string_view text, size_t& i);
+    /// Units below 0x80, one byte each.
+    void AppendAsciiUnits(std::u16string_view units);
     void Reference(unsigned code);
     void FlushIfFull();
     /// The innermost open element gets a child: its start tag is closed.

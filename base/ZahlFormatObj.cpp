@@ -261,6 +261,23 @@ bool HoldsAny(std::u16string_view text, std::u16string_view characters)
     return text.find_first_of(characters) != std::u16string_view::npos;
 }
 
+// A separator that holds the placeholder or a NUL takes part in the
+// replacements in ways a look at single characters cannot foresee.
+bool PlainSeparator(std::u16string_view separator)
+{
+    return !HoldsAny(separator, std::u16string_view(u"\0\1", 2));
+}
+
+bool DigitBefore(std::u16string_view text, size_t index)
+{
+    return index > 0 && IsAsciiDigit(text[index - 1]);
+}
+
+bool DigitAt(std::u16string_view text, size_t index)
+{
+    return index < text.size() && IsAsciiDigit(text[index]);
+}
+
 // The few characters that could make a conversion change a text, looked up
 // by a table for ASCII: the look runs over every line of a document.
 class ChangingCharacters {
@@ -274,6 +291,16 @@ public:
             m_other[m_otherCount++] = c;
         else
             m_all = true;
+    }
+    void AddAll() { m_all = true; }
+    /// Adds every character of other.
+    void AddFrom(const ChangingCharacters& other)
+    {
+        m_ascii[0] |= other.m_ascii[0];
+        m_ascii[1] |= other.m_ascii[1];
+        for (size_t i = 0; i < other.m_otherCount; ++i)
+            Add(other.m_other[i]);
+        m_all = m_all || other.m_all;
     }
     bool AnyIn(std::u16string_view text) const
     {
@@ -297,21 +324,48 @@ private:
     bool m_all = false;
 };
 
-// A separator that holds the placeholder or a NUL takes part in the
-// replacements in ways a look at single characters cannot foresee.
-bool PlainSeparator(std::u16string_view separator)
+// What could make InternalToDisplay change a text.
+ChangingCharacters DisplayChanging(const NumListFormat& format)
 {
-    return !HoldsAny(separator, std::u16string_view(u"\0\1", 2));
+    const std::u16string_view list = format.m_ListSeparator.View();
+    const std::u16string_view decimal = format.m_DecimalSeparator.View();
+    ChangingCharacters changing;
+    if (list != decimal && !list.empty() && !decimal.empty()) {
+        changing.Add(kPlaceholder);
+        if (list != u",")
+            changing.Add(u',');
+        if (decimal != u".")
+            changing.Add(u'.');
+    }
+    if (format.m_LeadingZeroMode == 0)
+        changing.Add(u'.');
+    return changing;
 }
 
-bool DigitBefore(std::u16string_view text, size_t index)
+// What could make DisplayToInternal change a text.
+ChangingCharacters StoredChanging(const NumListFormat& format)
 {
-    return index > 0 && IsAsciiDigit(text[index - 1]);
-}
-
-bool DigitAt(std::u16string_view text, size_t index)
-{
-    return index < text.size() && IsAsciiDigit(text[index]);
+    const std::u16string_view list = format.m_ListSeparator.View();
+    const std::u16string_view decimal = format.m_DecimalSeparator.View();
+    const bool swap = list != decimal && !list.empty() && !decimal.empty();
+    ChangingCharacters changing;
+    if (!PlainSeparator(list) || !PlainSeparator(decimal)) {
+        changing.AddAll(); // converted in any case
+        return changing;
+    }
+    if (swap) {
+        changing.Add(kPlaceholder);
+        if (list != u",")
+            changing.Add(list[0]);
+        if (decimal != u".")
+            changing.Add(decimal[0]);
+    }
+    if (format.m_LeadingZeroMode == 1) {
+        changing.Add(u'.');
+        if (swap)
+            changing.Add(decimal[0]);
+    }
+    return changing;
 }
 
 } // namespace
@@ -706,18 +760,15 @@ bool ZahlFormatObj::DisplayCouldChange(const RVPStr& text) const
 {
     if (text.At(0) < 33)
         return false;
-    const std::u16string_view list = m_Format.m_ListSeparator.View();
-    const std::u16string_view decimal = m_Format.m_DecimalSeparator.View();
-    ChangingCharacters changing;
-    if (list != decimal && !list.empty() && !decimal.empty()) {
-        changing.Add(kPlaceholder);
-        if (list != u",")
-            changing.Add(u',');
-        if (decimal != u".")
-            changing.Add(u'.');
-    }
-    if (m_Format.m_LeadingZeroMode == 0)
-        changing.Add(u'.');
+    return DisplayChanging(m_Format).AnyIn(text.View());
+}
+
+bool ZahlFormatObj::EitherCouldChange(const RVPStr& text) const
+{
+    if (text.At(0) < 33)
+        return false;
+    ChangingCharacters changing = StoredChanging(m_Format);
+    changing.AddFrom(DisplayChanging(m_Format));
     return changing.AnyIn(text.View());
 }
 
@@ -773,23 +824,8 @@ void ZahlFormatObj::DisplayToInternal(RVPStr& text) const
     const bool plain = PlainSeparator(list) && PlainSeparator(decimal);
 
     const std::u16string_view whole = text.View();
-    if (plain) {
-        ChangingCharacters changing;
-        if (swap) {
-            changing.Add(kPlaceholder);
-            if (list != u",")
-                changing.Add(list[0]);
-            if (decimal != u".")
-                changing.Add(decimal[0]);
-        }
-        if (addZero) {
-            changing.Add(u'.');
-            if (swap)
-                changing.Add(decimal[0]);
-        }
-        if (!changing.AnyIn(whole))
-            return;
-    }
+    if (plain && !StoredChanging(m_Format).AnyIn(whole))
+        return;
     // With separators of one character each the swap is one pass.
     const bool single = plain && list.size() == 1 && decimal.size() == 1;
 

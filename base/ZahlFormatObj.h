@@ -107,6 +107,10 @@ public:
     /// line, or no character in it that the conversion touches); true when
     /// it may change it.
     bool DisplayCouldChange(const RVPStr& text) const;
+    /// False when neither DisplayToInternal nor InternalToDisplay can change
+    /// text: one look for a save, which puts every line into the stored
+    /// form and turns back only those it may change.
+    bool EitherCouldChange(const RVPStr& text) const;
 
     NumListFormat m_Format;
     /// While non-zero the scanner also takes one blank between a number and

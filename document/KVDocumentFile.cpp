@@ -84,6 +84,8 @@ void ConvertFunctionEntry(const ZahlFormatObj& format, CpxObj& entry, bool toSto
     if (entry.m_expression.IsEmpty())
         return;
     for (RVPStr* text : {&entry.m_expression, &entry.m_paramText}) {
+        if (toTurnBack && !format.EitherCouldChange(*text))
+            continue; // one look for both ways: the save's common case
         const uint64_t before = text->Version();
         Convert(format, *text, toStored);
         if (toTurnBack && (text->Version() != before || format.DisplayCouldChange(*text)))

@@ -41,14 +41,18 @@ RVPStr DateText()
 }
 
 // The editor line of a function entry: label, parameters, " = ", expression,
-// into line (whose room is kept from one entry to the next).
-void FunctionLine(const CpxObj& entry, std::u16string& line)
+// built in line (whose room is kept from one entry to the next) unless it is
+// the expression alone, as every line read from a file is until evaluated.
+std::u16string_view FunctionLine(const CpxObj& entry, std::u16string& line)
 {
+    if (entry.m_label.IsEmpty() && entry.m_paramText.Buffer()[0] == 0)
+        return entry.m_expression.Buffer();
     line.assign(entry.m_label.View());
     line.append(entry.m_paramText.Buffer());
     if (!line.empty() && !entry.m_expression.IsEmpty())
         line.append(u" = ");
     line.append(entry.m_expression.Buffer());
+    return line;
 }
 
 void WriteHistory(const char16_t* name, const KVComboData& history, KVXmlOut root)
@@ -152,8 +156,7 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
                 if (n > 0) { // the placeholder entry 0 is not written
                     if (beforeLine)
                         beforeLine(entry);
-                    FunctionLine(entry, line);
-                    functionsElement.Out().AddEscapedValue(u"Function", n, line);
+                    functionsElement.Out().AddEscapedValue(u"Function", n, FunctionLine(entry, line));
                 }
                 ++n;
             }

@@ -41,12 +41,27 @@ protected:
         return traits_type::not_eof(c);
     }
     int sync() override { return Drain() ? 0 : -1; }
+    /// A block at least as large as the buffer goes to the file as it is,
+    /// after what the buffer holds: the writer hands over blocks of 64 KB.
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        if (count < static_cast<std::streamsize>(m_Buffer.size()))
+            return std::streambuf::xsputn(bytes, count);
+        if (!Drain() || !WriteAll(bytes, static_cast<size_t>(count)))
+            return 0;
+        return count;
+    }
 
 private:
     bool Drain()
     {
-        const char* data = pbase();
-        size_t left = static_cast<size_t>(pptr() - pbase());
+        WriteAll(pbase(), static_cast<size_t>(pptr() - pbase()));
+        setp(m_Buffer.data(), m_Buffer.data() + m_Buffer.size());
+        return !m_Failed;
+    }
+
+    bool WriteAll(const char* data, size_t left)
+    {
         while (left > 0 && !m_Failed) {
             const ssize_t written = ::write(m_Fd, data, left);
             if (written < 0 && errno == EINTR)
@@ -59,7 +74,6 @@ private:
             data += written;
             left -= static_cast<size_t>(written);
         }
-        setp(m_Buffer.data(), m_Buffer.data() + m_Buffer.size());
         return !m_Failed;
     }
 

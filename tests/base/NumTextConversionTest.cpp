@@ -198,7 +198,8 @@ std::u16string StepByStep(const NumListFormat& format, std::u16string_view text,
 // Texts of the characters that matter (digits, both kinds of separators,
 // labels, comments, the placeholder, NUL units) in every format the settings
 // can give and some they should not: the conversions give what the rule's
-// steps give, including the texts they leave alone.
+// steps give, including the texts they leave alone, and a text said to
+// change neither way changes neither way.
 TEST(NumberTextConversion, EveryTextConvertsAsTheStepsOfTheRuleSay)
 {
     const NumListFormat formats[] = {
@@ -226,6 +227,10 @@ TEST(NumberTextConversion, EveryTextConvertsAsTheStepsOfTheRuleSay)
             text += alphabet[next() % alphabet.size()];
         for (const NumListFormat& format : formats) {
             const ZahlFormatObj numbers(format);
+            RVPStr original;
+            original.AppendUnits(text.data(), static_cast<uint32_t>(text.size()));
+            // The save's one look: false only where neither way changes.
+            const bool eitherCouldChange = numbers.EitherCouldChange(original);
             for (const bool toDisplay : {true, false}) {
                 RVPStr converted;
                 converted.AppendUnits(text.data(), static_cast<uint32_t>(text.size()));
@@ -236,8 +241,9 @@ TEST(NumberTextConversion, EveryTextConvertsAsTheStepsOfTheRuleSay)
                 } else {
                     numbers.DisplayToInternal(converted);
                 }
-                if (converted.View() != expected) {
-                    ADD_FAILURE() << U8(RVPStr(text.c_str())) << (toDisplay ? " to display" : " to stored");
+                if (converted.View() != expected || (!eitherCouldChange && expected != text)) {
+                    ADD_FAILURE() << U8(RVPStr(text.c_str())) << (toDisplay ? " to display" : " to stored")
+                                  << (eitherCouldChange ? "" : ", said to change neither way");
                     return;
                 }
             }
