@@ -238,6 +238,14 @@ struct CompiledEntry {
     /// running entry might bear (its text has parameters): with one that
     /// does, the text reads the parameter there, and the form serves not.
     std::vector<std::u16string> m_callNames;
+    /// A call with arguments is made as a Label op because the called
+    /// entry's form could not be written out when this one was built (its
+    /// text still to be rewritten, say): once a form built since can be
+    /// (ParserObj::m_inlinableBuilds moved on from m_inlinableBuildsSeen,
+    /// its value when this build began), this form is built again, so that
+    /// the call is written out as a form built then would write it.
+    bool m_awaitsCallees = false;
+    uint64_t m_inlinableBuildsSeen = 0;
     /// How deep written-out calls nest in its program (0: none); a caller
     /// writes it out while that stays below kMaxInlineDepth.
     int m_inlineDepth = 0;

@@ -539,7 +539,11 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
 {
     std::vector<std::u16string> names;
     const CompiledEntry* called = m_parser.InlinableCallee(n.m_row, m_keepText, m_complex, names);
-    if (!called || called->m_inlineDepth >= CompiledEntry::kMaxInlineDepth ||
+    if (!called) {
+        m_out->m_awaitsCallees = true; // the callee's form may be written out once built again
+        return false;
+    }
+    if (called->m_inlineDepth >= CompiledEntry::kMaxInlineDepth ||
         m_out->m_inlineSites.size() + called->m_inlineSites.size() >= 256)
         return false;
     // The calls in the body are calls while the parameter texts stay these.

@@ -32,7 +32,9 @@
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by
-//    BuildCompiled when its text, the list or the literal table moved).
+//    BuildCompiled when its text, the list or the literal table moved, or
+//    when a call it made as a Label op can be written out now:
+//    CompiledEntry::m_awaitsCallees).
 // 3. The quiet program (CompiledEntry::m_quiet, QuietProgram.cpp): where
 //    the form has one, it is not paused after a failure and the last calls
 //    of its entries still hold (QuietCallsHold), it runs with the calls

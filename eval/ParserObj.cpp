@@ -297,14 +297,18 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
     if (!held)
         held = std::make_unique<CompiledEntry>();
     CompiledEntry& compiled = *held;
-    if (compiled.m_running > 0 || compiled.m_checkedEpoch == m_epoch)
+    const bool calleesMoved = CalleesMayBeWrittenOut(compiled);
+    if (compiled.m_running > 0 || (compiled.m_checkedEpoch == m_epoch && !calleesMoved))
         return &compiled;
     const std::u16string_view text = entry.m_expression.View();
-    if (!compiled.m_built || compiled.m_listCount != m_functions->Count() ||
+    if (!compiled.m_built || calleesMoved || compiled.m_listCount != m_functions->Count() ||
         compiled.m_literalsFull != (m_literalCounter >= 255) ||
         compiled.m_mayBeParameter != (entry.m_paramText.Length() > 0) || compiled.m_text.size() != text.size() ||
         std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
         EntryCompiler compiler(*this, entry, index, keepText, complex);
+        // Counted before: a callee built on the way that can be written
+        // out gets this form built once more.
+        const uint64_t inlinableBuilds = m_inlinableBuilds;
         m_building.push_back(index);
         try {
             compiler.Compile(compiled);
@@ -314,6 +318,9 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         }
         m_building.pop_back();
         compiled.m_build = ++m_builds;
+        compiled.m_inlinableBuildsSeen = inlinableBuilds;
+        if (compiled.m_usable && compiled.m_inlinable)
+            ++m_inlinableBuilds;
     }
     compiled.m_checkedEpoch = m_epoch;
     compiled.m_textOwner = &entry.m_expression;
@@ -372,6 +379,8 @@ const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool c
         return nullptr;
     CpxObj& entry = *std::next(m_functions->begin(), index);
     const CompiledEntry* form = CompiledFor(index, entry, keepText, complex);
+    if (form && CalleesMayBeWrittenOut(*form))
+        form = BuildCompiled(index, entry, keepText, complex);
     if (!form || !form->m_usable || !form->m_inlinable)
         return nullptr;
     ParamsObj split;

@@ -325,7 +325,7 @@ protected:
         if (m_outermostSlot != slot)
             compiled = slot < m_compiled.size() ? m_compiled[slot].get() : nullptr;
         if (compiled && compiled->m_textOwner == &entry.m_expression && compiled->m_listCount == m_functions->Count() &&
-            compiled->m_literalsFull == (m_literalCounter >= 255) &&
+            compiled->m_literalsFull == (m_literalCounter >= 255) && !CalleesMayBeWrittenOut(*compiled) &&
             (StringsStoodSince(compiled->m_checkedEpoch) ||
              (compiled->m_textVersion == entry.m_expression.Version() &&
               compiled->m_paramVersion == entry.m_paramText.Version()))) {
@@ -408,6 +408,15 @@ protected:
     uint64_t m_formsDecimalSeparator = 0;
     /// CompiledFor when the form is still to be made or built again.
     CompiledEntry* BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex);
+    /// A form that makes a call as a Label op for want of a callee's form
+    /// to write out, where a form that can be written out was built since
+    /// (CompiledEntry::m_awaitsCallees): built again at the start of an
+    /// evaluation of its entry and where a caller being built asks for it.
+    bool CalleesMayBeWrittenOut(const CompiledEntry& compiled) const
+    {
+        return compiled.m_awaitsCallees && compiled.m_inlinableBuildsSeen != m_inlinableBuilds;
+    }
+    uint64_t m_inlinableBuilds = 0; // forms built so far that can be written out (CompiledEntry::m_inlinable)
     /// For a caller being built: the form of entry index when its program
     /// can be written out into the caller's (CompiledEntry::m_inlinable),
     /// with the parameter texts a call gives it; null otherwise, and for

@@ -989,6 +989,8 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
         {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](X+1)"}},
         {{u"[g]", u"(t)", u"SQRT([t])"}, {u"[f]", u"", u"[g](X)+[g](X-1)"}},
         {{u"[g]", u"(t)", u"IF([t]>1, [t], 0)"}, {u"[f]", u"", u"[g](X)*2"}},
+        // The call's two branches are rewritten at different points.
+        {{u"[g]", u"(t)", u"IF([t]>1, LN([t]), [t]^2)"}, {u"[f]", u"", u"[g](X)*2+COS(X)"}},
         // History and references to entries: point by point.
         {{u"[s]", u"", u"S(0, X^2)"}},
         {{u"[c]", u"", u"5"}, {u"[f]", u"", u"[c]*X"}},
@@ -1019,6 +1021,23 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
                 }
             }
         }
+    }
+    // A call whose entry could not be written out into the caller until the
+    // reading rewrote both of its branches is written out from then on, and
+    // the points after go the quick way, texts kept or rewritten. A run that
+    // cannot take it stops after its first point: over the points twice, the
+    // first time up to where both branches were read one by one, a caller
+    // never built again takes one run a point (28).
+    std::vector<double> twice = xs;
+    twice.insert(twice.end(), xs.begin(), xs.end());
+    const std::vector<Cpx> noYs(twice.size());
+    const std::vector<double> noHelpers(twice.size());
+    for (bool keepText : {true, false}) {
+        SCOPED_TRACE(keepText ? "branching call, kept" : "branching call, rewritten");
+        const int runs = CompareRunsWithOneByOne<TypeParam>(
+            {{u"[g]", u"(t)", u"IF([t]>1, LN([t]), [t]^2)"}, {u"[f]", u"", u"[g](X)*2+COS(X)"}}, twice, noYs, noHelpers,
+            keepText, static_cast<int>(xs.size()), false);
+        EXPECT_LE(runs, static_cast<int>(xs.size()));
     }
 }
 
