@@ -810,6 +810,39 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
     }
 }
 
+namespace {
+
+// The caller's floating-point state of a round of the two tests below: 0
+// clean, 1 with the divide-by-zero flag up, 2 with overflow unmasked (it
+// would trap inside an evaluation).
+void EnterCallersState(int round)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (round == 1) {
+        volatile double zero = 0.0;
+        volatile double r = 1.0 / zero;
+        (void)r;
+    }
+#ifdef KV_FPU_MXCSR
+    if (round == 2)
+        _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK & ~_MM_MASK_OVERFLOW);
+#endif
+}
+
+// That state is back: the same exceptions masked (masking all again), the
+// caller's flag up and no error flag raised inside.
+void ExpectCallersStateBack(int round)
+{
+#ifdef KV_FPU_MXCSR
+    const unsigned int mask = _MM_GET_EXCEPTION_MASK();
+    _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK);
+    EXPECT_EQ(mask, round == 2 ? _MM_MASK_MASK & ~_MM_MASK_OVERFLOW : _MM_MASK_MASK);
+#endif
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), round == 1 ? FE_DIVBYZERO : 0);
+}
+
+} // namespace
+
 // Point by point, the quick way too, an evaluation leaves the caller's
 // floating-point state as it found it: the flags the caller had up stay up,
 // none raised inside shows (also where the result is a number, as 1/x^4 of
@@ -819,33 +852,17 @@ TYPED_TEST(CompiledForm, PointByPointLeavesTheCallersFloatingPointState)
     const char16_t* texts[] = {u"3*X^3-2*X^2+X-7", u"1/(X*X*X*X)",          u"X*X*X*X-X*X*X*X",
                                u"EXP(X)+LN(X)",    u"IF(X<5, -X, SQRT(X))", u"IF(X*X*X*X>0, 1, 2)"};
     const double xs[] = {2.0, 3.0, 1e100, 4.0, -1.0, 0.0, 1000.0, 5.0};
-    constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     for (const char16_t* text : texts) {
         TypeParam parser;
         FunctionArrObj list;
         FillList(list, {{u"[f]", u"", text}});
         parser.SetFunctionList(&list);
         for (int round = 0; round < 3; ++round) {
-            const bool callersFlag = round == 1;
             for (double x : xs) {
                 SCOPED_TRACE(U8(text) + " x " + std::to_string(x) + " round " + std::to_string(round));
-                std::feclearexcept(FE_ALL_EXCEPT);
-                if (callersFlag) {
-                    volatile double zero = 0.0;
-                    volatile double r = 1.0 / zero;
-                    (void)r;
-                }
-#ifdef KV_FPU_MXCSR
-                if (round == 2)
-                    _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK & ~_MM_MASK_OVERFLOW); // would trap inside
-#endif
+                EnterCallersState(round);
                 EvalEntry(parser, list, 1, x);
-#ifdef KV_FPU_MXCSR
-                const unsigned int mask = _MM_GET_EXCEPTION_MASK();
-                _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK);
-                EXPECT_EQ(mask, round == 2 ? _MM_MASK_MASK & ~_MM_MASK_OVERFLOW : _MM_MASK_MASK);
-#endif
-                EXPECT_EQ(std::fetestexcept(kErrorFlags), callersFlag ? FE_DIVBYZERO : 0);
+                ExpectCallersStateBack(round);
             }
         }
     }
@@ -862,7 +879,6 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
     const char16_t* texts[] = {u"3*X^3-2*X^2+X-7", u"1/(X*X*X*X)", u"X^-3+X^4", u"EXP(X)+LN(X)",
                                u"IF(X<5, -X, SQRT(X))"};
     const double xs[] = {2.0, 3.0, 1e100, 0.0, 4.0, -1.0, 1000.0, 5.0, 0.5};
-    constexpr int kErrorFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
     for (const char16_t* text : texts) {
         for (int round = 0; round < 3; ++round) {
             SCOPED_TRACE(U8(text) + " round " + std::to_string(round));
@@ -877,16 +893,7 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
             std::vector<Outcome> expected;
             for (double x : xs)
                 expected.push_back(EvalEntry(alone, aloneList, 1, x));
-            std::feclearexcept(FE_ALL_EXCEPT);
-            if (round == 1) {
-                volatile double zero = 0.0;
-                volatile double r = 1.0 / zero;
-                (void)r;
-            }
-#ifdef KV_FPU_MXCSR
-            if (round == 2)
-                _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK & ~_MM_MASK_OVERFLOW); // would trap inside
-#endif
+            EnterCallersState(round);
             {
                 const HeldFpuGuard held;
                 EXPECT_TRUE(FpuGuardHeld());
@@ -899,12 +906,7 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
                 }
             }
             EXPECT_FALSE(FpuGuardHeld());
-#ifdef KV_FPU_MXCSR
-            const unsigned int mask = _MM_GET_EXCEPTION_MASK();
-            _MM_SET_EXCEPTION_MASK(_MM_MASK_MASK);
-            EXPECT_EQ(mask, round == 2 ? _MM_MASK_MASK & ~_MM_MASK_OVERFLOW : _MM_MASK_MASK);
-#endif
-            EXPECT_EQ(std::fetestexcept(kErrorFlags), round == 1 ? FE_DIVBYZERO : 0);
+            ExpectCallersStateBack(round);
             std::feclearexcept(FE_ALL_EXCEPT);
         }
     }
