@@ -544,7 +544,7 @@ std::u16string ReadableText(std::u16string_view text, std::u16string_view separa
              (text.substr(end, separator.size()) == separator ||
               (i >= separator.size() && text.substr(i - separator.size(), separator.size()) == separator)));
         if (run.size() > kReadableDigits && !partOfMore)
-            out += ReadableIntegerText(mpz_class(std::string(run.begin(), run.end())));
+            out += ReadableIntegerText(mpz_class(std::string(run.begin(), run.end()), 10));
         else
             out.append(run);
         i = end;

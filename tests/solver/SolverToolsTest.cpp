@@ -240,6 +240,7 @@ TEST(SolverTools, ReadableTextCutsOnlyLongWholeNumbers)
         {u"[a1234567890]+ATAN2(1234567891)", u"[a1234567890]+ATAN2((1E9+234567891))"},
         {u"1E1234567890", u"1E1234567890"}, // an exponent is left to the scanner
         {u"0.1234567891+1", u"0.1234567891+1"}, // so are the decimals of a number
+        {u"[x]+0888888888888", u"[x]+(888E9+888888888)"}, // a leading zero is no octal number
     };
     for (const auto& [text, readable] : cases)
         EXPECT_EQ(Narrow(ReadableText(text, u".")), Narrow(readable)) << Narrow(text);
