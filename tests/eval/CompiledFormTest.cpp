@@ -508,6 +508,11 @@ TYPED_TEST(CompiledForm, BranchingCallsAgreeWithReading)
         {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t)", u"[t]*3"}, {u"[f]", u"", u"IF(X<1, [g](X), [h](X))"}},
         // A branch in the called entry; a division by zero in it for t = 0.
         {{u"[g]", u"(t)", u"IF([t]>1, [t]-1, 1/[t])"}, {u"[f]", u"", u"[g](X)*[g](X-1)"}},
+        // Branches in bodies that compute on their lone argument where it
+        // lies, one body failing (no third argument) beyond 2.
+        {{u"[g]", u"(t)", u"IF([t]>1, 5, -3)"},
+         {u"[h]", u"(t)", u"IF([t]<=2, 0.5)"},
+         {u"[f]", u"", u"[g](X)^2+[h](X+1)*[g](X+1)"}},
         // A call that fails in a branch taken, the same entry called after.
         {{u"[g]", u"(t)", u"SQRT([t])+X"}, {u"[f]", u"", u"IF(X>1, [g](X-2), 0)+[g](1)"}},
         // One entry called in both branches and after them: the last call
@@ -1044,10 +1049,11 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
 }
 
 // Long runs, which the real evaluator makes in batches where a line holds no
-// call made and no history: a batch whose points part at a branch, meet a
-// division by zero, a root of a negative value, an overflow, a power near a
-// rounding boundary or a value that is no number is made point by point, and
-// every run gives what the points one by one give.
+// call made and no history (calls of pure entries made quietly, branches in
+// their bodies too): a batch whose points part at a branch, meet a division
+// by zero, a root of a negative value, an overflow, a power near a rounding
+// boundary or a value that is no number is made point by point, and every
+// run gives what the points one by one give.
 TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
 {
     const std::vector<std::vector<Entry>> lists = {
@@ -1061,6 +1067,17 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
         {{u"[f]", u"", u"IF(X>8, 1)"}}, // no third argument: fails beyond 8
         {{u"[g]", u"(t)", u"[t]^3-2.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X-0.5)"}},
         {{u"[g]", u"(t)", u"1/([t]-2)"}, {u"[f]", u"", u"[g](X)*[g](Y)"}},
+        // Branches in the bodies of calls: parting at 1 and 2.3, failing
+        // below 0 (the logarithm), at 1.25 and between 3 and 4.5 (a root of
+        // a negative value), an entry called with its lone argument; a body
+        // that reads X in one of its branches only (flag 4 as its points
+        // leave it).
+        {{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[f]", u"", u"[h](X)*2+COS(X)"}},
+        {{u"[g]", u"(t)", u"IF([t]<3, 1/([t]-1.25), SQRT([t]-4.5))"},
+         {u"[h]", u"(t, u)", u"IF([t]<[u], [t], [u]^3)"},
+         {u"[k]", u"(t)", u"IF([t]>2.3, 5, -3)"},
+         {u"[f]", u"", u"[g](X)+[h](X, 2)*[k](X)-[h](Y, HI)+[k](X+1)"}},
+        {{u"[g]", u"(t)", u"IF([t]>2, X*[t], [t])"}, {u"[f]", u"", u"[g](X)+[g](3-X)"}},
     };
     std::vector<double> xs;
     std::vector<Cpx> ys;
@@ -1100,6 +1117,10 @@ TYPED_TEST(CompiledForm, RunsAheadShowNothingButTheirValues)
         {{{u"[g]", u"(t)", u"[t]^3-2.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X-0.5)"}}, true},
         {{{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t)", u"[t]*3"}, {u"[f]", u"", u"IF(SIN(X*20), [g](X), [h](X))"}},
          false},
+        // A branch inside the called body makes the same calls at every
+        // point; one that reads X there does not leave the entries alike.
+        {{{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[f]", u"", u"[h](X)*2+COS(X)"}}, true},
+        {{{u"[g]", u"(t)", u"IF([t]>2, X*[t], [t])"}, {u"[f]", u"", u"[g](X)+1"}}, false},
         {{{u"[s]", u"", u"S(0, X^2)"}}, false}, // history: point by point
     };
     std::vector<double> xs;
