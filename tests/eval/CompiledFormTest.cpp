@@ -921,11 +921,13 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
 // when perPoint) over xs of the last of entries against as many evaluations
 // one by one: each value, the failure that ends a run, and what the entries
 // hold after its last point; a run may end early, and goes on from there.
-// The number of runs made.
+// change (where given) is made to both lists before the first run from
+// point changeAt on. The number of runs made (from the change on, where one
+// is made).
 template <typename P>
 int CompareRunsWithOneByOne(const std::vector<Entry>& entries, const std::vector<double>& xs,
                             const std::vector<Cpx>& ys, const std::vector<double>& helpers, bool keepText, int chunk,
-                            bool perPoint)
+                            bool perPoint, void (*change)(FunctionArrObj&) = nullptr, int changeAt = 0)
 {
     const int n = static_cast<int>(xs.size());
     FunctionArrObj oneList;
@@ -942,6 +944,14 @@ int CompareRunsWithOneByOne(const std::vector<Entry>& entries, const std::vector
     int i = 0;
     int runs = 0;
     while (i < n) {
+        if (change && i >= changeAt) {
+            for (FunctionArrObj* list : {&oneList, &runList}) {
+                change(*list);
+                list->Goto(entry);
+            }
+            change = nullptr;
+            runs = 0;
+        }
         std::vector<Cpx> values(static_cast<size_t>(chunk)); // a failing point leaves its value as it was
         ParserObj::FehlerRec runError;
         const int count = std::min(chunk, n - i);
@@ -1045,6 +1055,36 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
             {{u"[g]", u"(t)", u"IF([t]>1, LN([t]), [t]^2)"}, {u"[f]", u"", u"[g](X)*2+COS(X)"}}, twice, noYs, noHelpers,
             keepText, static_cast<int>(xs.size()), false);
         EXPECT_LE(runs, static_cast<int>(xs.size()));
+    }
+    // A caller whose calls are written out is built again once the entry it
+    // calls was edited: the first run after the edit makes the call as a
+    // Label op's and stops after its first point, the next builds the caller
+    // again (and one more run finds the strings it split standing, one more
+    // the branch rewritten); the points after go the quick way. A caller
+    // never built again takes a run for almost every point (13 of 14).
+    const struct {
+        std::vector<Entry> entries;
+        void (*edit)(FunctionArrObj&);
+    } edited[] = {
+        {{{u"[g]", u"(t)", u"IF([t]>1, LN([t]), [t]^2)"}, {u"[f]", u"", u"[g](X)*2+COS(X)"}},
+         [](FunctionArrObj& list) {
+             list.Goto(1);
+             list.Current().m_expression.Assign(u"IF([t]>1, LN([t]), [t]^2+1)");
+         }},
+        {{{u"[q]", u"(u)", u"[u]^3-2.5*[u]"}, {u"[r]", u"", u"[q](X)+[q](X-0.5)"}},
+         [](FunctionArrObj& list) {
+             list.Goto(1);
+             list.Current().m_expression.Assign(u"[u]^3-2.5*[u]+1");
+         }},
+    };
+    for (const auto& e : edited) {
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(U8(e.entries.back().text) + (keepText ? " edited, kept" : " edited, rewritten"));
+            const int runs = CompareRunsWithOneByOne<TypeParam>(e.entries, twice, noYs, noHelpers, keepText,
+                                                                static_cast<int>(xs.size()), false, e.edit,
+                                                                static_cast<int>(xs.size()));
+            EXPECT_LE(runs, 4);
+        }
     }
 }
 
