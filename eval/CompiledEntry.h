@@ -314,9 +314,11 @@ struct CompiledEntry {
     };
     std::vector<QuietCall> m_quietCalls;
     int m_quietSteps = 0; // the most it makes where it branches
-    /// It branches: which calls it makes shows as it runs (each checks its
-    /// entry, and notes that it was made), and their records hold the
-    /// last one made of each entry.
+    /// It branches where that shows (outside the bodies of its calls, or in
+    /// a body that reads a variable): which calls it makes, and which of
+    /// them read one, shows as it runs (each checks its entry, and notes
+    /// that it was made), and their records hold the last one made of each
+    /// entry. A branch inside a body that reads none changes neither.
     bool m_quietBranches = false;
     static constexpr int kQuietRecords = 16;
 };

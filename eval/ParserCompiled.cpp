@@ -33,8 +33,9 @@
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by
 //    BuildCompiled when its text, the list or the literal table moved, or
-//    when a call it made as a Label op can be written out now:
-//    CompiledEntry::m_awaitsCallees).
+//    for its callees (ParserObj::CalleesMoved): a call it made as a Label
+//    op can be written out now (CompiledEntry::m_awaitsCallees), or a form
+//    it wrote out was built again since).
 // 3. The quiet program (CompiledEntry::m_quiet, QuietProgram.cpp): where
 //    the form has one, it is not paused after a failure and the last calls
 //    of its entries still hold (QuietCallsHold), it runs with the calls

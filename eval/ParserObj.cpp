@@ -297,7 +297,7 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
     if (!held)
         held = std::make_unique<CompiledEntry>();
     CompiledEntry& compiled = *held;
-    const bool calleesMoved = CalleesMayBeWrittenOut(compiled);
+    const bool calleesMoved = compiled.m_built && CalleesMoved(compiled, keepText);
     if (compiled.m_running > 0 || (compiled.m_checkedEpoch == m_epoch && !calleesMoved))
         return &compiled;
     const std::u16string_view text = entry.m_expression.View();
@@ -379,7 +379,7 @@ const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool c
         return nullptr;
     CpxObj& entry = *std::next(m_functions->begin(), index);
     const CompiledEntry* form = CompiledFor(index, entry, keepText, complex);
-    if (form && CalleesMayBeWrittenOut(*form))
+    if (form && CalleesMoved(*form, keepText))
         form = BuildCompiled(index, entry, keepText, complex);
     if (!form || !form->m_usable || !form->m_inlinable)
         return nullptr;

@@ -325,7 +325,7 @@ protected:
         if (m_outermostSlot != slot)
             compiled = slot < m_compiled.size() ? m_compiled[slot].get() : nullptr;
         if (compiled && compiled->m_textOwner == &entry.m_expression && compiled->m_listCount == m_functions->Count() &&
-            compiled->m_literalsFull == (m_literalCounter >= 255) && !CalleesMayBeWrittenOut(*compiled) &&
+            compiled->m_literalsFull == (m_literalCounter >= 255) && !CalleesMoved(*compiled, keepText) &&
             (StringsStoodSince(compiled->m_checkedEpoch) ||
              (compiled->m_textVersion == entry.m_expression.Version() &&
               compiled->m_paramVersion == entry.m_paramText.Version()))) {
@@ -415,6 +415,26 @@ protected:
     bool CalleesMayBeWrittenOut(const CompiledEntry& compiled) const
     {
         return compiled.m_awaitsCallees && compiled.m_inlinableBuildsSeen != m_inlinableBuilds;
+    }
+    /// A form whose program writes out a form built again since (its
+    /// entry's text edited, say): its calls of that entry would be made as
+    /// Label ops' from then on, right but slow. Built again as
+    /// CalleesMayBeWrittenOut has it, so that the calls are written out as
+    /// a form built now writes them.
+    bool WritesOutOlderForms(const CompiledEntry& compiled, bool keepText) const
+    {
+        for (const CompiledEntry::InlineTarget& target : compiled.m_inlineTargets) {
+            const size_t slot = static_cast<size_t>(target.m_row) * 2 + (keepText ? 1 : 0);
+            const CompiledEntry* now = slot < m_compiled.size() ? m_compiled[slot].get() : nullptr;
+            if (now != target.m_form || now->m_build != target.m_build)
+                return true;
+        }
+        return false;
+    }
+    /// Either: the form is to be built again for its callees' sake.
+    bool CalleesMoved(const CompiledEntry& compiled, bool keepText) const
+    {
+        return CalleesMayBeWrittenOut(compiled) || WritesOutOlderForms(compiled, keepText);
     }
     uint64_t m_inlinableBuilds = 0; // forms built so far that can be written out (CompiledEntry::m_inlinable)
     /// For a caller being built: the form of entry index when its program

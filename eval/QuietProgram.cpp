@@ -230,6 +230,9 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     auto targetOf = [&](const ProgramOp& op) { return compiled.m_inlineSites[op.m_sub].m_target; };
     // The entries called (one target each), the last call of each and
     // whether their bodies read a variable; whether the program branches.
+    // A branch inside a body changes neither which calls are made nor the
+    // steps; it counts only where the body reads a variable, as whether
+    // the called entry gets flag 4 then shows as the body runs.
     struct Use {
         int target;
         size_t lastReturn;
@@ -239,6 +242,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     bool branches = false;
     bool inBody = false;
     bool bodyReads = false;
+    bool bodyBranches = false;
     for (size_t i = 0; i < end; ++i) {
         const ProgramOp& op = program[i];
         if (op.m_code == ProgramOp::InlineCall) {
@@ -246,10 +250,12 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                 return;
             inBody = true;
             bodyReads = false;
+            bodyBranches = false;
         } else if (op.m_code == ProgramOp::InlineReturn) {
             if (!inBody)
                 return;
             inBody = false;
+            branches = branches || (bodyBranches && bodyReads);
             const int target = targetOf(op);
             const int row = compiled.m_inlineTargets[static_cast<size_t>(target)].m_row;
             auto use = std::find_if(uses.begin(), uses.end(), [target](const Use& u) { return u.target == target; });
@@ -265,7 +271,11 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                 use->reads = use->reads || bodyReads;
             }
         } else if (Branch(op)) {
-            branches = true;
+            if (inBody)
+                bodyBranches = true;
+            else
+                branches = true;
+            bodyReads = bodyReads || (inBody && ReadingVariable(op));
         } else if (!Quiet(op, inBody)) {
             return;
         } else {
@@ -321,9 +331,15 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     int steps = 0;
     inBody = false;
     int bodyCall = 0; // where the program branches: the QuietCall of the body, from 1
+    // A jump may land on an op that leaves nothing in the quiet program
+    // (the end of a body that computes in place, where a branch of the
+    // body ends): the next op made stands where it lands.
+    bool carried = false;
     for (size_t i = 0; i < end; ++i) {
         const ProgramOp& op = program[i];
         newAt[i] = out.Size();
+        const bool lands = landing[i] || carried;
+        carried = false;
         if (op.m_code == ProgramOp::InlineCall) {
             ++steps;
             inBody = true;
@@ -333,7 +349,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                 ProgramOp hold;
                 hold.m_code = ProgramOp::QuietHold;
                 hold.m_a = targetOf(op);
-                out.Push(hold, landing[i]);
+                out.Push(hold, lands);
                 continue;
             }
             const size_t back = static_cast<size_t>(compiled.m_inlineSites[op.m_sub].m_return);
@@ -342,10 +358,13 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             bool lone = op.m_c == 1 && program[i + 1].m_code == ProgramOp::ParameterAt && program[i + 1].m_c == 0;
             for (size_t j = i + 2; lone && j < back; ++j)
                 lone = program[j].m_code != ProgramOp::ParameterAt;
+            carried = lands;
             if (lone) {
                 inPlace[back] = true;
-                if (recordAt[back] >= 0)
-                    out.PushRecord(RecordOp(recordAt[back]), landing[i]);
+                if (recordAt[back] >= 0) {
+                    out.PushRecord(RecordOp(recordAt[back]), lands);
+                    carried = false;
+                }
                 ++i; // past the parameter
             }
             continue;
@@ -354,7 +373,9 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             inBody = false;
             if (inPlace[i]) {
                 if (recordAt[i] >= 0)
-                    out.PushRecord(RecordOp(recordAt[i] + 1), landing[i]);
+                    out.PushRecord(RecordOp(recordAt[i] + 1), lands);
+                else
+                    carried = lands;
             } else {
                 ProgramOp quietReturn;
                 quietReturn.m_code = ProgramOp::QuietReturn;
@@ -366,17 +387,17 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                 } else {
                     quietReturn.m_a = recordAt[i];
                 }
-                out.Push(quietReturn, landing[i]);
+                out.Push(quietReturn, lands);
             }
             continue;
         }
         if (inBody && ReadingVariable(op))
-            out.AppendInBody(op, landing[i], bodyCall);
+            out.AppendInBody(op, lands, bodyCall);
         else
-            out.Append(op, landing[i]);
+            out.Append(op, lands);
     }
     newAt[end] = out.Size();
-    out.Push(program[end], landing[end]);
+    out.Push(program[end], landing[end] || carried);
     for (ProgramOp& op : quiet->m_program) {
         if (op.m_code == ProgramOp::Jump)
             op.m_a = newAt[static_cast<size_t>(op.m_a)];

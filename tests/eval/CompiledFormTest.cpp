@@ -508,6 +508,11 @@ TYPED_TEST(CompiledForm, BranchingCallsAgreeWithReading)
         {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t)", u"[t]*3"}, {u"[f]", u"", u"IF(X<1, [g](X), [h](X))"}},
         // A branch in the called entry; a division by zero in it for t = 0.
         {{u"[g]", u"(t)", u"IF([t]>1, [t]-1, 1/[t])"}, {u"[f]", u"", u"[g](X)*[g](X-1)"}},
+        // Branches in bodies that compute on their lone argument where it
+        // lies, one body failing (no third argument) beyond 2.
+        {{u"[g]", u"(t)", u"IF([t]>1, 5, -3)"},
+         {u"[h]", u"(t)", u"IF([t]<=2, 0.5)"},
+         {u"[f]", u"", u"[g](X)^2+[h](X+1)*[g](X+1)"}},
         // A call that fails in a branch taken, the same entry called after.
         {{u"[g]", u"(t)", u"SQRT([t])+X"}, {u"[f]", u"", u"IF(X>1, [g](X-2), 0)+[g](1)"}},
         // One entry called in both branches and after them: the last call
@@ -916,11 +921,13 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
 // when perPoint) over xs of the last of entries against as many evaluations
 // one by one: each value, the failure that ends a run, and what the entries
 // hold after its last point; a run may end early, and goes on from there.
-// The number of runs made.
+// change (where given) is made to both lists before the first run from
+// point changeAt on. The number of runs made (from the change on, where one
+// is made).
 template <typename P>
 int CompareRunsWithOneByOne(const std::vector<Entry>& entries, const std::vector<double>& xs,
                             const std::vector<Cpx>& ys, const std::vector<double>& helpers, bool keepText, int chunk,
-                            bool perPoint)
+                            bool perPoint, void (*change)(FunctionArrObj&) = nullptr, int changeAt = 0)
 {
     const int n = static_cast<int>(xs.size());
     FunctionArrObj oneList;
@@ -937,6 +944,14 @@ int CompareRunsWithOneByOne(const std::vector<Entry>& entries, const std::vector
     int i = 0;
     int runs = 0;
     while (i < n) {
+        if (change && i >= changeAt) {
+            for (FunctionArrObj* list : {&oneList, &runList}) {
+                change(*list);
+                list->Goto(entry);
+            }
+            change = nullptr;
+            runs = 0;
+        }
         std::vector<Cpx> values(static_cast<size_t>(chunk)); // a failing point leaves its value as it was
         ParserObj::FehlerRec runError;
         const int count = std::min(chunk, n - i);
@@ -1041,13 +1056,44 @@ TYPED_TEST(CompiledForm, RunOfPointsEvaluatesAsOneByOne)
             keepText, static_cast<int>(xs.size()), false);
         EXPECT_LE(runs, static_cast<int>(xs.size()));
     }
+    // A caller whose calls are written out is built again once the entry it
+    // calls was edited: the first run after the edit makes the call as a
+    // Label op's and stops after its first point, the next builds the caller
+    // again (and one more run finds the strings it split standing, one more
+    // the branch rewritten); the points after go the quick way. A caller
+    // never built again takes a run for almost every point (13 of 14).
+    const struct {
+        std::vector<Entry> entries;
+        void (*edit)(FunctionArrObj&);
+    } edited[] = {
+        {{{u"[g]", u"(t)", u"IF([t]>1, LN([t]), [t]^2)"}, {u"[f]", u"", u"[g](X)*2+COS(X)"}},
+         [](FunctionArrObj& list) {
+             list.Goto(1);
+             list.Current().m_expression.Assign(u"IF([t]>1, LN([t]), [t]^2+1)");
+         }},
+        {{{u"[q]", u"(u)", u"[u]^3-2.5*[u]"}, {u"[r]", u"", u"[q](X)+[q](X-0.5)"}},
+         [](FunctionArrObj& list) {
+             list.Goto(1);
+             list.Current().m_expression.Assign(u"[u]^3-2.5*[u]+1");
+         }},
+    };
+    for (const auto& e : edited) {
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(U8(e.entries.back().text) + (keepText ? " edited, kept" : " edited, rewritten"));
+            const int runs = CompareRunsWithOneByOne<TypeParam>(e.entries, twice, noYs, noHelpers, keepText,
+                                                                static_cast<int>(xs.size()), false, e.edit,
+                                                                static_cast<int>(xs.size()));
+            EXPECT_LE(runs, 4);
+        }
+    }
 }
 
 // Long runs, which the real evaluator makes in batches where a line holds no
-// call made and no history: a batch whose points part at a branch, meet a
-// division by zero, a root of a negative value, an overflow, a power near a
-// rounding boundary or a value that is no number is made point by point, and
-// every run gives what the points one by one give.
+// call made and no history (calls of pure entries made quietly, branches in
+// their bodies too): a batch whose points part at a branch, meet a division
+// by zero, a root of a negative value, an overflow, a power near a rounding
+// boundary or a value that is no number is made point by point, and every
+// run gives what the points one by one give.
 TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
 {
     const std::vector<std::vector<Entry>> lists = {
@@ -1061,6 +1107,17 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
         {{u"[f]", u"", u"IF(X>8, 1)"}}, // no third argument: fails beyond 8
         {{u"[g]", u"(t)", u"[t]^3-2.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X-0.5)"}},
         {{u"[g]", u"(t)", u"1/([t]-2)"}, {u"[f]", u"", u"[g](X)*[g](Y)"}},
+        // Branches in the bodies of calls: parting at 1 and 2.3, failing
+        // below 0 (the logarithm), at 1.25 and between 3 and 4.5 (a root of
+        // a negative value), an entry called with its lone argument; a body
+        // that reads X in one of its branches only (flag 4 as its points
+        // leave it).
+        {{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[f]", u"", u"[h](X)*2+COS(X)"}},
+        {{u"[g]", u"(t)", u"IF([t]<3, 1/([t]-1.25), SQRT([t]-4.5))"},
+         {u"[h]", u"(t, u)", u"IF([t]<[u], [t], [u]^3)"},
+         {u"[k]", u"(t)", u"IF([t]>2.3, 5, -3)"},
+         {u"[f]", u"", u"[g](X)+[h](X, 2)*[k](X)-[h](Y, HI)+[k](X+1)"}},
+        {{u"[g]", u"(t)", u"IF([t]>2, X*[t], [t])"}, {u"[f]", u"", u"[g](X)+[g](3-X)"}},
     };
     std::vector<double> xs;
     std::vector<Cpx> ys;
@@ -1100,6 +1157,10 @@ TYPED_TEST(CompiledForm, RunsAheadShowNothingButTheirValues)
         {{{u"[g]", u"(t)", u"[t]^3-2.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X-0.5)"}}, true},
         {{{u"[g]", u"(t)", u"[t]^2+1"}, {u"[h]", u"(t)", u"[t]*3"}, {u"[f]", u"", u"IF(SIN(X*20), [g](X), [h](X))"}},
          false},
+        // A branch inside the called body makes the same calls at every
+        // point; one that reads X there does not leave the entries alike.
+        {{{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[f]", u"", u"[h](X)*2+COS(X)"}}, true},
+        {{{u"[g]", u"(t)", u"IF([t]>2, X*[t], [t])"}, {u"[f]", u"", u"[g](X)+1"}}, false},
         {{{u"[s]", u"", u"S(0, X^2)"}}, false}, // history: point by point
     };
     std::vector<double> xs;
