@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <memory>
@@ -118,65 +119,58 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
         if (end != std::streampos(-1) && end >= here && end - here < kBlockSize)
             blockSize = static_cast<std::streamsize>(end - here) + 1;
     }
-    const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(blockSize)]);
-    const std::span<char> block(buffer.get(), static_cast<size_t>(blockSize));
-    in.read(block.data(), blockSize);
-    std::streamsize got = in.gcount();
-    // Expat knows "UTF-8" by that name only; the other names the writer
-    // takes for UTF-8 ("utf8") are read as UTF-8 too.
-    const std::string_view start(block.data(), static_cast<size_t>(got));
-    const std::string_view declared = DeclaredEncoding(start);
-    const bool utf8Alias = !declared.empty() && IsUtf8EncodingName(declared);
-    // Without a byte-order mark of UTF-16 (or its zero bytes around "<"),
-    // the input is UTF-8 unless its declaration names another encoding,
-    // which the declaration's handler sees before any element.
-    m_mayRenew = start.size() >= 2 && start[0] != 0 && start[1] != 0 && start.substr(0, 2) != "\xFE\xFF" &&
-        start.substr(0, 2) != "\xFF\xFE";
-    if (!CreateParser(utf8Alias ? "UTF-8" : nullptr)) {
-        errorText = u"out of memory";
-        errorLine = 0;
+    const auto fail = [&](const char16_t* text, int line) {
+        errorText = text;
+        errorLine = line;
         return false;
-    }
-
+    };
+    if (!CreateParser(nullptr))
+        return fail(u"out of memory", 0);
+    // Each block is read straight into the parser's buffer: no copy of the
+    // file passes through a buffer of ours.
     for (bool first = true;; first = false) {
-        if (!first) {
-            in.read(block.data(), blockSize);
-            got = in.gcount();
-        }
+        char* room = static_cast<char*>(XML_GetBuffer(m_parser, static_cast<int>(blockSize)));
+        if (!room)
+            return fail(u"out of memory", CurrentLine());
+        in.read(room, blockSize);
+        const std::streamsize got = in.gcount();
         const bool last = got < blockSize;
-        if (in.bad()) {
-            errorText = u"read error";
+        if (in.bad())
+            return fail(u"read error", CurrentLine());
+        m_block = std::span<const char>(room, static_cast<size_t>(got));
+        if (first) {
+            // Expat knows "UTF-8" by that name only; the other names the
+            // writer takes for UTF-8 ("utf8") are read as UTF-8 too.
+            const std::string_view start(room, static_cast<size_t>(got));
+            const std::string_view declared = DeclaredEncoding(start);
+            if (!declared.empty() && IsUtf8EncodingName(declared))
+                XML_SetEncoding(m_parser, "UTF-8");
+            // Without a byte-order mark of UTF-16 (or its zero bytes around
+            // "<"), the input is UTF-8 unless its declaration names another
+            // encoding, which the declaration's handler sees before any
+            // element.
+            m_mayRenew = start.size() >= 2 && start[0] != 0 && start[1] != 0 && start.substr(0, 2) != "\xFE\xFF" &&
+                start.substr(0, 2) != "\xFF\xFE";
+        }
+        XML_Status status = XML_ParseBuffer(m_parser, static_cast<int>(got), last);
+        while (status == XML_STATUS_SUSPENDED && m_renewing) {
+            if (!Renew())
+                return fail(u"out of memory", m_renewLine);
+            status = XML_ParseBuffer(m_parser, static_cast<int>(m_block.size()), last);
+        }
+        if (status == XML_STATUS_ERROR) {
+            const XML_Error code = XML_GetErrorCode(m_parser);
+            m_endedEarly = last && m_abortMessage.empty() &&
+                (code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN || code == XML_ERROR_PARTIAL_CHAR ||
+                 code == XML_ERROR_UNCLOSED_CDATA_SECTION);
+            if (m_abortMessage.empty())
+                errorText = FromUtf8(XML_ErrorString(code));
+            else
+                errorText = FromUtf8(m_abortMessage.c_str());
             errorLine = CurrentLine();
             return false;
         }
-        m_block = std::span<const char>(block.data(), static_cast<size_t>(got));
-        size_t from = 0;
-        for (;;) {
-            const XML_Status status =
-                XML_Parse(m_parser, block.data() + from, static_cast<int>(static_cast<size_t>(got) - from), last);
-            if (status == XML_STATUS_SUSPENDED && m_renewing) {
-                from = m_renewAt;
-                if (Renew())
-                    continue;
-                errorText = u"out of memory";
-                errorLine = m_renewLine;
-                return false;
-            }
-            if (status == XML_STATUS_ERROR) {
-                const XML_Error code = XML_GetErrorCode(m_parser);
-                m_endedEarly = last && m_abortMessage.empty() &&
-                    (code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN ||
-                     code == XML_ERROR_PARTIAL_CHAR || code == XML_ERROR_UNCLOSED_CDATA_SECTION);
-                if (m_abortMessage.empty())
-                    errorText = FromUtf8(XML_ErrorString(code));
-                else
-                    errorText = FromUtf8(m_abortMessage.c_str());
-                errorLine = CurrentLine();
-                return false;
-            }
-            break;
-        }
-        m_blockStart += got;
+        m_blockStart += static_cast<int64_t>(m_block.size());
         if (last)
             break;
     }
@@ -221,15 +215,26 @@ void KVXmlParsingContext::RenewWhenGrown()
 bool KVXmlParsingContext::Renew()
 {
     m_renewing = false;
+    // The rest of the block lies in the old parser's buffer, which goes
+    // with it and with the arena's chunks.
+    m_renewRest.assign(m_block.data() + m_renewAt, m_block.size() - m_renewAt);
     XML_ParserFree(m_parser);
     m_parser = nullptr;
     m_arena.Recycle();
     if (!CreateParser("UTF-8"))
         return false;
-    m_indexOffset = m_blockStart + static_cast<int64_t>(m_renewAt) - static_cast<int64_t>(m_renewPrefix.size());
+    m_blockStart += static_cast<int64_t>(m_renewAt);
+    m_indexOffset = m_blockStart - static_cast<int64_t>(m_renewPrefix.size());
     m_lineOffset = m_renewLine - 1;
-    return XML_Parse(m_parser, m_renewPrefix.data(), static_cast<int>(m_renewPrefix.size()), XML_FALSE) ==
-        XML_STATUS_OK;
+    if (XML_Parse(m_parser, m_renewPrefix.data(), static_cast<int>(m_renewPrefix.size()), XML_FALSE) != XML_STATUS_OK)
+        return false;
+    char* room = static_cast<char*>(XML_GetBuffer(m_parser, static_cast<int>(m_renewRest.size())));
+    if (!room)
+        return false;
+    std::memcpy(room, m_renewRest.data(), m_renewRest.size());
+    m_block = std::span<const char>(room, m_renewRest.size());
+    std::string().swap(m_renewRest); // not held while the parse goes on
+    return true;
 }
 
 KVXmlNode* KVXmlParsingContext::NewNode(int type)

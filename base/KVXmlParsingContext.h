@@ -45,7 +45,7 @@ public:
     /// error (the program's files nest a few levels).
     static constexpr int kMaxDepth = 256;
     /// Bytes of name records after which the parser is renewed.
-    static constexpr size_t kRenewAfter = size_t(1) << 17;
+    static constexpr size_t kRenewAfter = size_t(1) << 16;
 
     explicit KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget);
     ~KVXmlParsingContext();
@@ -85,7 +85,8 @@ private:
     /// it, when the records have grown and the file allows it.
     void RenewWhenGrown();
     /// Frees the parser and makes the fresh one, given the open elements'
-    /// start tags; false when it cannot be made.
+    /// start tags, with the rest of the block in its buffer (m_block);
+    /// false when it cannot be made.
     bool Renew();
 
     void StartElement(const XML_Char* name, const XML_Char** attributes);
@@ -147,5 +148,6 @@ private:
     int m_renewLine = 0; // the line it starts on
     bool m_renewing = false; // a fresh parser was asked for
     std::string m_renewPrefix; // the open elements' start tags
+    std::string m_renewRest; // the block's bytes behind the renewal
     int m_skipStarts = 0; // start tags of the prefix still to come
 };
