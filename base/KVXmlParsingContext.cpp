@@ -138,6 +138,8 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
         if (in.bad())
             return fail(u"read error", CurrentLine());
         m_block = std::span<const char>(room, static_cast<size_t>(got));
+        if (m_streamingTarget)
+            m_streamingTarget->OnXmlBlockRead(std::string_view(room, static_cast<size_t>(got)), last);
         if (first) {
             // Expat knows "UTF-8" by that name only; the other names the
             // writer takes for UTF-8 ("utf8") are read as UTF-8 too.
