@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <string_view>
+
 class KVXmlDocument;
 class RVPStr;
 
@@ -37,6 +39,14 @@ public:
     {
         (void)name;
         return false;
+    }
+    /// Called during KVXmlDocument::Load with every block the parser reads,
+    /// before any of its events; last is true for the block the input ends
+    /// with.
+    virtual void OnXmlBlockRead(std::string_view bytes, bool last)
+    {
+        (void)bytes;
+        (void)last;
     }
     /// With TakesElements: called once per element taken, in file order.
     /// partial holds the root (with its properties), the element below it

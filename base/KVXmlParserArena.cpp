@@ -40,9 +40,19 @@ KVXmlParserArena::KVXmlParserArena()
 
 KVXmlParserArena::~KVXmlParserArena()
 {
+    Recycle();
+    t_arena = m_previous;
+}
+
+void KVXmlParserArena::Recycle()
+{
     for (const Chunk& chunk : m_chunks)
         std::free(reinterpret_cast<void*>(chunk.start));
-    t_arena = m_previous;
+    m_chunks.clear();
+    m_chunkBytes = 0;
+    m_nextChunk = kFirstChunk;
+    m_next = nullptr;
+    m_end = nullptr;
 }
 
 const KVXmlParserArena::Chunk* KVXmlParserArena::ChunkOf(const void* block) const

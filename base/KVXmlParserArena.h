@@ -47,7 +47,11 @@ public:
     void* Reallocate(void* block, size_t size);
     void Free(void* block);
 
-    /// Bytes of chunks held, for tests.
+    /// Gives every chunk back at once, for the next parser to start afresh.
+    /// The parser that used them must already be freed.
+    void Recycle();
+
+    /// Bytes of chunks held: how much the parser's records have grown.
     size_t ChunkBytes() const { return m_chunkBytes; }
 
 private:

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <cstring>
 #include <istream>
 #include <iterator>
 #include <memory>
@@ -83,6 +84,28 @@ void KVXmlParsingContext::Guarded(void* data, F&& body)
     }
 }
 
+bool KVXmlParsingContext::CreateParser(const XML_Char* encoding)
+{
+    m_parser = XML_ParserCreate_MM(encoding, m_arena.Suite(), nullptr);
+    if (!m_parser)
+        return false;
+    XML_SetUserData(m_parser, this);
+    XML_SetElementHandler(m_parser, OnXmlStartElement, OnXmlEndElement);
+    XML_SetCdataSectionHandler(m_parser, OnXmlStartCData, OnXmlEndCData);
+    XML_SetCharacterDataHandler(m_parser, OnXmlCharacterData);
+    XML_SetCommentHandler(m_parser, OnXmlComment);
+    XML_SetXmlDeclHandler(m_parser, OnXmlDeclaration);
+    XML_SetUnknownEncodingHandler(m_parser, OnXmlUnknownEncoding, this);
+    XML_SetStartDoctypeDeclHandler(m_parser, OnXmlStartDoctype);
+    return true;
+}
+
+int KVXmlParsingContext::CurrentLine() const
+{
+    const XML_Size line = XML_GetCurrentLineNumber(m_parser) + static_cast<XML_Size>(m_lineOffset);
+    return line > static_cast<XML_Size>(INT32_MAX) ? INT32_MAX : static_cast<int>(line);
+}
+
 bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorLine)
 {
     // A stream shorter than a block is read into a block of its size (plus
@@ -96,40 +119,48 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
         if (end != std::streampos(-1) && end >= here && end - here < kBlockSize)
             blockSize = static_cast<std::streamsize>(end - here) + 1;
     }
-    const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(blockSize)]);
-    const std::span<char> block(buffer.get(), static_cast<size_t>(blockSize));
-    in.read(block.data(), blockSize);
-    std::streamsize got = in.gcount();
-    // Expat knows "UTF-8" by that name only; the other names the writer
-    // takes for UTF-8 ("utf8") are read as UTF-8 too.
-    const std::string_view declared = DeclaredEncoding(std::string_view(block.data(), static_cast<size_t>(got)));
-    const bool utf8Alias = !declared.empty() && IsUtf8EncodingName(declared);
-    m_parser = XML_ParserCreate_MM(utf8Alias ? "UTF-8" : nullptr, m_arena.Suite(), nullptr);
-    if (!m_parser) {
-        errorText = u"out of memory";
-        errorLine = 0;
+    const auto fail = [&](const char16_t* text, int line) {
+        errorText = text;
+        errorLine = line;
         return false;
-    }
-    XML_SetUserData(m_parser, this);
-    XML_SetElementHandler(m_parser, OnXmlStartElement, OnXmlEndElement);
-    XML_SetCdataSectionHandler(m_parser, OnXmlStartCData, OnXmlEndCData);
-    XML_SetCharacterDataHandler(m_parser, OnXmlCharacterData);
-    XML_SetCommentHandler(m_parser, OnXmlComment);
-    XML_SetXmlDeclHandler(m_parser, OnXmlDeclaration);
-    XML_SetUnknownEncodingHandler(m_parser, OnXmlUnknownEncoding, this);
-
+    };
+    if (!CreateParser(nullptr))
+        return fail(u"out of memory", 0);
+    // Each block is read straight into the parser's buffer: no copy of the
+    // file passes through a buffer of ours.
     for (bool first = true;; first = false) {
-        if (!first) {
-            in.read(block.data(), blockSize);
-            got = in.gcount();
-        }
+        char* room = static_cast<char*>(XML_GetBuffer(m_parser, static_cast<int>(blockSize)));
+        if (!room)
+            return fail(u"out of memory", CurrentLine());
+        in.read(room, blockSize);
+        const std::streamsize got = in.gcount();
         const bool last = got < blockSize;
-        if (in.bad()) {
-            errorText = u"read error";
-            errorLine = static_cast<int>(XML_GetCurrentLineNumber(m_parser));
-            return false;
+        if (in.bad())
+            return fail(u"read error", CurrentLine());
+        m_block = std::span<const char>(room, static_cast<size_t>(got));
+        if (m_streamingTarget)
+            m_streamingTarget->OnXmlBlockRead(std::string_view(room, static_cast<size_t>(got)), last);
+        if (first) {
+            // Expat knows "UTF-8" by that name only; the other names the
+            // writer takes for UTF-8 ("utf8") are read as UTF-8 too.
+            const std::string_view start(room, static_cast<size_t>(got));
+            const std::string_view declared = DeclaredEncoding(start);
+            if (!declared.empty() && IsUtf8EncodingName(declared))
+                XML_SetEncoding(m_parser, "UTF-8");
+            // Without a byte-order mark of UTF-16 (or its zero bytes around
+            // "<"), the input is UTF-8 unless its declaration names another
+            // encoding, which the declaration's handler sees before any
+            // element.
+            m_mayRenew = start.size() >= 2 && start[0] != 0 && start[1] != 0 && start.substr(0, 2) != "\xFE\xFF" &&
+                start.substr(0, 2) != "\xFF\xFE";
         }
-        if (XML_Parse(m_parser, block.data(), static_cast<int>(got), last) == XML_STATUS_ERROR) {
+        XML_Status status = XML_ParseBuffer(m_parser, static_cast<int>(got), last);
+        while (status == XML_STATUS_SUSPENDED && m_renewing) {
+            if (!Renew())
+                return fail(u"out of memory", m_renewLine);
+            status = XML_ParseBuffer(m_parser, static_cast<int>(m_block.size()), last);
+        }
+        if (status == XML_STATUS_ERROR) {
             const XML_Error code = XML_GetErrorCode(m_parser);
             m_endedEarly = last && m_abortMessage.empty() &&
                 (code == XML_ERROR_NO_ELEMENTS || code == XML_ERROR_UNCLOSED_TOKEN || code == XML_ERROR_PARTIAL_CHAR ||
@@ -138,13 +169,73 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
                 errorText = FromUtf8(XML_ErrorString(code));
             else
                 errorText = FromUtf8(m_abortMessage.c_str());
-            const XML_Size line = XML_GetCurrentLineNumber(m_parser);
-            errorLine = line > static_cast<XML_Size>(INT32_MAX) ? INT32_MAX : static_cast<int>(line);
+            errorLine = CurrentLine();
             return false;
         }
+        m_blockStart += static_cast<int64_t>(m_block.size());
         if (last)
             break;
     }
+    return true;
+}
+
+void KVXmlParsingContext::RenewWhenGrown()
+{
+    if (!m_mayRenew || m_arena.ChunkBytes() <= kRenewAfter || m_depth < 1 || !m_current || m_cdata)
+        return;
+    // The fresh parser starts behind this event, which must lie whole in
+    // the block and hold no line end (the lines go on from its line).
+    const int64_t at = XML_GetCurrentByteIndex(m_parser) + m_indexOffset - m_blockStart;
+    const int count = XML_GetCurrentByteCount(m_parser);
+    if (at < 0 || count <= 0 || static_cast<uint64_t>(at) + static_cast<uint64_t>(count) > m_block.size())
+        return;
+    const std::string_view event(m_block.data() + at, static_cast<size_t>(count));
+    if (event.find_first_of("\r\n") != std::string_view::npos)
+        return;
+    // The open elements' start tags, root first; names of ASCII only (what
+    // the program writes), so they read the same in the fresh parser.
+    std::vector<const KVXmlNode*> open;
+    for (const KVXmlNode* n = m_current; n; n = n->GetParent())
+        open.push_back(n);
+    m_renewPrefix.clear();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        m_renewPrefix += '<';
+        for (char16_t c : (*it)->GetName().View()) {
+            if (c >= 0x80)
+                return;
+            m_renewPrefix += static_cast<char>(c);
+        }
+        m_renewPrefix += '>';
+    }
+    m_renewAt = static_cast<size_t>(at + count);
+    m_renewLine = CurrentLine();
+    m_skipStarts = static_cast<int>(open.size());
+    m_renewing = true;
+    XML_StopParser(m_parser, XML_TRUE);
+}
+
+bool KVXmlParsingContext::Renew()
+{
+    m_renewing = false;
+    // The rest of the block lies in the old parser's buffer, which goes
+    // with it and with the arena's chunks.
+    m_renewRest.assign(m_block.data() + m_renewAt, m_block.size() - m_renewAt);
+    XML_ParserFree(m_parser);
+    m_parser = nullptr;
+    m_arena.Recycle();
+    if (!CreateParser("UTF-8"))
+        return false;
+    m_blockStart += static_cast<int64_t>(m_renewAt);
+    m_indexOffset = m_blockStart - static_cast<int64_t>(m_renewPrefix.size());
+    m_lineOffset = m_renewLine - 1;
+    if (XML_Parse(m_parser, m_renewPrefix.data(), static_cast<int>(m_renewPrefix.size()), XML_FALSE) != XML_STATUS_OK)
+        return false;
+    char* room = static_cast<char*>(XML_GetBuffer(m_parser, static_cast<int>(m_renewRest.size())));
+    if (!room)
+        return false;
+    std::memcpy(room, m_renewRest.data(), m_renewRest.size());
+    m_block = std::span<const char>(room, m_renewRest.size());
+    std::string().swap(m_renewRest); // not held while the parse goes on
     return true;
 }
 
@@ -175,6 +266,10 @@ void KVXmlParsingContext::Abort(const char* message)
 
 void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** attributes)
 {
+    if (m_skipStarts > 0) {
+        --m_skipStarts; // a start tag the fresh parser was given: open already
+        return;
+    }
     FlushText(false);
     if (m_depth >= kMaxDepth) {
         Abort("elements nested too deeply");
@@ -235,6 +330,7 @@ void KVXmlParsingContext::EndElement()
     }
     --m_depth;
     m_elementHasMarkup = true;
+    RenewWhenGrown();
 }
 
 bool KVXmlParsingContext::DropsLooseNodes() const
@@ -376,9 +472,17 @@ void XMLCALL KVXmlParsingContext::OnXmlDeclaration(void* data, const XML_Char* v
     Guarded(data, [&](KVXmlParsingContext& c) {
         if (version)
             c.m_version = FromUtf8(version);
-        if (encoding)
+        if (encoding) {
             c.m_encoding = FromUtf8(encoding);
+            c.m_mayRenew = c.m_mayRenew && IsUtf8EncodingName(std::string_view(encoding));
+        }
     });
+}
+
+void XMLCALL KVXmlParsingContext::OnXmlStartDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int)
+{
+    // Its declarations (entities, default attributes) live in the parser.
+    static_cast<KVXmlParsingContext*>(data)->m_mayRenew = false;
 }
 
 int XMLCALL KVXmlParsingContext::OnXmlUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info)

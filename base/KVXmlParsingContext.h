@@ -7,8 +7,11 @@
 
 #include <expat.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,11 +28,24 @@ class KVXmlDocument;
 /// run of only blanks, tabs and line ends (the indentation between elements)
 /// is dropped. A blank-only run without line end that is the whole content
 /// of its element is a value, not indentation, and is kept.
+///
+/// Expat keeps a record of every distinct element name until the parser is
+/// freed, and the program's files number their elements ("Function1" ...
+/// "Function120000"): one parser for a whole large file would hold more
+/// for those names than the file's elements take. In a UTF-8 file without
+/// a document type declaration, all a parser carries from one element to
+/// the next is the chain of open elements, so once the records have grown
+/// past kRenewAfter bytes the parse goes on, behind the end of an element,
+/// with a fresh parser that is first given the open elements' start tags
+/// (their events are not passed on). Every byte is parsed once, every event
+/// arrives as from a single parser, and lines are counted on.
 class KVXmlParsingContext {
 public:
     /// Elements nest at most this deep; deeper input is refused as an
     /// error (the program's files nest a few levels).
     static constexpr int kMaxDepth = 256;
+    /// Bytes of name records after which the parser is renewed.
+    static constexpr size_t kRenewAfter = size_t(1) << 16;
 
     explicit KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget);
     ~KVXmlParsingContext();
@@ -57,6 +73,21 @@ private:
     static void XMLCALL OnXmlComment(void* data, const XML_Char* text);
     static void XMLCALL OnXmlDeclaration(void* data, const XML_Char* version, const XML_Char* encoding, int standalone);
     static int XMLCALL OnXmlUnknownEncoding(void* data, const XML_Char* name, XML_Encoding* info);
+    static void XMLCALL OnXmlStartDoctype(void* data, const XML_Char* name, const XML_Char* systemId,
+                                          const XML_Char* publicId, int hasInternalSubset);
+
+    /// A parser with this context's handlers, over encoding (null: the one
+    /// the input declares); false when there is no memory for it.
+    bool CreateParser(const XML_Char* encoding);
+    /// The line of the current event, counted from the file's start.
+    int CurrentLine() const;
+    /// At the end of an element: asks for a fresh parser to take over behind
+    /// it, when the records have grown and the file allows it.
+    void RenewWhenGrown();
+    /// Frees the parser and makes the fresh one, given the open elements'
+    /// start tags, with the rest of the block in its buffer (m_block);
+    /// false when it cannot be made.
+    bool Renew();
 
     void StartElement(const XML_Char* name, const XML_Char** attributes);
     void EndElement();
@@ -106,4 +137,17 @@ private:
     bool m_childHanded = false; // a child of the open top element was handed
     std::string m_abortMessage;
     bool m_endedEarly = false;
+
+    // Renewing the parser (see the class comment).
+    bool m_mayRenew = false; // UTF-8 input, no document type declaration
+    std::span<const char> m_block; // the block being parsed
+    int64_t m_blockStart = 0; // its first byte's offset in the input
+    int64_t m_indexOffset = 0; // the input's offset of the parser's byte 0
+    int m_lineOffset = 0; // lines before the parser's first line
+    size_t m_renewAt = 0; // in the block, where the fresh parser starts
+    int m_renewLine = 0; // the line it starts on
+    bool m_renewing = false; // a fresh parser was asked for
+    std::string m_renewPrefix; // the open elements' start tags
+    std::string m_renewRest; // the block's bytes behind the renewal
+    int m_skipStarts = 0; // start tags of the prefix still to come
 };

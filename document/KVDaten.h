@@ -89,6 +89,7 @@ public:
     /// The elements of a document are read as they end: the children of
     /// "Functions" and of each diagram one by one, the others whole.
     bool TakesElements() const override { return true; }
+    void OnXmlBlockRead(std::string_view bytes, bool last) override { m_ReadBudget.CountRead(bytes, last); }
     bool TakesChildrenOf(const RVPStr& name) const override;
     void OnXmlElement(KVXmlDocument& partial, bool continues) override;
 

@@ -175,9 +175,12 @@ KVLoadResult LoadDocumentStream(KVDaten& data, std::istream& in, KVLoadDetail* d
         // The parser takes a byte-order mark, but no blanks before the
         // declaration: it starts at the "<".
         in.seekg(start);
-        data.ReadBudget().ResetFor(in, '<');
+        // Counted from the blocks the parser reads: the file is read once.
+        data.ReadBudget().ResetCountingAsRead(in, '<');
         bool endedEarly = false;
-        if (LoadDocumentXml(data, in, &why.m_XmlError, &endedEarly, &why.m_Line))
+        const bool loaded = LoadDocumentXml(data, in, &why.m_XmlError, &endedEarly, &why.m_Line);
+        data.ReadBudget().FinishCounting();
+        if (loaded)
             result = KVLoadResult::Loaded;
         else
             result = endedEarly ? KVLoadResult::EndsEarly : KVLoadResult::ReadFailed;

@@ -19,7 +19,10 @@ int ElementNumber(const RVPStr& name, uint32_t prefixLength)
     return value;
 }
 
-void KVElementBudget::ResetFor(std::istream& in, char mark)
+namespace {
+
+// The marks from the stream's position to its end; the stream is put back.
+long CountMarks(std::istream& in, char mark)
 {
     const std::streampos start = in.tellg();
     long marks = 0;
@@ -28,5 +31,36 @@ void KVElementBudget::ResetFor(std::istream& in, char mark)
         marks += static_cast<long>(std::count(block, block + in.gcount(), mark));
     in.clear();
     in.seekg(start);
-    Reset(marks + kMargin);
+    return marks;
+}
+
+} // namespace
+
+void KVElementBudget::ResetFor(std::istream& in, char mark)
+{
+    Reset(CountMarks(in, mark) + kMargin);
+}
+
+void KVElementBudget::ResetCountingAsRead(std::istream& in, char mark)
+{
+    Reset(kMargin);
+    m_CountingIn = &in;
+    m_Mark = mark;
+}
+
+void KVElementBudget::CountRead(std::string_view bytes, bool last)
+{
+    if (!m_CountingIn)
+        return;
+    m_Left += static_cast<long>(std::count(bytes.begin(), bytes.end(), m_Mark));
+    if (last)
+        m_CountingIn = nullptr;
+}
+
+void KVElementBudget::CountTheRest()
+{
+    std::istream& in = *m_CountingIn;
+    m_CountingIn = nullptr;
+    if (in.tellg() != std::streampos(-1))
+        m_Left += CountMarks(in, m_Mark);
 }

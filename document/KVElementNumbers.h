@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 
 // Repeated elements of a document are named by a prefix and a number
 // ("Function3", "Diagram2"). The number picks a list entry, and a missing
@@ -44,15 +45,37 @@ public:
         m_Left = entries;
         m_PointsLeft = kPointsWithoutValues;
         m_Dropped = 0;
+        m_CountingIn = nullptr;
     }
     /// The budget of a read of in from its current position: one entry per
     /// mark byte ("<" of an XML file, line end of a text file) plus the
     /// margin. The stream is put back where it was.
     void ResetFor(std::istream& in, char mark);
+    /// The same budget, counted as a parser reads in: CountRead adds the
+    /// marks of each block before its elements are read, so what was
+    /// counted so far may be taken for sure; only a take beyond it counts
+    /// the rest of the stream at once (and puts the stream back). A file
+    /// read whole is never read a second time for its count.
+    void ResetCountingAsRead(std::istream& in, char mark);
+    /// The next block the parser read from the stream; last: the stream
+    /// ends with it.
+    void CountRead(std::string_view bytes, bool last);
+    /// Ends the counting as read: a read that stopped early counts the
+    /// rest, so the budget is whole for what follows.
+    void FinishCounting()
+    {
+        if (m_CountingIn)
+            CountTheRest();
+    }
 
     /// False (and nothing taken, the refusal counted) when fewer than n
     /// are left.
-    bool Take(long n) { return TakeFrom(m_Left, n); }
+    bool Take(long n)
+    {
+        if (n > m_Left && m_CountingIn)
+            CountTheRest();
+        return TakeFrom(m_Left, n);
+    }
     /// The same for graph points without values.
     bool TakePoints(long n) { return TakeFrom(m_PointsLeft, n); }
     long Left() const { return m_Left; }
@@ -63,6 +86,9 @@ public:
     void UncountDropsSince(long count) { m_Dropped = count; }
 
 private:
+    /// Adds the marks from the stream's position to its end.
+    void CountTheRest();
+
     bool TakeFrom(long& left, long n)
     {
         if (n > left) {
@@ -76,6 +102,8 @@ private:
     long m_Left = kUnknownSize;
     long m_PointsLeft = kPointsWithoutValues;
     long m_Dropped = 0;
+    std::istream* m_CountingIn = nullptr; // while the marks are counted as read
+    char m_Mark = '<';
 };
 
 /// Puts list's cursor on entry index, appending default entries up to it.

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -224,6 +225,93 @@ TEST(KVXmlReaderTest, AReceiverThatThrowsFailsTheLoad)
     EXPECT_FALSE(LoadFromString(doc, "<R><D><![CDATA[AAAA]]></D><E><![CDATA[BBBB]]></E></R>", &message));
     EXPECT_EQ(receiver.trees.size(), 1u);
     EXPECT_TRUE(message.StartsWith("XML parsing error: '")) << message;
+}
+
+// Documents of many distinct element names, as the program's numbered
+// elements make them: the parser's records of names grow, and the parse
+// goes on with fresh parsers where the file allows it. Whatever the
+// encoding, the declarations and where the end tags break their lines, the
+// tree, the handed elements and the lines of errors are those of one parse.
+struct ManyNamesCase {
+    const char* name;
+    const char* declaration; // before the root
+    const char* tail; // the last element of "List", on a line of its own
+    const char16_t* tailText; // its text, or null when tail is an error
+    const char* error; // the parser's message for the tail
+};
+
+const ManyNamesCase kManyNames[] = {
+    {"UTF-8", "", "<Last>t</Last>", u"t", nullptr},
+    {"declared utf8", "<?xml version=\"1.0\" encoding=\"utf8\"?>\n", "<Last>\xC3\xA9</Last>", u"\u00e9", nullptr},
+    // an entity of the internal subset lives in the parser that read it
+    {"entity", "<!DOCTYPE R [<!ENTITY e \"ent\">]>\n", "<Last>&e;</Last>", u"ent", nullptr},
+    {"single byte", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n", "<Last>\xE9</Last>", u"\u00e9", nullptr},
+    {"UTF-16", "\xFF\xFE", "<Last>t</Last>", u"t", nullptr},
+    {"mismatched tag", "", "<Last>t</Lost>", nullptr, "mismatched tag"},
+    {"undefined entity", "", "<Last>&e;</Last>", nullptr, "undefined entity"},
+    {"cut short", "", "<Last>t</La", nullptr, "unclosed token"},
+};
+
+TEST(KVXmlReaderTest, ManyDistinctNamesReadAsFromOneParser)
+{
+    constexpr int kCount = 20000;
+    for (const ManyNamesCase& c : kManyNames) {
+        const bool utf16 = std::string(c.declaration) == "\xFF\xFE";
+        std::string xml = utf16 ? "" : c.declaration;
+        xml += "<R v=\"1\">\n<Head>h</Head>\n<List n=\"2\">\n";
+        std::vector<std::string> expected;
+        for (int i = 1; i <= kCount; ++i) {
+            const std::string name = "Name" + std::to_string(i);
+            const std::string value = (i % 5 == 0 ? "c" : "v") + std::to_string(i);
+            xml += "<" + name + " k=\"" + std::to_string(i) + "\">";
+            xml += i % 5 == 0 ? "<![CDATA[" + value + "]]>" : value;
+            if (i % 11 == 0)
+                xml += "<!--m-->";
+            // an end tag broken over two lines: the lines still count
+            xml += i % 7 == 0 ? "</" + name + "\n>\n" : "</" + name + ">\n";
+            std::string tree = "1 R v=1\n  1 List n=2\n    1 " + name + " k=" + std::to_string(i) + "\n";
+            tree += i % 5 == 0 ? "" : "      3 text [" + value + "]\n"; // sections go to the receiver
+            if (i % 11 == 0)
+                tree += "      5 comment [m]\n";
+            expected.push_back((i > 1 ? "+" : "") + tree);
+        }
+        const int tailLine = static_cast<int>(std::count(xml.begin(), xml.end(), '\n')) + 1;
+        xml += c.tail;
+        if (xml.back() == '>') // else the file ends inside the tail
+            xml += "\n</List>\n</R>\n";
+        if (utf16) {
+            std::string wide = "\xFF\xFE";
+            for (char b : xml) {
+                wide += b;
+                wide += '\0';
+            }
+            xml = wide;
+        }
+
+        TakingReceiver receiver;
+        KVXmlDocument doc(&receiver);
+        wxString message;
+        const bool loaded = LoadFromString(doc, xml, &message);
+        if (c.error) {
+            EXPECT_FALSE(loaded) << c.name;
+            EXPECT_EQ(message.utf8_string(),
+                      "XML parsing error: '" + std::string(c.error) + "' at line " + std::to_string(tailLine))
+                << c.name;
+            EXPECT_EQ(receiver.elements.size(), static_cast<size_t>(kCount + 1)) << c.name; // Head and the names
+            continue;
+        }
+        ASSERT_TRUE(loaded) << c.name << ": " << message;
+        ASSERT_EQ(receiver.elements.size(), static_cast<size_t>(kCount + 2)) << c.name;
+        EXPECT_EQ(receiver.elements[0], "1 R v=1\n  1 Head\n    3 text [h]\n") << c.name;
+        for (int i = 0; i < kCount; ++i)
+            ASSERT_EQ(receiver.elements[static_cast<size_t>(i) + 1], expected[static_cast<size_t>(i)]) << c.name;
+        EXPECT_EQ(receiver.elements.back(),
+                  "+1 R v=1\n  1 List n=2\n    1 Last\n      3 text [" + Utf8(RVPStr(c.tailText)) + "]\n")
+            << c.name;
+        ASSERT_EQ(receiver.trees.size(), static_cast<size_t>(kCount / 5)) << c.name;
+        EXPECT_EQ(receiver.trees.back(), "1 R\n  1 List\n    1 Name20000\n      4 CDATA {c20000}\n") << c.name;
+        EXPECT_EQ(DescribeTree(doc.GetRoot()), "1 R v=1\n") << c.name;
+    }
 }
 
 // A tree as the program builds it, written and read back, is the same tree.

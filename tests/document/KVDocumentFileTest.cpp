@@ -121,6 +121,37 @@ TEST(KVDocumentFileTest, LargeDocumentsReopenWithEveryElement)
     }
 }
 
+// The budget is counted from the blocks as the parser reads them; an element
+// number early in a file beyond what the blocks read so far hold is
+// weighed against the whole file, as if it had been counted first.
+TEST(KVDocumentFileTest, AnEarlyElementNumberIsWeighedAgainstTheWholeFile)
+{
+    TempDir dir;
+    struct Case {
+        int first; // the number of the first function line
+        int count; // the lines after it, numbered from 1
+        int lines; // what the list holds after reading
+        long dropped;
+    };
+    // 16,000 lines of two marks each: a budget of about 32,000 entries,
+    // of which the first block holds a tenth.
+    for (const Case c : {Case{30000, 16000, 30000, 0}, Case{40000, 16000, 16000, 1}}) {
+        SCOPED_TRACE(c.first);
+        std::string xml = "<Kalvora_Document><Functions><Function" + std::to_string(c.first) + ">late</Function" +
+            std::to_string(c.first) + ">";
+        for (int i = 1; i <= c.count; ++i)
+            xml += "<Function" + std::to_string(i) + ">x</Function" + std::to_string(i) + ">";
+        xml += "</Functions></Kalvora_Document>";
+        const std::string path = Path(dir, "early.rud");
+        std::ofstream(path, std::ios::binary) << xml;
+        KVDaten data;
+        ASSERT_EQ(LoadDocumentFile(data, path), KVLoadResult::Loaded);
+        EXPECT_EQ(data.ReadBudget().Dropped(), c.dropped);
+        ASSERT_EQ(data.m_FunctionList->Count(), c.lines + 1);
+        EXPECT_EQ(LastOf(*data.m_FunctionList).m_expression, RVPStr(c.dropped ? u"x" : u"late"));
+    }
+}
+
 // Each element is read as it ends; a diagram the budget refuses is one
 // element left out, however many children it has, and those after it read.
 TEST(KVDocumentFileTest, ARefusedDiagramIsCountedOnce)
