@@ -39,9 +39,10 @@ using Marked = std::array<Lanes, 8>;
 
 inline Marked MarkUnits(const std::array<char16_t, 8>& units)
 {
-    Marked marked;
+    Marked marked{};
     for (std::size_t i = 0; i < units.size(); ++i)
-        marked[i] = Lanes{} + units[i];
+        for (std::size_t lane = 0; lane < 8; ++lane)
+            marked[i][lane] = static_cast<uint16_t>(units[i]);
     return marked;
 }
 
@@ -58,14 +59,21 @@ inline Hits MarkedIn(const char16_t* units, const Marked& marked)
     return hits;
 }
 
+// The scalars compared with lanes are of the lanes' own type: a compiler
+// (clang 14) fails on a character type there.
+inline Mask NotPlainAscii(Lanes v)
+{
+    return (v < uint16_t{0x20}) | (v >= uint16_t{0x7F}) | (v == uint16_t{'<'}) | (v == uint16_t{'>'}) |
+        (v == uint16_t{'&'});
+}
+
 /// Where the 16 units at units are no printable ASCII, or are "<", ">" or
 /// "&" (the units a text node does not hold as they are).
 inline Hits NotPlainAsciiIn(const char16_t* units)
 {
     Lanes low, high;
     Load(units, low, high);
-    const auto other = [](Lanes v) { return (v < 0x20) | (v >= 0x7F) | (v == u'<') | (v == u'>') | (v == u'&'); };
-    return {other(low), other(high)};
+    return {NotPlainAscii(low), NotPlainAscii(high)};
 }
 
 /// The first lane from from on (0 to 16) where hits holds; 16 when none.
