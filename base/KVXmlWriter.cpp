@@ -5,6 +5,7 @@
 #include "base/KVXmlEncodingName.h"
 #include "base/KVXmlNode.h"
 #include "base/KVXmlText.h"
+#include "base/UnitBlocks.h"
 
 #include <wx/strconv.h>
 #include <wx/string.h>
@@ -77,6 +78,19 @@ constexpr auto kPlainAscii = [] {
 bool IsPlainTextUnit(char16_t c)
 {
     return c < 0x80 && kPlainAscii[c];
+}
+
+/// Units below 0x80 as their bytes at out; returns the end.
+char* NarrowAscii(std::u16string_view units, char* out)
+{
+    for (char16_t c : units)
+        *out++ = static_cast<char>(c);
+    return out;
+}
+
+bool IsAsciiName(std::u16string_view name)
+{
+    return std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; });
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -383,36 +397,21 @@ bool KVXmlWriter::Encode(char32_t cp)
 
 bool KVXmlWriter::TakePlainRun(std::u16string_view text, size_t& i)
 {
-    // Copied as it is found, in steps of a bounded room: a long text with
-    // few plain units between the others must not make each step clear
-    // room for all of the rest.
-    constexpr size_t kStep = 256;
-    const size_t from = i;
-    for (;;) {
-        const size_t room = std::min(kStep, text.size() - i);
-        const size_t start = m_buffer.size();
-        m_buffer.resize(start + room);
-        char* out = m_buffer.data() + start;
-        size_t n = 0;
-        while (n < room && IsPlainTextUnit(text[i + n])) {
-            out[n] = static_cast<char>(text[i + n]);
-            ++n;
-        }
-        m_buffer.resize(start + n);
-        i += n;
-        if (n < room || room == 0)
-            break;
-    }
-    return i > from;
+    // The run is measured first, in blocks of units, and copied in one step.
+    const size_t end =
+        unitblocks::FindFirst(text, i, unitblocks::NotPlainAsciiIn, [](char16_t c) { return !IsPlainTextUnit(c); });
+    if (end == i)
+        return false;
+    AppendAsciiUnits(text.substr(i, end - i));
+    i = end;
+    return true;
 }
 
 void KVXmlWriter::AppendAsciiUnits(std::u16string_view units)
 {
     const size_t start = m_buffer.size();
     m_buffer.resize(start + units.size());
-    char* out = m_buffer.data() + start;
-    for (char16_t c : units)
-        *out++ = static_cast<char>(c);
+    NarrowAscii(units, m_buffer.data() + start);
 }
 
 void KVXmlWriter::EncodeOrReference(char32_t cp)
@@ -486,6 +485,38 @@ void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16
 {
     // The bytes of StartElement, AddText (or AddEscapedText) and EndElement,
     // without the bookkeeping of an element that stays open.
+    char digits[16];
+    const size_t digitCount =
+        number >= 0 ? static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits) : 0;
+    const bool plainText = unitblocks::FindFirst(text, 0, unitblocks::NotPlainAsciiIn,
+                                                 [](char16_t c) { return !IsPlainTextUnit(c); }) == text.size();
+    if (plainText && IsAsciiName(name)) {
+        // The common case, text that needs no escape under an ASCII name
+        // (every name the program writes), in one step of the buffer.
+        const size_t depth = m_open.size();
+        if (depth > 0)
+            BeginChild(false);
+        const size_t indent = depth > 0 ? 1 + 2 * depth : 0;
+        const size_t nameLength = name.size() + digitCount;
+        const size_t start = m_buffer.size();
+        m_buffer.resize(start + indent + nameLength * 2 + text.size() + 5);
+        char* out = m_buffer.data() + start;
+        if (depth > 0) {
+            *out++ = '\n';
+            out = std::fill_n(out, 2 * depth, ' ');
+        }
+        *out++ = '<';
+        char* const nameStart = out;
+        out = std::copy_n(digits, digitCount, NarrowAscii(name, out));
+        *out++ = '>';
+        out = NarrowAscii(text, out);
+        *out++ = '<';
+        *out++ = '/';
+        out = std::copy_n(nameStart, nameLength, out);
+        *out = '>';
+        FlushIfFull();
+        return;
+    }
     if (!m_open.empty()) {
         BeginChild(false);
         WriteIndent(static_cast<int>(m_open.size()));
@@ -493,11 +524,7 @@ void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16
     Ascii("<");
     const size_t nameStart = m_buffer.size();
     WriteName(name);
-    if (number >= 0) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        m_buffer.append(digits, static_cast<size_t>(end - digits));
-    }
+    m_buffer.append(digits, digitCount);
     const size_t nameLength = m_buffer.size() - nameStart;
     Ascii(">");
     if (escaped)

@@ -2,6 +2,8 @@
 #include "base/ZahlFormatObj.h"
 
 #include "base/CharClass.h"
+#include "base/StoredFormScan.h"
+#include "base/UnitBlocks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -860,4 +862,108 @@ void ZahlFormatObj::DisplayToInternal(RVPStr& text) const
     text.Assign(converted.data(), static_cast<uint32_t>(converted.size()));
     KeepOnlyLineRoom(converted);
     KeepOnlyLineRoom(PieceBuffer());
+}
+
+StoredFormScan::StoredFormScan(const ZahlFormatObj& format)
+{
+    const std::u16string_view list = format.m_Format.m_ListSeparator.View();
+    const std::u16string_view decimal = format.m_Format.m_DecimalSeparator.View();
+    const int16_t zeroMode = format.m_Format.m_LeadingZeroMode;
+    m_swap = list != decimal && !list.empty() && !decimal.empty();
+    m_singleSwaps = PlainSeparator(list) && PlainSeparator(decimal) && zeroMode != 0 && zeroMode != 1 &&
+        (!m_swap || (list.size() == 1 && decimal.size() == 1));
+    if (m_swap) {
+        m_list = list[0];
+        m_decimal = decimal[0];
+    }
+    // At most eight units are marked: the NUL, the openers of labels and
+    // comments, the placeholder, the two separators and the comma and point
+    // they swap with; beyond ASCII only the separators themselves change.
+    std::array<char16_t, 8> units{};
+    size_t marked = 0;
+    const auto mark = [&](char16_t c) {
+        if (marked < units.size())
+            units[marked] = c;
+        ++marked;
+    };
+    for (char16_t c = 0; c < m_ascii.size(); ++c) {
+        m_ascii[c] = c == u'[' || c == u'"' ? kOpens : SwapAction(c);
+        if (m_ascii[c] != kKeep)
+            mark(c);
+    }
+    if (m_list >= 128 && SwapAction(m_list) != kKeep)
+        mark(m_list);
+    if (m_decimal >= 128 && m_decimal != m_list && SwapAction(m_decimal) != kKeep)
+        mark(m_decimal);
+    if (marked > units.size())
+        m_singleSwaps = false; // not to be: then every text is converted for real
+    std::fill(units.begin() + static_cast<std::ptrdiff_t>(std::min(marked, units.size())), units.end(), units[0]);
+    m_marked = unitblocks::MarkUnits(units);
+    m_labelEnd = unitblocks::MarkUnits({u']', 0, 0, 0, 0, 0, 0, 0});
+    m_commentEnd = unitblocks::MarkUnits({u'"', 0, 0, 0, 0, 0, 0, 0});
+}
+
+StoredFormScan::Action StoredFormScan::SwapAction(char16_t c) const
+{
+    if (c == 0)
+        return kNotKept; // a converted text would end there
+    if (!m_swap)
+        return kKeep;
+    // The single swaps of DisplayToInternal, then those of InternalToDisplay.
+    const char16_t stored = c == m_list || c == kPlaceholder ? u',' : c == m_decimal ? u'.' : c;
+    const char16_t back = stored == u',' || stored == kPlaceholder ? m_list : stored == u'.' ? m_decimal : stored;
+    if (back != c)
+        return kNotKept;
+    return stored == c ? kKeep : stored == u',' ? kToComma : kToPoint;
+}
+
+std::optional<std::u16string_view> StoredFormScan::KeptTextStoredForm(std::u16string_view text,
+                                                                      std::u16string& room) const
+{
+    if (!m_singleSwaps)
+        return std::nullopt;
+    constexpr auto npos = std::u16string_view::npos;
+    if (text.empty() || text[0] < 33) { // a text line: neither way touches it
+        if (text.find(u'\0') != npos)
+            return std::nullopt;
+        return text;
+    }
+    // From one marked unit to the next. The stored form has the text's
+    // length: once a unit changes, the text is copied into room and changed
+    // there unit by unit.
+    bool copied = false;
+    const auto marked = [this](const char16_t* units) { return unitblocks::MarkedIn(units, m_marked); };
+    const auto unitMarked = [this](char16_t c) { return ActionOf(c) != kKeep; };
+    for (size_t i = unitblocks::FindFirst(text, 0, marked, unitMarked); i < text.size();
+         i = unitblocks::FindFirst(text, i, marked, unitMarked)) {
+        const Action action = ActionOf(text[i]);
+        switch (action) {
+        case kKeep:
+            ++i;
+            break;
+        case kOpens: {
+            const char16_t closer = text[i] == u'[' ? u']' : u'"';
+            const unitblocks::Marked& ends = closer == u']' ? m_labelEnd : m_commentEnd;
+            const size_t close = unitblocks::FindFirst(
+                text, i + 1, [&](const char16_t* units) { return unitblocks::MarkedIn(units, ends); },
+                [&](char16_t c) { return c == closer || c == 0; });
+            if (close < text.size() && text[close] == 0)
+                return std::nullopt;
+            i = close < text.size() ? close + 1 : close;
+            break;
+        }
+        case kNotKept:
+            return std::nullopt;
+        case kToComma:
+        case kToPoint:
+            if (!copied) {
+                room.assign(text);
+                copied = true;
+            }
+            room[i] = action == kToComma ? u',' : u'.';
+            ++i;
+            break;
+        }
+    }
+    return copied ? std::u16string_view(room) : text;
 }

@@ -10,10 +10,14 @@
 //   expat    processor time of expat's bare parse of the same file;
 //   save     wall time of SaveDocumentFile;
 //   write    wall time of writing the same bytes with a plain buffered
-//            stream and the same final flush to the disk.
+//            stream and the same final flush to the disk;
+//   replace  wall time of the same bytes written in one piece through the
+//            save's safe replacement (temporary file, flush to the disk,
+//            rename): what the save pays besides making the bytes.
 // The table at the end compares the best repetition of each side: the open
 // beside expat (x_expat), its peak heap beside the file size (x_file) and
-// the save beside the plain write (x_write). Aims: 2 for each.
+// the save beside the plain write (x_write). Aims: 2 for each. x_replace,
+// the save beside the replacement, has no aim.
 //
 //   document_bench [sizes in MB, default 1 10 100] [--rounds=N] [--shape=graph|mixed|dense]
 //                  [--separators=comma] [benchmark options]
@@ -25,6 +29,7 @@
 #include "RateReporter.h"
 #include "document/KVDaten.h"
 #include "document/KVDocumentFile.h"
+#include "document/KVSafeFileWriter.h"
 
 #include <benchmark/benchmark.h>
 #include <expat.h>
@@ -41,6 +46,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -313,6 +319,20 @@ void BM_Save(benchmark::State& state, Fixture* f)
     std::remove(saved.c_str());
 }
 
+void BM_Replace(benchmark::State& state, Fixture* f)
+{
+    const std::string replaced = f->file + ".replaced";
+    const auto write = [&](std::ostream& out) {
+        out.write(f->bytes.data(), static_cast<std::streamsize>(f->bytes.size()));
+        return true;
+    };
+    for (auto _ : state)
+        if (KVSafeFileWriter::Write(replaced, write) != KVSafeFileWriter::Result::Written)
+            state.SkipWithError("replace failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f->bytes.size()));
+    std::remove(replaced.c_str());
+}
+
 void BM_Write(benchmark::State& state, Fixture* f)
 {
     const std::string plain = f->file + ".plain";
@@ -374,6 +394,10 @@ int main(int argc, char** argv)
             ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(Name("replace", f).c_str(), BM_Replace, &f)
+            ->Iterations(1)
+            ->UseRealTime()
+            ->Unit(benchmark::kMillisecond);
     }
     int restArgc = static_cast<int>(rest.size());
     rest.push_back(nullptr);
@@ -382,8 +406,9 @@ int main(int argc, char** argv)
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\n%-14s %8s | %9s %9s %7s | %8s %8s %6s | %9s %9s %7s\n", "shape", "file MB", "open ms", "expat ms",
-                "x_expat", "peak MB", "held MB", "x_file", "save ms", "write ms", "x_write");
+    std::printf("\n%-14s %8s | %9s %9s %7s | %8s %8s %6s | %9s %9s %7s | %10s %9s\n", "shape", "file MB", "open ms",
+                "expat ms", "x_expat", "peak MB", "held MB", "x_file", "save ms", "write ms", "x_write", "replace ms",
+                "x_replace");
     for (const Fixture& f : fixtures) {
         const double mb = f.bytes.size() / 1e6;
         // Best rate of each side, as the time of one operation.
@@ -397,9 +422,11 @@ int main(int argc, char** argv)
             return rate > 0 ? f.bytes.size() / rate * 1e3 : 0.0;
         };
         const double open = ms("open"), expat = ms("expat"), save = ms("save"), write = ms("write");
-        std::printf("%-14s %8.1f | %9.1f %9.1f %7.2f | %8.1f %8.1f %6.2f | %9.1f %9.1f %7.2f\n", ShapeName(f.shape), mb,
-                    open, expat, expat > 0 ? open / expat : 0.0, f.peakMB, f.heldMB, f.peakMB / mb, save, write,
-                    write > 0 ? save / write : 0.0);
+        const double replace = ms("replace");
+        std::printf("%-14s %8.1f | %9.1f %9.1f %7.2f | %8.1f %8.1f %6.2f | %9.1f %9.1f %7.2f | %10.1f %9.2f\n",
+                    ShapeName(f.shape), mb, open, expat, expat > 0 ? open / expat : 0.0, f.peakMB, f.heldMB,
+                    f.peakMB / mb, save, write, write > 0 ? save / write : 0.0, replace,
+                    replace > 0 ? save / replace : 0.0);
     }
     benchmark::Shutdown();
     for (const Fixture& f : fixtures)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/KVDocumentFile.h"
 
+#include "base/StoredFormScan.h"
 #include "base/ZahlFormatObj.h"
 #include "document/KVDaten.h"
 #include "document/KVDocumentPaths.h"
@@ -12,6 +13,9 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -77,21 +81,70 @@ void ConvertTermsAndEquations(const ZahlFormatObj& format, KVDaten& data, DiagDa
 // the save.
 using TextList = std::vector<RVPStr*>;
 
-// A function line, when its expression is not empty. With a list (a save),
-// its texts are put into it when they must be turned back after the write.
-void ConvertFunctionEntry(const ZahlFormatObj& format, CpxObj& entry, bool toStored, TextList* toTurnBack = nullptr)
+// A function line, when its expression is not empty.
+void ConvertFunctionEntry(const ZahlFormatObj& format, CpxObj& entry, bool toStored)
 {
     if (entry.m_expression.IsEmpty())
         return;
-    for (RVPStr* text : {&entry.m_expression, &entry.m_paramText}) {
-        if (toTurnBack && !format.EitherCouldChange(*text))
-            continue; // one look for both ways: the save's common case
-        const uint64_t before = text->Version();
-        Convert(format, *text, toStored);
-        if (toTurnBack && (text->Version() != before || format.DisplayCouldChange(*text)))
-            toTurnBack->push_back(text);
-    }
+    Convert(format, entry.m_expression, toStored);
+    Convert(format, entry.m_paramText, toStored);
 }
+
+// A function line as the save writes it. Where the stored form of a text
+// turns back into the text itself (the common case), that form is written
+// from room and the line is left alone; any other text is converted in the
+// line and noted for turning back.
+class StoredLineMaker {
+public:
+    StoredLineMaker(const ZahlFormatObj& format, TextList& toTurnBack)
+        : m_format(format)
+        , m_scan(format)
+        , m_toTurnBack(toTurnBack)
+    {
+    }
+
+    KVStoredLineTexts operator()(CpxObj& entry)
+    {
+        std::optional<std::u16string_view> expression, parameters;
+        if (!entry.m_expression.IsEmpty()) {
+            expression = KeptForm(entry.m_expression, m_expressionRoom);
+            parameters = KeptForm(entry.m_paramText, m_parameterRoom);
+            if (!expression)
+                Store(entry.m_expression);
+            if (!parameters)
+                Store(entry.m_paramText);
+        }
+        return {expression.value_or(entry.m_expression.Buffer()), parameters.value_or(entry.m_paramText.Buffer())};
+    }
+
+private:
+    // Into the stored form in the line itself, noted when turning it back
+    // after the write may change it.
+    void Store(RVPStr& text)
+    {
+        if (!m_format.EitherCouldChange(text))
+            return; // one look for both ways
+        const uint64_t before = text.Version();
+        m_format.DisplayToInternal(text);
+        if (text.Version() != before || m_format.DisplayCouldChange(text))
+            m_toTurnBack.push_back(&text);
+    }
+
+    // The line is written up to the terminator: the scan takes only a text
+    // whose terminator ends it (it refuses a NUL inside).
+    std::optional<std::u16string_view> KeptForm(const RVPStr& text, std::u16string& room) const
+    {
+        if (text.Buffer()[text.Length()] != 0)
+            return std::nullopt;
+        return m_scan.KeptTextStoredForm(text.View(), room);
+    }
+
+    const ZahlFormatObj& m_format;
+    const StoredFormScan m_scan;
+    TextList& m_toTurnBack;
+    std::u16string m_expressionRoom;
+    std::u16string m_parameterRoom;
+};
 
 void ConvertDocument(const ZahlFormatObj& format, KVDaten& data, DiagDataPtArrObj* diagrams, bool toStored)
 {
@@ -218,9 +271,11 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
     TextList toTurnBack;
     toTurnBack.reserve(static_cast<size_t>(data.m_FunctionList->Count())); // one allocation, not one per doubling
     int storedLines = 0;
+    StoredLineMaker storedLine(format, toTurnBack);
     const auto storeLine = [&](CpxObj& entry) {
-        ConvertFunctionEntry(format, entry, true, &toTurnBack);
+        const KVStoredLineTexts texts = storedLine(entry);
         ++storedLines;
+        return texts;
     };
     const RVPStr keptPoints = data.m_Approx.m_ParamStr;
     if (data.m_Approx.m_CurGraph)
@@ -236,7 +291,7 @@ KVSafeFileWriter::Result SaveDocumentFile(KVDaten& data, const std::string& path
         int n = 0;
         for (CpxObj& entry : *data.m_FunctionList)
             if (n++ > storedLines) // entry 0, the placeholder, and the stored ones
-                ConvertFunctionEntry(format, entry, true, &toTurnBack);
+                storedLine(entry);
     }
 
     if (result == KVSafeFileWriter::Result::Written && store) {

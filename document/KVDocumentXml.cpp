@@ -40,18 +40,19 @@ RVPStr DateText()
     return result;
 }
 
-// The editor line of a function entry: label, parameters, " = ", expression,
-// built in line (whose room is kept from one entry to the next) unless it is
-// the expression alone, as every line read from a file is until evaluated.
-std::u16string_view FunctionLine(const CpxObj& entry, std::u16string& line)
+// The editor line of a function entry: label, parameters, " = ", expression
+// (the texts as stored), built in line (whose room is kept from one entry to
+// the next) unless it is the expression alone, as every line read from a
+// file is until evaluated.
+std::u16string_view FunctionLine(const CpxObj& entry, const KVStoredLineTexts& stored, std::u16string& line)
 {
-    if (entry.m_label.IsEmpty() && entry.m_paramText.Buffer()[0] == 0)
-        return entry.m_expression.Buffer();
+    if (entry.m_label.IsEmpty() && stored.parameters.empty())
+        return stored.expression;
     line.assign(entry.m_label.View());
-    line.append(entry.m_paramText.Buffer());
+    line.append(stored.parameters);
     if (!line.empty() && !entry.m_expression.IsEmpty())
         line.append(u" = ");
-    line.append(entry.m_expression.Buffer());
+    line.append(stored.expression);
     return line;
 }
 
@@ -132,7 +133,7 @@ void WriteApproximation(const KVDaten& data, KVXmlOut root)
 } // namespace
 
 bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams,
-                      const std::function<void(CpxObj&)>& beforeLine)
+                      const std::function<KVStoredLineTexts(CpxObj&)>& beforeLine)
 {
     // Every element goes straight to the file as it is written: no tree.
     KVXmlWriter writer(out, RVPStr(u"utf-8"));
@@ -154,9 +155,10 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
             int n = 0;
             for (CpxObj& entry : functions) {
                 if (n > 0) { // the placeholder entry 0 is not written
-                    if (beforeLine)
-                        beforeLine(entry);
-                    functionsElement.Out().AddEscapedValue(u"Function", n, FunctionLine(entry, line));
+                    const KVStoredLineTexts stored = beforeLine
+                        ? beforeLine(entry)
+                        : KVStoredLineTexts{entry.m_expression.Buffer(), entry.m_paramText.Buffer()};
+                    functionsElement.Out().AddEscapedValue(u"Function", n, FunctionLine(entry, stored, line));
                 }
                 ++n;
             }

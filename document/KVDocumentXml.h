@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string_view>
 
 class CpxObj;
 class DiagDataPtArrObj;
@@ -13,15 +14,23 @@ class wxString;
 /// The version attribute written on every document's root.
 inline constexpr const char16_t* kDocumentFormatVersion = u"6.06";
 
+/// The texts a function line is written with: its expression and its
+/// parameters in the stored form (the line's own texts, or held elsewhere
+/// until the line is written).
+struct KVStoredLineTexts {
+    std::u16string_view expression;
+    std::u16string_view parameters;
+};
+
 /// Writes data as a "*.rud" XML document (root "Kalvora_Document") to out,
 /// with the diagram records of diagrams (the windows' own records), or those
 /// of data's diagram list when none is given. The texts are written as they
-/// stand: the caller has put the number texts into the stored form, or puts
-/// each function line into it in beforeLine, called for every entry of the
-/// function list after the placeholder entry 0 in order, right before the
-/// entry is written. False when the stream failed.
+/// stand: the caller has put the number texts into the stored form, or
+/// gives each function line's stored texts in beforeLine, called for every
+/// entry of the function list after the placeholder entry 0 in order, right
+/// before the entry is written. False when the stream failed.
 bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagrams = nullptr,
-                      const std::function<void(CpxObj&)>& beforeLine = {});
+                      const std::function<KVStoredLineTexts(CpxObj&)>& beforeLine = {});
 
 /// Reads an XML document into data. The parser hands every CDATA section to
 /// data as soon as it ends (graph values, picture bytes), so large values

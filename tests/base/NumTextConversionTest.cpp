@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/ZahlFormatObj.h"
 
+#include "base/StoredFormScan.h"
+
 #include "tests/support/TextSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -216,6 +222,8 @@ TEST(NumberTextConversion, EveryTextConvertsAsTheStepsOfTheRuleSay)
         NumListFormat(u";", u"\1x", 0),
         NumListFormat(u",", u",", 1),
         NumListFormat(u"\u00B7", u"\u066B", 1),
+        NumListFormat(u"\u00B7", u"\u066B", 2),
+        NumListFormat(u",", u";", 2),
         NumListFormat(),
     };
     const std::u16string alphabet(u"0.5,;[]\"\1\0 <>x,.00\u00B7\u066B", 21);
@@ -223,10 +231,25 @@ TEST(NumberTextConversion, EveryTextConvertsAsTheStepsOfTheRuleSay)
     const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     for (int n = 0; n < 4000; ++n) {
         std::u16string text(1, u"f0 ."[n % 4]);
-        for (uint32_t length = next() % 14; length > 0; --length)
+        // Every second text has runs of units no conversion touches, as
+        // formula lines have, long enough for the save's look to pass over
+        // them in blocks.
+        const bool padded = n % 2 == 1;
+        for (uint32_t length = next() % 14; length > 0; --length) {
             text += alphabet[next() % alphabet.size()];
+            if (padded)
+                text.append(next() % 24, u"x+(5)"[n % 5]);
+        }
         for (const NumListFormat& format : formats) {
             const ZahlFormatObj numbers(format);
+            // The save's stored form of a text it leaves as it is: the
+            // stored form by the steps, which turns back into the text.
+            std::u16string room;
+            const std::optional<std::u16string_view> kept = StoredFormScan(numbers).KeptTextStoredForm(text, room);
+            if (kept && (*kept != StepByStep(format, text, false) || StepByStep(format, *kept, true) != text)) {
+                ADD_FAILURE() << U8(RVPStr(text.c_str())) << " kept as " << U8(RVPStr(std::u16string(*kept).c_str()));
+                return;
+            }
             RVPStr original;
             original.AppendUnits(text.data(), static_cast<uint32_t>(text.size()));
             // The save's one look: false only where neither way changes.
@@ -248,5 +271,42 @@ TEST(NumberTextConversion, EveryTextConvertsAsTheStepsOfTheRuleSay)
                 }
             }
         }
+    }
+}
+
+// The save leaves a line alone where its stored form turns back into it:
+// the formula lines of every number format that swaps single characters.
+TEST(NumberTextConversion, SaveKeepsTheLinesThatTurnBackUnchanged)
+{
+    const struct {
+        NumListFormat format;
+        const char16_t* text;
+        const char16_t* stored; // null: converted for real
+    } cases[] = {
+        {DefaultNumListFormat, u"[f12] = sin(x)*2.5+f(1,2)+[a.b]+x+x+x+x+x+x+x+x",
+         u"[f12] = sin(x)*2.5+f(1,2)+[a.b]+x+x+x+x+x+x+x+x"},
+        {NumListFormat(u";", u",", 2), u"[f12] = sin(x)*2,5+f(1;2)+[a,b;c]+x+x+x+x+x+x+x+x+0,5",
+         u"[f12] = sin(x)*2.5+f(1,2)+[a,b;c]+x+x+x+x+x+x+x+x+0.5"},
+        {NumListFormat(u";", u",", 2), u"\"1.5\"+2,5", u"\"1.5\"+2.5"},
+        {NumListFormat(u";", u",", 2), u" 1.5 is a text line", u" 1.5 is a text line"},
+        // A point would turn back into a comma, the placeholder into ";".
+        {NumListFormat(u";", u",", 2), u"x+x+x+x+x+x+x+x+x+x+2.5", nullptr},
+        {NumListFormat(u";", u",", 2), u"x+\1", nullptr},
+        // A leading zero added or dropped, separators of two characters.
+        {NumListFormat(u";", u",", 0), u"x", nullptr},
+        {NumListFormat(u";", u",", 1), u"x", nullptr},
+        {NumListFormat(u" ; ", u",", 2), u"x", nullptr},
+    };
+    for (const auto& c : cases) {
+        const ZahlFormatObj numbers(c.format);
+        std::u16string room;
+        const std::u16string_view text(c.text);
+        const std::optional<std::u16string_view> kept = StoredFormScan(numbers).KeptTextStoredForm(text, room);
+        ASSERT_EQ(kept.has_value(), c.stored != nullptr) << U8(RVPStr(c.text));
+        if (!kept)
+            continue;
+        EXPECT_EQ(*kept, std::u16string_view(c.stored)) << U8(RVPStr(c.text));
+        // An unchanged text is given as itself, not copied.
+        EXPECT_EQ(kept->data() == text.data(), text == *kept) << U8(RVPStr(c.text));
     }
 }

@@ -334,17 +334,22 @@ TEST(KVDocumentFileTest, SavingStoresEveryLineInTheStoredNumberFormAndShowsItAsR
             KVDaten data(c.format);
             AddFunctionLine(data, u"", u"", U16(c.typed).c_str());
             AddFunctionLine(data, u"[g]", u"(t)", U16(c.typed).c_str());
+            // The parameters converted as the expression is (the save looks
+            // at each text of a line by itself).
+            AddFunctionLine(data, u"[h]", U16(c.typed).c_str(), u"x");
             const KVSafeFileWriter::Result result = SaveDocumentFile(data, fails ? unwritable : path, nullptr);
             ASSERT_EQ(result == KVSafeFileWriter::Result::Written, !fails);
-            for (int line : {1, 2}) {
+            for (int line : {1, 2, 3}) {
                 data.m_FunctionList->Goto(line);
-                EXPECT_EQ(U8(data.m_FunctionList->Current().m_expression), c.shown) << c.typed;
-                EXPECT_EQ(U8(data.m_FunctionList->Current().m_paramText), line == 1 ? "" : "(t)");
+                const CpxObj& entry = data.m_FunctionList->Current();
+                EXPECT_EQ(U8(entry.m_expression), line == 3 ? "x" : c.shown) << c.typed;
+                EXPECT_EQ(U8(entry.m_paramText), line == 1 ? "" : line == 2 ? "(t)" : c.shown) << c.typed;
             }
         }
         const std::string bytes = FileBytes(path);
         const std::string stored = c.stored;
         EXPECT_NE(bytes.find("<Function1>" + stored + "</Function1>"), std::string::npos) << c.typed << "\n" << bytes;
         EXPECT_NE(bytes.find("<Function2>[g](t) = " + stored + "</Function2>"), std::string::npos) << c.typed;
+        EXPECT_NE(bytes.find("<Function3>[h]" + stored + " = x</Function3>"), std::string::npos) << c.typed;
     }
 }

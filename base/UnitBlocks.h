@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+/// Searches over UTF-16 text 16 units at a time, for the scans that pass
+/// over every line of a document: written with the compiler's vector types,
+/// so that a block takes a few vector instructions at any optimisation level
+/// instead of a branch per unit.
+namespace unitblocks {
+
+inline constexpr std::size_t kUnits = 16;
+
+using Lanes = uint16_t __attribute__((vector_size(16)));
+/// What a comparison of lanes gives: all bits set where it holds.
+using Mask = int16_t __attribute__((vector_size(16)));
+
+/// The lanes of a block of 16 units where a test holds.
+struct Hits {
+    Mask low;
+    Mask high;
+};
+
+inline void Load(const char16_t* units, Lanes& low, Lanes& high)
+{
+    std::memcpy(&low, units, sizeof low);
+    std::memcpy(&high, units + 8, sizeof high);
+}
+
+/// Up to eight units to look for, each in every lane (a unit repeated
+/// where fewer are looked for).
+using Marked = std::array<Lanes, 8>;
+
+inline Marked MarkUnits(const std::array<char16_t, 8>& units)
+{
+    Marked marked{};
+    for (std::size_t i = 0; i < units.size(); ++i)
+        for (std::size_t lane = 0; lane < 8; ++lane)
+            marked[i][lane] = static_cast<uint16_t>(units[i]);
+    return marked;
+}
+
+/// Where the 16 units at units are one of marked.
+inline Hits MarkedIn(const char16_t* units, const Marked& marked)
+{
+    Lanes low, high;
+    Load(units, low, high);
+    Hits hits{};
+    for (const Lanes& c : marked) {
+        hits.low |= low == c;
+        hits.high |= high == c;
+    }
+    return hits;
+}
+
+// The scalars compared with lanes are of the lanes' own type: a compiler
+// (clang 14) fails on a character type there.
+inline Mask NotPlainAscii(Lanes v)
+{
+    return (v < uint16_t{0x20}) | (v >= uint16_t{0x7F}) | (v == uint16_t{'<'}) | (v == uint16_t{'>'}) |
+        (v == uint16_t{'&'});
+}
+
+/// Where the 16 units at units are no printable ASCII, or are "<", ">" or
+/// "&" (the units a text node does not hold as they are).
+inline Hits NotPlainAsciiIn(const char16_t* units)
+{
+    Lanes low, high;
+    Load(units, low, high);
+    return {NotPlainAscii(low), NotPlainAscii(high)};
+}
+
+/// The first lane from from on (0 to 16) where hits holds; 16 when none.
+inline std::size_t FirstHit(const Hits& hits, std::size_t from)
+{
+    static_assert(std::endian::native == std::endian::little, "lane 0 is taken for the lowest bits");
+    uint64_t quarters[4];
+    std::memcpy(quarters, &hits.low, 16);
+    std::memcpy(quarters + 2, &hits.high, 16);
+    for (std::size_t q = 0; q < 4; ++q) {
+        uint64_t bits = quarters[q];
+        const std::size_t first = q * 4; // four lanes of 16 bits a quarter
+        if (from >= first + 4)
+            continue;
+        if (from > first)
+            bits &= ~uint64_t(0) << ((from - first) * 16);
+        if (bits)
+            return first + static_cast<std::size_t>(__builtin_ctzll(bits)) / 16;
+    }
+    return kUnits;
+}
+
+/// The first position from from on where blockHits (Hits of the 16 units
+/// at a pointer) holds, or the text's size. A text of fewer than 16 units
+/// is looked at unit by unit with unitHit; in a longer one, the last block
+/// overlaps the one before.
+template <typename BlockHits, typename UnitHit>
+std::size_t FindFirst(std::u16string_view text, std::size_t from, BlockHits blockHits, UnitHit unitHit)
+{
+    const std::size_t size = text.size();
+    if (size < kUnits) {
+        while (from < size && !unitHit(text[from]))
+            ++from;
+        return std::min(from, size);
+    }
+    while (from < size) {
+        const std::size_t at = std::min(from, size - kUnits);
+        const std::size_t hit = FirstHit(blockHits(text.data() + at), from - at);
+        if (hit < kUnits)
+            return at + hit;
+        from = at + kUnits;
+    }
+    return size;
+}
+
+} // namespace unitblocks
