@@ -139,14 +139,13 @@ __attribute__((target("fma"))) inline Fused FusedRoundedCube(double a)
     const double magnitude = std::fabs(a);
     if (!(magnitude >= 0x1p-300 && magnitude <= 0x1p300))
         return {a, false};
-    // a^3 = square a + squareLow a exactly: the cube rounded in one fused
-    // step (a chain of four operations), and what it leaves over found
-    // beside it (its rounding off by about 2^-105 of the cube).
     const double square = a * a;
     const double squareLow = __builtin_fma(a, a, -square);
-    const double lowPart = squareLow * a;
-    const double cube = __builtin_fma(square, a, lowPart);
-    const double rest = __builtin_fma(square, a, -cube) + lowPart;
+    const double high = square * a;
+    const double highLow = __builtin_fma(square, a, -high);
+    const double low = highLow + squareLow * a;
+    const double cube = high + low;
+    const double rest = (high - cube) + low;
     return {cube, NearDouble(cube, rest, CubeBound(magnitude))};
 }
 
@@ -337,33 +336,14 @@ __attribute__((target("fma"))) inline Fused FusedRoundedIntegerPowerOf(double a)
     return {value, NearDouble(value, rest, bound)};
 }
 
-/// The fused powers by exponent from -8 to 8 (none for 0 and 1): one call
-/// through the table, where a switch over the exponents would make the code
-/// of every power too large to be written into the evaluator's loop.
-inline constexpr Fused (*kFusedPowers[17])(double) = {FusedRoundedIntegerPowerOf<-8>,
-                                                      FusedRoundedIntegerPowerOf<-7>,
-                                                      FusedRoundedIntegerPowerOf<-6>,
-                                                      FusedRoundedIntegerPowerOf<-5>,
-                                                      FusedRoundedIntegerPowerOf<-4>,
-                                                      FusedRoundedIntegerPowerOf<-3>,
-                                                      FusedRoundedIntegerPowerOf<-2>,
-                                                      FusedRoundedIntegerPowerOf<-1>,
-                                                      nullptr,
-                                                      nullptr,
-                                                      FusedRoundedIntegerPowerOf<2>,
-                                                      FusedRoundedIntegerPowerOf<3>,
-                                                      FusedRoundedIntegerPowerOf<4>,
-                                                      FusedRoundedIntegerPowerOf<5>,
-                                                      FusedRoundedIntegerPowerOf<6>,
-                                                      FusedRoundedIntegerPowerOf<7>,
-                                                      FusedRoundedIntegerPowerOf<8>};
+template <int kN>
+struct FusedPower {
+    static bool Of(double a, double& out) { return TakeFused(FusedRoundedIntegerPowerOf<kN>(a), out); }
+};
 
 inline bool FusedRoundedIntegerPower(double a, int n, double& out)
 {
-    const unsigned slot = static_cast<unsigned>(n + 8);
-    if (slot > 16 || slot == 8 || slot == 9)
-        return false;
-    return TakeFused(kFusedPowers[slot](a), out);
+    return IntegerPowerOf<FusedPower>(a, n, out);
 }
 #endif
 } // namespace powerdetail
