@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace powerdetail {
 /// a * b = high + low exactly (no overflow or underflow in between): a fused
 /// multiply-add where the target has one, else the splitting of both
@@ -32,11 +36,24 @@ inline void ExactProduct(double a, double b, double& high, double& low)
 inline bool NearDouble(double high, double rest, double bound)
 {
     // The unit in the last place below |high| (half the one above at a
-    // power of two).
+    // power of two), from the exponent bits of high alone. Taken in the
+    // vector registers where they serve: a way through the integer ones
+    // costs two transfers on the chain of every power.
+#ifdef __SSE2__
+    const __m128d exponentMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000ll));
+    const __m128d signMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
+    const __m128d value = _mm_set_sd(high);
+    const double binade = _mm_cvtsd_f64(_mm_and_pd(value, exponentMask));
+    const double magnitude = _mm_cvtsd_f64(_mm_and_pd(value, signMask));
+    double ulp = binade * 0x1p-52;
+    if (magnitude == binade)
+        ulp *= 0.5;
+#else
     const uint64_t bits = std::bit_cast<uint64_t>(high) & 0x7FFFFFFFFFFFFFFFull;
     double ulp = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
     if ((bits & 0x000FFFFFFFFFFFFFull) == 0)
         ulp *= 0.5;
+#endif
     return std::fabs(rest) < bound * ulp;
 }
 
@@ -105,18 +122,23 @@ inline bool SplitRoundedCube(double a, double& out)
 }
 
 #ifdef KV_POWER_FMA_AT_RUN_TIME
-/// What a fused power gives where it declines: a NaN, which no power it
-/// forms can be. (The value comes back in a register: a result written
-/// through a reference would wait for its store on every power.)
-inline constexpr double kDeclined = __builtin_nan("");
+/// What a fused power gives: the power, and whether it is pow's (else the
+/// value means nothing). Both come back in registers (a result written
+/// through a reference would wait for its store on every power), and the
+/// value never waits for the check: the code that goes on with it need not
+/// wait either where the check holds, as it nearly always does.
+struct Fused {
+    double value;
+    bool served;
+};
 
 // Written out rather than through RoundedCubeWith: code reached through a
 // function object would be compiled without the fused operation.
-__attribute__((target("fma"))) inline double FusedRoundedCube(double a)
+__attribute__((target("fma"))) inline Fused FusedRoundedCube(double a)
 {
     const double magnitude = std::fabs(a);
     if (!(magnitude >= 0x1p-300 && magnitude <= 0x1p300))
-        return kDeclined;
+        return {a, false};
     const double square = a * a;
     const double squareLow = __builtin_fma(a, a, -square);
     const double high = square * a;
@@ -124,15 +146,15 @@ __attribute__((target("fma"))) inline double FusedRoundedCube(double a)
     const double low = highLow + squareLow * a;
     const double cube = high + low;
     const double rest = (high - cube) + low;
-    return NearDouble(cube, rest, CubeBound(magnitude)) ? cube : kDeclined;
+    return {cube, NearDouble(cube, rest, CubeBound(magnitude))};
 }
 
 /// The fused form's value in out, where it gives one.
-inline bool TakeFused(double value, double& out)
+inline bool TakeFused(Fused fused, double& out)
 {
-    if (value != value)
+    if (!fused.served)
         return false;
-    out = value;
+    out = fused.value;
     return true;
 }
 #endif
@@ -268,19 +290,36 @@ inline bool SplitRoundedIntegerPower(double a, int n, double& out)
 // As with the cube: the steps written out here, so that they are compiled
 // with the fused operation.
 template <int kN>
-__attribute__((target("fma"))) inline double FusedRoundedIntegerPowerOf(double a)
+__attribute__((target("fma"))) inline Fused FusedRoundedIntegerPowerOf(double a)
 {
     constexpr int k = kN < 0 ? -kN : kN;
     constexpr double limit = kPowerBaseLimit[k];
     const double magnitude = std::fabs(a);
     if (!(magnitude >= 1.0 / limit && magnitude <= limit))
-        return kDeclined;
+        return {a, false};
+    // a^k = high + low, off by about k 2^-104 of it as in
+    // RoundedIntegerPowerWith; for an even k the exact square of the half
+    // power (whose low part is below 2^-52 of it, so that its own square is
+    // left out): a chain of dependent products half as long. The first
+    // product of a carries no low part on (a product with that zero would
+    // still be computed, on the chain).
+    constexpr int steps = k % 2 == 0 ? k / 2 : k;
     double high = a;
     double low = 0.0;
-    for (int i = 1; i < k; ++i) {
+    if constexpr (steps > 1) {
+        high = a * a;
+        low = __builtin_fma(a, a, -high);
+    }
+    for (int i = 2; i < steps; ++i) {
         const double next = high * a;
         low = __builtin_fma(high, a, -next) + low * a;
         high = next;
+    }
+    if constexpr (k % 2 == 0) {
+        const double square = high * high;
+        const double squareLow = __builtin_fma(high, high, -square);
+        low = steps > 1 ? squareLow + 2.0 * high * low : squareLow;
+        high = square;
     }
     double value = high + low;
     double rest = (high - value) + low;
@@ -294,7 +333,7 @@ __attribute__((target("fma"))) inline double FusedRoundedIntegerPowerOf(double a
     }
     constexpr double moderate = kModerateBaseLimit[k];
     const double bound = magnitude >= 1.0 / moderate && magnitude <= moderate ? 0.48 : 0.45;
-    return NearDouble(value, rest, bound) ? value : kDeclined;
+    return {value, NearDouble(value, rest, bound)};
 }
 
 template <int kN>
@@ -357,16 +396,16 @@ __attribute__((target("fma"))) inline void FusedIntegerPowers(const double* a, i
 {
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
-        const double power = FusedRoundedIntegerPowerOf<kN>(base);
-        out[i] = power == power ? power : LibraryPow(base, kN);
+        const Fused power = FusedRoundedIntegerPowerOf<kN>(base);
+        out[i] = power.served ? power.value : LibraryPow(base, kN);
     }
 }
 __attribute__((target("fma"))) inline void FusedCubes(const double* a, int count, double* out)
 {
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
-        const double cube = FusedRoundedCube(base);
-        out[i] = cube == cube ? cube : LibraryPow(base, 3.0);
+        const Fused cube = FusedRoundedCube(base);
+        out[i] = cube.served ? cube.value : LibraryPow(base, 3.0);
     }
 }
 #endif

@@ -124,6 +124,24 @@ TEST(RoundedPower, IntegerPowersGiveWhatPowGivesOrDecline)
         }
         EXPECT_GT(typedServed, count / 2 * 65 / 100) << n;
         EXPECT_GT(served, count * 3 / 4) << n;
+
+        // At the edges of the magnitudes taken (2^(+-960/k)), where the low
+        // parts of the even powers, formed as squares of the half powers,
+        // come nearest to the bottom of the normal range.
+        const int k = n < 0 ? -n : n;
+        const int edge = 960 / k;
+        std::uniform_int_distribution<int> nearEdge(-2, 1);
+        for (long i = 0; i < 20000; ++i) {
+            double a = std::ldexp(mantissa(random), (i % 2 ? edge : -edge) + nearEdge(random));
+            if (i % 3 == 0)
+                a = -a;
+            double power = 12345.0;
+            if (RoundedIntegerPower(a, n, power))
+                ASSERT_EQ(std::bit_cast<uint64_t>(power), std::bit_cast<uint64_t>(std::pow(a, static_cast<double>(n))))
+                    << a << "^" << n;
+            else
+                ASSERT_EQ(power, 12345.0);
+        }
     }
     double out = 0.0;
     ASSERT_TRUE(RoundedIntegerPower(-2.0, 5, out));
