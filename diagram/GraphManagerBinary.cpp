@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -77,12 +78,17 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
     g.SetCount(n, GraphDataObj::kWriteBoth);
     if (n > 0) {
         g.SetFileName(u"");
-        std::vector<uint8_t> values(24 * size_t(n));
-        ReadBytes(stream, values.data(), values.size());
-        for (uint16_t i = 0; i < n; ++i) {
-            g.XData()[i] = LittleEndian::GetDouble(values.data() + 8 * i);
-            const uint8_t* y = values.data() + 8 * size_t(n) + 16 * i;
-            g.YData()[i] = Cpx(LittleEndian::GetDouble(y), LittleEndian::GetDouble(y + 8));
+        // ReadBytes zeroes the room before it reads: no fill of its own.
+        const size_t size = 24 * size_t(n);
+        const std::unique_ptr<uint8_t[]> values = std::make_unique_for_overwrite<uint8_t[]>(size);
+        ReadBytes(stream, values.get(), size);
+        // The arrays are the graph's own after SetCount: taken once.
+        double* x = g.XData();
+        Cpx* y = g.YData();
+        const uint8_t* ys = values.get() + 8 * size_t(n);
+        for (size_t i = 0; i < n; ++i) {
+            x[i] = LittleEndian::GetDouble(values.get() + 8 * i);
+            y[i] = Cpx(LittleEndian::GetDouble(ys + 16 * i), LittleEndian::GetDouble(ys + 16 * i + 8));
         }
         g.SetName(ReadCountedText(stream).Buffer());
     } else if (loadLinked) {
