@@ -270,12 +270,13 @@ private:
                 m_length = 0;
             }
         }
-        uint32_t copied = 0;
+        // The units are measured first and then copied as one block.
+        uint32_t copied = count;
+        if (stopAtNul)
+            for (copied = 0; copied < count && text[copied];)
+                ++copied;
         T* dest = m_buffer + m_length;
-        while (copied < count && (!stopAtNul || text[copied])) {
-            dest[copied] = text[copied];
-            ++copied;
-        }
+        std::memcpy(dest, text, static_cast<size_t>(copied) * sizeof(T));
         dest[copied] = 0;
         m_length += copied;
         return true;

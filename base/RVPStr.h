@@ -80,7 +80,20 @@ private:
 
 public:
     friend bool operator==(const RVPStr& a, const RVPStr& b) { return a.View() == b.View(); }
-    friend bool operator==(const RVPStr& a, const char16_t* b) { return a.View() == std::u16string_view(b ? b : u""); }
+    /// Equal when b holds exactly a's units and ends there. b is read only
+    /// as far as it agrees with a: most comparisons with a name differ in
+    /// the first unit, and b's length is never counted.
+    friend bool operator==(const RVPStr& a, const char16_t* b)
+    {
+        if (!b)
+            return a.IsEmpty();
+        const char16_t* units = a.Buffer();
+        const uint32_t length = a.Length();
+        for (uint32_t i = 0; i < length; ++i)
+            if (units[i] != b[i] || b[i] == 0)
+                return false;
+        return b[length] == 0;
+    }
 };
 
 /// Ordering of RVPStrSet: ordinal comparison by 16-bit code, case-sensitive;

@@ -6,8 +6,12 @@
 
 #include <wx/string.h>
 
+#include <bit>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -39,6 +43,26 @@ RVPStr ReadCountedText(std::istream& in)
     ReadBytes(in, field, kTextField);
     field[std::min<size_t>(length, kTextField)] = 0;
     return MultiByteToRVPStr(reinterpret_cast<const char*>(field));
+}
+
+// The n X values, then the n Y values (real part, imaginary part); a short
+// read leaves the rest zero. Where the machine keeps doubles as the block
+// does, the bytes go straight into the arrays.
+void ReadValues(std::istream& in, double* x, Cpx* y, size_t n)
+{
+    static_assert(sizeof(Cpx) == 2 * sizeof(double) && std::is_trivially_copyable_v<Cpx>);
+    if constexpr (std::endian::native == std::endian::little && std::numeric_limits<double>::is_iec559) {
+        ReadBytes(in, reinterpret_cast<uint8_t*>(x), 8 * n);
+        ReadBytes(in, reinterpret_cast<uint8_t*>(y), 16 * n);
+    } else {
+        const std::unique_ptr<uint8_t[]> values = std::make_unique_for_overwrite<uint8_t[]>(24 * n);
+        ReadBytes(in, values.get(), 24 * n);
+        const uint8_t* ys = values.get() + 8 * n;
+        for (size_t i = 0; i < n; ++i) {
+            x[i] = LittleEndian::GetDouble(values.get() + 8 * i);
+            y[i] = Cpx(LittleEndian::GetDouble(ys + 16 * i), LittleEndian::GetDouble(ys + 16 * i + 8));
+        }
+    }
 }
 
 } // namespace
@@ -77,13 +101,7 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
     g.SetCount(n, GraphDataObj::kWriteBoth);
     if (n > 0) {
         g.SetFileName(u"");
-        std::vector<uint8_t> values(24 * size_t(n));
-        ReadBytes(stream, values.data(), values.size());
-        for (uint16_t i = 0; i < n; ++i) {
-            g.XData()[i] = LittleEndian::GetDouble(values.data() + 8 * i);
-            const uint8_t* y = values.data() + 8 * size_t(n) + 16 * i;
-            g.YData()[i] = Cpx(LittleEndian::GetDouble(y), LittleEndian::GetDouble(y + 8));
-        }
+        ReadValues(stream, g.XData(), g.YData(), n);
         g.SetName(ReadCountedText(stream).Buffer());
     } else if (loadLinked) {
         g.SetFileName(ReadCountedText(stream).Buffer());

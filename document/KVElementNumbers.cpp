@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "document/KVElementNumbers.h"
 
-#include <algorithm>
+#include <cstring>
 #include <istream>
 
 int ElementNumber(const RVPStr& name, uint32_t prefixLength)
@@ -27,8 +27,12 @@ long CountMarks(std::istream& in, char mark)
     const std::streampos start = in.tellg();
     long marks = 0;
     char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        marks += static_cast<long>(std::count(block, block + in.gcount(), mark));
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        // From mark to mark: the bytes between them are not looked at one by one.
+        const char* const end = block + in.gcount();
+        for (const char* p = block; (p = static_cast<const char*>(std::memchr(p, mark, end - p))) != nullptr; ++p)
+            ++marks;
+    }
     in.clear();
     in.seekg(start);
     return marks;

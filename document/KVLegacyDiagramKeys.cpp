@@ -58,9 +58,11 @@ void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlan
     DiagDataObj& d = diagrams.Current();
     const RVPStr& key = line.m_Key;
     const RVPStr& t = line.m_Value;
-    const int v = line.IntValue();
+    // The value as a number only for the keys that take one: most lines
+    // carry texts or other keys.
+    const auto v = [&line] { return line.IntValue(); };
     const long n = line.m_Number;
-    const double real = ScanStoredNumber(t.Buffer(), suffixBlank);
+    const auto real = [&t, suffixBlank] { return ScanStoredNumber(t.Buffer(), suffixBlank); };
     const bool scale = version <= 4;
     // Plot numbers counted from 0 (255 counts as 0) and from 1.
     const int plotFrom0 = n == 255 ? 0 : n <= 1 ? static_cast<int>(n) : -1;
@@ -71,25 +73,26 @@ void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlan
     else if (key == u"Diagramm#" && plotFrom1 >= 0) {
         PlotRec& plot = d.Plot(plotFrom1);
         plot.m_YCursor = 0;
-        plot.m_Conversion = static_cast<uint8_t>(v);
-        SetLogBit(plot.m_YAxes[0], v == 3);
+        const int conversion = v();
+        plot.m_Conversion = static_cast<uint8_t>(conversion);
+        SetLogBit(plot.m_YAxes[0], conversion == 3);
     } else if ((key == u"XMin_#" || key == u"XMax_#" || key == u"YMin_#" || key == u"YMax_#") && plotFrom0 >= 0) {
         PlotRec& plot = d.Plot(plotFrom0);
         SelectAxes(plot);
         AchsenRec& axis = key.At(0) == u'X' ? plot.m_XAxes[0] : plot.m_YAxes[0];
-        (key.At(2) == u'i' ? axis.m_Min : axis.m_Max) = real;
+        (key.At(2) == u'i' ? axis.m_Min : axis.m_Max) = real();
     } else if ((key == u"XEin_#" || key == u"YEin_#") && plotFrom0 >= 0) {
         PlotRec& plot = d.Plot(plotFrom0);
         SelectAxes(plot);
         CopyFixedText((key.At(0) == u'X' ? plot.m_XAxes[0] : plot.m_YAxes[0]).m_Unit, t.Buffer());
     } else if (key == u"hi-Anfang")
-        d.m_Hi.m_Start = real;
+        d.m_Hi.m_Start = real();
     else if (key == u"hi-Ende")
-        d.m_Hi.m_End = real;
+        d.m_Hi.m_End = real();
     else if (key == u"hi-Delta")
-        d.m_Hi.m_Step = real;
+        d.m_Hi.m_Step = real();
     else if (key == u"hi-Mode")
-        d.m_Hi.m_Mode = v;
+        d.m_Hi.m_Mode = v();
     else if (key == u"hi-Bezeichner")
         CopyFixedText(d.m_Hi.m_Label, t.Buffer());
     else if (key == u"hi-Einheit")
@@ -99,55 +102,55 @@ void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlan
     else if (key == u"X-Modus") {
         for (int p = 0; p < 2; ++p) {
             d.Plot(p).m_XCursor = 0;
-            SetLogBit(d.Plot(p).m_XAxes[0], v != 0);
+            SetLogBit(d.Plot(p).m_XAxes[0], v() != 0);
         }
     } else if (key == u"X-Mode_#" && plotFrom1 >= 0) {
         d.Plot(plotFrom1).m_XCursor = 0;
-        SetLogBit(d.Plot(plotFrom1).m_XAxes[0], v != 0);
+        SetLogBit(d.Plot(plotFrom1).m_XAxes[0], v() != 0);
     } else if (key == u"Dia-Mode#" && plotFrom1 >= 0)
-        d.Plot(plotFrom1).m_Mode = v;
+        d.Plot(plotFrom1).m_Mode = v();
     else if (key == u"Dia-Titel#" && plotFrom1 >= 0)
         CopyFixedText(d.Plot(plotFrom1).m_Title, t.Buffer());
     else if (key == u"Num_Digits_#" && (n == 0 || n == 1))
-        d.Plot(static_cast<int>(n)).m_NumDigits = v;
+        d.Plot(static_cast<int>(n)).m_NumDigits = v();
     else if (key == u"Graph-Daten") {
         // Binary blocks follow the line; reading goes on after the last one.
         const std::string& folder = m_Data.m_DocumentFolder;
         d.m_Graphs.ReadBinaryGraphs(&m_In, [&folder](GraphDataObj& graph) { return ReloadLinkedGraph(graph, folder); });
     } else if (key == u"Ak_Graph")
-        d.m_AkGraph = v;
+        d.m_AkGraph = v();
     else if (key == u"Post_Proc")
-        d.m_PostProc = v;
+        d.m_PostProc = v();
     else if (key == u"PostProc_Term")
         CopyFixedText(d.m_PostProcTerm, t.Buffer());
     else if (key == u"Berech_XMin")
-        d.m_CXMin = real;
+        d.m_CXMin = real();
     else if (key == u"Berech_XMax")
-        d.m_CXMax = real;
+        d.m_CXMax = real();
     else if (key == u"Berech_XMode")
-        d.m_XMode = v;
+        d.m_XMode = v();
     else if (key == u"Berech_XLog")
-        d.m_XLog = v;
+        d.m_XLog = v();
     else if (key == u"Auto_Mode")
-        d.m_AutoMode = static_cast<uint32_t>(v);
+        d.m_AutoMode = static_cast<uint32_t>(v());
     else if (key == u"Legend_frame")
-        d.m_LegendFrame = v;
+        d.m_LegendFrame = v();
     else if (key == u"Debug")
-        d.m_Debug = v;
+        d.m_Debug = v();
     else if (key == u"AutoUpdate")
-        d.m_AutoUpdate = v;
+        d.m_AutoUpdate = v();
     else if (key == u"WinXPos")
-        d.m_WinXPos = v;
+        d.m_WinXPos = v();
     else if (key == u"WinYPos")
-        d.m_WinYPos = v;
+        d.m_WinYPos = v();
     else if (key == u"WinWidth")
-        d.m_WinWidth = std::max(0, v);
+        d.m_WinWidth = std::max(0, v());
     else if (key == u"WinHeight")
-        d.m_WinHeight = std::max(0, v);
+        d.m_WinHeight = std::max(0, v());
     else if (key == u"LegendeX")
-        d.m_LegX = v;
+        d.m_LegX = v();
     else if (key == u"LegendeY")
-        d.m_LegY = v;
+        d.m_LegY = v();
     else if (ReadFontKey(d.m_FontLegend, key, u"Legend_Font", line, scale) ||
              ReadFontKey(d.m_FontAxis, key, u"Axis_Font", line, scale) ||
              ReadFontKey(d.m_FontTitle, key, u"Title_Font", line, scale) ||
@@ -162,21 +165,21 @@ void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlan
         if (key == u"Label_Font#")
             CopyFixedText(label.m_Font.m_face, t.Buffer());
         else if (key == u"Label_Fontsize#")
-            label.m_Font.m_size = std::max(1, v);
+            label.m_Font.m_size = std::max(1, v());
         else if (key == u"Label_Fontstyle#")
-            label.m_Font.m_style = v;
+            label.m_Font.m_style = v();
         else if (key == u"Label_Fontcolor#")
             label.m_Font.m_colour = line.UnsignedValue();
         else if (key == u"Label_Flags#")
-            label.m_Flags = static_cast<uint32_t>(v);
+            label.m_Flags = static_cast<uint32_t>(v());
         else if (key == u"Label_XPos#")
-            label.m_XPos = real;
+            label.m_XPos = real();
         else if (key == u"Label_YPos#")
-            label.m_YPos = real;
+            label.m_YPos = real();
         else if (key == u"Label_XOffs#")
-            label.m_XOffs = v;
+            label.m_XOffs = v();
         else if (key == u"Label_YOffs#")
-            label.m_YOffs = v;
+            label.m_YOffs = v();
     }
 }
 

@@ -11,7 +11,9 @@
 #include "eval/TextScanners.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <istream>
 
@@ -71,12 +73,12 @@ enum class Key {
 };
 
 struct KeyEntry {
-    const char16_t* text;
+    std::u16string_view text;
     Key key;
 };
 
 // Searched in this order; a line's key text must be a prefix of the key.
-const KeyEntry kMainKeys[] = {
+constexpr KeyEntry kMainKeys[] = {
     {u"Ak._Funktion_NR", Key::CurrentFunction},
     {u"Funktion_#", Key::FunctionText},
     {u"Fu.-Name_#", Key::FunctionName},
@@ -129,15 +131,45 @@ const KeyEntry kMainKeys[] = {
     {u"[Equations", Key::Equations},
 };
 
+// kMainKeys grouped by their first unit (all of them ASCII), each group in
+// the table's order: a key text is compared only with the keys that begin
+// as it does. Every line of a document is looked up here.
+struct MainKeyIndex {
+    static constexpr size_t kCount = std::size(kMainKeys);
+    std::array<uint8_t, kCount> entries{}; // indices into kMainKeys
+    std::array<uint8_t, 129> groupStart{}; // entries of first unit c: [groupStart[c], groupStart[c + 1])
+};
+
+constexpr MainKeyIndex MakeMainKeyIndex()
+{
+    MainKeyIndex index;
+    size_t used = 0;
+    for (size_t c = 0; c < 128; ++c) {
+        index.groupStart[c] = static_cast<uint8_t>(used);
+        for (size_t i = 0; i < MainKeyIndex::kCount; ++i)
+            if (kMainKeys[i].text[0] == c)
+                index.entries[used++] = static_cast<uint8_t>(i);
+    }
+    index.groupStart[128] = static_cast<uint8_t>(used);
+    return index;
+}
+
+constexpr MainKeyIndex kMainKeyIndex = MakeMainKeyIndex();
+static_assert(kMainKeyIndex.groupStart[128] == MainKeyIndex::kCount, "every main key begins with an ASCII unit");
+
 const KeyEntry* FindMainKey(const RVPStr& keyText)
 {
     // An empty key text would be a prefix of every key: it names none.
-    if (keyText.IsEmpty())
+    const uint32_t length = keyText.Length();
+    if (length == 0 || keyText.At(0) >= 128)
         return nullptr;
-    for (const KeyEntry& entry : kMainKeys)
-        if (std::u16string_view(entry.text).substr(0, keyText.Length()) == keyText.View() &&
-            std::u16string_view(entry.text).size() >= keyText.Length())
+    const char16_t first = keyText.At(0);
+    for (size_t k = kMainKeyIndex.groupStart[first]; k < kMainKeyIndex.groupStart[first + 1]; ++k) {
+        const KeyEntry& entry = kMainKeys[kMainKeyIndex.entries[k]];
+        if (entry.text.size() >= length &&
+            std::memcmp(entry.text.data(), keyText.Buffer(), length * sizeof(char16_t)) == 0)
             return &entry;
+    }
     return nullptr;
 }
 
@@ -441,21 +473,24 @@ void SplitEntryLine(CpxObj& entry, const RVPStr& line, bool functionMode)
 bool ReadLegacyLine(std::istream& in, std::string& line)
 {
     line.clear();
-    std::streambuf* buffer = in.rdbuf();
-    if (!in.good() || !buffer)
+    if (!in.good() || !in.rdbuf())
         return false;
+    // The line comes in pieces that the stream finds and copies as blocks;
+    // a piece that fills the room is followed by the next one of the line.
+    char piece[4096];
     bool any = false;
     for (;;) {
-        const int c = buffer->sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
+        in.getline(piece, sizeof piece);
+        const auto got = static_cast<size_t>(in.gcount());
+        const bool atEnd = in.eof();
+        const bool full = in.fail() && !atEnd; // no LF among sizeof piece - 1 bytes
+        any = any || got > 0;
+        const size_t stored = atEnd || full ? got : got - 1; // the LF is counted, not stored
+        line.append(piece, std::min(stored, kMaxLegacyLine - line.size()));
+        // Only the end of the file is told, as reading byte by byte tells it.
+        in.clear(in.rdstate() & ~std::ios::failbit);
+        if (!full)
             break;
-        }
-        any = true;
-        if (c == '\n')
-            break;
-        if (line.size() < kMaxLegacyLine)
-            line += static_cast<char>(c);
     }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();

@@ -12,23 +12,26 @@
 void LegacyKeyLine::Split(const RVPStr& line)
 {
     const std::u16string_view text = line.View();
+    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    // One pass up to the number: nothing before the key's end is a digit or
+    // ":", so the number (and the first ":") are looked for from there on.
     size_t keyEnd = 0;
-    while (keyEnd < text.size() && text[keyEnd] != u' ' && text[keyEnd] != u':' &&
-           !(text[keyEnd] >= u'0' && text[keyEnd] <= u'9'))
+    while (keyEnd < text.size() && text[keyEnd] != u' ' && text[keyEnd] != u':' && !isDigit(text[keyEnd]))
         ++keyEnd;
     m_Key.Assign(line.Buffer(), static_cast<uint32_t>(keyEnd));
+    size_t numberAt = keyEnd;
+    while (numberAt < text.size() && text[numberAt] != u':' && !isDigit(text[numberAt]))
+        ++numberAt;
     m_Number = 0;
-    const size_t numberAt = text.find_first_of(u"0123456789:");
-    if (numberAt != std::u16string_view::npos) {
-        if (text[numberAt] == u':') {
-            m_Number = 255;
-        } else {
-            for (size_t i = numberAt; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-                m_Number = std::min(1000000000L, m_Number * 10 + (text[i] - u'0'));
-        }
+    size_t colon = numberAt;
+    if (numberAt < text.size() && text[numberAt] != u':') {
+        for (colon = numberAt; colon < text.size() && isDigit(text[colon]); ++colon)
+            m_Number = std::min(1000000000L, m_Number * 10 + (text[colon] - u'0'));
+        colon = text.find(u':', colon);
+    } else if (numberAt < text.size()) {
+        m_Number = 255;
     }
-    const size_t colon = text.find(u':');
-    if (colon == std::u16string_view::npos)
+    if (colon >= text.size())
         m_Value.Assign(line.Buffer(), static_cast<uint32_t>(text.size()));
     else
         m_Value.Assign(line.Buffer() + colon + 1, static_cast<uint32_t>(text.size() - colon - 1));

@@ -194,8 +194,16 @@ RVPStr ReadTextValue(const KVXmlNode& element, uint32_t maxLength)
 
 double ScanStoredNumber(const char16_t* text, bool blankBeforeSuffix)
 {
-    ZahlFormatObj format(DefaultNumListFormat);
-    format.m_SuffixBlank = blankBeforeSuffix ? 1 : 0;
+    // The stored form's two scanners, made once: a document has thousands
+    // of numbers, and scanning changes neither.
+    const auto make = [](int suffixBlank) {
+        ZahlFormatObj format(DefaultNumListFormat);
+        format.m_SuffixBlank = suffixBlank;
+        return format;
+    };
+    static const ZahlFormatObj withBlank = make(1);
+    static const ZahlFormatObj withoutBlank = make(0);
+    const ZahlFormatObj& format = blankBeforeSuffix ? withBlank : withoutBlank;
     unsigned position = 0;
     int error = kEvalNone;
     const double value = format.ScanNumber(text ? text : u"", position, error);

@@ -151,4 +151,17 @@ TEST(BinaryGraphs, EmptyMissingAndForeignStreams)
     cut.resize(20);
     std::istringstream shortened(cut);
     EXPECT_TRUE(list.ReadBinaryGraphs(&shortened));
+    // The graph keeps the values that were read, the rest are zeros.
+    cut = Block("KVV1.3", 0, {{1, 2}, {3, 4}}, "cut");
+    cut.resize(13 + 16 + 16); // the X values and the first Y value
+    std::istringstream inValues(cut);
+    EXPECT_TRUE(list.ReadBinaryGraphs(&inValues));
+    ASSERT_EQ(list.Graphs().Count(), 1);
+    const GraphDataObj& kept = *list.Graphs().begin();
+    ASSERT_EQ(kept.Points(), 2u);
+    EXPECT_EQ(kept.XData()[0], 1.0);
+    EXPECT_EQ(kept.XData()[1], 3.0);
+    EXPECT_EQ(kept.YData()[0], Cpx(2.0, -2.0));
+    EXPECT_EQ(kept.YData()[1], Cpx());
+    EXPECT_TRUE(std::u16string(kept.Name()).empty());
 }

@@ -8,6 +8,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,12 +126,74 @@ TEST(KVLegacyDocumentTest, KeyLines)
          }},
         {"X V 5\n[Picture #]:0\nPicture_Size:1000000\nPicture_Data\nabc",
          [](KVDaten& d) { EXPECT_EQ(d.m_PictureList->Current().m_Data, "abc"); }},
+        // A key text may be cut short: the first key it begins names it.
+        {"X V 5\nZo:70\nEditor_Fontsiz:9\n",
+         [](KVDaten& d) {
+             EXPECT_EQ(d.m_Zoom, 70);
+             EXPECT_EQ(d.m_EditorFont.m_size, 9);
+         }},
+        {"X V 5\nE:kept\nEdi:Courier\n",
+         [](KVDaten& d) {
+             EXPECT_EQ(d.m_SolveTemplates.Current().m_KeepStr, u"kept"); // "ErhaltString" comes first
+             EXPECT_EQ(std::u16string(d.m_EditorFont.m_face.Text()), u"Courier");
+         }},
+        // The number stands at the first digit, after blanks or other text;
+        // the value after the first ":"; without one it is the whole line.
+        {"X V 5\nEinzelwert_History#2x:a:b\nErgebnis_History# 3 :c\nZoom 300\n",
+         [](KVDaten& d) {
+             EXPECT_EQ(d.m_SinglevalueHistory.m_Items[2], u"a:b");
+             EXPECT_EQ(d.m_ResultHistory.m_Items[3], u"c");
+             EXPECT_EQ(d.m_Zoom, 10); // "Zoom 300" reads as no number
+         }},
+        {"X V 5\nZoom12345678901:40\nNaeherung_X#:x\n",
+         [](KVDaten& d) {
+             EXPECT_EQ(d.m_Zoom, 40);
+             EXPECT_TRUE(d.m_Approx.m_XStr[0].IsEmpty()); // ":" as number is 255
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         KVDaten data;
         ASSERT_TRUE(ReadLegacyText(data, c.text));
         c.check(data);
+    }
+}
+
+TEST(KVLegacyDocumentTest, LinesEndAtLineFeedsAndTheirBound)
+{
+    const size_t max = kMaxLegacyLine;
+    const std::string cut(max, 'x');
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"no final line feed", "a\nb", {"a", "b"}},
+        {"a CR before the LF goes", "a\r\n\r\nb\r", {"a", "", "b"}},
+        {"a CR inside stays", "a\rb\n", {"a\rb"}},
+        {"zero bytes stay", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        {"nothing", "", {}},
+        {"lines longer than the reader's pieces",
+         std::string(4095, 'p') + "\n" + std::string(4096, 'q') + "\n" + std::string(9000, 'r') + "\nend",
+         {std::string(4095, 'p'), std::string(4096, 'q'), std::string(9000, 'r'), "end"}},
+        {"a line of the bound", cut + "\nz", {cut, "z"}},
+        {"the rest of a longer line is skipped", cut + "yyyy\nz\n", {cut, "z"}},
+        {"and at the end of the file", cut + std::string(5000, 'y'), {cut}},
+        {"a CR at the cut goes", std::string(max - 1, 'x') + "\rtail\nz", {std::string(max - 1, 'x'), "z"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream in(c.text);
+        std::vector<std::string> lines;
+        std::string line;
+        while (ReadLegacyLine(in, line))
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(line.empty());
+        // Only the end of the file is told: readers of blocks check the state.
+        EXPECT_TRUE(in.eof());
+        EXPECT_FALSE(in.fail());
     }
 }
 
