@@ -75,27 +75,9 @@ bool TextFieldTerminated(const uint8_t* p)
 
 } // namespace
 
-std::shared_ptr<GraphDataObj::Values> GraphDataObj::TwoZeroPoints()
-{
-    // One pair of arrays for every graph without values of its own: it is
-    // always shared (this copy holds it too), so whoever writes takes arrays
-    // of its own first. New and emptied graphs then allocate nothing.
-    static const std::shared_ptr<Values> shared = [] {
-        auto values = std::make_shared<Values>();
-        values->x.assign(2, 0.0);
-        values->y.assign(2, Cpx());
-        return values;
-    }();
-    return shared;
-}
-
-GraphDataObj::GraphDataObj()
-    : m_Values(TwoZeroPoints())
-{
-}
+GraphDataObj::GraphDataObj() = default;
 
 GraphDataObj::GraphDataObj(const GraphDataObj& other)
-    : m_Values(TwoZeroPoints())
 {
     other.CopyTo(*this, true);
 }
@@ -109,7 +91,7 @@ GraphDataObj& GraphDataObj::operator=(const GraphDataObj& other)
 
 GraphDataObj::GraphDataObj(GraphDataObj&& other)
     : m_Points(other.m_Points)
-    , m_Values(std::exchange(other.m_Values, TwoZeroPoints()))
+    , m_Values(std::move(other.m_Values))
 {
     other.CopyFixedPartTo(*this);
     other.m_Points = 0;
@@ -120,48 +102,27 @@ GraphDataObj& GraphDataObj::operator=(GraphDataObj&& other)
     if (this != &other) {
         other.CopyFixedPartTo(*this);
         m_Points = other.m_Points;
-        m_Values = std::exchange(other.m_Values, TwoZeroPoints());
+        m_Values = std::move(other.m_Values);
         other.m_Points = 0;
     }
     return *this;
 }
 
-GraphDataObj::Values& GraphDataObj::Own()
+GraphValues& GraphDataObj::Own()
 {
-    if (m_Values.use_count() > 1)
-        m_Values = std::make_shared<Values>(*m_Values);
-    return *m_Values;
+    m_Values.MakeOwn();
+    return m_Values;
 }
 
 void GraphDataObj::SetCount(uint32_t n, unsigned written)
 {
-    const size_t size = std::max<size_t>(n, 2);
-    if (m_Values.use_count() > 1) {
-        // Only the leading values that stay are copied.
-        auto own = std::make_shared<Values>();
-        const size_t keep = std::min(size, m_Values->x.size());
-        own->x.reserve(size);
-        own->y.reserve(size);
-        own->x.assign(m_Values->x.begin(), m_Values->x.begin() + static_cast<std::ptrdiff_t>(keep));
-        own->y.assign(m_Values->y.begin(), m_Values->y.begin() + static_cast<std::ptrdiff_t>(keep));
-        m_Values = std::move(own);
-    }
-    if (written & kWriteX)
-        m_Values->x.resize(size);
-    else
-        m_Values->x.resize(size, 0.0);
-    if (written & kWriteY)
-        m_Values->y.resize(size);
-    else
-        m_Values->y.resize(size, Cpx());
+    m_Values.Resize(std::max<size_t>(n, 2), !(written & kWriteX), !(written & kWriteY));
     m_Points = n;
 }
 
 void GraphDataObj::Compact()
 {
-    Values& values = Own();
-    values.x.shrink_to_fit();
-    values.y.shrink_to_fit();
+    m_Values.Compact();
 }
 
 void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const

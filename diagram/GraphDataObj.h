@@ -2,11 +2,10 @@
 #pragma once
 
 #include "base/Cpx.h"
-#include "diagram/GraphValueAllocator.h"
+#include "diagram/GraphValues.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,14 +69,14 @@ public:
     void SetCount(uint32_t n, unsigned written = kWriteNone);
     uint32_t Points() const { return m_Points; }
     /// Length of the arrays (at least max(count, 2)).
-    size_t Capacity() const { return m_Values->x.size(); }
+    size_t Capacity() const { return m_Values.Length(); }
     /// Gives back the room the arrays hold beyond their length.
     void Compact();
 
-    double* XData() { return Own().x.data(); }
-    const double* XData() const { return m_Values->x.data(); }
-    Cpx* YData() { return Own().y.data(); }
-    const Cpx* YData() const { return m_Values->y.data(); }
+    double* XData() { return Own().OwnXData(); }
+    const double* XData() const { return m_Values.XData(); }
+    Cpx* YData() { return Own().OwnYData(); }
+    const Cpx* YData() const { return m_Values.YData(); }
 
     /// Copies texts and settings into dest and sets its count to this count.
     /// With values (count not 0, dest not this) dest takes the arrays (shared
@@ -124,18 +123,13 @@ public:
     uint8_t m_YAxisIndex1 = 0; ///< Y axis (0-4) of diagram 2
 
 private:
-    struct Values {
-        std::vector<double, GraphValueAllocator<double>> x;
-        std::vector<Cpx, GraphValueAllocator<Cpx>> y;
-    };
-    static std::shared_ptr<Values> TwoZeroPoints();
     /// The arrays, made this graph's own first when they are shared.
-    Values& Own();
+    GraphValues& Own();
     void CopyFixedPartTo(GraphDataObj& dest) const;
     void CopySettingsTo(GraphDataObj& dest) const;
 
     uint32_t m_Points = 0;
-    std::shared_ptr<Values> m_Values; // never null
+    GraphValues m_Values;
     char m_FormatId[kFormatIdSize] = {};
     // At most kNameSize - 1 units each, held at their own length (a graph
     // of a few points is not made large by its names).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <wx/translation.h>
 
@@ -619,8 +620,11 @@ void TKVFunktionCalc::ReplaceCurrentGraph()
 void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 {
     GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
-    m_Output.SetName(name);
-    m_Output.SetFileName(u"");
+    // Named by SetResultGraph mostly with the same text just before.
+    if (std::u16string_view(name ? name : u"") != std::u16string_view(m_Output.Name()))
+        m_Output.SetName(name);
+    if (m_Output.FileName()[0] != 0)
+        m_Output.SetFileName(u"");
     graphs.AddGraph(std::move(TakePass()), false);
     m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
 }

@@ -136,6 +136,32 @@ TEST(GraphRecord, ACopyAndItsSourceChangeApart)
     EXPECT_EQ(moved.YData()[1], Cpx(20));
 }
 
+// Both arrays lie in one block with room for more points: points cut off
+// and grown again inside the room, or grown past it, are zeros or the kept
+// values, never what stood there before, and the arrays never overlap.
+TEST(GraphRecord, CutAndGrownAgainShowsZerosAndKeptValues)
+{
+    for (const uint32_t grown : {5u, 1001u}) {
+        GraphDataObj g = MakeGraph(u"g", {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
+        g.SetCount(2);
+        g.SetCount(grown);
+        EXPECT_EQ(g.XData()[1], 2.0) << grown;
+        EXPECT_EQ(g.YData()[1], Cpx(20)) << grown;
+        EXPECT_EQ(g.XData()[grown - 1], 0.0) << grown;
+        EXPECT_EQ(g.YData()[2], Cpx()) << grown;
+        EXPECT_EQ(g.YData()[grown - 1], Cpx()) << grown;
+        for (uint32_t i = 0; i < grown; ++i)
+            g.XData()[i] = i;
+        for (uint32_t i = 0; i < grown; ++i)
+            g.YData()[i] = Cpx(-1.0 * i, 1);
+        g.Compact();
+        for (uint32_t i = 0; i < grown; ++i) {
+            ASSERT_EQ(g.XData()[i], i) << grown;
+            ASSERT_EQ(g.YData()[i], Cpx(-1.0 * i, 1)) << grown;
+        }
+    }
+}
+
 TEST(GraphRecord, NameIsCutAt255Units)
 {
     GraphDataObj g;

@@ -1,0 +1,133 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagram/GraphValues.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+static_assert(sizeof(Cpx) == 2 * sizeof(double) && alignof(Cpx) <= alignof(std::max_align_t));
+static_assert(std::is_trivially_copyable_v<Cpx> && std::is_trivially_destructible_v<Cpx>);
+
+GraphValues::Block* GraphValues::SharedZeroPoints()
+{
+    // Held by this static for good, so its count never falls to zero and
+    // every graph that would write it takes a block of its own first.
+    static Block* const shared = [] {
+        Block* block = Allocate(2, 2);
+        std::fill_n(XOf(block), 2, 0.0);
+        std::fill_n(YOf(block), 2, Cpx());
+        return block;
+    }();
+    return shared;
+}
+
+GraphValues::Block* GraphValues::Allocate(size_t room, size_t length)
+{
+    const size_t xRoom = (room + 1) & ~size_t(1);
+    void* memory = std::malloc(sizeof(Block) + xRoom * sizeof(double) + room * sizeof(Cpx));
+    if (!memory)
+        throw std::bad_alloc();
+    Block* block = new (memory) Block;
+    block->refs.store(1, std::memory_order_relaxed);
+    block->length = length;
+    block->room = room;
+    block->pad = 0;
+    return block;
+}
+
+GraphValues::Block* GraphValues::CopyOf(size_t room, size_t keep) const
+{
+    Block* block = Allocate(room, keep);
+    std::memcpy(XOf(block), XOf(m_Block), keep * sizeof(double));
+    std::memcpy(static_cast<void*>(YOf(block)), YOf(m_Block), keep * sizeof(Cpx));
+    return block;
+}
+
+GraphValues::GraphValues() noexcept
+    : m_Block(SharedZeroPoints())
+{
+    m_Block->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+GraphValues::GraphValues(const GraphValues& other) noexcept
+    : m_Block(other.m_Block)
+{
+    m_Block->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+GraphValues& GraphValues::operator=(const GraphValues& other) noexcept
+{
+    if (m_Block != other.m_Block) {
+        other.m_Block->refs.fetch_add(1, std::memory_order_relaxed);
+        Replace(other.m_Block);
+    }
+    return *this;
+}
+
+GraphValues::GraphValues(GraphValues&& other) noexcept
+    : m_Block(std::exchange(other.m_Block, SharedZeroPoints()))
+{
+    other.m_Block->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+GraphValues& GraphValues::operator=(GraphValues&& other) noexcept
+{
+    if (this != &other) {
+        Block* shared = SharedZeroPoints();
+        shared->refs.fetch_add(1, std::memory_order_relaxed);
+        Replace(std::exchange(other.m_Block, shared));
+    }
+    return *this;
+}
+
+GraphValues::~GraphValues()
+{
+    Release();
+}
+
+void GraphValues::Release() noexcept
+{
+    if (m_Block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        m_Block->~Block();
+        std::free(m_Block);
+    }
+}
+
+void GraphValues::Replace(Block* block) noexcept
+{
+    Release();
+    m_Block = block;
+}
+
+void GraphValues::MakeOwn()
+{
+    if (IsShared())
+        Replace(CopyOf(m_Block->length, m_Block->length));
+}
+
+void GraphValues::Resize(size_t length, bool fillX, bool fillY)
+{
+    const size_t old = m_Block->length;
+    if (IsShared()) {
+        // Only the leading values that stay are copied.
+        Replace(CopyOf(length, std::min(length, old)));
+    } else if (length > m_Block->room) {
+        Replace(CopyOf(std::max(length, 2 * old), old));
+    }
+    if (length > old) {
+        if (fillX)
+            std::fill(XOf(m_Block) + old, XOf(m_Block) + length, 0.0);
+        if (fillY)
+            std::fill(YOf(m_Block) + old, YOf(m_Block) + length, Cpx());
+    }
+    m_Block->length = length;
+}
+
+void GraphValues::Compact()
+{
+    if (IsShared() || m_Block->room > m_Block->length)
+        Replace(CopyOf(m_Block->length, m_Block->length));
+}

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "base/Cpx.h"
+
+#include <atomic>
+#include <cstddef>
+
+/// GraphValues: the value arrays of one graph, X values and complex Y values
+/// of one length (at least 2), held in a single block of memory together
+/// with their length and a count of the graphs sharing them. Copies share the
+/// block; whoever writes makes it its own first (MakeOwn, Resize), so the
+/// value arrays of a copied graph are copied only when they change. A value
+/// table stores a graph every pass: one block is one allocation, where two
+/// arrays and their shared record were three.
+class GraphValues {
+public:
+    /// Two zero points, shared by every graph without values of its own
+    /// (nothing allocated).
+    GraphValues() noexcept;
+    GraphValues(const GraphValues& other) noexcept;
+    GraphValues& operator=(const GraphValues& other) noexcept;
+    /// Takes the block; other is left with the two shared zero points.
+    GraphValues(GraphValues&& other) noexcept;
+    GraphValues& operator=(GraphValues&& other) noexcept;
+    ~GraphValues();
+
+    size_t Length() const { return m_Block->length; }
+    const double* XData() const { return XOf(m_Block); }
+    const Cpx* YData() const { return YOf(m_Block); }
+    /// Only after MakeOwn or Resize: the block is this graph's alone.
+    double* OwnXData() { return XOf(m_Block); }
+    Cpx* OwnYData() { return YOf(m_Block); }
+
+    bool IsShared() const { return m_Block->refs.load(std::memory_order_acquire) > 1; }
+    /// A block of this graph's own with the same values.
+    void MakeOwn();
+    /// Makes the arrays this graph's own, length points long, keeping the
+    /// leading values: new points are zero, except in an array whose fill
+    /// is false (the caller writes them next; they hold no defined value
+    /// until then). Growing takes at least twice the length, so a graph
+    /// grown point by point is copied a few times only.
+    void Resize(size_t length, bool fillX, bool fillY);
+    /// Gives back the room beyond the length.
+    void Compact();
+
+private:
+    struct Block {
+        std::atomic<size_t> refs;
+        size_t length;
+        size_t room; // points of room in each array
+        size_t pad; // keeps the X values at the alignment of an allocation
+    };
+    /// The X values follow the block's record; the Y values follow room X
+    /// values (room rounded up to an even count, so both start as an
+    /// allocation does).
+    static double* XOf(Block* block) { return reinterpret_cast<double*>(block + 1); }
+    static Cpx* YOf(Block* block) { return reinterpret_cast<Cpx*>(XOf(block) + ((block->room + 1) & ~size_t(1))); }
+    static Block* SharedZeroPoints();
+    /// A fresh block of room points, length as given, no value written.
+    static Block* Allocate(size_t room, size_t length);
+    /// A block of this one's first keep values, room points long.
+    Block* CopyOf(size_t room, size_t keep) const;
+    void Release() noexcept;
+    void Replace(Block* block) noexcept;
+
+    Block* m_Block;
+};
