@@ -7,10 +7,12 @@
 // failure's details included).
 //
 // What one input costs: mostly failing evaluations (random texts seldom
-// read as formulas), each a throw, about 20 us under the sanitizers. So
-// the ways go in step over one list each, compared as they go (nothing is
-// collected), over few points, and a failure that cannot change from one
-// point to the next ends its entry's row.
+// read as formulas). Most fail in the reading of their own text or of a
+// called entry's, which returns the failure without a throw (a throw costs
+// about 5 us under the sanitizers). The ways go in step over one list
+// each, compared as they go (nothing is collected), over few points, and a
+// failure that cannot change from one point to the next ends its entry's
+// row.
 #include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
