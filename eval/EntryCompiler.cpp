@@ -77,9 +77,9 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_mayBeParameter = m_entry.m_paramText.Length() > 0;
     m_out = &out;
     m_text = out.m_text.c_str();
-    try {
-        out.m_root = Expression();
-    } catch (const NotCovered&) {
+    m_gaveUp = false;
+    out.m_root = Expression();
+    if (m_gaveUp) {
         out.m_nodes.clear();
         return false;
     }
@@ -705,7 +705,7 @@ CompiledNode Node(CompiledNode::Kind kind, int a = -1, int b = -1)
 int EntryCompiler::Expression()
 {
     if (m_depth >= kMaxDepth)
-        Give();
+        return GiveUp();
     m_out->m_maxDepth = std::max(m_out->m_maxDepth, m_depth);
     ++m_depth;
     int sum = -1;
@@ -719,12 +719,16 @@ int EntryCompiler::Expression()
             sign = u'-';
         }
         int term = PowerOperand();
+        if (m_gaveUp)
+            return -1;
         for (;;) {
             const char16_t op = At();
             if (op != u'*' && op != u'/' && op != u'\\')
                 break;
             ++m_pos;
             const int operand = PowerOperand();
+            if (m_gaveUp)
+                return -1;
             CompiledNode node = Node(op == u'*' ? CompiledNode::Multiply : CompiledNode::Divide, term, operand);
             node.m_pos = m_pos;
             term = Add(node);
@@ -739,11 +743,13 @@ int EntryCompiler::Expression()
         const Comparison op = ReadComparison(m_text, m_pos);
         if (op != Comparison::None) {
             const int right = PowerOperand();
+            if (m_gaveUp)
+                return -1;
             CompiledNode node = Node(CompiledNode::Compare, sum, right);
             node.m_op = static_cast<int>(op);
             sum = Add(node);
         } else if (c != 0 && c != u')' && !AtSeparator()) {
-            Give(); // 104: a syntax error the evaluator reports itself
+            return GiveUp(); // 104: a syntax error the evaluator reports itself
         }
         const char16_t next = At();
         if (next == 0 || AtSeparator()) {
@@ -762,7 +768,7 @@ int EntryCompiler::Expression()
 int EntryCompiler::PowerOperand()
 {
     if (m_factorDepth >= kMaxFactorDepth)
-        Give();
+        return GiveUp();
     ++m_factorDepth;
     m_out->m_maxFactorDepth = std::max(m_out->m_maxFactorDepth, m_factorDepth);
     bool negative = false;
@@ -775,6 +781,8 @@ int EntryCompiler::PowerOperand()
             negative = !negative;
     }
     int v = Power();
+    if (m_gaveUp)
+        return -1;
     if (negative)
         v = Add(Node(CompiledNode::Negate, v));
     --m_factorDepth;
@@ -784,11 +792,15 @@ int EntryCompiler::PowerOperand()
 int EntryCompiler::Power()
 {
     int a = Factor(false);
+    if (m_gaveUp)
+        return -1;
     for (;;) {
         const char16_t c = At();
         if (c == u'^') {
             ++m_pos;
             const int b = PowerOperand();
+            if (m_gaveUp)
+                return -1;
             CompiledNode node = Node(CompiledNode::Power, a, b);
             node.m_pos = m_pos;
             a = Add(node);
@@ -796,6 +808,8 @@ int EntryCompiler::Power()
             while (At() == u'|')
                 ++m_pos;
             const int b = PowerOperand();
+            if (m_gaveUp)
+                return -1;
             CompiledNode node = Node(CompiledNode::Parallel, a, b);
             node.m_pos = m_pos;
             a = Add(node);
@@ -810,7 +824,7 @@ int EntryCompiler::Power()
 int EntryCompiler::Factor(bool readSign)
 {
     if (m_factorDepth >= kMaxFactorDepth)
-        Give();
+        return GiveUp();
     ++m_factorDepth;
     m_out->m_maxFactorDepth = std::max(m_out->m_maxFactorDepth, m_factorDepth);
     bool negative = false;
@@ -827,7 +841,7 @@ int EntryCompiler::Factor(bool readSign)
     int v = -1;
     if (c == u'=') {
         if (At(1) == 0)
-            Give();
+            return GiveUp();
         const int row = At(1) & 0xFF;
         m_pos += 2;
         v = CallRow(row);
@@ -835,9 +849,9 @@ int EntryCompiler::Factor(bool readSign)
         const int start = m_pos;
         const int row = LookupFunctionName(m_pos, m_text);
         if (row == kNoFunction)
-            Give();
+            return GiveUp();
         if (!m_keepText && !NameStaysText(m_text, start))
-            Give(); // still to be rewritten
+            return GiveUp(); // still to be rewritten
         v = CallRow(row);
     } else if (IsAsciiDigit(c) || c == u'-' ||
                (format.m_Format.m_DecimalSeparator.Length() && c == format.m_Format.m_DecimalSeparator.Buffer()[0])) {
@@ -845,19 +859,19 @@ int EntryCompiler::Factor(bool readSign)
         CompiledNode node;
         node.m_value = ScanFormulaNumber(format, m_text, m_pos, error);
         if (error != 0 || (!m_keepText && m_parser.m_literalCounter < 255))
-            Give();
+            return GiveUp();
         v = Add(node);
     } else if (c == u'(') {
         ++m_pos;
         const int before = m_bracket;
         ++m_bracket;
         v = Expression();
-        if (m_bracket != before && !AtSeparator())
-            Give();
+        if (m_gaveUp || (m_bracket != before && !AtSeparator()))
+            return GiveUp();
     } else if (c == u'#') {
         const int index = At(1) & 0xFF;
         if (At(1) == 0 || index == 0 || static_cast<size_t>(index) >= m_parser.m_literals.size())
-            Give();
+            return GiveUp();
         CompiledNode node;
         node.m_value = m_parser.m_literals[static_cast<size_t>(index)];
         m_pos += 2;
@@ -865,8 +879,10 @@ int EntryCompiler::Factor(bool readSign)
     } else if (c == u'%' || c == u'[') {
         v = Label();
     } else {
-        Give();
+        return GiveUp();
     }
+    if (m_gaveUp)
+        return -1;
     const int core = v;
     if (negative)
         v = Add(Node(CompiledNode::Negate, v));
@@ -881,7 +897,7 @@ int EntryCompiler::Factor(bool readSign)
 int EntryCompiler::CallRow(int row)
 {
     if (row < 1 || row > kRowLastFunction)
-        Give();
+        return GiveUp();
     switch (row) {
     case kRowS:
     case kRowDIFF:
@@ -919,9 +935,11 @@ int EntryCompiler::CallRow(int row)
     } else {
         a = Factor(true);
     }
+    if (m_gaveUp)
+        return -1;
     if (row == kRowIF) {
         if (!hadParen)
-            Give();
+            return GiveUp();
         return IfCall(a);
     }
     if (row == kRowVAL) {
@@ -935,12 +953,14 @@ int EntryCompiler::CallRow(int row)
         // The evaluator reads further arguments while the call's brackets
         // are open and a list separator follows; always at least one.
         if (!hadParen)
-            Give();
+            return GiveUp();
         int value = a;
         do {
             if (AtSeparator())
                 m_pos += m_parser.ListSeparatorLength();
             const int b = Expression();
+            if (m_gaveUp)
+                return -1;
             CompiledNode node = Node(CompiledNode::Cpa, value, b);
             node.m_pos = m_pos;
             value = Add(node);
@@ -951,10 +971,12 @@ int EntryCompiler::CallRow(int row)
     if (row == kRowXCF || row == kRowXLF || row == kRowCPX || row == kRowCDV || row == kRowMAX || row == kRowMIN) {
         // The frequency of XCF and XLF must follow a list separator.
         if (!hadParen || ((row == kRowXCF || row == kRowXLF) && !AtSeparator()))
-            Give();
+            return GiveUp();
         if (AtSeparator())
             m_pos += m_parser.ListSeparatorLength();
         const int b = Expression();
+        if (m_gaveUp)
+            return -1;
         CompiledNode node = Node(CompiledNode::RowTwo, a, b);
         node.m_row = row;
         node.m_pos = m_pos;
@@ -971,11 +993,13 @@ int EntryCompiler::Integral(int row)
     // Only the bracketed forms S(a, f) and S(f); the integrand is read at
     // the levels of the first argument, as the evaluator reads it.
     if (At() != u'(')
-        Give();
+        return GiveUp();
     const int bracketBefore = m_bracket;
     ++m_pos;
     ++m_bracket;
     CompiledNode node = Node(CompiledNode::Integrate, Expression());
+    if (m_gaveUp)
+        return -1;
     node.m_row = row;
     node.m_pos = m_pos;
     Blanks();
@@ -988,19 +1012,19 @@ int EntryCompiler::Integral(int row)
         // The first point steps over the integrand, later ones read it:
         // both must go on at the same place.
         if (m_bracket != bracketBefore + 1)
-            Give();
+            return GiveUp();
         int skipped = m_pos;
         GrammarSkipper skipper(m_parser);
         if (skipper.SkipToClose(m_text, skipped) != GrammarSkipper::End::Closed)
-            Give();
+            return GiveUp();
         node.m_b = Expression();
-        if (m_bracket != bracketBefore || m_pos != skipped)
-            Give();
+        if (m_gaveUp || m_bracket != bracketBefore || m_pos != skipped)
+            return GiveUp();
         node.m_op = m_pos;
     } else {
         // The argument is the integrand, read up to and over its ')'.
         if (m_bracket != bracketBefore)
-            Give();
+            return GiveUp();
         node.m_b = node.m_a;
         node.m_op = node.m_pos;
     }
@@ -1012,7 +1036,7 @@ int EntryCompiler::IfCall(int condition)
     CompiledNode node = Node(CompiledNode::If, condition);
     node.m_pos = m_pos;
     if (!AtSeparator())
-        Give();
+        return GiveUp();
     m_pos += m_parser.ListSeparatorLength();
     const int branchStart = m_pos;
     const int inside = m_bracket;
@@ -1032,19 +1056,19 @@ int EntryCompiler::IfCall(int condition)
     // The second argument, taken when the condition is positive; then the
     // third is stepped over as the evaluator steps over it.
     bool thenCovered = true;
-    try {
-        node.m_b = Expression();
-        if (m_bracket >= inside) {
-            if (AtSeparator())
-                m_pos += m_parser.ListSeparatorLength();
-            GrammarSkipper skipper(m_parser);
-            const GrammarSkipper::End end = skipper.SkipToClose(m_text, m_pos);
-            if (end == GrammarSkipper::End::TooDeep)
-                Give();
-            if (end == GrammarSkipper::End::Closed)
-                --m_bracket;
-        }
-    } catch (const NotCovered&) {
+    node.m_b = Expression();
+    if (!m_gaveUp && m_bracket >= inside) {
+        if (AtSeparator())
+            m_pos += m_parser.ListSeparatorLength();
+        GrammarSkipper skipper(m_parser);
+        const GrammarSkipper::End end = skipper.SkipToClose(m_text, m_pos);
+        if (end == GrammarSkipper::End::TooDeep)
+            GiveUp();
+        else if (end == GrammarSkipper::End::Closed)
+            --m_bracket;
+    }
+    if (m_gaveUp) {
+        m_gaveUp = false;
         thenCovered = false;
         node.m_b = restart();
     }
@@ -1057,26 +1081,26 @@ int EntryCompiler::IfCall(int condition)
     GrammarSkipper skipper(m_parser);
     const GrammarSkipper::End end = skipper.SkipExpression(m_text, m_pos);
     if (end == GrammarSkipper::End::TooDeep)
-        Give();
+        return GiveUp();
     if (end != GrammarSkipper::End::Separator) {
         if (!thenCovered)
-            Give();
+            return GiveUp();
         node.m_c = -1; // no third argument: 102 where the skip ended
         node.m_op = m_pos;
     } else {
         m_pos += m_parser.ListSeparatorLength();
         bool elseCovered = true;
-        try {
-            node.m_c = Expression();
-        } catch (const NotCovered&) {
+        node.m_c = Expression();
+        if (m_gaveUp) {
             if (!thenCovered)
-                Give();
+                return -1;
+            m_gaveUp = false;
             elseCovered = false;
             node.m_c = restart();
         }
         // Both ways must go on at the same place for one form to serve.
         if (thenCovered && elseCovered && (m_pos != thenPos || m_bracket != thenBracket))
-            Give();
+            return GiveUp();
         if (!thenCovered)
             return Add(node); // reading goes on where the third argument ends
     }
@@ -1094,7 +1118,7 @@ int EntryCompiler::Label()
     if (At() == u'%') {
         referred = At(1) & 0xFF;
         if (At(1) == 0 || referred == 0 || referred >= m_out->m_listCount)
-            Give();
+            return GiveUp();
         m_pos += 2;
     } else {
         int close = m_pos;
@@ -1105,7 +1129,7 @@ int EntryCompiler::Label()
         referred = m_parser.FindLabel(m_text, m_pos);
         m_parser.NoteLabelsReferredTo();
         if (referred != 0 && !m_keepText && referred < 256)
-            Give(); // still to be rewritten
+            return GiveUp(); // still to be rewritten
     }
     node.m_row = referred;
     node.m_pos = m_pos;
@@ -1114,7 +1138,7 @@ int EntryCompiler::Label()
     Blanks();
     if (At() == u'(') {
         if (referred == 0)
-            Give();
+            return GiveUp();
         if (!node.m_name.empty()) {
             // A call, while no parameter bears the name (CallNamesAllow).
             m_out->m_callNames.push_back(std::move(node.m_name));
@@ -1127,12 +1151,14 @@ int EntryCompiler::Label()
             m_pos += first ? 1 : m_parser.ListSeparatorLength();
             first = false;
             node.m_args.push_back(Expression());
+            if (m_gaveUp)
+                return -1;
             Blanks();
             if (At() == 0 || m_bracket == remembered || !AtSeparator())
                 break;
         }
         if (m_bracket != remembered)
-            Give(); // unclosed: the evaluator reports it
+            return GiveUp(); // unclosed: the evaluator reports it
         node.m_hasArgs = true;
     }
     node.m_pos2 = m_pos;

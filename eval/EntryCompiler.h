@@ -24,7 +24,6 @@ public:
     bool Compile(CompiledEntry& out);
 
 private:
-    struct NotCovered { };
     int Add(const CompiledNode& node);
     int Expression();
     int PowerOperand();
@@ -59,7 +58,15 @@ private:
                       std::vector<std::u16string> names, int count);
     bool AtSeparator() const;
     char16_t At(int offset = 0) const { return m_text[m_pos + offset]; }
-    [[noreturn]] static void Give() { throw NotCovered(); }
+    /// Where the text is not covered: m_gaveUp set, and every reading
+    /// function returns -1 at once up to Compile (a throw cost more than
+    /// the reading of a short text).
+    int GiveUp()
+    {
+        m_gaveUp = true;
+        return -1;
+    }
+    bool m_gaveUp = false;
 
     ParserObj& m_parser;
     const CpxObj& m_entry;

@@ -368,10 +368,18 @@ bool ParserBaseObj<T>::EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* e
             if (read) {
                 m_pos = 0;
                 m_bracket = 0;
-                m_result = ParseExpression();
+                m_result = ParseExpression(true);
                 leftOver = m_bracket != 0 || Text()[m_pos] != 0;
             }
-            evaluated.m_flags |= CpxObj::FlagValueCurrent;
+            if (m_softFailed) {
+                // A failure of the text's own reading, returned rather
+                // than thrown; taken as the catch below takes one.
+                m_softFailed = false;
+                *error = m_softFailure;
+                failed = true;
+            } else {
+                evaluated.m_flags |= CpxObj::FlagValueCurrent;
+            }
         } catch (const FehlerRec& thrown) {
             if (m_quietRun)
                 goto quietFailure;
@@ -661,10 +669,12 @@ void ParserBaseObj<T>::CountStep(int function)
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression(bool soft)
 {
-    if (m_depth >= kMaxDepth)
-        Fail(kEvalRecursion);
+    if (m_depth >= kMaxDepth) {
+        FailSoftly(kEvalRecursion, soft);
+        return Value{};
+    }
     ++m_depth;
     Value sum{};
     for (;;) {
@@ -676,14 +686,20 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
             ++m_pos;
             negative = true;
         }
-        Value term = ParsePowerOperand();
+        Value term = ParsePowerOperand(soft);
+        if (m_softFailed)
+            return Value{};
         for (;;) {
             const char16_t op = Text()[m_pos];
             if (op != u'*' && op != u'/' && op != u'\\')
                 break;
             ++m_pos;
-            const Value operand = ParsePowerOperand();
-            term = op == u'*' ? term * operand : Divide(term, operand);
+            const Value operand = ParsePowerOperand(soft);
+            if (m_softFailed)
+                return Value{};
+            term = op == u'*' ? term * operand : Divide(term, operand, soft);
+            if (m_softFailed)
+                return Value{};
         }
         sum = negative ? sum - term : sum + term;
 
@@ -693,10 +709,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression()
             continue;
         const Comparison op = ReadComparison(text, m_pos);
         if (op != Comparison::None) {
-            const Value right = ParsePowerOperand();
+            const Value right = ParsePowerOperand(soft);
+            if (m_softFailed)
+                return Value{};
             sum = Compare(sum, right, op) ? Value(1.0) : Value(0.0);
         } else if (c != 0 && c != u')' && !AtListSeparator(text, m_pos)) {
-            Fail(kEvalUnknownFunction); // a term followed by a name or a number: no implicit product
+            FailSoftly(kEvalUnknownFunction, soft); // a term followed by a name or a number: no implicit product
+            return Value{};
         }
         // End test: the list separator is left for the enclosing argument list.
         const char16_t next = Text()[m_pos];
@@ -724,10 +743,12 @@ bool ParserBaseObj<T>::ReadSign()
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand(bool soft)
 {
-    if (m_factorDepth >= kMaxFactorDepth)
-        Fail(kEvalRecursion);
+    if (m_factorDepth >= kMaxFactorDepth) {
+        FailSoftly(kEvalRecursion, soft);
+        return Value{};
+    }
     const ScopedCount nesting(m_factorDepth);
     // Signs belong to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2). Two
     // signs may stand here (the operand's and the factor's), and each covers
@@ -735,28 +756,38 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand()
     bool negative = ReadSign();
     if (ReadSign())
         negative = !negative;
-    const Value v = ParsePower();
-    return negative ? -v : v;
+    const Value v = ParsePower(soft);
+    return negative ? -v : v; // (nothing to undo after a failure)
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower(bool soft)
 {
-    Value a = ParseFactor(false);
+    Value a = ParseFactor(false, soft);
+    if (m_softFailed)
+        return Value{};
     for (;;) {
         const char16_t c = Text()[m_pos];
         if (c == u'^') {
             ++m_pos;
-            const Value b = ParsePowerOperand();
+            const Value b = ParsePowerOperand(soft);
+            if (m_softFailed)
+                return Value{};
             a = Pow(a, b);
-            RaiseMathError();
+            RaiseMathErrorSoftly(soft);
+            if (m_softFailed)
+                return Value{};
         } else if (c == u'|') {
             while (Text()[m_pos] == u'|')
                 ++m_pos;
-            const Value b = ParsePowerOperand();
+            const Value b = ParsePowerOperand(soft);
+            if (m_softFailed)
+                return Value{};
             const Value sum = a + b;
-            if (IsZeroValue(sum))
-                Fail(kEvalOverflow); // a zero parallel sum: a division by zero no test catches
+            if (IsZeroValue(sum)) {
+                FailSoftly(kEvalOverflow, soft); // a zero parallel sum: a division by zero no test catches
+                return Value{};
+            }
             a = evaldetail::Quotient(a * b, sum);
         } else {
             break;
@@ -767,10 +798,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePower()
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign, bool soft)
 {
-    if (m_factorDepth >= kMaxFactorDepth)
-        Fail(kEvalRecursion);
+    if (m_factorDepth >= kMaxFactorDepth) {
+        FailSoftly(kEvalRecursion, soft);
+        return Value{};
+    }
     const ScopedCount nesting(m_factorDepth);
     const bool negative = readSign && ReadSign();
     SkipBlanks();
@@ -778,63 +811,74 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign)
     const char16_t c = text[m_pos];
     Value v{};
     if (c == u'=') {
-        if (text[m_pos + 1] == 0)
-            Fail(kEvalUnknownFunction);
+        if (text[m_pos + 1] == 0) {
+            FailSoftly(kEvalUnknownFunction, soft);
+            return Value{};
+        }
         const int row = text[m_pos + 1] & 0xFF;
         m_pos += 2;
-        v = CallRow(row);
+        v = CallRow(row, soft);
     } else if (IsAsciiLetter(c)) {
         const int start = m_pos;
         const int row = LookupFunctionName(m_pos, text);
-        if (row == kNoFunction)
-            Fail(kEvalUnknownFunction);
+        if (row == kNoFunction) {
+            FailSoftly(kEvalUnknownFunction, soft);
+            return Value{};
+        }
         if (!m_keepText && !NameStaysText(text, start))
             Rewrite(start, m_pos, u'=', row);
-        v = CallRow(row);
+        v = CallRow(row, soft);
     } else if (IsAsciiDigit(c) || c == u'-' ||
                (m_Format.m_DecimalSeparator.Length() && c == m_Format.m_DecimalSeparator.Buffer()[0])) {
-        v = ParseNumber();
+        v = ParseNumber(soft);
     } else if (c == u'(') {
-        v = ParseBracketGroup();
+        v = ParseBracketGroup(soft);
     } else if (c == u'#') {
         const int index = text[m_pos + 1] & 0xFF;
-        if (text[m_pos + 1] == 0 || index == 0 || static_cast<size_t>(index) >= m_literals.size())
-            Fail(kEvalValueInvalid); // a '#' that names no literal of this binding
+        if (text[m_pos + 1] == 0 || index == 0 || static_cast<size_t>(index) >= m_literals.size()) {
+            FailSoftly(kEvalValueInvalid, soft); // a '#' that names no literal of this binding
+            return Value{};
+        }
         v = Value(m_literals[static_cast<size_t>(index)]);
         m_pos += 2;
     } else if (c == u'%' || c == u'[') {
-        v = ParseLabel();
+        v = ParseLabel(soft);
     } else {
-        Fail(kEvalValueInvalid);
+        FailSoftly(kEvalValueInvalid, soft);
+        return Value{};
     }
+    if (m_softFailed)
+        return Value{};
     if (negative)
         v = -v;
     SkipBlanks();
-    RaiseMathError();
+    RaiseMathErrorSoftly(soft);
     return v;
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseBracketGroup()
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseBracketGroup(bool soft)
 {
     ++m_pos;
     const int before = m_bracket;
     ++m_bracket;
-    const Value v = ParseExpression();
-    if (m_bracket != before && !AtListSeparator(Text(), m_pos))
-        Fail(kEvalParenthesis);
+    const Value v = ParseExpression(soft);
+    if (!m_softFailed && m_bracket != before && !AtListSeparator(Text(), m_pos))
+        FailSoftly(kEvalParenthesis, soft);
     return v;
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseNumber()
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseNumber(bool soft)
 {
     // "2X" reads 2 and leaves X to fail as text after a term.
     const int start = m_pos;
     int error = 0;
     const double value = ScanFormulaNumber(*this, Text(), m_pos, error);
-    if (error != 0)
-        Fail(error == kEvalOverflow ? kEvalOverflow : kEvalValueInvalid);
+    if (error != 0) {
+        FailSoftly(error == kEvalOverflow ? kEvalOverflow : kEvalValueInvalid, soft);
+        return Value{};
+    }
     if (!m_keepText && m_literalCounter < 255) {
         m_literals.push_back(value);
         Rewrite(start, m_pos, u'#', m_literalCounter);
@@ -844,7 +888,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseNumber()
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel(bool soft)
 {
     const int calling = CursorIndex();
     CpxObj& caller = m_functions->Current();
@@ -855,7 +899,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         if (text[m_pos + 1] == 0 || referred == 0 || referred >= m_functions->Count()) {
             if (text[m_pos + 1] != 0)
                 m_pos += 2;
-            Fail(kEvalUnknownLabel); // a reference naming no entry of this list
+            FailSoftly(kEvalUnknownLabel, soft); // a reference naming no entry of this list
+            return Value{};
         }
         m_pos += 2;
     } else {
@@ -871,27 +916,37 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
                     if (!SameUnits(names[i].View(), name))
                         continue;
                     m_pos = close + 1;
-                    if (i >= caller.m_params->m_values.size())
-                        Fail(kEvalArgumentCount); // a parameter the last call gave no value
+                    if (i >= caller.m_params->m_values.size()) {
+                        FailSoftly(kEvalArgumentCount, soft); // a parameter the last call gave no value
+                        return Value{};
+                    }
                     return FromCpx(caller.m_params->m_values[i]);
                 }
             }
         }
         const int start = m_pos;
         referred = FindLabel(text, m_pos);
-        if (referred == 0)
-            Fail(kEvalUnknownLabel);
+        if (referred == 0) {
+            FailSoftly(kEvalUnknownLabel, soft);
+            return Value{};
+        }
         if (!m_keepText && referred < 256)
             Rewrite(start, m_pos, u'%', referred);
     }
-    if (referred == calling)
-        FailAt(kEvalRecursion, 0, calling);
+    if (referred == calling) {
+        FailSoftlyAt(kEvalRecursion, 0, calling, soft);
+        return Value{};
+    }
 
-    std::unique_ptr<ParamsObj> arguments = ParseArguments();
+    std::unique_ptr<ParamsObj> arguments = ParseArguments(soft);
+    if (m_softFailed)
+        return Value{};
     GotoEntry(referred);
     CpxObj& target = m_functions->Current();
-    if (arguments && GiveArguments(target, std::move(arguments)))
-        FailAt(kEvalArgumentCount, m_pos, calling);
+    if (arguments && GiveArguments(target, std::move(arguments))) {
+        FailSoftlyAt(kEvalArgumentCount, m_pos, calling, soft);
+        return Value{};
+    }
     const Value v = ReferredValue(target, [&] {
         CountStep(calling);
         const int savedPos = m_pos;
@@ -899,18 +954,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel()
         m_pos = 0;
         m_bracket = 0;
         m_entry = &target;
-        const Value read = ParseExpression();
-        if (m_bracket != 0 || Text()[m_pos] != 0)
-            Fail(kEvalParenthesis);
+        const Value read = ParseExpression(soft);
+        if (m_softFailed)
+            return Value{};
+        if (m_bracket != 0 || Text()[m_pos] != 0) {
+            FailSoftly(kEvalParenthesis, soft);
+            return Value{};
+        }
         m_pos = savedPos;
         m_bracket = savedBracket;
         return read;
     });
+    if (m_softFailed)
+        return Value{}; // the cursor stays on the entry that failed, as after a throw
     return ReturnToCaller(target, caller, calling, v);
 }
 
 template <typename T>
-std::unique_ptr<ParamsObj> ParserBaseObj<T>::ParseArguments()
+std::unique_ptr<ParamsObj> ParserBaseObj<T>::ParseArguments(bool soft)
 {
     SkipBlanks();
     if (Text()[m_pos] != u'(')
@@ -922,7 +983,9 @@ std::unique_ptr<ParamsObj> ParserBaseObj<T>::ParseArguments()
     for (;;) {
         m_pos += first ? 1 : ListSeparatorLength();
         first = false;
-        arguments->m_values.push_back(ToCpx(ParseExpression()));
+        arguments->m_values.push_back(ToCpx(ParseExpression(soft)));
+        if (m_softFailed)
+            return nullptr;
         SkipBlanks();
         if (Text()[m_pos] == 0 || m_bracket == remembered || !AtListSeparator(Text(), m_pos))
             break;
@@ -933,10 +996,12 @@ std::unique_ptr<ParamsObj> ParserBaseObj<T>::ParseArguments()
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row, bool soft)
 {
-    if (row < 1 || row > kRowLastFunction)
-        Fail(kEvalUnknownFunction);
+    if (row < 1 || row > kRowLastFunction) {
+        FailSoftly(kEvalUnknownFunction, soft);
+        return Value{};
+    }
     Value a{};
     int bracketInside = m_bracket;
     if (FunctionArgCount(row) > 0) {
@@ -947,10 +1012,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row)
             ++m_pos;
             ++m_bracket;
             bracketInside = m_bracket;
-            a = ParseExpression();
+            a = ParseExpression(soft);
         } else {
-            a = ParseFactor();
+            a = ParseFactor(true, soft);
         }
+        if (m_softFailed)
+            return Value{};
         if (row == kRowS || row == kRowDIFF || row == kRowAVG)
             return Integrate(row, a, argStart, hadParen, bracketBefore);
     }
@@ -958,10 +1025,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row)
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::Divide(Value a, Value b)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Divide(Value a, Value b, bool soft)
 {
-    if (IsZeroValue(b))
-        Fail(kEvalDivisionByZero);
+    if (IsZeroValue(b)) {
+        FailSoftly(kEvalDivisionByZero, soft);
+        return Value{};
+    }
     return evaldetail::Quotient(a, b);
 }
 

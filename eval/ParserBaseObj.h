@@ -152,8 +152,12 @@ public:
     void SetStepBudget(long steps) { m_stepBudget = steps; }
 
 private:
-    Value ParseExpression();
-    Value ParsePowerOperand();
+    // The reading of a text. soft (here and below): the caller takes a
+    // failure as returned (ParserObj::FailSoftly) and looks at
+    // m_softFailed before anything else; the evaluation's own text is
+    // read that way, its calls and functions as far as their arguments.
+    Value ParseExpression(bool soft = false);
+    Value ParsePowerOperand(bool soft = false);
     bool ReadSign(); // skips blanks and one '+' or '-'; true for '-'
     /// Back at the calling entry after a reference: the cursor on it, and
     /// what the called entry depends on passed on to it. Inline: the
@@ -169,14 +173,14 @@ private:
         m_entry = &caller;
         return v;
     }
-    Value ParsePower();
+    Value ParsePower(bool soft = false);
     /// A factor; readSign false when the enclosing power operand has read
     /// the signs already.
-    Value ParseFactor(bool readSign = true);
-    Value ParseNumber();
-    Value ParseBracketGroup();
-    Value ParseLabel();
-    std::unique_ptr<ParamsObj> ParseArguments();
+    Value ParseFactor(bool readSign = true, bool soft = false);
+    Value ParseNumber(bool soft = false);
+    Value ParseBracketGroup(bool soft = false);
+    Value ParseLabel(bool soft = false);
+    std::unique_ptr<ParamsObj> ParseArguments(bool soft = false);
     Value EvaluateReferred(CpxObj& target);
     /// The value a reference reads of target: its kept value where it is
     /// current (never inside an integration), else compute()'s, kept then.
@@ -186,6 +190,8 @@ private:
         if (!m_inIntegration && (target.m_flags & CpxObj::FlagValueCurrent))
             return FromCpx(target.m_value);
         const Value v = compute();
+        if (m_softFailed)
+            return v; // nothing kept, as after a throw
         target.m_flags |= CpxObj::FlagValueCurrent;
         target.m_value = ToCpx(v);
         return v;
@@ -202,7 +208,7 @@ private:
         const Value v = ReferredValue(target, [&] { return compute(target, calling); });
         return ReturnToCaller(target, caller, calling, v);
     }
-    Value CallRow(int row);
+    Value CallRow(int row, bool soft = false);
     /// Computes table row `row` with its first argument a read; dispatches
     /// by function family.
     Value Compute(int row, Value a, int bracketInside);
@@ -290,7 +296,7 @@ private:
         }
     }
     Value Pow(Value a, Value b);
-    Value Divide(Value a, Value b);
+    Value Divide(Value a, Value b, bool soft = false);
     void MarkCurrentDependsOnVariables();
     /// Counts one unit of work (an entry evaluated for a reference, an
     /// integrand read); beyond kStepBudget the evaluation fails.

@@ -225,21 +225,31 @@ bool ParserObj::SplitParameterList(const char16_t* paramText, ParamsObj* target)
 
 void ParserObj::RaiseMathError()
 {
+    RaiseMathErrorSoftly(false);
+}
+
+void ParserObj::RaiseMathErrorSoftly(bool soft)
+{
     const MathError error = RecordedMathError();
     if (error == MathError::None)
         return;
     ClearMathError();
     switch (error) {
     case MathError::Domain:
-        Fail(kEvalOutOfRange);
+        FailSoftly(kEvalOutOfRange, soft);
+        break;
     case MathError::Singularity:
-        Fail(kEvalSingularity);
+        FailSoftly(kEvalSingularity, soft);
+        break;
     case MathError::Overflow:
-        Fail(kEvalOverflow);
+        FailSoftly(kEvalOverflow, soft);
+        break;
     case MathError::TotalLoss:
-        Fail(kEvalValueInvalid);
+        FailSoftly(kEvalValueInvalid, soft);
+        break;
     default:
-        Fail(kEvalUnknownMathError);
+        FailSoftly(kEvalUnknownMathError, soft);
+        break;
     }
 }
 
@@ -255,6 +265,26 @@ void ParserObj::FailAt(int code, int position, int function) const
     if (m_deferred.target)
         ShowDeferredCall();
     throw FehlerRec(code, position, function, false, 0.0);
+}
+
+void ParserObj::FailSoftly(int code, bool soft)
+{
+    if (!soft)
+        Fail(code);
+    if (m_deferred.target)
+        ShowDeferredCall(); // before the cursor is read, as Fail does
+    m_softFailure = FehlerRec(code, m_pos, CursorIndex(), false, 0.0);
+    m_softFailed = true;
+}
+
+void ParserObj::FailSoftlyAt(int code, int position, int function, bool soft)
+{
+    if (!soft)
+        FailAt(code, position, function);
+    if (m_deferred.target)
+        ShowDeferredCall();
+    m_softFailure = FehlerRec(code, position, function, false, 0.0);
+    m_softFailed = true;
 }
 
 void ParserObj::ShowDeferredCall() const

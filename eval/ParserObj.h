@@ -204,6 +204,15 @@ protected:
     void RaiseMathError();
     [[noreturn]] void Fail(int code) const;
     [[noreturn]] void FailAt(int code, int position, int function) const;
+    /// Fail, or where the caller takes the failure as returned (soft) the
+    /// same record noted in m_softFailure and m_softFailed set: every frame
+    /// back to the evaluation's start then returns at once, leaving what a
+    /// throw leaves. Most evaluations of mistyped texts fail in their own
+    /// reading, where a throw cost more than the rest of the evaluation.
+    void FailSoftly(int code, bool soft);
+    void FailSoftlyAt(int code, int position, int function, bool soft);
+    /// RaiseMathError, softly where soft.
+    void RaiseMathErrorSoftly(bool soft);
     // Inline: the grammar reads the text through this at nearly every step.
     const char16_t* Text() const
     {
@@ -270,6 +279,8 @@ protected:
     FunctionArrObj* m_functions = nullptr;
     CpxObj* m_entry = nullptr; // entry whose text is being read
     mutable DeferredCall m_deferred;
+    FehlerRec m_softFailure;
+    bool m_softFailed = false;
     std::vector<double> m_literals; // index 0 stays unused
     uint8_t m_literalCounter = 1;
     int m_pos = 0;

@@ -7,10 +7,12 @@
 // failure's details included).
 //
 // What one input costs: mostly failing evaluations (random texts seldom
-// read as formulas), each a throw, about 20 us under the sanitizers. So
-// the ways go in step over one list each, compared as they go (nothing is
-// collected), over few points, and a failure that cannot change from one
-// point to the next ends its entry's row.
+// read as formulas). Most fail in the reading of their own text or of a
+// called entry's, which returns the failure without a throw (a throw costs
+// about 5 us under the sanitizers). The ways go in step over one list
+// each, compared as they go (nothing is collected), over few points, and a
+// failure that cannot change from one point to the next ends its entry's
+// row.
 #include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
@@ -26,6 +28,11 @@
 #include <vector>
 
 namespace {
+
+// The target's own comparisons of what the ways gave: no coverage feedback.
+// No mutation steers them (they only see whether two evaluators agree), and
+// their traced compares cost as much as the walks themselves.
+#define KV_UNTRACED __attribute__((no_sanitize("coverage")))
 
 // One entry of the input: its label, its parameter text (empty for none)
 // and its expression.
@@ -72,18 +79,18 @@ void FillList(FunctionArrObj& list, const std::vector<Line>& lines)
     }
 }
 
-void SameOrAbort(bool same)
+KV_UNTRACED void SameOrAbort(bool same)
 {
     if (!same)
         std::abort();
 }
 
-bool SameBits(double a, double b)
+KV_UNTRACED bool SameBits(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0; // the sign of a zero counts too
 }
 
-bool SameValue(const Cpx& a, const Cpx& b)
+KV_UNTRACED bool SameValue(const Cpx& a, const Cpx& b)
 {
     return SameBits(a.m_re, b.m_re) && SameBits(a.m_im, b.m_im);
 }
@@ -91,14 +98,14 @@ bool SameValue(const Cpx& a, const Cpx& b)
 // Whether two copies of a list stand alike after the same evaluations:
 // the cursor, and every entry's text, flags, kept value and argument list
 // (texts and values). Walks both lists, building nothing.
-bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
+KV_UNTRACED bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
 {
     if (a.Index() != b.Index() || a.Count() != b.Count())
         return false;
     auto other = b.begin();
     for (const CpxObj& entry : a) {
         const CpxObj& twin = *other++;
-        if (entry.m_flags != twin.m_flags || entry.m_expression.View() != twin.m_expression.View())
+        if (entry.m_flags != twin.m_flags || !SameUnits(entry.m_expression.View(), twin.m_expression.View()))
             return false;
         if ((entry.m_flags & CpxObj::FlagValueCurrent) && !SameValue(entry.m_value, twin.m_value))
             return false;
@@ -111,7 +118,7 @@ bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
         if (p.m_texts.size() != q.m_texts.size() || p.m_values.size() != q.m_values.size())
             return false;
         for (size_t i = 0; i < p.m_texts.size(); ++i)
-            if (p.m_texts[i].View() != q.m_texts[i].View())
+            if (!SameUnits(p.m_texts[i].View(), q.m_texts[i].View()))
                 return false;
         for (size_t i = 0; i < p.m_values.size(); ++i)
             if (!SameValue(p.m_values[i], q.m_values[i]))
@@ -168,7 +175,7 @@ struct Outcome {
 
 // The same value, code, position, entry and step-budget note, and the same
 // x of a failed integration.
-bool SameOutcome(const Outcome& a, const Outcome& b)
+KV_UNTRACED bool SameOutcome(const Outcome& a, const Outcome& b)
 {
     return a.returned == b.returned && SameValue(a.value, b.value) && a.error.m_code == b.error.m_code &&
         a.error.m_position == b.error.m_position && a.error.m_function == b.error.m_function &&

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace evaltest;
 
@@ -229,6 +230,67 @@ TYPED_TEST(ParserGrammar, CallerRecordIsNotOverwritten)
     Cpx value;
     parser.Evaluate(&value, 0, Cpx(), &error, 0, true, nullptr);
     EXPECT_EQ(error.m_code, 55);
+}
+
+// A failure met in a called entry's text, in a call's arguments or in the
+// call itself names the entry it met and its position there, leaves the
+// cursor on that entry and keeps no value of the entry that failed; a
+// second evaluation fails alike. (Most of these failures come back from
+// the reading without a throw.)
+TYPED_TEST(ParserGrammar, FailuresInsideCallsLeaveTheEntriesAsTheyStood)
+{
+    struct Case {
+        std::vector<Line> lines; // the last one is evaluated
+        int code;
+        int keptPosition; // texts kept, rewritten
+        int rewrittenPosition;
+        int function;
+        int cursor;
+        std::vector<int> flags; // of entries 1, 2, ...
+    };
+    const Case cases[] = {
+        {{{u"[a]", u"(t)", u"[t]*(2+"}, {u"[b]", u"", u"3+[a](X)"}}, 102, 7, 8, 1, 1, {0, 4}},
+        {{{u"[a]", u"", u"2 3"}, {u"[b]", u"", u"[a]+1"}}, 104, 2, 2, 1, 1, {0, 0}},
+        {{{u"[a]", u"(t)", u"[t]+1"}, {u"[b]", u"", u"[a](2, 3)"}}, 113, 9, 10, 2, 1, {0, 0}},
+        {{{u"[b]", u"", u"1+[b]"}}, 111, 0, 0, 1, 1, {0}},
+        {{{u"[b]", u"", u"1+[zz]"}}, 106, 6, 7, 1, 1, {0}},
+        {{{u"[a]", u"", u"1/(X-X)"}, {u"[b]", u"", u"4*[a]"}}, 103, 7, 10, 1, 1, {4, 0}},
+        {{{u"[b]", u"", u"SIN(2*)"}}, 102, 6, 6, 1, 1, {0}},
+        {{{u"[a]", u"(t)", u"[t]"}, {u"[b]", u"", u"[a](1+)"}}, 102, 6, 6, 2, 2, {0, 0}},
+        {{{u"[a]", u"", u"X^2"}, {u"[c]", u"", u"X+[a]+(3*[a]"}, {u"[b]", u"", u"[c]/[a]+[c]"}},
+         107,
+         12,
+         12,
+         2,
+         2,
+         {5, 4, 0}},
+    };
+    for (const Case& c : cases) {
+        for (int way = 0; way < 4; ++way) {
+            const bool keepText = way % 2 == 0;
+            TypeParam parser;
+            parser.SetCompiled(way >= 2);
+            FunctionArrObj list;
+            for (const Line& line : c.lines)
+                Fill(list, {line});
+            parser.SetFunctionList(&list);
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(U8(c.lines.back().expression) + (keepText ? " kept" : " rewritten") +
+                             (way >= 2 ? " compiled" : " read") + " round " + std::to_string(round));
+                const Outcome out = EvalEntry(parser, list, list.Count() - 1, 1.0, keepText);
+                EXPECT_FALSE(out.returned);
+                EXPECT_EQ(out.error.m_code, c.code);
+                EXPECT_EQ(out.error.m_position, keepText ? c.keptPosition : c.rewrittenPosition);
+                EXPECT_EQ(out.error.m_function, c.function);
+                EXPECT_EQ(list.Index(), c.cursor);
+                std::vector<int> flags;
+                for (const CpxObj& entry : list)
+                    flags.push_back(entry.m_flags);
+                flags.erase(flags.begin());
+                EXPECT_EQ(flags, c.flags);
+            }
+        }
+    }
 }
 
 TYPED_TEST(ParserGrammar, RewrittenText)
