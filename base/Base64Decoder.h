@@ -22,6 +22,13 @@ public:
     /// A character's value in the alphabet, -1 for every other byte ("=" too).
     static int ValueOf(unsigned char c) { return kValues[c]; }
 
+    /// Decodes quartets of characters from in, three bytes each to out, as
+    /// long as all four characters of a quartet are in the alphabet; returns
+    /// how many quartets it decoded (at most quartets). Such a quartet gives
+    /// the bytes Feed gives for it. out must have room for 3 * quartets
+    /// bytes; those after the decoded ones may be overwritten.
+    static std::size_t DecodePlainQuartets(const unsigned char* in, std::size_t quartets, char* out);
+
 private:
     static const std::array<int, 256> kValues;
 

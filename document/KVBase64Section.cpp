@@ -29,21 +29,12 @@ bool DecodeGroup(const unsigned char* in, size_t count, char* out, size_t& o, si
 // Whole quartets of in; stops writing at n but checks every character.
 bool DecodeQuartets(const unsigned char* in, size_t length, char* out, size_t& o, size_t n)
 {
-    size_t i = 0;
     // The bulk: quartets whose three bytes all fit.
     const size_t fitting = std::min(length / 4, (n - std::min(n, o)) / 3);
-    for (const size_t end = fitting * 4; i < end; i += 4) {
-        const int a = Base64Decoder::ValueOf(in[i]), b = Base64Decoder::ValueOf(in[i + 1]),
-                  c = Base64Decoder::ValueOf(in[i + 2]), d = Base64Decoder::ValueOf(in[i + 3]);
-        if ((a | b | c | d) < 0)
-            return false;
-        const unsigned bits = (unsigned(a) << 18) | (unsigned(b) << 12) | (unsigned(c) << 6) | unsigned(d);
-        out[o] = static_cast<char>(bits >> 16);
-        out[o + 1] = static_cast<char>(bits >> 8);
-        out[o + 2] = static_cast<char>(bits);
-        o += 3;
-    }
-    for (; i + 4 <= length; i += 4)
+    if (Base64Decoder::DecodePlainQuartets(in, fitting, out + o) < fitting)
+        return false;
+    o += 3 * fitting;
+    for (size_t i = 4 * fitting; i + 4 <= length; i += 4)
         if (!DecodeGroup(in + i, 4, out, o, n))
             return false;
     return true;

@@ -127,6 +127,81 @@ TEST(Base64Test, StreamedDecodingEqualsJoinedDecodingForAnySplit)
     }
 }
 
+// The decoding rules one character at a time, written out apart from the
+// decoder: the decoder's bulk path must give exactly these bytes.
+std::string DecodeByTheRules(const std::string& text)
+{
+    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    unsigned values[4] = {0, 0, 0, 0};
+    size_t count = 0;
+    for (const char c : text) {
+        if (c == '=' && count >= 2)
+            break;
+        const size_t v = alphabet.find(c);
+        values[count] = v == std::string::npos ? ~0u : static_cast<unsigned>(v);
+        if (count >= 1)
+            out += static_cast<char>(((values[count - 1] << (2 * count)) | (values[count] >> (6 - 2 * count))) & 0xFF);
+        count = (count + 1) % 4;
+    }
+    return out;
+}
+
+// Mostly plain text with blanks, line ends, "=", other bytes and a cut-off
+// end sprinkled in, decoded whole, fed in random pieces and fed one
+// character at a time (which never takes the bulk path).
+TEST(Base64Test, BulkDecodingEqualsTheRulesOnMixedText)
+{
+    const std::string odd = " \r\n\t=*-_.\x80\xFF";
+    std::mt19937 random(42);
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::string bytes(random() % 200, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(random());
+        std::string text = Encode(bytes);
+        const int flaws = trial % 4 == 0 ? 0 : static_cast<int>(random() % 4);
+        for (int f = 0; f < flaws; ++f)
+            text.insert(random() % (text.size() + 1), 1, odd[random() % odd.size()]);
+        if (trial % 3 == 0 && !text.empty())
+            text.resize(random() % text.size());
+        const std::string expected = DecodeByTheRules(text);
+        ASSERT_EQ(Decode(text), expected) << text;
+
+        Base64Decoder pieces, single;
+        std::string inPieces, oneByOne;
+        for (size_t i = 0; i < text.size();) {
+            const size_t n = std::min<size_t>(random() % 40, text.size() - i);
+            pieces.Feed(text.data() + i, n, inPieces);
+            i += n;
+        }
+        for (const char c : text)
+            single.Feed(&c, 1, oneByOne);
+        ASSERT_EQ(inPieces, expected) << text;
+        ASSERT_EQ(oneByOne, expected) << text;
+    }
+}
+
+TEST(Base64Test, PlainQuartetsStopAtTheFirstCharacterOutsideTheAlphabet)
+{
+    const std::string text = Encode("0123456789ab") + "QUJD"; // four quartets and "ABC"
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t bad = 0; bad < text.size(); ++bad) {
+        for (const char c : {'=', ' ', '\n', '\0', '\xC3'}) {
+            std::string flawed = text;
+            flawed[bad] = c;
+            std::string out(15, '.');
+            const size_t done = Base64Decoder::DecodePlainQuartets(
+                reinterpret_cast<const unsigned char*>(flawed.data()), 5, out.data());
+            EXPECT_EQ(done, bad / 4) << bad;
+            EXPECT_EQ(out.substr(0, 3 * done), std::string("0123456789abABC").substr(0, 3 * done)) << bad;
+        }
+    }
+    std::string out(15, '.');
+    EXPECT_EQ(Base64Decoder::DecodePlainQuartets(in, 5, out.data()), 5u);
+    EXPECT_EQ(out, "0123456789abABC");
+    EXPECT_EQ(Base64Decoder::DecodePlainQuartets(in, 0, out.data()), 0u);
+}
+
 TEST(Base64Test, PaletteSizeByDepth)
 {
     const std::pair<int, int> cases[] = {{1, 2}, {4, 16}, {8, 256}, {24, 0}, {16, 0}, {32, 0}, {0, 0}};

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Decodes arbitrary text whole and in pieces whose sizes the first bytes
-// choose; the results must agree, and encoding then decoding the bytes must
+// Decodes arbitrary text whole, in pieces whose sizes the first bytes choose
+// and one character at a time; the results must agree, and encoding then decoding the bytes must
 // give them back. Any difference aborts.
 #include "base/Base64.h"
 #include "base/Base64Decoder.h"
@@ -42,6 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         i += piece;
     }
     if (streamed != whole)
+        std::abort();
+    // One character at a time never takes the bulk path of whole quartets.
+    Base64Decoder single;
+    std::string oneByOne;
+    for (size_t i = 0; i < length; ++i)
+        single.Feed(text + i, 1, oneByOne);
+    if (oneByOne != whole)
         std::abort();
     if (whole.size() > CDataSize(chunks))
         std::abort();

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,42 @@ TEST(KVBase64SectionTest, GivesTheDecodersBytesForEveryTextAndCut)
                 }
             }
         }
+    }
+}
+
+// Long sections, plain or with one flaw, in random pieces: the bulk decode
+// in place gives the decoder's bytes and writes nothing past what was asked.
+TEST(KVBase64SectionTest, LongSectionsDecodeInPlaceAsTheDecoderDoes)
+{
+    std::mt19937 random(11);
+    const std::string flaws = "= \n*";
+    for (int trial = 0; trial < 300; ++trial) {
+        std::string bytes(random() % 400, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(random());
+        std::string text;
+        EncodeBase64(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), text);
+        const bool plain = trial % 2 == 0 || text.empty();
+        if (!plain)
+            text[random() % text.size()] = flaws[random() % flaws.size()];
+        std::vector<std::string> pieces;
+        for (size_t i = 0; i < text.size();) {
+            const size_t n = std::min<size_t>(random() % 90, text.size() - i);
+            pieces.push_back(text.substr(i, n));
+            i += n;
+        }
+        const std::string expected = Reference(text);
+        const auto element = Element(pieces);
+        KVBase64Section section(*element);
+        EXPECT_EQ(section.Decode(), expected) << text;
+        if (!plain)
+            continue;
+        EXPECT_EQ(expected, bytes);
+        const size_t asked = section.CleanSize() == 0 ? 0 : random() % (section.CleanSize() + 1);
+        std::string out(section.CleanSize() + 4, '.');
+        ASSERT_TRUE(section.DecodeTo(out.data(), asked)) << text;
+        EXPECT_EQ(out.substr(0, asked), bytes.substr(0, asked)) << text;
+        EXPECT_EQ(out.substr(asked), std::string(out.size() - asked, '.')) << text;
     }
 }
 
