@@ -65,6 +65,28 @@ template <typename T>
 }
 
 template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietCallsStillHold(const CompiledEntry& quiet)
+{
+    if (quiet.m_quietBranches || m_steps + quiet.m_quietSteps > m_stepBudget) [[unlikely]]
+        return QuietCallsHold(quiet);
+    // The places and texts the last point found: the entries, the layout
+    // and the cursor are the same (the quick checks), no string changed,
+    // and only an evaluation in full, which drops m_quickForm, finds the
+    // calls' targets anew. Where each call leaves its values is found again.
+    QuietEnd* end = m_quietEnds;
+    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
+        const typename CompiledEntry::InlineTarget& held = *call.m_held;
+        if (held.m_target->m_params.get() != held.m_params) [[unlikely]]
+            return false;
+        std::vector<Cpx>& values = held.m_params->m_values;
+        if (values.size() != static_cast<size_t>(call.m_count)) [[unlikely]]
+            return false;
+        *end++ = {values.data(), held.m_target};
+    }
+    return true;
+}
+
+template <typename T>
 [[gnu::noinline]] void ParserBaseObj<T>::CopyRecords(Cpx* slot, const Value* records, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -176,8 +198,10 @@ CompiledEntry* ParserBaseObj<T>::CheckFormToRunAgain(bool keepText)
     m_quickIndex = index;
     m_quickKeepText = keepText;
     m_steps = 0;
-    if (quiet && !QuietCallsHold(*quiet))
+    if (quiet && !QuietCallsHold(*quiet)) {
+        m_quickForm = nullptr; // the quick checks would not look at the calls again
         return nullptr;
+    }
     return compiled;
 }
 

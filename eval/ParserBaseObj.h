@@ -567,7 +567,7 @@ private:
             return CheckFormToRunAgain(keepText);
         m_steps = 0;
         const CompiledEntry* quiet = compiled->m_quiet.get();
-        if (quiet && !QuietCallsHold(*quiet))
+        if (quiet && !QuietCallsStillHold(*quiet))
             return nullptr;
         return compiled;
     }
@@ -601,6 +601,11 @@ private:
     /// Whether quiet may run: the last calls of all its entries found what
     /// stands, and its steps fit the budget.
     [[gnu::always_inline]] inline bool QuietCallsHold(const CompiledEntry& quiet);
+    /// QuietCallsHold where they held at the point before and nothing a
+    /// check of m_quickForm looks at moved since: only what an evaluation
+    /// never sees change (the called entries' parameter lists, which the
+    /// caller of the parser may replace or resize) is looked at again.
+    [[gnu::always_inline]] inline bool QuietCallsStillHold(const CompiledEntry& quiet);
     /// What the calls of a quiet run leave behind, from the records.
     [[gnu::always_inline]] inline void EndQuietCalls(const CompiledEntry& quiet);
     /// Where a call of a quiet program leaves its arguments and value; for

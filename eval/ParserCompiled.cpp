@@ -13,9 +13,9 @@
 //    program whose calls still hold), its program runs at once, without the
 //    checks below. Once those checks held in full (CheckFormToRunAgain),
 //    later points look only at what can have moved since (m_quickForm: the
-//    list's layout, the cursor, the mode, the string versions, and the
-//    calls of a quiet program); an evaluation that goes any other way
-//    drops that note. A point that would fail, give no number or restart the
+//    list's layout, the cursor, the mode, the string versions, and of a
+//    quiet program's calls the parameter lists, QuietCallsStillHold); an
+//    evaluation that goes any other way drops that note. A point that would fail, give no number or restart the
 //    reading (a branch still to be rewritten) shows nothing and takes road
 //    2; after a restart the form waits for its next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -754,6 +755,29 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
             list.Current().m_paramText.Assign(u"([q])");
         },
         [](FunctionArrObj&, ParserObj& parser, double&, Cpx&) { parser.ResetHistory(); },
+        // The first entry's parameter list (a called one's) as its owner
+        // may touch it between points: values of another count, the same
+        // values moved elsewhere, the list itself replaced.
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            if (ParamsObj* params = list.Current().m_params.get())
+                params->m_values.assign(3, Cpx(7.0));
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            if (ParamsObj* params = list.Current().m_params.get())
+                std::vector<Cpx>(params->m_values).swap(params->m_values);
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            if (ParamsObj* params = list.Current().m_params.get()) {
+                // Its texts moved over: no string is made anew.
+                auto moved = std::make_unique<ParamsObj>();
+                moved->m_texts = std::move(params->m_texts);
+                moved->m_values = params->m_values;
+                list.Current().m_params = std::move(moved);
+            }
+        },
     };
     const std::vector<std::vector<Entry>> lists = {
         {{u"[p]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
