@@ -119,4 +119,43 @@ std::size_t FindFirst(std::u16string_view text, std::size_t from, BlockHits bloc
     return size;
 }
 
+using Bytes = uint8_t __attribute__((vector_size(8)));
+
+/// Writes the units of text as one byte each at out when every one of them
+/// is plain (see NotPlainAsciiIn; unitPlain tells for a single unit), in
+/// the same pass that looks at them: true and text.size() bytes written,
+/// else false, with the bytes at out up to text.size() undefined. A text
+/// of 16 units or more is taken in blocks, the last overlapping the one
+/// before (its bytes are written again, the same).
+template <typename UnitPlain>
+bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
+{
+    const std::size_t size = text.size();
+    if (size < kUnits) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (!unitPlain(text[i]))
+                return false;
+            out[i] = static_cast<char>(text[i]);
+        }
+        return true;
+    }
+    for (std::size_t from = 0; from < size;) {
+        const std::size_t at = std::min(from, size - kUnits);
+        Lanes low, high;
+        Load(text.data() + at, low, high);
+        const Mask hits = NotPlainAscii(low) | NotPlainAscii(high);
+        uint64_t any[2];
+        std::memcpy(any, &hits, sizeof any);
+        if (any[0] | any[1])
+            return false;
+        // Every unit is below 0x80: its low byte is the unit.
+        const Bytes lowBytes = __builtin_convertvector(low, Bytes);
+        const Bytes highBytes = __builtin_convertvector(high, Bytes);
+        std::memcpy(out + at, &lowBytes, sizeof lowBytes);
+        std::memcpy(out + at + 8, &highBytes, sizeof highBytes);
+        from = at + kUnits;
+    }
+    return true;
+}
+
 } // namespace unitblocks
