@@ -88,9 +88,16 @@ char* NarrowAscii(std::u16string_view units, char* out)
     return out;
 }
 
-bool IsAsciiName(std::u16string_view name)
+/// Units below 0x80 as their bytes at out, looked at as they are copied:
+/// false at the first unit that is not.
+bool NarrowIfAscii(std::u16string_view units, char* out)
 {
-    return std::all_of(name.begin(), name.end(), [](char16_t c) { return c < 0x80; });
+    for (char16_t c : units) {
+        if (c >= 0x80)
+            return false;
+        *out++ = static_cast<char>(c);
+    }
+    return true;
 }
 
 void AppendUtf8(std::string& out, char32_t cp)
@@ -488,17 +495,17 @@ void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16
     char digits[16];
     const size_t digitCount =
         number >= 0 ? static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits) : 0;
-    const bool plainText = unitblocks::FindFirst(text, 0, unitblocks::NotPlainAsciiIn,
-                                                 [](char16_t c) { return !IsPlainTextUnit(c); }) == text.size();
-    if (plainText && IsAsciiName(name)) {
-        // The common case, text that needs no escape under an ASCII name
-        // (every name the program writes), in one step of the buffer.
-        const size_t depth = m_open.size();
-        if (depth > 0)
-            BeginChild(false);
+    const size_t depth = m_open.size();
+    if (depth > 0)
+        BeginChild(false);
+    // The common case, text that needs no escape under an ASCII name (every
+    // name the program writes): the whole element in one step of the
+    // buffer, name and text looked at as they are copied. Anything that
+    // needs more is taken back and written below.
+    {
+        const size_t start = m_buffer.size();
         const size_t indent = depth > 0 ? 1 + 2 * depth : 0;
         const size_t nameLength = name.size() + digitCount;
-        const size_t start = m_buffer.size();
         m_buffer.resize(start + indent + nameLength * 2 + text.size() + 5);
         char* out = m_buffer.data() + start;
         if (depth > 0) {
@@ -507,20 +514,21 @@ void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16
         }
         *out++ = '<';
         char* const nameStart = out;
-        out = std::copy_n(digits, digitCount, NarrowAscii(name, out));
-        *out++ = '>';
-        out = NarrowAscii(text, out);
-        *out++ = '<';
-        *out++ = '/';
-        out = std::copy_n(nameStart, nameLength, out);
-        *out = '>';
-        FlushIfFull();
-        return;
+        if (NarrowIfAscii(name, out) && unitblocks::NarrowIfPlain(text, out + nameLength + 1, IsPlainTextUnit)) {
+            out = std::copy_n(digits, digitCount, out + name.size());
+            *out++ = '>';
+            out += text.size();
+            *out++ = '<';
+            *out++ = '/';
+            out = std::copy_n(nameStart, nameLength, out);
+            *out = '>';
+            FlushIfFull();
+            return;
+        }
+        m_buffer.resize(start);
     }
-    if (!m_open.empty()) {
-        BeginChild(false);
-        WriteIndent(static_cast<int>(m_open.size()));
-    }
+    if (depth > 0)
+        WriteIndent(static_cast<int>(depth));
     Ascii("<");
     const size_t nameStart = m_buffer.size();
     WriteName(name);

@@ -119,4 +119,89 @@ std::size_t FindFirst(std::u16string_view text, std::size_t from, BlockHits bloc
     return size;
 }
 
+/// FindFirst for a series of positions in one text: the hits of a block
+/// are kept, so that a block is looked at once however many positions are
+/// sought in it. The blocks start at multiples of 16; the last one ends
+/// with the text (overlapping the one before). A text of fewer than 16
+/// units is looked at unit by unit, as FindFirst does.
+template <typename BlockHits, typename UnitHit>
+class BlockSearch {
+public:
+    BlockSearch(std::u16string_view text, BlockHits blockHits, UnitHit unitHit)
+        : m_text(text)
+        , m_blockHits(blockHits)
+        , m_unitHit(unitHit)
+    {
+    }
+
+    /// The first position from from on where a unit hits, or the text's size.
+    std::size_t Next(std::size_t from)
+    {
+        const std::size_t size = m_text.size();
+        if (size < kUnits) {
+            while (from < size && !m_unitHit(m_text[from]))
+                ++from;
+            return std::min(from, size);
+        }
+        while (from < size) {
+            const std::size_t at = std::min(from / kUnits * kUnits, size - kUnits);
+            if (at != m_at) {
+                m_hits = m_blockHits(m_text.data() + at);
+                m_at = at;
+            }
+            const std::size_t hit = FirstHit(m_hits, from - at);
+            if (hit < kUnits)
+                return at + hit;
+            from = at + kUnits;
+        }
+        return size;
+    }
+
+private:
+    std::u16string_view m_text;
+    BlockHits m_blockHits;
+    UnitHit m_unitHit;
+    std::size_t m_at = SIZE_MAX; // where the kept hits' block starts
+    Hits m_hits{};
+};
+
+using Bytes = uint8_t __attribute__((vector_size(8)));
+
+/// Writes the units of text as one byte each at out when every one of them
+/// is plain (see NotPlainAsciiIn; unitPlain tells for a single unit), in
+/// the same pass that looks at them: true and text.size() bytes written,
+/// else false, with the bytes at out up to text.size() undefined. A text
+/// of 16 units or more is taken in blocks, the last overlapping the one
+/// before (its bytes are written again, the same).
+template <typename UnitPlain>
+bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
+{
+    const std::size_t size = text.size();
+    if (size < kUnits) {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (!unitPlain(text[i]))
+                return false;
+            out[i] = static_cast<char>(text[i]);
+        }
+        return true;
+    }
+    for (std::size_t from = 0; from < size;) {
+        const std::size_t at = std::min(from, size - kUnits);
+        Lanes low, high;
+        Load(text.data() + at, low, high);
+        const Mask hits = NotPlainAscii(low) | NotPlainAscii(high);
+        uint64_t any[2];
+        std::memcpy(any, &hits, sizeof any);
+        if (any[0] | any[1])
+            return false;
+        // Every unit is below 0x80: its low byte is the unit.
+        const Bytes lowBytes = __builtin_convertvector(low, Bytes);
+        const Bytes highBytes = __builtin_convertvector(high, Bytes);
+        std::memcpy(out + at, &lowBytes, sizeof lowBytes);
+        std::memcpy(out + at + 8, &highBytes, sizeof highBytes);
+        from = at + kUnits;
+    }
+    return true;
+}
+
 } // namespace unitblocks

@@ -934,8 +934,8 @@ std::optional<std::u16string_view> StoredFormScan::KeptTextStoredForm(std::u16st
     bool copied = false;
     const auto marked = [this](const char16_t* units) { return unitblocks::MarkedIn(units, m_marked); };
     const auto unitMarked = [this](char16_t c) { return ActionOf(c) != kKeep; };
-    for (size_t i = unitblocks::FindFirst(text, 0, marked, unitMarked); i < text.size();
-         i = unitblocks::FindFirst(text, i, marked, unitMarked)) {
+    unitblocks::BlockSearch search(text, marked, unitMarked);
+    for (size_t i = search.Next(0); i < text.size(); i = search.Next(i)) {
         const Action action = ActionOf(text[i]);
         switch (action) {
         case kKeep:

@@ -73,14 +73,33 @@ private:
             }
             data += written;
             left -= static_cast<size_t>(written);
+            m_Written += static_cast<off_t>(written);
         }
+        StartWriteback();
         return !m_Failed;
     }
+
+    /// Hands what has been written since the last step to the disk as soon
+    /// as a step's worth has gathered, without waiting for it: the disk then
+    /// writes while the rest of the contents is being made, and the flush
+    /// at the end waits only for the last part. The flush still covers every
+    /// byte; this only starts it earlier.
+    void StartWriteback()
+    {
+        if (m_Written - m_HandedOver < kWritebackStep)
+            return;
+        ::sync_file_range(m_Fd, m_HandedOver, m_Written - m_HandedOver, SYNC_FILE_RANGE_WRITE);
+        m_HandedOver = m_Written;
+    }
+
+    static constexpr off_t kWritebackStep = off_t(1) << 20;
 
     int m_Fd;
     std::vector<char> m_Buffer;
     bool m_Failed = false;
     int m_Error = 0;
+    off_t m_Written = 0; // bytes written to the file so far
+    off_t m_HandedOver = 0; // of those, the ones whose writeback has been started
 };
 
 } // namespace

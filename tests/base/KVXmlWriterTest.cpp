@@ -258,6 +258,12 @@ void WriteSample(KVXmlOut root)
         a.AddProperty(u"count", u"2 & \"3\"");
         a.Out().AddEscapedValue(u"Text", -1, u"x&y\t\r\n\x0085<\U0001F600>");
         a.Out().AddValue(u"Plain", 3, u"&amp; <b>");
+        // Texts of a block and more: plain, and with a unit to escape in
+        // the first block or in the last one (which overlaps the one before).
+        a.Out().AddValue(u"Long", 1, u"0123456789abcdefghijkl");
+        a.Out().AddValue(u"Long", 2, u"0123456789abcdefghij<k");
+        a.Out().AddEscapedValue(u"Long", 3, u"ab&cdefghijklmnopqrstuvwxyz");
+        a.Out().AddValue(u"L\u00E4nge", -1, u"0123456789abcdefghijkl");
         {
             KVXmlElement dropped(a.Out(), u"Axis", 1, KVXmlElement::kOnlyWithChildren);
         }
@@ -292,6 +298,10 @@ TEST(KVXmlWriterTest, StreamedElementsGiveTheBytesOfTheTree)
     ASSERT_TRUE(writer.Finish());
     EXPECT_EQ(out.str(), fromTree);
     EXPECT_NE(fromTree.find("<Lonely/>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Long1>0123456789abcdefghijkl</Long1>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Long2>0123456789abcdefghij&lt;k</Long2>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Long3>ab&amp;cdefghijklmnopqrstuvwxyz</Long3>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<L\xC3\xA4nge>0123456789abcdefghijkl</L\xC3\xA4nge>"), std::string::npos);
     EXPECT_EQ(fromTree.find("Axis1"), std::string::npos);
     EXPECT_NE(fromTree.find("<Text>x&amp;y&#136;&#140;&#137;&#159;&#133;&lt;\xF0\x9F\x98\x80&gt;</Text>"),
               std::string::npos);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -231,6 +232,37 @@ TEST(KVDocumentFileTest, AFailedSaveKeepsTheOldFileByteForByte)
 
     EXPECT_EQ(KVSafeFileWriter::Write(Path(dir, "no/such/folder.rud"), failing),
               KVSafeFileWriter::Result::CannotCreate);
+}
+
+TEST(KVDocumentFileTest, AWriteOfSeveralMegabytesReachesTheFileWholeOrNotAtAll)
+{
+    // Small pieces and blocks larger than the stream's buffer, past several
+    // of the steps at which the disk is handed what has been written.
+    std::string contents;
+    for (int i = 0; contents.size() < 3500000; ++i)
+        contents += i % 50 == 0 ? std::string(70000 + i, char('a' + i % 26)) : std::to_string(i) + ";";
+    const auto writeAll = [&](std::ostream& out) {
+        for (size_t at = 0; at < contents.size();) {
+            const size_t n = std::min<size_t>(contents.size() - at, at % 7 == 0 ? 100000 : 333);
+            out.write(contents.data() + at, static_cast<std::streamsize>(n));
+            at += n;
+        }
+        return true;
+    };
+    TempDir dir;
+    const std::string path = Path(dir, "large.rud");
+    ASSERT_EQ(KVSafeFileWriter::Write(path, writeAll), KVSafeFileWriter::Result::Written);
+    EXPECT_EQ(FileBytes(path), contents);
+
+    // Failing once most of it has gone to the temporary file.
+    const auto failingLate = [&](std::ostream& out) {
+        writeAll(out);
+        out.setstate(std::ios::badbit);
+        return true;
+    };
+    dir.Write("large.rud", "old contents");
+    EXPECT_EQ(KVSafeFileWriter::Write(path, failingLate), KVSafeFileWriter::Result::WriteFailed);
+    EXPECT_EQ(FileBytes(path), "old contents");
 }
 
 namespace {
