@@ -117,6 +117,41 @@ size_t CutLength(std::u16string_view text, unsigned digits, std::u16string_view 
     return length;
 }
 
+// Modes 0, 2 and 7 of a whole mantissa, as the fixed form with six zeros
+// cut by CutLength under the point "." and with separator for it: a blank
+// or the sign, the digits and, when they are fewer than `digits`, the
+// separator (the point when empty) and zeros up to `digits`, at most six;
+// then the prefix. False, out untouched, where it would not fit.
+bool FormatWholeMantissa(RVPStr& out, int64_t whole, unsigned digits, char16_t prefix, std::u16string_view separator)
+{
+    constexpr size_t kFixedZeros = 6;
+    if (separator.empty())
+        separator = u".";
+    char chars[24];
+    const std::to_chars_result printed = std::to_chars(chars, chars + sizeof chars, whole);
+    if (printed.ec != std::errc() || separator.size() > 16)
+        return false;
+    char16_t built[sizeof chars + 16 + kFixedZeros + 2];
+    size_t n = 0;
+    const char* c = chars;
+    if (*c == '-')
+        ++c;
+    built[n++] = c == chars ? u' ' : u'-';
+    const size_t count = static_cast<size_t>(printed.ptr - c);
+    for (; c != printed.ptr; ++c)
+        built[n++] = static_cast<char16_t>(*c);
+    if (digits > count) {
+        separator.copy(built + n, separator.size());
+        n += separator.size();
+        const size_t zeros = std::min<size_t>(digits - count, kFixedZeros);
+        std::fill_n(built + n, zeros, u'0');
+        n += zeros;
+    }
+    built[n++] = prefix;
+    out.Assign(built, static_cast<uint32_t>(n));
+    return true;
+}
+
 // Modes 3 and 4: "%5.5f" trimmed from the end to at most seven digit and
 // point characters, then trailing zeros and a trailing point; mode 4 keeps
 // at least four such characters (three significant places).
@@ -464,11 +499,16 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
             if (mode != kNumFifteen) {
                 // The short mantissa forms (captions, readouts, tables) are
                 // put together in place, without a string on the heap.
+                const bool whole = mantissa == std::trunc(mantissa) && std::fabs(mantissa) < 1e9;
+                // A whole mantissa (helper values, axis steps) needs no cut.
+                if (whole && point == u"." &&
+                    FormatWholeMantissa(out, static_cast<int64_t>(mantissa), digits, prefix,
+                                        m_Format.m_DecimalSeparator.View()))
+                    return;
                 char chars[64];
                 std::to_chars_result printed;
-                if (mantissa == std::trunc(mantissa) && std::fabs(mantissa) < 1e9) {
-                    // A whole mantissa (helper values, axis steps): its digits
-                    // and six zeros, as the fixed form writes them.
+                if (whole) {
+                    // Its digits and six zeros, as the fixed form writes them.
                     printed = std::to_chars(chars, chars + sizeof chars - 7, static_cast<int64_t>(mantissa));
                     if (printed.ec == std::errc()) {
                         std::memcpy(printed.ptr, ".000000", 7);

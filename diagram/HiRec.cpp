@@ -109,13 +109,34 @@ bool NextHiValue(HiRec& hi, double& value)
     return true;
 }
 
+namespace {
+
+bool HasValueCaption(const HiRec& hi)
+{
+    return hi.m_Mode == HiRec::kParameter || hi.m_Mode == HiRec::kVariable || hi.m_Mode == HiRec::kParameterList;
+}
+
+} // namespace
+
 void AppendHiCaption(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format)
 {
-    if (hi.m_Mode != HiRec::kParameter && hi.m_Mode != HiRec::kVariable && hi.m_Mode != HiRec::kParameterList)
+    AppendHiCaptionHead(hi, text);
+    AppendHiCaptionValue(hi, text, value, format);
+}
+
+void AppendHiCaptionHead(const HiRec& hi, RVPStr& text)
+{
+    if (!HasValueCaption(hi))
         return;
     text.Append(u" ");
     text.Append(hi.m_Label.Text()[0] ? hi.m_Label.Text() : u"Hi");
     text.Append(u"=");
+}
+
+void AppendHiCaptionValue(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format)
+{
+    if (!HasValueCaption(hi))
+        return;
     AppendNumber(text, value, format);
     text.Append(hi.m_Unit.Text());
 }

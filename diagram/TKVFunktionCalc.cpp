@@ -110,6 +110,10 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
         m_Hi.m_Mode = HiRec::kOff;
         return;
     }
+    // What every pass's caption begins with: neither the name nor the helper
+    // variable change during the calculation. (A refused one has no value
+    // caption.)
+    AppendHiCaptionHead(m_Hi, m_Caption);
 
     if (m_PointCount >= 2) {
         if (m_Log)
@@ -151,8 +155,6 @@ bool TKVFunktionCalc::Step()
     if (m_PointIndex < m_AheadEnd)
         return CalcRun();
     if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
-        // Every pass is named alike, so the view finds the family again.
-        MakeCaption();
         m_PointIndex = 0;
         m_AheadEnd = 0;
         m_Evaluator.ResetHistory();
@@ -589,7 +591,7 @@ bool TKVFunktionCalc::IsFinished() const
 void TKVFunktionCalc::GetResultCaption(RVPStr& text, double hiValue) const
 {
     text = m_Caption;
-    AppendHiCaption(m_Hi, text, hiValue, m_Request.m_Target->m_Graphs);
+    AppendHiCaptionValue(m_Hi, text, hiValue, m_Request.m_Target->m_Graphs);
 }
 
 void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style)

@@ -162,6 +162,6 @@ private:
     int m_HarmonicStride = 1;
     int m_HarmonicCount = 0;
     std::vector<Cpx> m_Coefficients;
-    RVPStr m_Caption;
+    RVPStr m_Caption; // the name, the sum caption and the value caption's fixed part
     GraphDataObj m_Output;
 };

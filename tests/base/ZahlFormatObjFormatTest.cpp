@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -144,6 +145,55 @@ TEST(FormatNumber, NotANumberDoesNotHang)
         RVPStr out;
         format.FormatNumber(out, std::numeric_limits<double>::quiet_NaN(), mode, 4);
         EXPECT_NE(U8(out).find_first_of("nN"), std::string::npos) << "mode " << mode;
+    }
+}
+
+// Whole mantissas (helper values, axis steps) are put together without the
+// cut: each must read as the fixed form cut gives it, which a mantissa a
+// hair further from zero (the same six decimals, but not whole) shows.
+TEST(FormatNumber, WholeMantissaAsItsFixedFormCut)
+{
+    const struct {
+        double value;
+        int mode;
+        unsigned digits;
+        const char16_t* separator;
+        const char* expected;
+    } cases[] = {
+        {1, 0, 0, u".", " 1.00000 "},   {1, 7, 0, u"", " 1 "},
+        {1, 7, 9, u"", " 1.000000 "},   {-5, 0, 0, u"<>", "-5<>00000 "},
+        {-5, 7, 1, u"", "-5 "},         {-5, 7, 9, u",", "-5,000000 "},
+        {12, 2, 0, u"<>", " 12<>0 "},   {12, 7, 2, u"", " 12 "},
+        {123, 0, 0, u",", " 123,000 "}, {123, 2, 0, u"", " 123 "},
+        {123, 7, 4, u"", " 123.0 "},    {0.5, 7, 4, u",", " 500,0m"},
+        {2000, 2, 0, u".", " 2.00K"},   {-4.5e+07, 7, 4, u"<>", "-45<>00M"},
+        {7e-09, 7, 2, u",", " 7,0n"},
+    };
+    for (const auto& c : cases) {
+        const ZahlFormatObj format(NumListFormat(u";", c.separator, 2));
+        RVPStr out;
+        format.FormatNumber(out, c.value, c.mode, c.digits);
+        EXPECT_EQ(U8(out), c.expected) << c.value << " mode " << c.mode << " digits " << c.digits;
+    }
+
+    for (const char16_t* separator : {u".", u",", u"", u"<>"}) {
+        const ZahlFormatObj format(NumListFormat(u";", separator, 2));
+        // (From 990 up a number below 1 may round to the next prefix.)
+        for (int whole = -989; whole <= 989; ++whole) {
+            if (whole == 0)
+                continue;
+            for (const double unit : {1e-12, 1e-9, 1e-3, 1.0, 1e3, 1e6, 1e12}) {
+                for (const auto& [mode, digits] :
+                     {std::pair{0, 0u}, {2, 0u}, {7, 0u}, {7, 1u}, {7, 2u}, {7, 3u}, {7, 4u}, {7, 7u}, {7, 9u}}) {
+                    RVPStr exact;
+                    RVPStr near;
+                    format.FormatNumber(exact, whole * unit, mode, digits);
+                    format.FormatNumber(near, (whole + std::copysign(1e-8, whole)) * unit, mode, digits);
+                    ASSERT_EQ(U8(exact), U8(near)) << whole << " x " << unit << " mode " << mode << " digits " << digits
+                                                   << " separator " << U8(RVPStr(separator));
+                }
+            }
+        }
     }
 }
 
