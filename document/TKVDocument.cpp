@@ -66,10 +66,13 @@ bool TKVDocument::IsModified() const
 
 void TKVDocument::Modify(bool modified)
 {
-    wxDocument::Modify(modified);
+    // The editors are reset first: the base class puts the title together
+    // from IsModified(), which still sees a modified editor otherwise, and a
+    // saved document would keep its "*".
     if (!modified)
         if (KVDocumentViewLink* link = GetViewLink())
             link->ResetEditorsUndo();
+    wxDocument::Modify(modified);
 }
 
 bool TKVDocument::OnNewDocument()

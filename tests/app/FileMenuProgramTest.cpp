@@ -68,6 +68,7 @@ TEST(FileMenuProgram, DocumentsAreMadeSavedOpenedAndClosed)
     wxDocument* doc = view->GetDocument();
     TypeInto(*view, u"[f] = x+1");
     ASSERT_TRUE(doc->IsModified());
+    EXPECT_TRUE(FrameOf(*view).GetTitle().EndsWith("*")) << FrameOf(*view).GetTitle();
 
     // Save of a document never saved asks for its name.
     RecordingMessages messages;
@@ -83,6 +84,7 @@ TEST(FileMenuProgram, DocumentsAreMadeSavedOpenedAndClosed)
     EXPECT_TRUE(FileText(first).Contains("[f] = x+1"));
     EXPECT_EQ(doc->GetFilename(), first);
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(FrameOf(*view).GetTitle(), "first.rud") << "the saved document's title shows no change";
     EXPECT_FALSE(Enabled(FrameOf(*view), "File/Save")) << "nothing to save";
 
     // Save as proposes the present name and saves under the new one.
@@ -96,6 +98,15 @@ TEST(FileMenuProgram, DocumentsAreMadeSavedOpenedAndClosed)
     // A cancelled Save as changes nothing.
     Choose(FrameOf(*view), "File/Save as...");
     EXPECT_EQ(doc->GetFilename(), second);
+
+    // Saved again under its name, the title loses its "*" too.
+    TypeInto(*view, u"2");
+    ASSERT_TRUE(doc->IsModified());
+    EXPECT_EQ(FrameOf(*view).GetTitle(), "second.rud*");
+    Choose(FrameOf(*view), "File/Save");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(FileText(second).Contains("[f] = x+12"));
+    EXPECT_EQ(FrameOf(*view).GetTitle(), "second.rud");
 
     // Closed, the main frame's own menu bar is left.
     Choose(FrameOf(*view), "File/Close");
