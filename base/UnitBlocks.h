@@ -96,6 +96,17 @@ inline std::size_t FirstHit(const Hits& hits, std::size_t from)
     return kUnits;
 }
 
+/// The first position from from on where unitHit holds, looked at unit by
+/// unit (the way of texts shorter than a block), or the text's size.
+template <typename UnitHit>
+std::size_t FindFirstUnit(std::u16string_view text, std::size_t from, UnitHit unitHit)
+{
+    const std::size_t size = text.size();
+    while (from < size && !unitHit(text[from]))
+        ++from;
+    return std::min(from, size);
+}
+
 /// The first position from from on where blockHits (Hits of the 16 units
 /// at a pointer) holds, or the text's size. A text of fewer than 16 units
 /// is looked at unit by unit with unitHit; in a longer one, the last block
@@ -104,11 +115,8 @@ template <typename BlockHits, typename UnitHit>
 std::size_t FindFirst(std::u16string_view text, std::size_t from, BlockHits blockHits, UnitHit unitHit)
 {
     const std::size_t size = text.size();
-    if (size < kUnits) {
-        while (from < size && !unitHit(text[from]))
-            ++from;
-        return std::min(from, size);
-    }
+    if (size < kUnits)
+        return FindFirstUnit(text, from, unitHit);
     while (from < size) {
         const std::size_t at = std::min(from, size - kUnits);
         const std::size_t hit = FirstHit(blockHits(text.data() + at), from - at);
@@ -138,11 +146,8 @@ public:
     std::size_t Next(std::size_t from)
     {
         const std::size_t size = m_text.size();
-        if (size < kUnits) {
-            while (from < size && !m_unitHit(m_text[from]))
-                ++from;
-            return std::min(from, size);
-        }
+        if (size < kUnits)
+            return FindFirstUnit(m_text, from, m_unitHit);
         while (from < size) {
             const std::size_t at = std::min(from / kUnits * kUnits, size - kUnits);
             if (at != m_at) {
