@@ -1,13 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace powerdetail {
 /// a * b = high + low exactly (no overflow or underflow in between): a fused
@@ -31,40 +26,35 @@ inline void ExactProduct(double a, double b, double& high, double& low)
 #endif
 }
 
-/// Whether the exact value high + rest (rest small against high, high
-/// normal) lies within bound units in the last place of high.
-inline bool NearDouble(double high, double rest, double bound)
+/// The scale NearDouble takes for a bound (in units of the gap to the
+/// neighbouring double): 0.5 / bound, so that bound is half the rounding
+/// interval it tests against. (The rounding of the quotient moves the bound
+/// by 2^-53 of it; the bounds below keep margins of 0.005 units.)
+constexpr double NearScale(double bound)
 {
-    // The unit in the last place below |high| (half the one above at a
-    // power of two), from the exponent bits of high alone. Taken in the
-    // vector registers where they serve: a way through the integer ones
-    // costs two transfers on the chain of every power.
-#ifdef __SSE2__
-    const __m128d exponentMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FF0000000000000ll));
-    const __m128d signMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFll));
-    const __m128d value = _mm_set_sd(high);
-    const double binade = _mm_cvtsd_f64(_mm_and_pd(value, exponentMask));
-    const double magnitude = _mm_cvtsd_f64(_mm_and_pd(value, signMask));
-    double ulp = binade * 0x1p-52;
-    if (magnitude == binade)
-        ulp *= 0.5;
-#else
-    const uint64_t bits = std::bit_cast<uint64_t>(high) & 0x7FFFFFFFFFFFFFFFull;
-    double ulp = std::bit_cast<double>(bits & 0x7FF0000000000000ull) * 0x1p-52;
-    if ((bits & 0x000FFFFFFFFFFFFFull) == 0)
-        ulp *= 0.5;
-#endif
-    return std::fabs(rest) < bound * ulp;
+    return 0.5 / bound;
+}
+
+/// Whether the exact value high + rest (rest small against high, high
+/// normal) lies within bound units of the gap between high and the double
+/// next to it on the side of rest (bound given as NearScale(bound)): that
+/// high + rest * scale rounds back to high. The rounding does the work of
+/// finding the unit in the last place, at a power of two too (where the gap
+/// below is half the one above), in one operation on the chain; whether the
+/// product is fused or not, it is off by 2^-53 of it at most.
+inline bool NearDouble(double high, double rest, double scale)
+{
+    return high + rest * scale == high;
 }
 
 /// How near a cube of a must lie to a double for pow(a, 3) to give that
 /// double. pow is off by at most 0.509 units plus a part that grows with
 /// |3 ln a| (about 2^-14.4 units per unit of it), 0.54 at the most: for
 /// 2^-40 <= |a| <= 2^40 that stays below 0.515, so 0.48 keeps a margin;
-/// beyond, 0.45 does.
+/// beyond, 0.45 does. (As NearDouble takes it.)
 inline double CubeBound(double magnitude)
 {
-    return magnitude >= 0x1p-40 && magnitude <= 0x1p40 ? 0.48 : 0.45;
+    return magnitude >= 0x1p-40 && magnitude <= 0x1p40 ? NearScale(0.48) : NearScale(0.45);
 }
 } // namespace powerdetail
 
@@ -79,7 +69,7 @@ inline bool RoundedSquare(double a, double& out)
     double square;
     double low;
     powerdetail::ExactProduct(a, a, square, low);
-    if (!powerdetail::NearDouble(square, low, 0.45))
+    if (!powerdetail::NearDouble(square, low, powerdetail::NearScale(0.45)))
         return false;
     out = square;
     return true;
@@ -139,13 +129,14 @@ __attribute__((target("fma"))) inline Fused FusedRoundedCube(double a)
     const double magnitude = std::fabs(a);
     if (!(magnitude >= 0x1p-300 && magnitude <= 0x1p300))
         return {a, false};
+    // a^3 = square * a + squareLow * a: the last product fused with the
+    // sum, so the value waits for one rounding less (its check for the
+    // exact rest).
     const double square = a * a;
     const double squareLow = __builtin_fma(a, a, -square);
-    const double high = square * a;
-    const double highLow = __builtin_fma(square, a, -high);
-    const double low = highLow + squareLow * a;
-    const double cube = high + low;
-    const double rest = (high - cube) + low;
+    const double tail = squareLow * a;
+    const double cube = __builtin_fma(square, a, tail);
+    const double rest = __builtin_fma(square, a, -cube) + tail;
     return {cube, NearDouble(cube, rest, CubeBound(magnitude))};
 }
 
@@ -227,7 +218,7 @@ inline bool RoundedIntegerPowerWith(double a, double& out, Product product)
     // so where the exact power lies within 0.45 units of value (0.48), pow
     // gives value.
     constexpr double moderate = kModerateBaseLimit[k];
-    const double bound = magnitude >= 1.0 / moderate && magnitude <= moderate ? 0.48 : 0.45;
+    const double bound = magnitude >= 1.0 / moderate && magnitude <= moderate ? NearScale(0.48) : NearScale(0.45);
     if (!NearDouble(value, rest, bound))
         return false;
     out = value;
@@ -297,32 +288,34 @@ __attribute__((target("fma"))) inline Fused FusedRoundedIntegerPowerOf(double a)
     const double magnitude = std::fabs(a);
     if (!(magnitude >= 1.0 / limit && magnitude <= limit))
         return {a, false};
-    // a^k = high + low, off by about k 2^-104 of it as in
+    // a^k = value + rest, off by about k 2^-104 of it as in
     // RoundedIntegerPowerWith; for an even k the exact square of the half
     // power (whose low part is below 2^-52 of it, so that its own square is
     // left out): a chain of dependent products half as long. The first
     // product of a carries no low part on (a product with that zero would
-    // still be computed, on the chain).
-    constexpr int steps = k % 2 == 0 ? k / 2 : k;
-    double high = a;
-    double low = 0.0;
-    if constexpr (steps > 1) {
-        high = a * a;
-        low = __builtin_fma(a, a, -high);
+    // still be computed, on the chain), and the last is fused with the sum
+    // of the parts, so the value waits for one rounding less.
+    constexpr int halves = k % 2 == 0 ? k / 2 : k - 1; // the power before the last product
+    double value = a;
+    double rest = 0.0;
+    if constexpr (halves == 0) {
+        // a itself (an exponent of -1)
+    } else if constexpr (halves == 1) {
+        value = a * a;
+        rest = __builtin_fma(a, a, -value);
+    } else {
+        double high = a * a;
+        double low = __builtin_fma(a, a, -high);
+        for (int i = 2; i < halves; ++i) {
+            const double next = high * a;
+            low = __builtin_fma(high, a, -next) + low * a;
+            high = next;
+        }
+        const double factor = k % 2 == 0 ? high : a;
+        const double tail = k % 2 == 0 ? 2.0 * high * low : low * a;
+        value = __builtin_fma(high, factor, tail);
+        rest = __builtin_fma(high, factor, -value) + tail;
     }
-    for (int i = 2; i < steps; ++i) {
-        const double next = high * a;
-        low = __builtin_fma(high, a, -next) + low * a;
-        high = next;
-    }
-    if constexpr (k % 2 == 0) {
-        const double square = high * high;
-        const double squareLow = __builtin_fma(high, high, -square);
-        low = steps > 1 ? squareLow + 2.0 * high * low : squareLow;
-        high = square;
-    }
-    double value = high + low;
-    double rest = (high - value) + low;
     if constexpr (kN < 0) {
         const double r = 1.0 / value;
         const double one = value * r;
@@ -332,7 +325,7 @@ __attribute__((target("fma"))) inline Fused FusedRoundedIntegerPowerOf(double a)
         rest = (r - value) + correction;
     }
     constexpr double moderate = kModerateBaseLimit[k];
-    const double bound = magnitude >= 1.0 / moderate && magnitude <= moderate ? 0.48 : 0.45;
+    const double bound = magnitude >= 1.0 / moderate && magnitude <= moderate ? NearScale(0.48) : NearScale(0.45);
     return {value, NearDouble(value, rest, bound)};
 }
 
