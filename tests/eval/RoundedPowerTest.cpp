@@ -212,3 +212,54 @@ TEST(RoundedPower, BatchesGiveWhatPowGives)
             ASSERT_EQ(std::bit_cast<uint64_t>(a[i]), std::bit_cast<uint64_t>(out[i]));
     }
 }
+
+// Powers that land next to a power of two, where the double below lies
+// half as far as the one above: each served value is pow's on both sides,
+// for the cube and every whole exponent, fused and split, and both sides
+// are served somewhere.
+TEST(RoundedPower, PowersNextToPowersOfTwoGiveWhatPowGives)
+{
+    long servedBelow = 0;
+    long servedAbove = 0;
+    for (int n = -8; n <= 8; ++n) {
+        if (n == 0 || n == 1)
+            continue;
+        const int k = n < 0 ? -n : n;
+        for (int m = -40; m <= 40; ++m) {
+            const double root = std::exp2(static_cast<double>(m) / k); // root^k lies near 2^m
+            double a = root;
+            for (int step = 0; step < 12; ++step)
+                a = std::nextafter(a, 0.0);
+            for (int step = 0; step < 24; ++step, a = std::nextafter(a, 4.0)) {
+                for (const double base : {a, -a}) {
+                    const double expected = std::pow(base, static_cast<double>(n));
+                    const double magnitude = std::fabs(expected);
+                    double power = 12345.0;
+                    if (RoundedIntegerPower(base, n, power)) {
+                        ASSERT_EQ(std::bit_cast<uint64_t>(power), std::bit_cast<uint64_t>(expected))
+                            << base << "^" << n;
+                        const double binade = std::exp2(std::round(std::log2(magnitude)));
+                        servedBelow += magnitude < binade;
+                        servedAbove += magnitude > binade;
+                    }
+                    double split = 12345.0;
+                    if (powerdetail::SplitRoundedIntegerPower(base, n, split)) {
+                        ASSERT_EQ(std::bit_cast<uint64_t>(split), std::bit_cast<uint64_t>(expected))
+                            << base << "^" << n;
+                    }
+                    if (n == 3) {
+                        double cube = 12345.0;
+                        if (RoundedCube(base, cube)) {
+                            ASSERT_EQ(std::bit_cast<uint64_t>(cube), std::bit_cast<uint64_t>(expected)) << base;
+                        }
+                        if (powerdetail::SplitRoundedCube(base, cube)) {
+                            ASSERT_EQ(std::bit_cast<uint64_t>(cube), std::bit_cast<uint64_t>(expected)) << base;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(servedBelow, 0);
+    EXPECT_GT(servedAbove, 0);
+}
