@@ -295,18 +295,18 @@ __attribute__((target("fma"))) inline Fused FusedRoundedIntegerPowerOf(double a)
     // product of a carries no low part on (a product with that zero would
     // still be computed, on the chain), and the last is fused with the sum
     // of the parts, so the value waits for one rounding less.
-    constexpr int halves = k % 2 == 0 ? k / 2 : k - 1; // the power before the last product
+    constexpr int formed = k % 2 == 0 ? k / 2 : k - 1; // the power of a before the last product
     double value = a;
     double rest = 0.0;
-    if constexpr (halves == 0) {
+    if constexpr (formed == 0) {
         // a itself (an exponent of -1)
-    } else if constexpr (halves == 1) {
+    } else if constexpr (formed == 1) {
         value = a * a;
         rest = __builtin_fma(a, a, -value);
     } else {
         double high = a * a;
         double low = __builtin_fma(a, a, -high);
-        for (int i = 2; i < halves; ++i) {
+        for (int i = 2; i < formed; ++i) {
             const double next = high * a;
             low = __builtin_fma(high, a, -next) + low * a;
             high = next;
