@@ -310,6 +310,11 @@ void KVXmlWriter::WriteIndent(int depth)
 void KVXmlWriter::WriteName(std::u16string_view name)
 {
     // ASCII, as every name the program writes is, goes out as its bytes.
+    char* const out = m_buffer.Room(name.size());
+    if (unitblocks::NarrowIfPlain(name, out, IsPlainTextUnit)) {
+        m_buffer.SetEnd(out + name.size());
+        return;
+    }
     size_t i = 0;
     while (i < name.size() && name[i] < 0x80)
         ++i;
@@ -667,6 +672,7 @@ void KVXmlWriter::FlushOrGrow()
     if (m_buffer.Size() < kFlushSize || m_dropPending > 0) {
         if (m_buffer.Size() > kSmallRoom / 2 && m_buffer.Capacity() < kLargeRoom)
             m_buffer.Reserve(kLargeRoom);
+        m_lookAt = kFlushSize;
         return;
     }
     m_out.write(m_buffer.Data(), static_cast<std::streamsize>(m_buffer.Size()));

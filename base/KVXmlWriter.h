@@ -100,7 +100,7 @@ private:
     /// than half its small one.
     void FlushIfFull()
     {
-        if (m_buffer.Size() > kSmallRoom / 2)
+        if (m_buffer.Size() >= m_lookAt)
             FlushOrGrow();
     }
     void FlushOrGrow();
@@ -124,6 +124,9 @@ private:
     std::string m_openNames;
     int m_dropPending = 0; // open elements that may still be taken back
     KVByteBuffer m_buffer;
+    /// The size from which FlushIfFull has something to do: the buffer takes
+    /// its large room, or is handed over.
+    size_t m_lookAt = kSmallRoom / 2 + 1;
     std::unique_ptr<wxMBConv> m_conv; // null: UTF-8
     std::u16string m_declaredEncoding;
     bool m_ok = true;

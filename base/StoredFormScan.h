@@ -49,6 +49,11 @@ private:
     /// a block is then compared with four units, not eight.
     unitblocks::MarkedUnits<4> m_fewMarked{};
     bool m_few = false;
+    /// Whether every marked unit but the openers of labels and comments is
+    /// below 0x20 (as in the stored format itself, where only the NUL and
+    /// the placeholder are): a text without such units is then its own
+    /// stored form, labels and comments or not.
+    bool m_onlyControls = false;
     /// The end of a label or comment, and the NUL, which a save refuses
     /// there as well.
     unitblocks::MarkedUnits<2> m_labelEnd{};

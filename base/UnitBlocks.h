@@ -102,6 +102,14 @@ inline uint32_t HitBits(const Hits& hits)
 #endif
 }
 
+/// Where the 16 units at units are below 0x20.
+inline Hits ControlIn(const char16_t* units)
+{
+    Lanes low, high;
+    Load(units, low, high);
+    return {low < uint16_t{0x20}, high < uint16_t{0x20}};
+}
+
 /// The first lane from from on (0 to 16) where hits holds; 16 when none.
 inline std::size_t FirstHit(const Hits& hits, std::size_t from)
 {

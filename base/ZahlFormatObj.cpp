@@ -940,6 +940,9 @@ StoredFormScan::StoredFormScan(const ZahlFormatObj& format)
     std::fill(units.begin() + static_cast<std::ptrdiff_t>(std::min(marked, units.size())), units.end(), units[0]);
     m_marked = unitblocks::MarkUnits(units);
     m_few = marked <= 4;
+    m_onlyControls =
+        std::all_of(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(std::min(marked, units.size())),
+                    [&](char16_t c) { return c < 0x20 || (c < 128 && m_ascii[c] == kOpens); });
     m_fewMarked = unitblocks::MarkUnits<4>({units[0], units[1], units[2], units[3]});
     m_labelEnd = unitblocks::MarkUnits<2>({u']', 0});
     m_commentEnd = unitblocks::MarkUnits<2>({u'"', 0});
@@ -970,6 +973,9 @@ std::optional<std::u16string_view> StoredFormScan::KeptTextStoredForm(std::u16st
             return std::nullopt;
         return text;
     }
+    if (m_onlyControls &&
+        unitblocks::FindFirst(text, 0, unitblocks::ControlIn, [](char16_t c) { return c < 0x20; }) == text.size())
+        return text;
     return m_few ? Scan(text, room, m_fewMarked) : Scan(text, room, m_marked);
 }
 
