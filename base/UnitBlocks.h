@@ -71,9 +71,11 @@ Hits MarkedIn(const char16_t* units, const MarkedUnits<N>& marked)
 // (clang 14) fails on a character type there.
 inline Mask NotPlainAscii(Lanes v)
 {
-    // Below 0x20 or from 0x7F on in one unsigned comparison (the units
-    // below 0x20 wrap round to the top); "<" and ">" differ in one bit.
-    return ((v - uint16_t{0x20}) > uint16_t{0x7E - 0x20}) | ((v | uint16_t{2}) == uint16_t{'>'}) | (v == uint16_t{'&'});
+    // Below 0x20 or from 0x7F on in one comparison: the units below 0x20
+    // wrap round to the top, and with the top bit flipped the comparison is
+    // a signed one, which the processor has. "<" and ">" differ in one bit.
+    const Mask flipped = reinterpret_cast<Mask>(v + uint16_t{0x8000 - 0x20});
+    return (flipped > int16_t{0x7E - 0x20 - 0x8000}) | ((v | uint16_t{2}) == uint16_t{'>'}) | (v == uint16_t{'&'});
 }
 
 /// Where the 16 units at units are no printable ASCII, or are "<", ">" or
@@ -201,6 +203,32 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
 /// before (its bytes are written again, the same); one of 8 to 15 units
 /// (the length of most element names) in two halves of a block that
 /// overlap the same way.
+/// Whether a comparison held in any lane.
+inline bool AnyLane(Mask mask)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_epi8(__m128i(mask)) != 0;
+#else
+    uint64_t any[2];
+    std::memcpy(any, &mask, sizeof any);
+    return (any[0] | any[1]) != 0;
+#endif
+}
+
+/// The low bytes of low and then of high, units below 0x80, as 16 bytes at out.
+inline void StoreNarrowed(Lanes low, Lanes high, char* out)
+{
+#if defined(__SSE2__)
+    // Below 0x80 the saturating pack keeps each unit's value.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(__m128i(low), __m128i(high)));
+#else
+    const Bytes lowBytes = __builtin_convertvector(low, Bytes);
+    const Bytes highBytes = __builtin_convertvector(high, Bytes);
+    std::memcpy(out, &lowBytes, sizeof lowBytes);
+    std::memcpy(out + 8, &highBytes, sizeof highBytes);
+#endif
+}
+
 template <typename UnitPlain>
 bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
 {
@@ -218,31 +246,22 @@ bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
         Lanes first, last;
         std::memcpy(&first, text.data(), sizeof first);
         std::memcpy(&last, text.data() + size - kHalf, sizeof last);
-        const Mask hits = NotPlainAscii(first) | NotPlainAscii(last);
-        uint64_t any[2];
-        std::memcpy(any, &hits, sizeof any);
-        if (any[0] | any[1])
+        if (AnyLane(NotPlainAscii(first) | NotPlainAscii(last)))
             return false;
-        const Bytes firstBytes = __builtin_convertvector(first, Bytes);
-        const Bytes lastBytes = __builtin_convertvector(last, Bytes);
-        std::memcpy(out, &firstBytes, sizeof firstBytes);
-        std::memcpy(out + size - kHalf, &lastBytes, sizeof lastBytes);
+        // Where the halves overlap their bytes are the same.
+        char bytes[kUnits];
+        StoreNarrowed(first, last, bytes);
+        std::memcpy(out, bytes, kHalf);
+        std::memcpy(out + size - kHalf, bytes + kHalf, kHalf);
         return true;
     }
     for (std::size_t from = 0; from < size;) {
         const std::size_t at = std::min(from, size - kUnits);
         Lanes low, high;
         Load(text.data() + at, low, high);
-        const Mask hits = NotPlainAscii(low) | NotPlainAscii(high);
-        uint64_t any[2];
-        std::memcpy(any, &hits, sizeof any);
-        if (any[0] | any[1])
+        if (AnyLane(NotPlainAscii(low) | NotPlainAscii(high)))
             return false;
-        // Every unit is below 0x80: its low byte is the unit.
-        const Bytes lowBytes = __builtin_convertvector(low, Bytes);
-        const Bytes highBytes = __builtin_convertvector(high, Bytes);
-        std::memcpy(out + at, &lowBytes, sizeof lowBytes);
-        std::memcpy(out + at + 8, &highBytes, sizeof highBytes);
+        StoreNarrowed(low, high, out + at);
         from = at + kUnits;
     }
     return true;
