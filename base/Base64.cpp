@@ -30,7 +30,11 @@ void EncodeBase64(const unsigned char* bytes, std::size_t length, std::string& o
 {
     const std::size_t start = out.size();
     out.resize(start + (length + 2) / 3 * 4);
-    char* p = out.data() + start;
+    EncodeBase64At(bytes, length, out.data() + start);
+}
+
+char* EncodeBase64At(const unsigned char* bytes, std::size_t length, char* p)
+{
     std::size_t i = 0;
     for (; i + 3 <= length; i += 3, p += 4) {
         const unsigned v = (unsigned(bytes[i]) << 16) | (unsigned(bytes[i + 1]) << 8) | bytes[i + 2];
@@ -45,7 +49,9 @@ void EncodeBase64(const unsigned char* bytes, std::size_t length, std::string& o
         p[1] = kAlphabet[((b0 & 0x03) << 4) | (b1 >> 4)];
         p[2] = hasB1 ? kAlphabet[(b1 & 0x0F) << 2] : '=';
         p[3] = '=';
+        p += 4;
     }
+    return p;
 }
 
 void DecodeBase64(const char* text, std::size_t length, std::string& out)

@@ -9,6 +9,9 @@
 
 /// Appends the base64 text of length bytes to out.
 void EncodeBase64(const unsigned char* bytes, std::size_t length, std::string& out);
+/// The base64 text of length bytes written at out, which has room for
+/// (length + 2) / 3 * 4 characters; returns its end.
+char* EncodeBase64At(const unsigned char* bytes, std::size_t length, char* out);
 
 /// Appends the bytes decoded from length characters of text to out.
 /// Nothing is reported: a character outside the alphabet (a blank, a line

@@ -6,13 +6,16 @@
 #include "base/KVXmlText.h"
 #include "base/KVXmlWriter.h"
 
+#include <algorithm>
+#include <charconv>
 #include <memory>
 
 namespace {
 
-RVPStr ElementName(const char16_t* name, int number)
+RVPStr ElementName(std::u16string_view name, int number)
 {
-    RVPStr result(name);
+    RVPStr result;
+    result.Assign(name.data(), static_cast<uint32_t>(name.size()));
     if (number >= 0)
         result.AppendInt(number);
     return result;
@@ -20,7 +23,7 @@ RVPStr ElementName(const char16_t* name, int number)
 
 } // namespace
 
-void KVXmlOut::AddValue(const char16_t* name, int number, std::u16string_view text) const
+void KVXmlOut::AddValue(std::u16string_view name, int number, std::u16string_view text) const
 {
     // A text node holds a text up to its first NUL.
     text = text.substr(0, text.find(u'\0'));
@@ -35,7 +38,20 @@ void KVXmlOut::AddValue(const char16_t* name, int number, std::u16string_view te
     child->SetContent(content.Buffer());
 }
 
-void KVXmlOut::AddEscapedValue(const char16_t* name, int number, std::u16string_view text) const
+void KVXmlOut::AddDecimalValue(std::u16string_view name, int number, long long value) const
+{
+    if (m_writer) {
+        m_writer->AddDecimalElement(name, number, value);
+        return;
+    }
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    char16_t text[24];
+    std::copy(static_cast<const char*>(digits), end, text);
+    AddValue(name, number, std::u16string_view(text, static_cast<size_t>(end - digits)));
+}
+
+void KVXmlOut::AddEscapedValue(std::u16string_view name, int number, std::u16string_view text) const
 {
     if (m_writer) {
         m_writer->AddValueElement(name, number, text, true);

@@ -28,9 +28,11 @@ public:
 
     /// A value element named name (prefix + number when number >= 0) with a
     /// text child.
-    void AddValue(const char16_t* name, int number, std::u16string_view text) const;
+    void AddValue(std::u16string_view name, int number, std::u16string_view text) const;
     /// The same with the text as EscapeXmlText would give it.
-    void AddEscapedValue(const char16_t* name, int number, std::u16string_view text) const;
+    void AddEscapedValue(std::u16string_view name, int number, std::u16string_view text) const;
+    /// A value element holding the decimal text of value.
+    void AddDecimalValue(std::u16string_view name, int number, long long value) const;
     /// A value element with a CDATA child holding the base64 text of the bytes.
     void AddBase64Value(const char16_t* name, const void* bytes, std::size_t length) const;
 

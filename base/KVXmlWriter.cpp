@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <ostream>
 #include <vector>
 
@@ -23,8 +24,8 @@ constexpr size_t kFlushSize = 1 << 16;
 // no more than a flush's worth and one block's text, so that the write of a
 // small document takes no block of 128 KB or more.
 constexpr size_t kBase64Block = 3 * 4096;
-// The buffer's room: at first, and once a write has gone beyond half of it.
-constexpr size_t kSmallRoom = 4096;
+// The buffer's room once a write has gone beyond half of its first room
+// (KVXmlWriter::kSmallRoom).
 constexpr size_t kLargeRoom = kFlushSize + kBase64Block / 3 * 4 + 4096;
 
 bool IsXmlChar(char32_t cp)
@@ -88,35 +89,55 @@ char* NarrowAscii(std::u16string_view units, char* out)
     return out;
 }
 
-/// Units below 0x80 as their bytes at out, looked at as they are copied:
-/// false at the first unit that is not.
-bool NarrowIfAscii(std::u16string_view units, char* out)
-{
-    for (char16_t c : units) {
-        if (c >= 0x80)
-            return false;
-        *out++ = static_cast<char>(c);
-    }
-    return true;
-}
-
-void AppendUtf8(std::string& out, char32_t cp)
+void AppendUtf8(KVByteBuffer& out, char32_t cp)
 {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        out.Push(static_cast<char>(cp));
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        out.Push(static_cast<char>(0xC0 | (cp >> 6)));
+        out.Push(static_cast<char>(0x80 | (cp & 0x3F)));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        out.Push(static_cast<char>(0xE0 | (cp >> 12)));
+        out.Push(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.Push(static_cast<char>(0x80 | (cp & 0x3F)));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        out.Push(static_cast<char>(0xF0 | (cp >> 18)));
+        out.Push(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.Push(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.Push(static_cast<char>(0x80 | (cp & 0x3F)));
     }
+}
+
+// Line feeds and indentations are written as one block of this size where
+// they fit it, and names with their numbers copied as one: fixed-size
+// copies, the rest of the block overwritten by what follows.
+constexpr size_t kBlock = 32;
+constexpr size_t kMaxDigits = 10; // of a number >= 0 of type int
+constexpr std::array<char, kBlock> kIndentBlock = [] {
+    std::array<char, kBlock> block{};
+    block.fill(' ');
+    block[0] = '\n';
+    return block;
+}();
+
+/// The room the indentation of depth takes at most as PutIndent writes it.
+size_t IndentRoom(size_t depth)
+{
+    return std::max(kBlock, 1 + 2 * depth);
+}
+
+/// A line feed and 2 * depth blanks at out, which has IndentRoom(depth)
+/// bytes of room; returns the end of the indentation.
+char* PutIndent(char* out, size_t depth)
+{
+    const size_t length = 1 + 2 * depth;
+    if (length <= kBlock) {
+        std::memcpy(out, kIndentBlock.data(), kBlock);
+    } else {
+        *out = '\n';
+        std::memset(out + 1, ' ', length - 1);
+    }
+    return out + length;
 }
 
 /// A converter for the encoding, or null when it is unknown or does not
@@ -165,7 +186,7 @@ KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
     // The buffer starts small (most documents are) and takes the room of a
     // large write in one step once it holds more (see FlushIfFull): growing
     // it step by step would cost an allocation of a new size at each step.
-    m_buffer.reserve(kSmallRoom);
+    m_buffer.Reserve(kSmallRoom);
     m_open.reserve(32);
     m_openNames.reserve(512);
 }
@@ -260,8 +281,8 @@ void KVXmlWriter::WriteSubtree(KVXmlNode& top, int topDepth)
 bool KVXmlWriter::Finish()
 {
     Ascii("\n");
-    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-    m_buffer.clear();
+    m_out.write(m_buffer.Data(), static_cast<std::streamsize>(m_buffer.Size()));
+    m_buffer.Clear();
     m_out.flush();
     return m_ok && m_out.good();
 }
@@ -282,13 +303,18 @@ void KVXmlWriter::WriteElementStart(const KVXmlNode& element, bool open)
 
 void KVXmlWriter::WriteIndent(int depth)
 {
-    Ascii("\n");
-    m_buffer.append(static_cast<size_t>(depth) * 2, ' ');
+    const size_t levels = static_cast<size_t>(depth);
+    m_buffer.SetEnd(PutIndent(m_buffer.Room(IndentRoom(levels)), levels));
 }
 
 void KVXmlWriter::WriteName(std::u16string_view name)
 {
     // ASCII, as every name the program writes is, goes out as its bytes.
+    char* const out = m_buffer.Room(name.size());
+    if (unitblocks::NarrowIfPlain(name, out, IsPlainTextUnit)) {
+        m_buffer.SetEnd(out + name.size());
+        return;
+    }
     size_t i = 0;
     while (i < name.size() && name[i] < 0x80)
         ++i;
@@ -372,7 +398,7 @@ void KVXmlWriter::WriteCData(KVXmlNode& node)
             const std::string probe = tail + chunk.substr(0, 2);
             if (probe.find("]]>") != std::string::npos || chunk.find("]]>") != std::string::npos)
                 m_ok = false;
-            m_buffer += chunk;
+            m_buffer.Append(chunk);
             if (chunk.size() >= 2)
                 tail = chunk.substr(chunk.size() - 2);
             else
@@ -390,7 +416,7 @@ bool KVXmlWriter::Encode(char32_t cp)
         return true;
     }
     if (cp < 0x80) {
-        m_buffer += static_cast<char>(cp);
+        m_buffer.Push(static_cast<char>(cp));
         return true;
     }
     const wchar_t wide[2] = {static_cast<wchar_t>(cp), 0};
@@ -398,7 +424,7 @@ bool KVXmlWriter::Encode(char32_t cp)
     const size_t n = m_conv->FromWChar(bytes, sizeof bytes, wide, 1);
     if (n == wxCONV_FAILED || n == 0)
         return false;
-    m_buffer.append(bytes, n);
+    m_buffer.Append(bytes, n);
     return true;
 }
 
@@ -416,9 +442,7 @@ bool KVXmlWriter::TakePlainRun(std::u16string_view text, size_t& i)
 
 void KVXmlWriter::AppendAsciiUnits(std::u16string_view units)
 {
-    const size_t start = m_buffer.size();
-    m_buffer.resize(start + units.size());
-    NarrowAscii(units, m_buffer.data() + start);
+    m_buffer.SetEnd(NarrowAscii(units, m_buffer.Room(units.size())));
 }
 
 void KVXmlWriter::EncodeOrReference(char32_t cp)
@@ -429,14 +453,15 @@ void KVXmlWriter::EncodeOrReference(char32_t cp)
 
 void KVXmlWriter::Reference(unsigned code)
 {
-    m_buffer += "&#";
-    m_buffer += std::to_string(code);
-    m_buffer += ';';
+    char text[16] = "&#";
+    char* end = std::to_chars(text + 2, text + sizeof text - 1, code).ptr;
+    *end++ = ';';
+    m_buffer.Append(text, static_cast<size_t>(end - text));
 }
 
 void KVXmlWriter::StartElement(std::u16string_view name, int number, bool dropWhenEmpty)
 {
-    OpenElementState state{m_openNames.size(), m_buffer.size(), false, false, dropWhenEmpty, false, false};
+    OpenElementState state{m_openNames.size(), m_buffer.Size(), false, false, dropWhenEmpty, false, false};
     if (!m_open.empty()) {
         state.parentHadChildren = m_open.back().hasChildren;
         state.parentLastChildText = m_open.back().lastChildText;
@@ -445,14 +470,13 @@ void KVXmlWriter::StartElement(std::u16string_view name, int number, bool dropWh
     if (!m_open.empty())
         WriteIndent(static_cast<int>(m_open.size()));
     Ascii("<");
-    const size_t nameBytes = m_buffer.size();
+    const size_t nameBytes = m_buffer.Size();
     WriteName(name);
     if (number >= 0) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        m_buffer.append(digits, static_cast<size_t>(end - digits));
+        char* digits = m_buffer.Room(kMaxDigits);
+        m_buffer.SetEnd(std::to_chars(digits, digits + kMaxDigits, number).ptr);
     }
-    m_openNames.append(m_buffer, nameBytes, std::string::npos);
+    m_openNames.append(m_buffer.Data() + nameBytes, m_buffer.Size() - nameBytes);
     m_open.push_back(state);
     if (dropWhenEmpty)
         ++m_dropPending;
@@ -488,59 +512,94 @@ void KVXmlWriter::AddEscapedText(std::u16string_view text)
     WriteEscapedText(text);
 }
 
+template <typename PutText>
+bool KVXmlWriter::PutValueElement(std::u16string_view name, int number, size_t textRoom, PutText putText)
+{
+    // The common case, a plain ASCII name (every name the program writes)
+    // and a text that needs no escape: the whole element in one room of the
+    // buffer, the name looked at as it is copied and copied to the end tag
+    // with its number as one block.
+    if (name.size() + kMaxDigits > kBlock)
+        return false;
+    const size_t depth = m_open.size();
+    char* out = m_buffer.Room(IndentRoom(depth) + 1 + kBlock + 1 + textRoom + 2 + kBlock);
+    if (depth > 0)
+        out = PutIndent(out, depth);
+    *out++ = '<';
+    char* const nameStart = out;
+    if (!unitblocks::NarrowIfPlain(name, out, IsPlainTextUnit))
+        return false;
+    out += name.size();
+    if (number >= 0)
+        out = std::to_chars(out, out + kMaxDigits, number).ptr;
+    const size_t nameLength = static_cast<size_t>(out - nameStart);
+    *out++ = '>';
+    out = putText(out);
+    if (!out)
+        return false;
+    *out++ = '<';
+    *out++ = '/';
+    // Through a copy: the block may overlap the text when that is short.
+    std::array<char, kBlock> nameBlock;
+    std::memcpy(nameBlock.data(), nameStart, kBlock);
+    std::memcpy(out, nameBlock.data(), kBlock);
+    out += nameLength;
+    *out++ = '>';
+    m_buffer.SetEnd(out);
+    FlushIfFull();
+    return true;
+}
+
 void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped)
 {
     // The bytes of StartElement, AddText (or AddEscapedText) and EndElement,
     // without the bookkeeping of an element that stays open.
-    char digits[16];
-    const size_t digitCount =
-        number >= 0 ? static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits) : 0;
-    const size_t depth = m_open.size();
-    if (depth > 0)
+    if (!m_open.empty())
         BeginChild(false);
-    // The common case, text that needs no escape under an ASCII name (every
-    // name the program writes): the whole element in one step of the
-    // buffer, name and text looked at as they are copied. Anything that
-    // needs more is taken back and written below.
-    {
-        const size_t start = m_buffer.size();
-        const size_t indent = depth > 0 ? 1 + 2 * depth : 0;
-        const size_t nameLength = name.size() + digitCount;
-        m_buffer.resize(start + indent + nameLength * 2 + text.size() + 5);
-        char* out = m_buffer.data() + start;
-        if (depth > 0) {
-            *out++ = '\n';
-            out = std::fill_n(out, 2 * depth, ' ');
-        }
-        *out++ = '<';
-        char* const nameStart = out;
-        if (NarrowIfAscii(name, out) && unitblocks::NarrowIfPlain(text, out + nameLength + 1, IsPlainTextUnit)) {
-            out = std::copy_n(digits, digitCount, out + name.size());
-            *out++ = '>';
-            out += text.size();
-            *out++ = '<';
-            *out++ = '/';
-            out = std::copy_n(nameStart, nameLength, out);
-            *out = '>';
-            FlushIfFull();
-            return;
-        }
-        m_buffer.resize(start);
-    }
+    const auto narrow = [&](char* out) {
+        return unitblocks::NarrowIfPlain(text, out, IsPlainTextUnit) ? out + text.size() : nullptr;
+    };
+    if (!PutValueElement(name, number, text.size(), narrow))
+        WriteValueElement(name, number, text, escaped);
+}
+
+void KVXmlWriter::AddDecimalElement(std::u16string_view name, int number, long long value)
+{
+    if (!m_open.empty())
+        BeginChild(false);
+    constexpr size_t kRoom = 24;
+    const auto digits = [&](char* out) { return std::to_chars(out, out + kRoom, value).ptr; };
+    if (PutValueElement(name, number, kRoom, digits))
+        return;
+    char ascii[kRoom];
+    const char* end = std::to_chars(ascii, ascii + kRoom, value).ptr;
+    char16_t text[kRoom];
+    std::copy(static_cast<const char*>(ascii), end, text);
+    WriteValueElement(name, number, std::u16string_view(text, static_cast<size_t>(end - ascii)), false);
+}
+
+void KVXmlWriter::WriteValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped)
+{
+    const size_t depth = m_open.size();
     if (depth > 0)
         WriteIndent(static_cast<int>(depth));
     Ascii("<");
-    const size_t nameStart = m_buffer.size();
+    const size_t nameStart = m_buffer.Size();
     WriteName(name);
-    m_buffer.append(digits, digitCount);
-    const size_t nameLength = m_buffer.size() - nameStart;
+    if (number >= 0) {
+        char* digits = m_buffer.Room(kMaxDigits);
+        m_buffer.SetEnd(std::to_chars(digits, digits + kMaxDigits, number).ptr);
+    }
+    const size_t nameLength = m_buffer.Size() - nameStart;
     Ascii(">");
     if (escaped)
         WriteEscapedText(text);
     else
         WriteTextNode(text);
     Ascii("</");
-    m_buffer.append(m_buffer, nameStart, nameLength);
+    // Room first: the name is copied from the buffer itself.
+    m_buffer.Room(nameLength + 1);
+    m_buffer.Append(m_buffer.Data() + nameStart, nameLength);
     Ascii(">");
     FlushIfFull();
 }
@@ -576,7 +635,7 @@ void KVXmlWriter::AddBase64(const void* bytes, size_t length)
     const auto* p = static_cast<const unsigned char*>(bytes);
     for (size_t done = 0; done < length;) {
         const size_t n = std::min(kBase64Block, length - done);
-        EncodeBase64(p + done, n, m_buffer);
+        m_buffer.SetEnd(EncodeBase64At(p + done, n, m_buffer.Room((n + 2) / 3 * 4)));
         done += n;
         FlushIfFull();
     }
@@ -590,7 +649,7 @@ void KVXmlWriter::EndElement()
     if (state.dropWhenEmpty)
         --m_dropPending;
     if (!state.hasChildren && state.dropWhenEmpty) {
-        m_buffer.resize(state.tagStart);
+        m_buffer.Truncate(state.tagStart);
         if (!m_open.empty()) {
             m_open.back().hasChildren = state.parentHadChildren;
             m_open.back().lastChildText = state.parentLastChildText;
@@ -601,22 +660,23 @@ void KVXmlWriter::EndElement()
         if (!state.lastChildText)
             WriteIndent(static_cast<int>(m_open.size()));
         Ascii("</");
-        m_buffer.append(m_openNames, state.nameStart, std::string::npos);
+        m_buffer.Append(m_openNames.data() + state.nameStart, m_openNames.size() - state.nameStart);
         Ascii(">");
     }
     m_openNames.resize(state.nameStart);
     FlushIfFull();
 }
 
-void KVXmlWriter::FlushIfFull()
+void KVXmlWriter::FlushOrGrow()
 {
-    if (m_buffer.size() < kFlushSize || m_dropPending > 0) {
-        if (m_buffer.size() > kSmallRoom / 2 && m_buffer.capacity() < kLargeRoom)
-            m_buffer.reserve(kLargeRoom);
+    if (m_buffer.Size() < kFlushSize || m_dropPending > 0) {
+        if (m_buffer.Size() > kSmallRoom / 2 && m_buffer.Capacity() < kLargeRoom)
+            m_buffer.Reserve(kLargeRoom);
+        m_lookAt = kFlushSize;
         return;
     }
-    m_out.write(m_buffer.data(), static_cast<std::streamsize>(m_buffer.size()));
-    m_buffer.clear();
+    m_out.write(m_buffer.Data(), static_cast<std::streamsize>(m_buffer.Size()));
+    m_buffer.Clear();
     if (!m_out.good())
         m_ok = false;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/KVByteBuffer.h"
 #include "base/RVPStr.h"
 
 #include <iosfwd>
@@ -62,11 +63,21 @@ public:
     /// text, escaped as AddText does or, with escaped, as AddEscapedText
     /// does: the bytes of StartElement, that call and EndElement.
     void AddValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped);
+    /// The same with the decimal text of value (as std::to_chars writes it).
+    void AddDecimalElement(std::u16string_view name, int number, long long value);
     /// A CDATA child holding the base64 text of length bytes.
     void AddBase64(const void* bytes, size_t length);
     void EndElement();
 
 private:
+    /// The value element in one room of the buffer, its text written by
+    /// putText (a pointer to at least textRoom bytes of room; it returns the
+    /// text's end, or null when the text needs more than its bytes). False,
+    /// with nothing written, when the name or the text is not plain.
+    template <typename PutText>
+    bool PutValueElement(std::u16string_view name, int number, size_t textRoom, PutText putText);
+    /// The value element written step by step, whatever its name and text.
+    void WriteValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped);
     void WriteElementStart(const KVXmlNode& element, bool open);
     void WriteIndent(int depth);
     void WriteName(std::u16string_view name);
@@ -77,14 +88,24 @@ private:
     /// Encodes one character; false when the encoding has no bytes for it.
     bool Encode(char32_t cp);
     void EncodeOrReference(char32_t cp);
-    void Ascii(std::string_view text) { m_buffer.append(text); }
+    void Ascii(std::string_view text) { m_buffer.Append(text); }
     /// Writes the run of plain ASCII at i of text (printable, no "<", ">"
     /// or "&") as its bytes and moves i behind it; false when there is none.
     bool TakePlainRun(std::u16string_view text, size_t& i);
     /// Units below 0x80, one byte each.
     void AppendAsciiUnits(std::u16string_view units);
     void Reference(unsigned code);
-    void FlushIfFull();
+    /// After every element: the buffer is handed to the stream once it
+    /// holds a flush's worth, and takes its large room once it holds more
+    /// than half its small one.
+    void FlushIfFull()
+    {
+        if (m_buffer.Size() >= m_lookAt)
+            FlushOrGrow();
+    }
+    void FlushOrGrow();
+
+    static constexpr size_t kSmallRoom = 4096; // the buffer's room at first
     /// The innermost open element gets a child: its start tag is closed.
     void BeginChild(bool text);
 
@@ -102,7 +123,10 @@ private:
     std::vector<OpenElementState> m_open;
     std::string m_openNames;
     int m_dropPending = 0; // open elements that may still be taken back
-    std::string m_buffer;
+    KVByteBuffer m_buffer;
+    /// The size from which FlushIfFull has something to do: the buffer takes
+    /// its large room, or is handed over.
+    size_t m_lookAt = kSmallRoom / 2 + 1;
     std::unique_ptr<wxMBConv> m_conv; // null: UTF-8
     std::u16string m_declaredEncoding;
     bool m_ok = true;

@@ -37,14 +37,27 @@ private:
     Action ActionOf(char16_t c) const { return c < 128 ? m_ascii[c] : SwapAction(c); }
     /// A unit's action by the two swaps, labels and comments aside.
     Action SwapAction(char16_t c) const;
+    /// KeptTextStoredForm with the units of marked as the marked ones.
+    template <std::size_t N>
+    std::optional<std::u16string_view> Scan(std::u16string_view text, std::u16string& room,
+                                            const unitblocks::MarkedUnits<N>& marked) const;
 
     /// Every unit whose action is not kKeep (repeated to fill the room):
     /// a block of units none of which is among them is passed at once.
     unitblocks::Marked m_marked{};
+    /// The same when they are four at most (as in the stored format itself):
+    /// a block is then compared with four units, not eight.
+    unitblocks::MarkedUnits<4> m_fewMarked{};
+    bool m_few = false;
+    /// Whether every marked unit but the openers of labels and comments is
+    /// below 0x20 (as in the stored format itself, where only the NUL and
+    /// the placeholder are): a text without such units is then its own
+    /// stored form, labels and comments or not.
+    bool m_onlyControls = false;
     /// The end of a label or comment, and the NUL, which a save refuses
     /// there as well.
-    unitblocks::Marked m_labelEnd{};
-    unitblocks::Marked m_commentEnd{};
+    unitblocks::MarkedUnits<2> m_labelEnd{};
+    unitblocks::MarkedUnits<2> m_commentEnd{};
     bool m_singleSwaps = false;
     bool m_swap = false;
     char16_t m_list = 0;

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 /// Searches over UTF-16 text 16 units at a time, for the scans that pass
 /// over every line of a document: written with the compiler's vector types,
 /// so that a block takes a few vector instructions at any optimisation level
@@ -33,21 +37,25 @@ inline void Load(const char16_t* units, Lanes& low, Lanes& high)
     std::memcpy(&high, units + 8, sizeof high);
 }
 
-/// Up to eight units to look for, each in every lane (a unit repeated
-/// where fewer are looked for).
-using Marked = std::array<Lanes, 8>;
+/// Units to look for, each in every lane (a unit repeated where fewer are
+/// looked for than there are places).
+template <std::size_t N>
+using MarkedUnits = std::array<Lanes, N>;
+using Marked = MarkedUnits<8>;
 
-inline Marked MarkUnits(const std::array<char16_t, 8>& units)
+template <std::size_t N>
+MarkedUnits<N> MarkUnits(const std::array<char16_t, N>& units)
 {
-    Marked marked{};
-    for (std::size_t i = 0; i < units.size(); ++i)
+    MarkedUnits<N> marked{};
+    for (std::size_t i = 0; i < N; ++i)
         for (std::size_t lane = 0; lane < 8; ++lane)
             marked[i][lane] = static_cast<uint16_t>(units[i]);
     return marked;
 }
 
 /// Where the 16 units at units are one of marked.
-inline Hits MarkedIn(const char16_t* units, const Marked& marked)
+template <std::size_t N>
+Hits MarkedIn(const char16_t* units, const MarkedUnits<N>& marked)
 {
     Lanes low, high;
     Load(units, low, high);
@@ -63,8 +71,11 @@ inline Hits MarkedIn(const char16_t* units, const Marked& marked)
 // (clang 14) fails on a character type there.
 inline Mask NotPlainAscii(Lanes v)
 {
-    return (v < uint16_t{0x20}) | (v >= uint16_t{0x7F}) | (v == uint16_t{'<'}) | (v == uint16_t{'>'}) |
-        (v == uint16_t{'&'});
+    // Below 0x20 or from 0x7F on in one comparison: the units below 0x20
+    // wrap round to the top, and with the top bit flipped the comparison is
+    // a signed one, which the processor has. "<" and ">" differ in one bit.
+    const Mask flipped = reinterpret_cast<Mask>(v + uint16_t{0x8000 - 0x20});
+    return (flipped > int16_t{0x7E - 0x20 - 0x8000}) | ((v | uint16_t{2}) == uint16_t{'>'}) | (v == uint16_t{'&'});
 }
 
 /// Where the 16 units at units are no printable ASCII, or are "<", ">" or
@@ -76,24 +87,36 @@ inline Hits NotPlainAsciiIn(const char16_t* units)
     return {NotPlainAscii(low), NotPlainAscii(high)};
 }
 
+/// One bit a lane of where hits holds, lane 0 the lowest.
+inline uint32_t HitBits(const Hits& hits)
+{
+#if defined(__SSE2__)
+    // Each lane is 0 or -1: packed to bytes they keep that, and the bytes'
+    // top bits are the lanes' bits.
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(__m128i(hits.low), __m128i(hits.high))));
+#else
+    uint32_t bits = 0;
+    for (std::size_t lane = 0; lane < 8; ++lane) {
+        bits |= (hits.low[lane] ? 1u : 0u) << lane;
+        bits |= (hits.high[lane] ? 1u : 0u) << (lane + 8);
+    }
+    return bits;
+#endif
+}
+
+/// Where the 16 units at units are below 0x20.
+inline Hits ControlIn(const char16_t* units)
+{
+    Lanes low, high;
+    Load(units, low, high);
+    return {low < uint16_t{0x20}, high < uint16_t{0x20}};
+}
+
 /// The first lane from from on (0 to 16) where hits holds; 16 when none.
 inline std::size_t FirstHit(const Hits& hits, std::size_t from)
 {
-    static_assert(std::endian::native == std::endian::little, "lane 0 is taken for the lowest bits");
-    uint64_t quarters[4];
-    std::memcpy(quarters, &hits.low, 16);
-    std::memcpy(quarters + 2, &hits.high, 16);
-    for (std::size_t q = 0; q < 4; ++q) {
-        uint64_t bits = quarters[q];
-        const std::size_t first = q * 4; // four lanes of 16 bits a quarter
-        if (from >= first + 4)
-            continue;
-        if (from > first)
-            bits &= ~uint64_t(0) << ((from - first) * 16);
-        if (bits)
-            return first + static_cast<std::size_t>(__builtin_ctzll(bits)) / 16;
-    }
-    return kUnits;
+    const uint32_t bits = from < kUnits ? HitBits(hits) >> from : 0;
+    return bits ? from + static_cast<std::size_t>(__builtin_ctz(bits)) : kUnits;
 }
 
 /// The first position from from on where unitHit holds, looked at unit by
@@ -177,12 +200,41 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
 /// the same pass that looks at them: true and text.size() bytes written,
 /// else false, with the bytes at out up to text.size() undefined. A text
 /// of 16 units or more is taken in blocks, the last overlapping the one
-/// before (its bytes are written again, the same).
+/// before (its bytes are written again, the same); one of 8 to 15 units
+/// (the length of most element names) in two halves of a block that
+/// overlap the same way.
+/// Whether a comparison held in any lane.
+inline bool AnyLane(Mask mask)
+{
+#if defined(__SSE2__)
+    return _mm_movemask_epi8(__m128i(mask)) != 0;
+#else
+    uint64_t any[2];
+    std::memcpy(any, &mask, sizeof any);
+    return (any[0] | any[1]) != 0;
+#endif
+}
+
+/// The low bytes of low and then of high, units below 0x80, as 16 bytes at out.
+inline void StoreNarrowed(Lanes low, Lanes high, char* out)
+{
+#if defined(__SSE2__)
+    // Below 0x80 the saturating pack keeps each unit's value.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(__m128i(low), __m128i(high)));
+#else
+    const Bytes lowBytes = __builtin_convertvector(low, Bytes);
+    const Bytes highBytes = __builtin_convertvector(high, Bytes);
+    std::memcpy(out, &lowBytes, sizeof lowBytes);
+    std::memcpy(out + 8, &highBytes, sizeof highBytes);
+#endif
+}
+
 template <typename UnitPlain>
 bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
 {
     const std::size_t size = text.size();
-    if (size < kUnits) {
+    constexpr std::size_t kHalf = kUnits / 2;
+    if (size < kHalf) {
         for (std::size_t i = 0; i < size; ++i) {
             if (!unitPlain(text[i]))
                 return false;
@@ -190,20 +242,26 @@ bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
         }
         return true;
     }
+    if (size < kUnits) {
+        Lanes first, last;
+        std::memcpy(&first, text.data(), sizeof first);
+        std::memcpy(&last, text.data() + size - kHalf, sizeof last);
+        if (AnyLane(NotPlainAscii(first) | NotPlainAscii(last)))
+            return false;
+        // Where the halves overlap their bytes are the same.
+        char bytes[kUnits];
+        StoreNarrowed(first, last, bytes);
+        std::memcpy(out, bytes, kHalf);
+        std::memcpy(out + size - kHalf, bytes + kHalf, kHalf);
+        return true;
+    }
     for (std::size_t from = 0; from < size;) {
         const std::size_t at = std::min(from, size - kUnits);
         Lanes low, high;
         Load(text.data() + at, low, high);
-        const Mask hits = NotPlainAscii(low) | NotPlainAscii(high);
-        uint64_t any[2];
-        std::memcpy(any, &hits, sizeof any);
-        if (any[0] | any[1])
+        if (AnyLane(NotPlainAscii(low) | NotPlainAscii(high)))
             return false;
-        // Every unit is below 0x80: its low byte is the unit.
-        const Bytes lowBytes = __builtin_convertvector(low, Bytes);
-        const Bytes highBytes = __builtin_convertvector(high, Bytes);
-        std::memcpy(out + at, &lowBytes, sizeof lowBytes);
-        std::memcpy(out + at + 8, &highBytes, sizeof highBytes);
+        StoreNarrowed(low, high, out + at);
         from = at + kUnits;
     }
     return true;

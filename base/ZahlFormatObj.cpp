@@ -939,8 +939,13 @@ StoredFormScan::StoredFormScan(const ZahlFormatObj& format)
         m_singleSwaps = false; // not to be: then every text is converted for real
     std::fill(units.begin() + static_cast<std::ptrdiff_t>(std::min(marked, units.size())), units.end(), units[0]);
     m_marked = unitblocks::MarkUnits(units);
-    m_labelEnd = unitblocks::MarkUnits({u']', 0, 0, 0, 0, 0, 0, 0});
-    m_commentEnd = unitblocks::MarkUnits({u'"', 0, 0, 0, 0, 0, 0, 0});
+    m_few = marked <= 4;
+    m_onlyControls =
+        std::all_of(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(std::min(marked, units.size())),
+                    [&](char16_t c) { return c < 0x20 || (c < 128 && m_ascii[c] == kOpens); });
+    m_fewMarked = unitblocks::MarkUnits<4>({units[0], units[1], units[2], units[3]});
+    m_labelEnd = unitblocks::MarkUnits<2>({u']', 0});
+    m_commentEnd = unitblocks::MarkUnits<2>({u'"', 0});
 }
 
 StoredFormScan::Action StoredFormScan::SwapAction(char16_t c) const
@@ -968,11 +973,21 @@ std::optional<std::u16string_view> StoredFormScan::KeptTextStoredForm(std::u16st
             return std::nullopt;
         return text;
     }
+    if (m_onlyControls &&
+        unitblocks::FindFirst(text, 0, unitblocks::ControlIn, [](char16_t c) { return c < 0x20; }) == text.size())
+        return text;
+    return m_few ? Scan(text, room, m_fewMarked) : Scan(text, room, m_marked);
+}
+
+template <std::size_t N>
+std::optional<std::u16string_view> StoredFormScan::Scan(std::u16string_view text, std::u16string& room,
+                                                        const unitblocks::MarkedUnits<N>& markedUnits) const
+{
     // From one marked unit to the next. The stored form has the text's
     // length: once a unit changes, the text is copied into room and changed
     // there unit by unit.
     bool copied = false;
-    const auto marked = [this](const char16_t* units) { return unitblocks::MarkedIn(units, m_marked); };
+    const auto marked = [&](const char16_t* units) { return unitblocks::MarkedIn(units, markedUnits); };
     const auto unitMarked = [this](char16_t c) { return ActionOf(c) != kKeep; };
     unitblocks::BlockSearch search(text, marked, unitMarked);
     for (size_t i = search.Next(0); i < text.size(); i = search.Next(i)) {
@@ -983,7 +998,7 @@ std::optional<std::u16string_view> StoredFormScan::KeptTextStoredForm(std::u16st
             break;
         case kOpens: {
             const char16_t closer = text[i] == u'[' ? u']' : u'"';
-            const unitblocks::Marked& ends = closer == u']' ? m_labelEnd : m_commentEnd;
+            const unitblocks::MarkedUnits<2>& ends = closer == u']' ? m_labelEnd : m_commentEnd;
             const size_t close = unitblocks::FindFirst(
                 text, i + 1, [&](const char16_t* units) { return unitblocks::MarkedIn(units, ends); },
                 [&](char16_t c) { return c == closer || c == 0; });

@@ -152,13 +152,15 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
             count.AppendInt(std::max(0, functions.Count() - 1));
             functionsElement.AddProperty(u"count", count.Buffer());
             std::u16string line;
+            // Measured once, not at every line.
+            constexpr std::u16string_view kFunction = u"Function";
             int n = 0;
             for (CpxObj& entry : functions) {
                 if (n > 0) { // the placeholder entry 0 is not written
                     const KVStoredLineTexts stored = beforeLine
                         ? beforeLine(entry)
                         : KVStoredLineTexts{entry.m_expression.Buffer(), entry.m_paramText.Buffer()};
-                    functionsElement.Out().AddEscapedValue(u"Function", n, FunctionLine(entry, stored, line));
+                    functionsElement.Out().AddEscapedValue(kFunction, n, FunctionLine(entry, stored, line));
                 }
                 ++n;
             }

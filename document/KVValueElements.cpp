@@ -8,7 +8,6 @@
 #include "base/KVXmlValues.h"
 #include "base/ZahlFormatObj.h"
 
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -16,22 +15,9 @@
 
 namespace {
 
-/// The decimal text of value, as RVPStr::AppendInt and AppendUnsigned write it.
-template <typename N>
-std::u16string_view DecimalText(N value, char16_t (&buffer)[24])
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    size_t n = 0;
-    for (const char* p = digits; p != end; ++p)
-        buffer[n++] = static_cast<char16_t>(*p);
-    return std::u16string_view(buffer, n);
-}
-
 void AddDecimal(const char16_t* name, int number, long long value, KVXmlOut parent)
 {
-    char16_t buffer[24];
-    parent.AddValue(name, number, DecimalText(value, buffer));
+    parent.AddDecimalValue(name, number, value);
 }
 
 bool SameFont(const FontRec& a, const FontRec& b)

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -273,6 +275,25 @@ void WriteSample(KVXmlOut root)
         }
         const unsigned char bytes[] = {0, 1, 2, 250, 251};
         a.Out().AddBase64Value(u"Data", bytes, sizeof bytes);
+        // Numbers written as digits; names of 8 to 15 units, plain or not,
+        // and one longer than the block a name is copied in; indentation
+        // deeper than a block.
+        a.Out().AddDecimalValue(u"Count", -1, -1234567890123LL);
+        a.Out().AddDecimalValue(u"Function", 120000, 0);
+        a.Out().AddDecimalValue(u"Gr\u00F6\u00DFenwert", 2, 42);
+        a.Out().AddValue(u"Mehr\u00E4nderungen", -1, u"x");
+        a.Out().AddValue(u"AnElementNameOfTwentyFourUnits", 2147483647, u"");
+        a.Out().AddEscapedValue(u"AnElementNameOfTwentyFourUnits", -1, u"a&b");
+        std::vector<std::unique_ptr<KVXmlElement>> nested;
+        for (int depth = 0; depth < 18; ++depth)
+            nested.push_back(std::make_unique<KVXmlElement>(nested.empty() ? a.Out() : nested.back()->Out(), u"N"));
+        nested.back()->Out().AddValue(u"Deep", 1, u"0123456789abcdefghijkl");
+        nested.back()->Out().AddDecimalValue(u"Deeper", -1, 5);
+        while (!nested.empty())
+            nested.pop_back();
+        // More than the writer hands over at a time.
+        for (int i = 0; i < 5000; ++i)
+            a.Out().AddDecimalValue(u"Item", i, i * 7919LL);
     }
     KVXmlElement lonely(root, u"Lonely");
     KVXmlElement onlyDropped(lonely.Out(), u"Gone", -1, KVXmlElement::kOnlyWithChildren);
@@ -303,6 +324,17 @@ TEST(KVXmlWriterTest, StreamedElementsGiveTheBytesOfTheTree)
     EXPECT_NE(fromTree.find("<Long3>ab&amp;cdefghijklmnopqrstuvwxyz</Long3>"), std::string::npos);
     EXPECT_NE(fromTree.find("<L\xC3\xA4nge>0123456789abcdefghijkl</L\xC3\xA4nge>"), std::string::npos);
     EXPECT_EQ(fromTree.find("Axis1"), std::string::npos);
+    EXPECT_NE(fromTree.find("\n    <Count>-1234567890123</Count>\n    <Function120000>0</Function120000>\n"),
+              std::string::npos);
+    EXPECT_NE(fromTree.find("<Gr\xC3\xB6\xC3\x9F"
+                            "enwert2>42</Gr\xC3\xB6\xC3\x9F"
+                            "enwert2>"),
+              std::string::npos);
+    EXPECT_NE(fromTree.find("<AnElementNameOfTwentyFourUnits2147483647></AnElementNameOfTwentyFourUnits2147483647>"),
+              std::string::npos);
+    EXPECT_NE(fromTree.find("\n" + std::string(40, ' ') + "<Deep1>0123456789abcdefghijkl</Deep1>\n"),
+              std::string::npos);
+    EXPECT_NE(fromTree.find("<Item4999>39587081</Item4999>"), std::string::npos);
     EXPECT_NE(fromTree.find("<Text>x&amp;y&#136;&#140;&#137;&#159;&#133;&lt;\xF0\x9F\x98\x80&gt;</Text>"),
               std::string::npos);
 }

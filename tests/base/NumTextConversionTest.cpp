@@ -288,6 +288,10 @@ TEST(NumberTextConversion, SaveKeepsTheLinesThatTurnBackUnchanged)
         {NumListFormat(u";", u",", 2), u"[f12] = sin(x)*2,5+f(1;2)+[a,b;c]+x+x+x+x+x+x+x+x+0,5",
          u"[f12] = sin(x)*2.5+f(1,2)+[a,b;c]+x+x+x+x+x+x+x+x+0.5"},
         {NumListFormat(u";", u",", 2), u"\"1.5\"+2,5", u"\"1.5\"+2.5"},
+        // In the stored format only the placeholder outside labels and
+        // comments stops a line from being kept.
+        {DefaultNumListFormat, u"[a\1b] = \"\1\"+x+x+x+x+x+x+x+x+2.5", u"[a\1b] = \"\1\"+x+x+x+x+x+x+x+x+2.5"},
+        {DefaultNumListFormat, u"[a] = x+x+x+x+x+x+x+x+x+x+\1", nullptr},
         {NumListFormat(u";", u",", 2), u" 1.5 is a text line", u" 1.5 is a text line"},
         // A point would turn back into a comma, the placeholder into ";".
         {NumListFormat(u";", u",", 2), u"x+x+x+x+x+x+x+x+x+x+2.5", nullptr},
