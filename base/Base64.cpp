@@ -3,26 +3,40 @@
 
 #include "base/Base64Decoder.h"
 
-#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
-constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+static_assert(std::endian::native == std::endian::little, "a lane's lowest byte comes first in memory");
 
-// The two characters of every 12-bit value: a group of three bytes is two
-// lookups, written in place into the reserved text.
-constexpr std::array<char, 2 * 4096> MakePairs()
+using Lanes8 = int8_t __attribute__((vector_size(16)));
+using Lanes32 = uint32_t __attribute__((vector_size(16)));
+
+// The 16 characters of 12 bytes (four groups of three). Values and
+// characters are worked out in vector lanes, without a table or a branch,
+// so that a block costs a few instructions in every build (a fuzzing build
+// traces each comparison and checks each step of a pointer).
+Lanes8 EncodeTwelve(const unsigned char* bytes)
 {
-    std::array<char, 2 * 4096> pairs{};
-    for (int v = 0; v < 4096; ++v) {
-        pairs[2 * v] = kAlphabet[v >> 6];
-        pairs[2 * v + 1] = kAlphabet[v & 0x3F];
-    }
-    return pairs;
+    uint64_t front, back;
+    std::memcpy(&front, bytes, 8); // bytes 0 to 7
+    std::memcpy(&back, bytes + 4, 8); // bytes 4 to 11
+    front = __builtin_bswap64(front); // the first byte highest
+    back = __builtin_bswap64(back);
+    const Lanes32 groups = {uint32_t(front >> 40), uint32_t(front >> 16) & 0xFFFFFF, uint32_t(back >> 24) & 0xFFFFFF,
+                            uint32_t(back) & 0xFFFFFF};
+    // A group's four 6-bit values, its first in the lowest byte.
+    const Lanes32 values =
+        (groups >> 18) | ((groups >> 4) & 0x3F00) | ((groups << 10) & 0x3F0000) | ((groups << 24) & 0x3F000000);
+    const Lanes8 v = std::bit_cast<Lanes8>(values);
+    // "A" for 0, then the step to each range's first character where a
+    // value reaches it: "a" at 26, "0" at 52, "+" at 62, "/" at 63. No sum
+    // leaves 0 to 127.
+    const Lanes8 offset = 65 + ((v > 25) & 6) - ((v > 51) & 75) - ((v > 61) & 15) + ((v > 62) & 3);
+    return v + offset;
 }
-
-constexpr std::array<char, 2 * 4096> kPairs = MakePairs();
 
 } // namespace
 
@@ -36,22 +50,23 @@ void EncodeBase64(const unsigned char* bytes, std::size_t length, std::string& o
 char* EncodeBase64At(const unsigned char* bytes, std::size_t length, char* p)
 {
     std::size_t i = 0;
-    for (; i + 3 <= length; i += 3, p += 4) {
-        const unsigned v = (unsigned(bytes[i]) << 16) | (unsigned(bytes[i + 1]) << 8) | bytes[i + 2];
-        std::memcpy(p, &kPairs[2 * (v >> 12)], 2);
-        std::memcpy(p + 2, &kPairs[2 * (v & 0xFFF)], 2);
+    for (; i + 12 <= length; i += 12, p += 16) {
+        const Lanes8 text = EncodeTwelve(bytes + i);
+        std::memcpy(p, &text, 16);
     }
-    if (i < length) {
-        const unsigned b0 = bytes[i];
-        const bool hasB1 = i + 1 < length;
-        const unsigned b1 = hasB1 ? bytes[i + 1] : 0;
-        p[0] = kAlphabet[b0 >> 2];
-        p[1] = kAlphabet[((b0 & 0x03) << 4) | (b1 >> 4)];
-        p[2] = hasB1 ? kAlphabet[(b1 & 0x0F) << 2] : '=';
-        p[3] = '=';
-        p += 4;
-    }
-    return p;
+    if (i == length)
+        return p;
+    // The last 1 to 11 bytes, zeros after them: a cut group's characters
+    // are those its bytes give with zeros, and "=" fills its quartet.
+    const std::size_t rest = length - i;
+    unsigned char last[12] = {};
+    std::memcpy(last, bytes + i, rest);
+    const Lanes8 text = EncodeTwelve(last);
+    const std::size_t quartets = (rest + 2) / 3 * 4;
+    const std::size_t meant = (4 * rest + 2) / 3;
+    std::memcpy(p, &text, meant);
+    std::memset(p + meant, '=', quartets - meant);
+    return p + quartets;
 }
 
 void DecodeBase64(const char* text, std::size_t length, std::string& out)

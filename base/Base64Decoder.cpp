@@ -44,6 +44,48 @@ uint32_t QuartetBits(const unsigned char* in)
     return kPlaced[0][in[0]] | kPlaced[1][in[1]] | kPlaced[2][in[2]] | kPlaced[3][in[3]];
 }
 
+static_assert(std::endian::native == std::endian::little, "a lane's lowest byte comes first in memory");
+
+using Lanes8 = int8_t __attribute__((vector_size(16)));
+using Lanes16 = uint16_t __attribute__((vector_size(16)));
+using Lanes32 = uint32_t __attribute__((vector_size(16)));
+
+// Four quartets at once, in vector lanes without a table or a branch per
+// character (a fuzzing build traces each comparison and checks each step
+// of a pointer): writes their 12 bytes to out and returns true, or returns
+// false, writing nothing, when any of the 16 characters is outside the
+// alphabet.
+bool DecodeSixteen(const unsigned char* in, char* out)
+{
+    Lanes8 c;
+    std::memcpy(&c, in, sizeof c);
+    // Bytes from 128 on are negative lanes and fall in no range.
+    const Lanes8 upper = (c >= int8_t{'A'}) & (c <= int8_t{'Z'});
+    const Lanes8 lower = (c >= int8_t{'a'}) & (c <= int8_t{'z'});
+    const Lanes8 digit = (c >= int8_t{'0'}) & (c <= int8_t{'9'});
+    const Lanes8 plus = c == int8_t{'+'};
+    const Lanes8 slash = c == int8_t{'/'};
+    const auto inside = std::bit_cast<std::array<uint64_t, 2>>(upper | lower | digit | plus | slash);
+    if ((inside[0] & inside[1]) != ~uint64_t(0))
+        return false;
+    const Lanes8 values = c + ((upper & -65) | (lower & -71) | (digit & 4) | (plus & 19) | (slash & 16));
+    // Two values to 12 bits in each 16-bit lane, two of those to a
+    // quartet's 24 bits in each 32-bit lane, whose bytes then go highest
+    // first.
+    const Lanes16 pairs = std::bit_cast<Lanes16>(values);
+    const Lanes32 halves = std::bit_cast<Lanes32>(((pairs & 0xFF) << 6) | (pairs >> 8));
+    const Lanes32 bits = ((halves & 0xFFFF) << 12) | (halves >> 16);
+    const Lanes32 ordered = ((bits >> 16) & 0xFF) | (bits & 0xFF00) | ((bits & 0xFF) << 16);
+    const auto words = std::bit_cast<std::array<uint64_t, 2>>(ordered);
+    // Each word holds two quartets' bytes in its 32-bit halves, the top
+    // byte of each empty.
+    const uint64_t first = (words[0] & 0xFFFFFF) | ((words[0] >> 32) << 24);
+    const uint64_t second = (words[1] & 0xFFFFFF) | ((words[1] >> 32) << 24);
+    std::memcpy(out, &first, 8); // its last two bytes are overwritten next
+    std::memcpy(out + 6, &second, 6);
+    return true;
+}
+
 // Joins two 6-bit values into one byte. An invalid character (-1) has all
 // bits set; unsigned shifts keep that without shifting a negative number.
 char JoinBits(int high, int highShift, int low, int lowShift)
@@ -59,8 +101,10 @@ const std::array<int, 256> Base64Decoder::kValues = MakeDecodeTable();
 std::size_t Base64Decoder::DecodePlainQuartets(const unsigned char* in, std::size_t quartets, char* out)
 {
     std::size_t q = 0;
-    // All but the last quartet store four bytes at once; the fourth is
-    // overwritten by the next quartet's first.
+    for (; q + 4 <= quartets && DecodeSixteen(in, out); q += 4, in += 16, out += 12) { }
+    // The rest, and the quartets from a block with a character outside the
+    // alphabet on, one at a time: all but the last quartet store four bytes
+    // at once; the fourth is overwritten by the next quartet's first.
     for (; q + 1 < quartets; ++q, in += 4, out += 3) {
         const uint32_t bits = QuartetBits(in);
         if (bits & kOutside)

@@ -18,12 +18,14 @@ namespace {
 constexpr size_t kIdSize = 11;
 constexpr size_t kTextField = 255;
 
-// Reads exactly n bytes; a short read leaves the rest zero.
+// Reads exactly n bytes; a short read leaves the rest zero (only the rest
+// is cleared: a graph's arrays take megabytes).
 bool ReadBytes(std::istream& in, uint8_t* out, size_t n)
 {
-    std::memset(out, 0, n);
     in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-    return static_cast<size_t>(in.gcount()) == n;
+    const size_t got = static_cast<size_t>(in.gcount());
+    std::memset(out + got, 0, n - got);
+    return got == n;
 }
 
 uint16_t Read16(std::istream& in)

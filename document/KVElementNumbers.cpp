@@ -21,18 +21,25 @@ int ElementNumber(const RVPStr& name, uint32_t prefixLength)
 
 namespace {
 
+// From mark to mark: the bytes between them are not looked at one by one.
+long CountMark(const char* begin, const char* end, char mark)
+{
+    long marks = 0;
+    if (begin == end)
+        return marks; // an empty view may have no address, which memchr must not get
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, mark, end - p))) != nullptr; ++p)
+        ++marks;
+    return marks;
+}
+
 // The marks from the stream's position to its end; the stream is put back.
 long CountMarks(std::istream& in, char mark)
 {
     const std::streampos start = in.tellg();
     long marks = 0;
     char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        // From mark to mark: the bytes between them are not looked at one by one.
-        const char* const end = block + in.gcount();
-        for (const char* p = block; (p = static_cast<const char*>(std::memchr(p, mark, end - p))) != nullptr; ++p)
-            ++marks;
-    }
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        marks += CountMark(block, block + in.gcount(), mark);
     in.clear();
     in.seekg(start);
     return marks;
@@ -56,7 +63,7 @@ void KVElementBudget::CountRead(std::string_view bytes, bool last)
 {
     if (!m_CountingIn)
         return;
-    m_Left += static_cast<long>(std::count(bytes.begin(), bytes.end(), m_Mark));
+    m_Left += CountMark(bytes.data(), bytes.data() + bytes.size(), m_Mark);
     if (last)
         m_CountingIn = nullptr;
 }

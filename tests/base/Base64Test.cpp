@@ -127,11 +127,13 @@ TEST(Base64Test, StreamedDecodingEqualsJoinedDecodingForAnySplit)
     }
 }
 
+const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 // The decoding rules one character at a time, written out apart from the
 // decoder: the decoder's bulk path must give exactly these bytes.
 std::string DecodeByTheRules(const std::string& text)
 {
-    static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::string& alphabet = kAlphabet;
     std::string out;
     unsigned values[4] = {0, 0, 0, 0};
     size_t count = 0;
@@ -145,6 +147,46 @@ std::string DecodeByTheRules(const std::string& text)
         count = (count + 1) % 4;
     }
     return out;
+}
+
+// The encoding six bits at a time, written out apart from the encoder.
+std::string EncodeByTheRules(const std::string& bytes)
+{
+    std::string text;
+    unsigned bits = 0;
+    int held = 0;
+    for (const char b : bytes) {
+        bits = (bits << 8) | static_cast<unsigned char>(b);
+        for (held += 8; held >= 6; held -= 6)
+            text += kAlphabet[(bits >> (held - 6)) & 0x3F];
+    }
+    if (held > 0)
+        text += kAlphabet[(bits << (6 - held)) & 0x3F];
+    while (text.size() % 4 != 0)
+        text += '=';
+    return text;
+}
+
+// Random bytes of every length up to a few blocks, and texts where every
+// character of a block is the same value, for each of the 64.
+TEST(Base64Test, EncodingEqualsTheRules)
+{
+    std::mt19937 random(3);
+    std::string bytes(100, '\0');
+    for (char& b : bytes)
+        b = static_cast<char>(random());
+    for (size_t n = 0; n <= bytes.size(); ++n)
+        ASSERT_EQ(Encode(bytes.substr(0, n)), EncodeByTheRules(bytes.substr(0, n))) << n;
+    for (unsigned v = 0; v < 64; ++v) {
+        const unsigned group = (v << 18) | (v << 12) | (v << 6) | v;
+        std::string same;
+        for (int g = 0; g < 9; ++g)
+            same += {static_cast<char>(group >> 16), static_cast<char>(group >> 8), static_cast<char>(group)};
+        EXPECT_EQ(Encode(same), std::string(36, kAlphabet[v])) << v;
+    }
+    std::string offset = "x"; // text written behind what out held
+    EncodeBase64(reinterpret_cast<const unsigned char*>(bytes.data()), 29, offset);
+    EXPECT_EQ(offset, "x" + EncodeByTheRules(bytes.substr(0, 29)));
 }
 
 // Mostly plain text with blanks, line ends, "=", other bytes and a cut-off
@@ -181,19 +223,28 @@ TEST(Base64Test, BulkDecodingEqualsTheRulesOnMixedText)
     }
 }
 
+// Every byte in every place of a block of quartets (the first 16 characters
+// go as one block, the rest quartet by quartet): a character of the alphabet
+// decodes to its value, any other stops the quartets before its own.
 TEST(Base64Test, PlainQuartetsStopAtTheFirstCharacterOutsideTheAlphabet)
 {
     const std::string text = Encode("0123456789ab") + "QUJD"; // four quartets and "ABC"
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     for (size_t bad = 0; bad < text.size(); ++bad) {
-        for (const char c : {'=', ' ', '\n', '\0', '\xC3'}) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
             std::string flawed = text;
             flawed[bad] = c;
             std::string out(15, '.');
             const size_t done = Base64Decoder::DecodePlainQuartets(
                 reinterpret_cast<const unsigned char*>(flawed.data()), 5, out.data());
-            EXPECT_EQ(done, bad / 4) << bad;
-            EXPECT_EQ(out.substr(0, 3 * done), std::string("0123456789abABC").substr(0, 3 * done)) << bad;
+            if (kAlphabet.find(c) == std::string::npos) {
+                EXPECT_EQ(done, bad / 4) << bad << " " << byte;
+                EXPECT_EQ(out.substr(0, 3 * done), std::string("0123456789abABC").substr(0, 3 * done)) << bad;
+            } else {
+                EXPECT_EQ(done, 5u) << bad << " " << byte;
+                EXPECT_EQ(out, DecodeByTheRules(flawed)) << bad << " " << byte;
+            }
         }
     }
     std::string out(15, '.');

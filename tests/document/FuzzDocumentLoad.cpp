@@ -8,8 +8,9 @@
 //
 // Most inputs cost their allocations, which the sanitizers make dear: the
 // bytes are read where they lie, the written document is kept in one string
-// whose room stays, and a written document already opened once (most inputs
-// write one that an earlier input wrote) is not opened again. Each input
+// whose room stays and is hashed where it lies, and a written document
+// already opened once (most inputs write one that an earlier input wrote)
+// is not opened again. Each input
 // frees what it allocated, so the fuzzer's leak check has nothing to look
 // into.
 #include "document/KVDaten.h"
@@ -81,17 +82,19 @@ private:
     std::string& m_text;
 };
 
-/// The written document without the time of writing, which the root's
-/// date attribute holds and nothing reads.
-std::string_view WithoutDate(std::string_view written, std::string& scratch)
+/// A hash of the written document without the time of writing, which the
+/// root's date attribute holds and nothing reads: the parts before and
+/// after it are hashed where they lie (a document may take megabytes).
+size_t HashWithoutDate(std::string_view written)
 {
+    const std::hash<std::string_view> hash;
     const size_t root = written.find("<Kalvora_Document ");
     const size_t date = root == std::string_view::npos ? root : written.find(" date=\"", root);
     const size_t end = date == std::string_view::npos ? date : written.find('"', date + 7);
     if (end == std::string_view::npos)
-        return written;
-    scratch.assign(written.substr(0, date)).append(written.substr(end + 1));
-    return scratch;
+        return hash(written);
+    const size_t before = hash(written.substr(0, date));
+    return before ^ (hash(written.substr(end + 1)) + 0x9E3779B97F4A7C15u + (before << 6) + (before >> 2));
 }
 
 KVLoadResult Open(KVDaten& data, std::string_view bytes)
@@ -141,7 +144,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
     static std::string& written = *new std::string;
-    static std::string& scratch = *new std::string;
     static OpenedDocuments& opened = *new OpenedDocuments;
 
     const NumListFormat format(u";", u",", 0);
@@ -154,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     std::ostream out(&buffer);
     if (!WriteDocumentXml(data, out))
         std::abort();
-    const size_t hash = std::hash<std::string_view>()(WithoutDate(written, scratch));
+    const size_t hash = HashWithoutDate(written);
     if (opened.Contains(hash))
         return 0; // the same bytes opened before
     KVDaten again(format);
