@@ -30,6 +30,12 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::ZeroMinusX:
     case ProgramOp::SquareX:
     case ProgramOp::CubeX:
+    case ProgramOp::Argument:
+    case ProgramOp::SquareArgument:
+    case ProgramOp::CubeArgument:
+    case ProgramOp::ZeroPlusArgument:
+    case ProgramOp::ZeroMinusArgument:
+    case ProgramOp::ConstantMultiplyArgument:
     case ProgramOp::Restart: // its branch, where the batch goes there, is made one by one
         return true;
     case ProgramOp::Negate:
@@ -51,7 +57,16 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::Call:
     case ProgramOp::Record:
     case ProgramOp::AddConstantRecord:
+    case ProgramOp::KeepArgument:
+    case ProgramOp::RecordArgument:
+    case ProgramOp::AddArgument:
+    case ProgramOp::SubtractArgument:
+    case ProgramOp::MultiplyArgument:
         taken = 1;
+        return true;
+    case ProgramOp::TakeArgument:
+        taken = 1;
+        put = 0;
         return true;
     case ProgramOp::Row:
         // The magnitude of a real argument: what Compute gives, without effect.
@@ -68,6 +83,7 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
         put = op.m_c + 2;
         return true;
     case ProgramOp::IfCompareXConstant:
+    case ProgramOp::IfCompareArgumentConstant:
     case ProgramOp::Jump:
     case ProgramOp::RaiseAt:
         put = 0;
@@ -94,7 +110,7 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
 bool IsBranch(ProgramOp::Code code)
 {
     return code == ProgramOp::If || code == ProgramOp::IfCompare || code == ProgramOp::IfCompareConstant ||
-        code == ProgramOp::IfCompareXConstant;
+        code == ProgramOp::IfCompareXConstant || code == ProgramOp::IfCompareArgumentConstant;
 }
 
 // The value of variable row at point i, as the program's Variable op gives it.
@@ -162,10 +178,12 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
 {
     // Each slot a row of values, one per point; the rows are moved rather
     // than copied where values leave the stack from below the top.
-    alignas(32) double storage[kStack][kPoints];
+    // The argument register of a body is a row of its own.
+    alignas(32) double storage[kStack + 1][kPoints];
     double* slots[kStack];
     for (int i = 0; i < kStack; ++i)
         slots[i] = storage[i];
+    double* argument = storage[kStack];
     int depth = 0;
     bool zeroDivisor = false;
     // Flags raised before belong to no point of this batch.
@@ -215,6 +233,59 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
         }
         case ProgramOp::CubeX:
             RoundedCubes(xs, n, slots[depth++]);
+            break;
+        case ProgramOp::KeepArgument:
+        case ProgramOp::RecordArgument:
+            for (int i = 0; i < n; ++i)
+                argument[i] = top[i];
+            break;
+        case ProgramOp::TakeArgument:
+            std::swap(argument, slots[--depth]);
+            break;
+        case ProgramOp::Argument: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = argument[i];
+            break;
+        }
+        case ProgramOp::SquareArgument: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = argument[i] * argument[i];
+            break;
+        }
+        case ProgramOp::CubeArgument:
+            RoundedCubes(argument, n, slots[depth++]);
+            break;
+        case ProgramOp::ZeroPlusArgument: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = 0.0 + argument[i];
+            break;
+        }
+        case ProgramOp::ZeroMinusArgument: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = 0.0 - argument[i];
+            break;
+        }
+        case ProgramOp::ConstantMultiplyArgument: {
+            double* t = slots[depth++];
+            for (int i = 0; i < n; ++i)
+                t[i] = op->m_value * argument[i];
+            break;
+        }
+        case ProgramOp::AddArgument:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] + argument[i];
+            break;
+        case ProgramOp::SubtractArgument:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] - argument[i];
+            break;
+        case ProgramOp::MultiplyArgument:
+            for (int i = 0; i < n; ++i)
+                top[i] = top[i] * argument[i];
             break;
         case ProgramOp::Negate:
             for (int i = 0; i < n; ++i)
@@ -311,7 +382,8 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
         case ProgramOp::If:
         case ProgramOp::IfCompare:
         case ProgramOp::IfCompareConstant:
-        case ProgramOp::IfCompareXConstant: {
+        case ProgramOp::IfCompareXConstant:
+        case ProgramOp::IfCompareArgumentConstant: {
             // The batch goes on where all its points go; where they part,
             // or the condition fails, they are made one by one.
             int holding = 0;
@@ -326,7 +398,9 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
                     holding += CompareReal(a[i], top[i], comparison);
                 depth -= 2;
             } else {
-                const double* a = op->m_code == ProgramOp::IfCompareConstant ? top : xs;
+                const double* a = op->m_code == ProgramOp::IfCompareConstant ? top
+                    : op->m_code == ProgramOp::IfCompareXConstant            ? xs
+                                                                             : argument;
                 for (int i = 0; i < n; ++i)
                     holding += CompareReal(a[i], op->m_value, comparison);
                 if (op->m_code == ProgramOp::IfCompareConstant)

@@ -577,6 +577,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
     const ProgramOp* program = compiled.m_program.data();
     const ProgramOp* op = program + start;
     CpxObj* inlineCaller = nullptr; // of the written-out call under way (no other can begin inside it)
+    Value argument{}; // of a quiet program: the argument of the body under way (KeepArgument)
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -653,6 +654,19 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_IfCompareXConstant,
                                            &&op_SquareRoot,
                                            &&op_AddConstantRecord,
+                                           &&op_KeepArgument,
+                                           &&op_RecordArgument,
+                                           &&op_TakeArgument,
+                                           &&op_Argument,
+                                           &&op_SquareArgument,
+                                           &&op_CubeArgument,
+                                           &&op_AddArgument,
+                                           &&op_SubtractArgument,
+                                           &&op_MultiplyArgument,
+                                           &&op_ZeroPlusArgument,
+                                           &&op_ZeroMinusArgument,
+                                           &&op_ConstantMultiplyArgument,
+                                           &&op_IfCompareArgumentConstant,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -757,18 +771,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(PowerConstant)
             tos = ConstantPower(tos, *op);
             KV_NEXT();
+            KV_CASE(SquareArgument)
+            KV_PUSH(argument);
+            goto square;
             KV_CASE(SquareX)
             MarkReadingVariable();
             KV_PUSH(Value(m_x));
             KV_FALLTHROUGH;
             KV_CASE(Square)
+        square:
             tos = SmallPower<true>(tos, *op);
             KV_NEXT();
+            KV_CASE(CubeArgument)
+            KV_PUSH(argument);
+            goto cube;
             KV_CASE(CubeX)
             MarkReadingVariable();
             KV_PUSH(Value(m_x));
             KV_FALLTHROUGH;
             KV_CASE(Cube)
+        cube:
             tos = SmallPower<false>(tos, *op);
             KV_NEXT();
             KV_CASE(Parallel)
@@ -1019,6 +1041,41 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(AddConstantRecord)
             tos = tos + Value(op->m_value);
             m_records[op->m_a] = tos;
+            KV_NEXT();
+            KV_CASE(RecordArgument)
+            m_records[op->m_a] = tos;
+            KV_FALLTHROUGH;
+            KV_CASE(KeepArgument)
+            argument = tos;
+            KV_NEXT();
+            KV_CASE(TakeArgument)
+            argument = tos;
+            tos = Load(--top);
+            KV_NEXT();
+            KV_CASE(Argument)
+            KV_PUSH(argument);
+            KV_NEXT();
+            KV_CASE(AddArgument)
+            tos = tos + argument;
+            KV_NEXT();
+            KV_CASE(SubtractArgument)
+            tos = tos - argument;
+            KV_NEXT();
+            KV_CASE(MultiplyArgument)
+            tos = tos * argument;
+            KV_NEXT();
+            KV_CASE(ZeroPlusArgument)
+            KV_PUSH(Value{} + argument);
+            KV_NEXT();
+            KV_CASE(ZeroMinusArgument)
+            KV_PUSH(Value{} - argument);
+            KV_NEXT();
+            KV_CASE(ConstantMultiplyArgument)
+            KV_PUSH(Value(op->m_value) * argument);
+            KV_NEXT();
+            KV_CASE(IfCompareArgumentConstant)
+            if (!Compare(argument, Value(op->m_value), static_cast<Comparison>(op->m_sub)))
+                op = ElseOf(program, *op);
             KV_NEXT();
             KV_CASE(QuietReturn)
             top -= op->m_c; // the arguments lie from top on, the value in tos

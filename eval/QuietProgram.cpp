@@ -47,7 +47,7 @@ bool Branch(const ProgramOp& op)
 {
     return op.m_code == ProgramOp::If || op.m_code == ProgramOp::IfCompare ||
         op.m_code == ProgramOp::IfCompareConstant || op.m_code == ProgramOp::IfCompareXConstant ||
-        op.m_code == ProgramOp::Jump;
+        op.m_code == ProgramOp::IfCompareArgumentConstant || op.m_code == ProgramOp::Jump;
 }
 
 // Whether op may stand in a quiet program, in the body of a written-out
@@ -119,6 +119,17 @@ constexpr WithX kWithX[] = {{ProgramOp::Square, ProgramOp::SquareX},
                             {ProgramOp::ZeroMinus, ProgramOp::ZeroMinusX},
                             {ProgramOp::IfCompareConstant, ProgramOp::IfCompareXConstant}};
 
+// The ops that take a body's kept argument with them (ProgramOp::Argument).
+constexpr WithX kWithArgument[] = {{ProgramOp::Square, ProgramOp::SquareArgument},
+                                   {ProgramOp::Cube, ProgramOp::CubeArgument},
+                                   {ProgramOp::Add, ProgramOp::AddArgument},
+                                   {ProgramOp::Subtract, ProgramOp::SubtractArgument},
+                                   {ProgramOp::Multiply, ProgramOp::MultiplyArgument},
+                                   {ProgramOp::ZeroPlus, ProgramOp::ZeroPlusArgument},
+                                   {ProgramOp::ZeroMinus, ProgramOp::ZeroMinusArgument},
+                                   {ProgramOp::ConstantMultiply, ProgramOp::ConstantMultiplyArgument},
+                                   {ProgramOp::IfCompareConstant, ProgramOp::IfCompareArgumentConstant}};
+
 // Whether op reads a variable (and gives the entry it runs on flag 4).
 bool ReadingVariable(const ProgramOp& op)
 {
@@ -170,15 +181,13 @@ public:
             m_ops.back() = op;
             return;
         }
-        if (!landing && BackIs(ProgramOp::VariableX)) {
-            for (const WithX& pair : kWithX) {
-                if (pair.plain == op.m_code) {
-                    op.m_code = pair.withX;
-                    m_ops.back() = op;
-                    return;
-                }
-            }
+        if (!landing && !m_complex && op.m_code == ProgramOp::Square && BackIs(ProgramOp::ZeroPlusArgument)) {
+            op.m_code = ProgramOp::SquareArgument; // a real argument: as for ZeroPlus above
+            m_ops.back() = op;
+            return;
         }
+        if (!landing && (Join(op, ProgramOp::VariableX, kWithX) || Join(op, ProgramOp::Argument, kWithArgument)))
+            return;
         Push(op, landing);
     }
     /// op of a body: the variable it reads pushed without flag 4 (noted
@@ -201,6 +210,22 @@ public:
 
 private:
     bool BackIs(ProgramOp::Code code) const { return !m_ops.empty() && m_ops.back().m_code == code; }
+    /// Where the op on top pushes what op then takes (code) and pairs have
+    /// one op for both: that op in its place.
+    template <size_t kCount>
+    bool Join(ProgramOp op, ProgramOp::Code code, const WithX (&pairs)[kCount])
+    {
+        if (!BackIs(code))
+            return false;
+        for (const WithX& pair : pairs) {
+            if (pair.plain == op.m_code) {
+                op.m_code = pair.withX;
+                m_ops.back() = op;
+                return true;
+            }
+        }
+        return false;
+    }
     std::vector<ProgramOp>& m_ops;
     std::vector<bool> m_landing;
     bool m_complex;
@@ -335,6 +360,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     // (the end of a body that computes in place, where a branch of the
     // body ends): the next op made stands where it lands.
     bool carried = false;
+    bool keptArgument = false; // in a body whose argument went to the argument register
     for (size_t i = 0; i < end; ++i) {
         const ProgramOp& op = program[i];
         newAt[i] = out.Size();
@@ -366,11 +392,34 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                     carried = false;
                 }
                 ++i; // past the parameter
+            } else if (op.m_c == 1) {
+                // One argument read more than once (or not at all): the
+                // body reads it from the argument register, its value
+                // takes the argument's place. A reading first thing stays
+                // where the argument lies.
+                inPlace[back] = true;
+                keptArgument = true;
+                const bool first = program[i + 1].m_code == ProgramOp::ParameterAt && !landing[i + 1];
+                ProgramOp keep;
+                keep.m_code = first ? ProgramOp::KeepArgument : ProgramOp::TakeArgument;
+                bool keepLands = lands;
+                if (recordAt[back] >= 0 && first) {
+                    keep.m_code = ProgramOp::RecordArgument;
+                    keep.m_a = recordAt[back];
+                } else if (recordAt[back] >= 0) {
+                    out.PushRecord(RecordOp(recordAt[back]), lands);
+                    keepLands = false;
+                }
+                out.Push(keep, keepLands);
+                carried = false;
+                if (first)
+                    ++i; // past the parameter
             }
             continue;
         }
         if (op.m_code == ProgramOp::InlineReturn) {
             inBody = false;
+            keptArgument = false;
             if (inPlace[i]) {
                 if (recordAt[i] >= 0)
                     out.PushRecord(RecordOp(recordAt[i] + 1), lands);
@@ -391,10 +440,15 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             }
             continue;
         }
-        if (inBody && ReadingVariable(op))
+        if (keptArgument && op.m_code == ProgramOp::ParameterAt) {
+            ProgramOp argument;
+            argument.m_code = ProgramOp::Argument;
+            out.Append(argument, lands);
+        } else if (inBody && ReadingVariable(op)) {
             out.AppendInBody(op, lands, bodyCall);
-        else
+        } else {
             out.Append(op, lands);
+        }
     }
     newAt[end] = out.Size();
     out.Push(program[end], landing[end] || carried);
