@@ -76,6 +76,8 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::Subtract:
     case ProgramOp::Multiply:
     case ProgramOp::Divide:
+    case ProgramOp::AddZeroPlus:
+    case ProgramOp::SubtractZeroPlus:
         taken = 2;
         return true;
     case ProgramOp::ParameterAt:
@@ -183,7 +185,7 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
     double* slots[kStack];
     for (int i = 0; i < kStack; ++i)
         slots[i] = storage[i];
-    double* argument = storage[kStack];
+    double* const argument = storage[kStack];
     int depth = 0;
     bool zeroDivisor = false;
     // Flags raised before belong to no point of this batch.
@@ -236,11 +238,11 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
             break;
         case ProgramOp::KeepArgument:
         case ProgramOp::RecordArgument:
+        case ProgramOp::TakeArgument:
             for (int i = 0; i < n; ++i)
                 argument[i] = top[i];
-            break;
-        case ProgramOp::TakeArgument:
-            std::swap(argument, slots[--depth]);
+            if (op->m_code == ProgramOp::TakeArgument)
+                --depth;
             break;
         case ProgramOp::Argument: {
             double* t = slots[depth++];
@@ -416,7 +418,9 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
         case ProgramOp::Add:
         case ProgramOp::Subtract:
         case ProgramOp::Multiply:
-        case ProgramOp::Divide: {
+        case ProgramOp::Divide:
+        case ProgramOp::AddZeroPlus:
+        case ProgramOp::SubtractZeroPlus: {
             double* a = slots[depth - 2];
             const double* b = top;
             --depth;
@@ -426,6 +430,12 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
             } else if (op->m_code == ProgramOp::Subtract) {
                 for (int i = 0; i < n; ++i)
                     a[i] = a[i] - b[i];
+            } else if (op->m_code == ProgramOp::AddZeroPlus) {
+                for (int i = 0; i < n; ++i)
+                    a[i] = 0.0 + (a[i] + b[i]);
+            } else if (op->m_code == ProgramOp::SubtractZeroPlus) {
+                for (int i = 0; i < n; ++i)
+                    a[i] = 0.0 + (a[i] - b[i]);
             } else if (op->m_code == ProgramOp::Multiply) {
                 for (int i = 0; i < n; ++i)
                     a[i] = a[i] * b[i];

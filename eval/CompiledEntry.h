@@ -171,6 +171,10 @@ struct ProgramOp {
         ZeroMinusArgument, ///< push 0 - argument
         ConstantMultiplyArgument, ///< push m_value * argument
         IfCompareArgumentConstant, ///< IfCompareConstant of the argument
+        /// Only in a quiet program: 0 + (a + b), 0 + (a - b) (Add or
+        /// Subtract, then ZeroPlus).
+        AddZeroPlus,
+        SubtractZeroPlus,
         End, ///< the last op of every program: its value is on top of the stack
     };
     /// Of a PowerConstant op whose exponent is a whole number that

@@ -39,8 +39,10 @@
 // 3. The quiet program (CompiledEntry::m_quiet, QuietProgram.cpp): where
 //    the form has one, it is not paused after a failure and the last calls
 //    of its entries still hold (QuietCallsHold), it runs with the calls
-//    written out on the caller's values; EndQuietCalls then leaves what the
-//    calls leave. A failure or a decline shows nothing: road 4 follows.
+//    written out on the caller's values (a body's one argument where it
+//    lies, or in the run's argument register where the body reads it more
+//    than once); EndQuietCalls then leaves what the calls leave. A
+//    failure or a decline shows nothing: road 4 follows.
 // 4. The compiled program (RunProgram below), the calls of other entries
 //    made on frames of its loop or written out (InlineCall); a text still
 //    to be rewritten throws RestartReading, and road 5 follows.
@@ -667,6 +669,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_ZeroMinusArgument,
                                            &&op_ConstantMultiplyArgument,
                                            &&op_IfCompareArgumentConstant,
+                                           &&op_AddZeroPlus,
+                                           &&op_SubtractZeroPlus,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -731,6 +735,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_NEXT();
             KV_CASE(Multiply)
             tos = Load(--top) * tos;
+            KV_NEXT();
+            KV_CASE(AddZeroPlus)
+            tos = Value{} + (Load(--top) + tos);
+            KV_NEXT();
+            KV_CASE(SubtractZeroPlus)
+            tos = Value{} + (Load(--top) - tos);
             KV_NEXT();
             KV_CASE(AddConstant)
             tos = tos + Value(op->m_value);

@@ -119,6 +119,10 @@ constexpr WithX kWithX[] = {{ProgramOp::Square, ProgramOp::SquareX},
                             {ProgramOp::ZeroMinus, ProgramOp::ZeroMinusX},
                             {ProgramOp::IfCompareConstant, ProgramOp::IfCompareXConstant}};
 
+// The ops that take the ZeroPlus after them with them.
+constexpr WithX kThenZeroPlus[] = {{ProgramOp::Add, ProgramOp::AddZeroPlus},
+                                   {ProgramOp::Subtract, ProgramOp::SubtractZeroPlus}};
+
 // The ops that take a body's kept argument with them (ProgramOp::Argument).
 constexpr WithX kWithArgument[] = {{ProgramOp::Square, ProgramOp::SquareArgument},
                                    {ProgramOp::Cube, ProgramOp::CubeArgument},
@@ -171,6 +175,12 @@ public:
         // (0 + a)^2 is a^2 for every real a; a complex square keeps the
         // sign of a zero part, and so only where a is x (its imaginary
         // part +0, and the sign of a real zero squared away).
+        if (!landing && !m_complex && op.m_code == ProgramOp::Square) {
+            // As below, where the sum or difference took its ZeroPlus with it.
+            for (const WithX& pair : kThenZeroPlus)
+                if (BackIs(pair.withX))
+                    m_ops.back().m_code = pair.plain;
+        }
         if (!landing && op.m_code == ProgramOp::Square && BackIs(ProgramOp::ZeroPlus) && !m_landing.back() &&
             (!m_complex || (m_ops.size() >= 2 && m_ops[m_ops.size() - 2].m_code == ProgramOp::VariableX))) {
             m_ops.pop_back();
@@ -188,6 +198,14 @@ public:
         }
         if (!landing && (Join(op, ProgramOp::VariableX, kWithX) || Join(op, ProgramOp::Argument, kWithArgument)))
             return;
+        if (!landing && op.m_code == ProgramOp::ZeroPlus) {
+            for (const WithX& pair : kThenZeroPlus) {
+                if (BackIs(pair.plain)) {
+                    m_ops.back().m_code = pair.withX;
+                    return;
+                }
+            }
+        }
         Push(op, landing);
     }
     /// op of a body: the variable it reads pushed without flag 4 (noted

@@ -1151,10 +1151,10 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
          {u"[f]", u"", u"[g](X)+[h](X, 2)*[k](X)-[h](Y, HI)+[k](X+1)"}},
         {{u"[g]", u"(t)", u"IF([t]>2, X*[t], [t])"}, {u"[f]", u"", u"[g](X)+[g](3-X)"}},
         // An argument read more than once, in every op that takes it with
-        // it (parting at 1, failing at 2).
-        {{u"[g]", u"(t)", u"X-[t]^2+[t]*[t]-[t]+(-[t])*2.5*[t]+IF([t]>1, [t]^3, ([t])^2)"},
+        // it (parting at 1, failing at 2 in the first, never in the second).
+        {{u"[g]", u"(t)", u"3-[t]^2+[t]*[t]-[t]+(-[t])*2.5*[t]+IF([t]>1, [t]^3, ([t])^2)-1/([t]-2)"},
          {u"[f]", u"", u"[g](X)+[g](X-0.5)"}},
-        {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]-2)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)+[g](X)"}},
+        {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]^2+1)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)+[g](X)"}},
     };
     std::vector<double> xs;
     std::vector<Cpx> ys;
