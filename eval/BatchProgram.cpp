@@ -130,6 +130,87 @@ inline double VariableAt(int row, const Inputs& in, int i)
     }
 }
 
+// The ops of quiet programs that join two or more ops of the program they
+// were made of (a body's argument kept in its row of its own), out of Run's
+// loop, which the programs without them run.
+// Gives the depth after op.
+[[gnu::noinline]] int JoinedOp(const ProgramOp& op, double** slots, int depth, double* argument, int n)
+{
+    double* top = depth > 0 ? slots[depth - 1] : nullptr;
+    switch (op.m_code) {
+    case ProgramOp::KeepArgument:
+    case ProgramOp::RecordArgument:
+    case ProgramOp::TakeArgument:
+        for (int i = 0; i < n; ++i)
+            argument[i] = top[i];
+        if (op.m_code == ProgramOp::TakeArgument)
+            --depth;
+        break;
+    case ProgramOp::Argument: {
+        double* t = slots[depth++];
+        for (int i = 0; i < n; ++i)
+            t[i] = argument[i];
+        break;
+    }
+    case ProgramOp::SquareArgument: {
+        double* t = slots[depth++];
+        for (int i = 0; i < n; ++i)
+            t[i] = argument[i] * argument[i];
+        break;
+    }
+    case ProgramOp::CubeArgument:
+        RoundedCubes(argument, n, slots[depth++]);
+        break;
+    case ProgramOp::ZeroPlusArgument: {
+        double* t = slots[depth++];
+        for (int i = 0; i < n; ++i)
+            t[i] = 0.0 + argument[i];
+        break;
+    }
+    case ProgramOp::ZeroMinusArgument: {
+        double* t = slots[depth++];
+        for (int i = 0; i < n; ++i)
+            t[i] = 0.0 - argument[i];
+        break;
+    }
+    case ProgramOp::ConstantMultiplyArgument: {
+        double* t = slots[depth++];
+        for (int i = 0; i < n; ++i)
+            t[i] = op.m_value * argument[i];
+        break;
+    }
+    case ProgramOp::AddArgument:
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] + argument[i];
+        break;
+    case ProgramOp::SubtractArgument:
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] - argument[i];
+        break;
+    case ProgramOp::MultiplyArgument:
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] * argument[i];
+        break;
+    case ProgramOp::AddZeroPlus:
+    case ProgramOp::SubtractZeroPlus: {
+        double* a = slots[depth - 2];
+        const double* b = top;
+        --depth;
+        if (op.m_code == ProgramOp::AddZeroPlus) {
+            for (int i = 0; i < n; ++i)
+                a[i] = 0.0 + (a[i] + b[i]);
+        } else {
+            for (int i = 0; i < n; ++i)
+                a[i] = 0.0 + (a[i] - b[i]);
+        }
+        break;
+    }
+    default:
+        break; // not reached: Run hands only these ops here
+    }
+    return depth;
+}
+
 } // namespace
 
 bool Runs(const std::vector<ProgramOp>& program)
@@ -239,55 +320,18 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
         case ProgramOp::KeepArgument:
         case ProgramOp::RecordArgument:
         case ProgramOp::TakeArgument:
-            for (int i = 0; i < n; ++i)
-                argument[i] = top[i];
-            if (op->m_code == ProgramOp::TakeArgument)
-                --depth;
-            break;
-        case ProgramOp::Argument: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = argument[i];
-            break;
-        }
-        case ProgramOp::SquareArgument: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = argument[i] * argument[i];
-            break;
-        }
+        case ProgramOp::Argument:
+        case ProgramOp::SquareArgument:
         case ProgramOp::CubeArgument:
-            RoundedCubes(argument, n, slots[depth++]);
-            break;
-        case ProgramOp::ZeroPlusArgument: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = 0.0 + argument[i];
-            break;
-        }
-        case ProgramOp::ZeroMinusArgument: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = 0.0 - argument[i];
-            break;
-        }
-        case ProgramOp::ConstantMultiplyArgument: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = op->m_value * argument[i];
-            break;
-        }
+        case ProgramOp::ZeroPlusArgument:
+        case ProgramOp::ZeroMinusArgument:
+        case ProgramOp::ConstantMultiplyArgument:
         case ProgramOp::AddArgument:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] + argument[i];
-            break;
         case ProgramOp::SubtractArgument:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] - argument[i];
-            break;
         case ProgramOp::MultiplyArgument:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] * argument[i];
+        case ProgramOp::AddZeroPlus:
+        case ProgramOp::SubtractZeroPlus:
+            depth = JoinedOp(*op, slots, depth, argument, n);
             break;
         case ProgramOp::Negate:
             for (int i = 0; i < n; ++i)
@@ -418,9 +462,7 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
         case ProgramOp::Add:
         case ProgramOp::Subtract:
         case ProgramOp::Multiply:
-        case ProgramOp::Divide:
-        case ProgramOp::AddZeroPlus:
-        case ProgramOp::SubtractZeroPlus: {
+        case ProgramOp::Divide: {
             double* a = slots[depth - 2];
             const double* b = top;
             --depth;
@@ -430,12 +472,7 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
             } else if (op->m_code == ProgramOp::Subtract) {
                 for (int i = 0; i < n; ++i)
                     a[i] = a[i] - b[i];
-            } else if (op->m_code == ProgramOp::AddZeroPlus) {
-                for (int i = 0; i < n; ++i)
-                    a[i] = 0.0 + (a[i] + b[i]);
-            } else if (op->m_code == ProgramOp::SubtractZeroPlus) {
-                for (int i = 0; i < n; ++i)
-                    a[i] = 0.0 + (a[i] - b[i]);
+
             } else if (op->m_code == ProgramOp::Multiply) {
                 for (int i = 0; i < n; ++i)
                     a[i] = a[i] * b[i];

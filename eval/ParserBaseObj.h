@@ -632,6 +632,10 @@ private:
     static void CopyRecords(Cpx* slot, const Value* records, int count);
     /// The values a quiet program keeps for EndQuietCalls (ProgramOp::Record).
     Value m_records[CompiledEntry::kQuietRecords];
+    /// Of a quiet run: the argument of the body under way where the body
+    /// reads it more than once (ProgramOp::KeepArgument). A member, not a
+    /// local of the run's loop, where it would hold a register in every op.
+    Value m_argument{};
     /// Of a quiet program that branches: the calls made (bits of its
     /// QuietCalls), how many, and those that read a variable.
     uint32_t m_quietCalled = 0;

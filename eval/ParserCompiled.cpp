@@ -579,7 +579,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
     const ProgramOp* program = compiled.m_program.data();
     const ProgramOp* op = program + start;
     CpxObj* inlineCaller = nullptr; // of the written-out call under way (no other can begin inside it)
-    Value argument{}; // of a quiet program: the argument of the body under way (KeepArgument)
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
     // switch in a loop elsewhere. The table follows the order of the codes
@@ -736,12 +735,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(Multiply)
             tos = Load(--top) * tos;
             KV_NEXT();
-            KV_CASE(AddZeroPlus)
-            tos = Value{} + (Load(--top) + tos);
-            KV_NEXT();
-            KV_CASE(SubtractZeroPlus)
-            tos = Value{} + (Load(--top) - tos);
-            KV_NEXT();
             KV_CASE(AddConstant)
             tos = tos + Value(op->m_value);
             KV_NEXT();
@@ -781,9 +774,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(PowerConstant)
             tos = ConstantPower(tos, *op);
             KV_NEXT();
-            KV_CASE(SquareArgument)
-            KV_PUSH(argument);
-            goto square;
             KV_CASE(SquareX)
             MarkReadingVariable();
             KV_PUSH(Value(m_x));
@@ -792,9 +782,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
         square:
             tos = SmallPower<true>(tos, *op);
             KV_NEXT();
-            KV_CASE(CubeArgument)
-            KV_PUSH(argument);
-            goto cube;
             KV_CASE(CubeX)
             MarkReadingVariable();
             KV_PUSH(Value(m_x));
@@ -1052,41 +1039,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             tos = tos + Value(op->m_value);
             m_records[op->m_a] = tos;
             KV_NEXT();
-            KV_CASE(RecordArgument)
-            m_records[op->m_a] = tos;
-            KV_FALLTHROUGH;
-            KV_CASE(KeepArgument)
-            argument = tos;
-            KV_NEXT();
-            KV_CASE(TakeArgument)
-            argument = tos;
-            tos = Load(--top);
-            KV_NEXT();
-            KV_CASE(Argument)
-            KV_PUSH(argument);
-            KV_NEXT();
-            KV_CASE(AddArgument)
-            tos = tos + argument;
-            KV_NEXT();
-            KV_CASE(SubtractArgument)
-            tos = tos - argument;
-            KV_NEXT();
-            KV_CASE(MultiplyArgument)
-            tos = tos * argument;
-            KV_NEXT();
-            KV_CASE(ZeroPlusArgument)
-            KV_PUSH(Value{} + argument);
-            KV_NEXT();
-            KV_CASE(ZeroMinusArgument)
-            KV_PUSH(Value{} - argument);
-            KV_NEXT();
-            KV_CASE(ConstantMultiplyArgument)
-            KV_PUSH(Value(op->m_value) * argument);
-            KV_NEXT();
-            KV_CASE(IfCompareArgumentConstant)
-            if (!Compare(argument, Value(op->m_value), static_cast<Comparison>(op->m_sub)))
-                op = ElseOf(program, *op);
-            KV_NEXT();
             KV_CASE(QuietReturn)
             top -= op->m_c; // the arguments lie from top on, the value in tos
             if (op->m_a >= 0) {
@@ -1109,6 +1061,55 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             // call of a quiet program writes nothing there).
             m_pos = op->m_a;
             KV_PUSH(op->m_c == 0 ? tos : Load(top - op->m_c));
+            KV_NEXT();
+            // The ops of quiet programs that join two or more ops of
+            // the program they were made of.
+            KV_CASE(AddZeroPlus)
+            tos = Value{} + (Load(--top) + tos);
+            KV_NEXT();
+            KV_CASE(SubtractZeroPlus)
+            tos = Value{} + (Load(--top) - tos);
+            KV_NEXT();
+            KV_CASE(SquareArgument)
+            KV_PUSH(m_argument);
+            goto square;
+            KV_CASE(CubeArgument)
+            KV_PUSH(m_argument);
+            goto cube;
+            KV_CASE(RecordArgument)
+            m_records[op->m_a] = tos;
+            KV_FALLTHROUGH;
+            KV_CASE(KeepArgument)
+            m_argument = tos;
+            KV_NEXT();
+            KV_CASE(TakeArgument)
+            m_argument = tos;
+            tos = Load(--top);
+            KV_NEXT();
+            KV_CASE(Argument)
+            KV_PUSH(m_argument);
+            KV_NEXT();
+            KV_CASE(AddArgument)
+            tos = tos + m_argument;
+            KV_NEXT();
+            KV_CASE(SubtractArgument)
+            tos = tos - m_argument;
+            KV_NEXT();
+            KV_CASE(MultiplyArgument)
+            tos = tos * m_argument;
+            KV_NEXT();
+            KV_CASE(ZeroPlusArgument)
+            KV_PUSH(Value{} + m_argument);
+            KV_NEXT();
+            KV_CASE(ZeroMinusArgument)
+            KV_PUSH(Value{} - m_argument);
+            KV_NEXT();
+            KV_CASE(ConstantMultiplyArgument)
+            KV_PUSH(Value(op->m_value) * m_argument);
+            KV_NEXT();
+            KV_CASE(IfCompareArgumentConstant)
+            if (!Compare(m_argument, Value(op->m_value), static_cast<Comparison>(op->m_sub)))
+                op = ElseOf(program, *op);
             KV_NEXT();
             KV_CASE(End)
             {

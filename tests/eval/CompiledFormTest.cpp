@@ -499,7 +499,7 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
         // op that takes it with it: failing in the caller between the calls
         // and in the body after the argument was read (at 2), the argument
         // itself a branch whose ways meet at the call; negative zeros.
-        {{u"[g]", u"(t)", u"X-[t]^2+[t]*[t]-[t]+(-[t])*2.5*[t]+IF([t]>1, [t]^3, ([t])^2)"},
+        {{u"[g]", u"(t)", u"3-[t]^2+[t]*[t]-[t]+(-[t])*2.5*[t]+IF([t]>1, [t]^3, ([t])^2)"},
          {u"[f]", u"", u"[g](X)/(X-3)+[g](IF(X>1, X, 2))"}},
         {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]-2)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)-[g](0*-1)+[g](X)"}},
         {{u"[g]", u"(t)", u"5-X"}, {u"[f]", u"", u"[g](X)*[g](1/(X-1))"}}, // an argument never read
