@@ -130,6 +130,50 @@ inline double VariableAt(int row, const Inputs& in, int i)
     }
 }
 
+// What an op that pushes the value of row (x, or a body's argument) and
+// then does op plain with it (ZeroPlus, ZeroMinus, Square, Cube; any other
+// code: nothing) puts in t at each point.
+[[gnu::always_inline]] inline void PushOf(ProgramOp::Code plain, const double* row, double* t, int n)
+{
+    switch (plain) {
+    case ProgramOp::ZeroPlus:
+        for (int i = 0; i < n; ++i)
+            t[i] = 0.0 + row[i];
+        break;
+    case ProgramOp::ZeroMinus:
+        for (int i = 0; i < n; ++i)
+            t[i] = 0.0 - row[i];
+        break;
+    case ProgramOp::Square:
+        for (int i = 0; i < n; ++i)
+            t[i] = row[i] * row[i];
+        break;
+    case ProgramOp::Cube:
+        RoundedCubes(row, n, t);
+        break;
+    default:
+        for (int i = 0; i < n; ++i)
+            t[i] = row[i];
+        break;
+    }
+}
+
+// The same for an op that takes the value on top with row (Add, Subtract,
+// Multiply: top op row).
+[[gnu::always_inline]] inline void TakeOf(ProgramOp::Code plain, const double* row, double* top, int n)
+{
+    if (plain == ProgramOp::Add) {
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] + row[i];
+    } else if (plain == ProgramOp::Subtract) {
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] - row[i];
+    } else {
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] * row[i];
+    }
+}
+
 // The ops of quiet programs that join two or more ops of the program they
 // were made of (a body's argument kept in its row of its own), out of Run's
 // loop, which the programs without them run.
@@ -146,33 +190,21 @@ inline double VariableAt(int row, const Inputs& in, int i)
         if (op.m_code == ProgramOp::TakeArgument)
             --depth;
         break;
-    case ProgramOp::Argument: {
-        double* t = slots[depth++];
-        for (int i = 0; i < n; ++i)
-            t[i] = argument[i];
+    case ProgramOp::Argument:
+        PushOf(ProgramOp::Argument, argument, slots[depth++], n);
         break;
-    }
-    case ProgramOp::SquareArgument: {
-        double* t = slots[depth++];
-        for (int i = 0; i < n; ++i)
-            t[i] = argument[i] * argument[i];
+    case ProgramOp::SquareArgument:
+        PushOf(ProgramOp::Square, argument, slots[depth++], n);
         break;
-    }
     case ProgramOp::CubeArgument:
-        RoundedCubes(argument, n, slots[depth++]);
+        PushOf(ProgramOp::Cube, argument, slots[depth++], n);
         break;
-    case ProgramOp::ZeroPlusArgument: {
-        double* t = slots[depth++];
-        for (int i = 0; i < n; ++i)
-            t[i] = 0.0 + argument[i];
+    case ProgramOp::ZeroPlusArgument:
+        PushOf(ProgramOp::ZeroPlus, argument, slots[depth++], n);
         break;
-    }
-    case ProgramOp::ZeroMinusArgument: {
-        double* t = slots[depth++];
-        for (int i = 0; i < n; ++i)
-            t[i] = 0.0 - argument[i];
+    case ProgramOp::ZeroMinusArgument:
+        PushOf(ProgramOp::ZeroMinus, argument, slots[depth++], n);
         break;
-    }
     case ProgramOp::ConstantMultiplyArgument: {
         double* t = slots[depth++];
         for (int i = 0; i < n; ++i)
@@ -180,16 +212,13 @@ inline double VariableAt(int row, const Inputs& in, int i)
         break;
     }
     case ProgramOp::AddArgument:
-        for (int i = 0; i < n; ++i)
-            top[i] = top[i] + argument[i];
+        TakeOf(ProgramOp::Add, argument, top, n);
         break;
     case ProgramOp::SubtractArgument:
-        for (int i = 0; i < n; ++i)
-            top[i] = top[i] - argument[i];
+        TakeOf(ProgramOp::Subtract, argument, top, n);
         break;
     case ProgramOp::MultiplyArgument:
-        for (int i = 0; i < n; ++i)
-            top[i] = top[i] * argument[i];
+        TakeOf(ProgramOp::Multiply, argument, top, n);
         break;
     case ProgramOp::AddZeroPlus:
     case ProgramOp::SubtractZeroPlus: {
@@ -257,7 +286,7 @@ bool Runs(const std::vector<ProgramOp>& program)
     return false;
 }
 
-bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, double* out)
+[[gnu::aligned(64)]] bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, double* out)
 {
     // Each slot a row of values, one per point; the rows are moved rather
     // than copied where values leave the stack from below the top.
@@ -290,32 +319,20 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
                 t[i] = VariableAt(op->m_sub, in, i);
             break;
         }
-        case ProgramOp::VariableX: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = xs[i];
+        case ProgramOp::VariableX:
+            PushOf(ProgramOp::VariableX, xs, slots[depth++], n);
             break;
-        }
-        case ProgramOp::ZeroPlusX: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = 0.0 + xs[i];
+        case ProgramOp::ZeroPlusX:
+            PushOf(ProgramOp::ZeroPlus, xs, slots[depth++], n);
             break;
-        }
-        case ProgramOp::ZeroMinusX: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = 0.0 - xs[i];
+        case ProgramOp::ZeroMinusX:
+            PushOf(ProgramOp::ZeroMinus, xs, slots[depth++], n);
             break;
-        }
-        case ProgramOp::SquareX: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = xs[i] * xs[i];
+        case ProgramOp::SquareX:
+            PushOf(ProgramOp::Square, xs, slots[depth++], n);
             break;
-        }
         case ProgramOp::CubeX:
-            RoundedCubes(xs, n, slots[depth++]);
+            PushOf(ProgramOp::Cube, xs, slots[depth++], n);
             break;
         case ProgramOp::KeepArgument:
         case ProgramOp::RecordArgument:
@@ -373,16 +390,13 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
             }
             break;
         case ProgramOp::AddX:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] + xs[i];
+            TakeOf(ProgramOp::Add, xs, top, n);
             break;
         case ProgramOp::SubtractX:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] - xs[i];
+            TakeOf(ProgramOp::Subtract, xs, top, n);
             break;
         case ProgramOp::MultiplyX:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] * xs[i];
+            TakeOf(ProgramOp::Multiply, xs, top, n);
             break;
         case ProgramOp::Square:
             for (int i = 0; i < n; ++i)

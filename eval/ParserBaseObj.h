@@ -428,7 +428,8 @@ private:
     /// compute another entry run its program in the loop, on a frame of
     /// frames.
     template <bool kFrames>
-    Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity, CallFrames* frames);
+    [[gnu::aligned(64)]] Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity,
+                                          CallFrames* frames);
     /// The Label op at op of form, its arguments on the stack right above
     /// top: its value put right above top, or a frame begun on frames and
     /// the called form returned (its program runs next).

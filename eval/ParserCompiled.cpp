@@ -735,6 +735,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(Multiply)
             tos = Load(--top) * tos;
             KV_NEXT();
+            KV_CASE(AddZeroPlus)
+            tos = Value{} + (Load(--top) + tos);
+            KV_NEXT();
+            KV_CASE(SubtractZeroPlus)
+            tos = Value{} + (Load(--top) - tos);
+            KV_NEXT();
             KV_CASE(AddConstant)
             tos = tos + Value(op->m_value);
             KV_NEXT();
@@ -774,6 +780,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(PowerConstant)
             tos = ConstantPower(tos, *op);
             KV_NEXT();
+            KV_CASE(SquareArgument)
+            KV_PUSH(m_argument);
+            goto square;
             KV_CASE(SquareX)
             MarkReadingVariable();
             KV_PUSH(Value(m_x));
@@ -782,6 +791,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
         square:
             tos = SmallPower<true>(tos, *op);
             KV_NEXT();
+            KV_CASE(CubeArgument)
+            KV_PUSH(m_argument);
+            goto cube;
             KV_CASE(CubeX)
             MarkReadingVariable();
             KV_PUSH(Value(m_x));
@@ -1039,43 +1051,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             tos = tos + Value(op->m_value);
             m_records[op->m_a] = tos;
             KV_NEXT();
-            KV_CASE(QuietReturn)
-            top -= op->m_c; // the arguments lie from top on, the value in tos
-            if (op->m_a >= 0) {
-                Value* records = m_records + op->m_a;
-                for (int i = 0; i < op->m_c; ++i)
-                    records[i] = Load(top + i);
-                records[op->m_c] = tos;
-            }
-            if (op->m_b > 0) {
-                m_quietCalled |= 1u << (op->m_b - 1);
-                ++m_quietCallsMade;
-            }
-            KV_NEXT();
-            KV_CASE(QuietHold)
-            if (!QuietTargetHolds(form->m_loud->m_inlineTargets[static_cast<size_t>(op->m_a)]))
-                throw QuietDeclined();
-            KV_NEXT();
-            KV_CASE(ParameterAt)
-            // The argument on top may not be written to the stack yet (the
-            // call of a quiet program writes nothing there).
-            m_pos = op->m_a;
-            KV_PUSH(op->m_c == 0 ? tos : Load(top - op->m_c));
-            KV_NEXT();
-            // The ops of quiet programs that join two or more ops of
-            // the program they were made of.
-            KV_CASE(AddZeroPlus)
-            tos = Value{} + (Load(--top) + tos);
-            KV_NEXT();
-            KV_CASE(SubtractZeroPlus)
-            tos = Value{} + (Load(--top) - tos);
-            KV_NEXT();
-            KV_CASE(SquareArgument)
-            KV_PUSH(m_argument);
-            goto square;
-            KV_CASE(CubeArgument)
-            KV_PUSH(m_argument);
-            goto cube;
             KV_CASE(RecordArgument)
             m_records[op->m_a] = tos;
             KV_FALLTHROUGH;
@@ -1110,6 +1085,29 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(IfCompareArgumentConstant)
             if (!Compare(m_argument, Value(op->m_value), static_cast<Comparison>(op->m_sub)))
                 op = ElseOf(program, *op);
+            KV_NEXT();
+            KV_CASE(QuietReturn)
+            top -= op->m_c; // the arguments lie from top on, the value in tos
+            if (op->m_a >= 0) {
+                Value* records = m_records + op->m_a;
+                for (int i = 0; i < op->m_c; ++i)
+                    records[i] = Load(top + i);
+                records[op->m_c] = tos;
+            }
+            if (op->m_b > 0) {
+                m_quietCalled |= 1u << (op->m_b - 1);
+                ++m_quietCallsMade;
+            }
+            KV_NEXT();
+            KV_CASE(QuietHold)
+            if (!QuietTargetHolds(form->m_loud->m_inlineTargets[static_cast<size_t>(op->m_a)]))
+                throw QuietDeclined();
+            KV_NEXT();
+            KV_CASE(ParameterAt)
+            // The argument on top may not be written to the stack yet (the
+            // call of a quiet program writes nothing there).
+            m_pos = op->m_a;
+            KV_PUSH(op->m_c == 0 ? tos : Load(top - op->m_c));
             KV_NEXT();
             KV_CASE(End)
             {
