@@ -30,6 +30,12 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::ZeroMinusX:
     case ProgramOp::SquareX:
     case ProgramOp::CubeX:
+    case ProgramOp::Argument:
+    case ProgramOp::SquareArgument:
+    case ProgramOp::CubeArgument:
+    case ProgramOp::ZeroPlusArgument:
+    case ProgramOp::ZeroMinusArgument:
+    case ProgramOp::ConstantMultiplyArgument:
     case ProgramOp::Restart: // its branch, where the batch goes there, is made one by one
         return true;
     case ProgramOp::Negate:
@@ -51,7 +57,16 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::Call:
     case ProgramOp::Record:
     case ProgramOp::AddConstantRecord:
+    case ProgramOp::KeepArgument:
+    case ProgramOp::RecordArgument:
+    case ProgramOp::AddArgument:
+    case ProgramOp::SubtractArgument:
+    case ProgramOp::MultiplyArgument:
         taken = 1;
+        return true;
+    case ProgramOp::TakeArgument:
+        taken = 1;
+        put = 0;
         return true;
     case ProgramOp::Row:
         // The magnitude of a real argument: what Compute gives, without effect.
@@ -61,6 +76,8 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::Subtract:
     case ProgramOp::Multiply:
     case ProgramOp::Divide:
+    case ProgramOp::AddZeroPlus:
+    case ProgramOp::SubtractZeroPlus:
         taken = 2;
         return true;
     case ProgramOp::ParameterAt:
@@ -68,6 +85,7 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
         put = op.m_c + 2;
         return true;
     case ProgramOp::IfCompareXConstant:
+    case ProgramOp::IfCompareArgumentConstant:
     case ProgramOp::Jump:
     case ProgramOp::RaiseAt:
         put = 0;
@@ -94,7 +112,7 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
 bool IsBranch(ProgramOp::Code code)
 {
     return code == ProgramOp::If || code == ProgramOp::IfCompare || code == ProgramOp::IfCompareConstant ||
-        code == ProgramOp::IfCompareXConstant;
+        code == ProgramOp::IfCompareXConstant || code == ProgramOp::IfCompareArgumentConstant;
 }
 
 // The value of variable row at point i, as the program's Variable op gives it.
@@ -110,6 +128,116 @@ inline double VariableAt(int row, const Inputs& in, int i)
     default:
         return in.xs[i];
     }
+}
+
+// What an op that pushes the value of row (x, or a body's argument) and
+// then does op plain with it (ZeroPlus, ZeroMinus, Square, Cube; any other
+// code: nothing) puts in t at each point.
+[[gnu::always_inline]] inline void PushOf(ProgramOp::Code plain, const double* row, double* t, int n)
+{
+    switch (plain) {
+    case ProgramOp::ZeroPlus:
+        for (int i = 0; i < n; ++i)
+            t[i] = 0.0 + row[i];
+        break;
+    case ProgramOp::ZeroMinus:
+        for (int i = 0; i < n; ++i)
+            t[i] = 0.0 - row[i];
+        break;
+    case ProgramOp::Square:
+        for (int i = 0; i < n; ++i)
+            t[i] = row[i] * row[i];
+        break;
+    case ProgramOp::Cube:
+        RoundedCubes(row, n, t);
+        break;
+    default:
+        for (int i = 0; i < n; ++i)
+            t[i] = row[i];
+        break;
+    }
+}
+
+// The same for an op that takes the value on top with row (Add, Subtract,
+// Multiply: top op row).
+[[gnu::always_inline]] inline void TakeOf(ProgramOp::Code plain, const double* row, double* top, int n)
+{
+    if (plain == ProgramOp::Add) {
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] + row[i];
+    } else if (plain == ProgramOp::Subtract) {
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] - row[i];
+    } else {
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] * row[i];
+    }
+}
+
+// The ops of quiet programs that join two or more ops of the program they
+// were made of (a body's argument kept in its row of its own), out of Run's
+// loop, which the programs without them run.
+// Gives the depth after op.
+[[gnu::noinline]] int JoinedOp(const ProgramOp& op, double** slots, int depth, double* argument, int n)
+{
+    double* top = depth > 0 ? slots[depth - 1] : nullptr;
+    switch (op.m_code) {
+    case ProgramOp::KeepArgument:
+    case ProgramOp::RecordArgument:
+    case ProgramOp::TakeArgument:
+        for (int i = 0; i < n; ++i)
+            argument[i] = top[i];
+        if (op.m_code == ProgramOp::TakeArgument)
+            --depth;
+        break;
+    case ProgramOp::Argument:
+        PushOf(ProgramOp::Argument, argument, slots[depth++], n);
+        break;
+    case ProgramOp::SquareArgument:
+        PushOf(ProgramOp::Square, argument, slots[depth++], n);
+        break;
+    case ProgramOp::CubeArgument:
+        PushOf(ProgramOp::Cube, argument, slots[depth++], n);
+        break;
+    case ProgramOp::ZeroPlusArgument:
+        PushOf(ProgramOp::ZeroPlus, argument, slots[depth++], n);
+        break;
+    case ProgramOp::ZeroMinusArgument:
+        PushOf(ProgramOp::ZeroMinus, argument, slots[depth++], n);
+        break;
+    case ProgramOp::ConstantMultiplyArgument: {
+        double* t = slots[depth++];
+        for (int i = 0; i < n; ++i)
+            t[i] = op.m_value * argument[i];
+        break;
+    }
+    case ProgramOp::AddArgument:
+        TakeOf(ProgramOp::Add, argument, top, n);
+        break;
+    case ProgramOp::SubtractArgument:
+        TakeOf(ProgramOp::Subtract, argument, top, n);
+        break;
+    case ProgramOp::MultiplyArgument:
+        TakeOf(ProgramOp::Multiply, argument, top, n);
+        break;
+    case ProgramOp::AddZeroPlus:
+    case ProgramOp::SubtractZeroPlus: {
+        double* a = slots[depth - 2];
+        const double* b = top;
+        --depth;
+        if (op.m_code == ProgramOp::AddZeroPlus) {
+            for (int i = 0; i < n; ++i)
+                a[i] = 0.0 + (a[i] + b[i]);
+        } else {
+            for (int i = 0; i < n; ++i)
+                a[i] = 0.0 + (a[i] - b[i]);
+        }
+        break;
+    }
+    default:
+        break; // not reached: Run hands only these ops here
+    }
+    return depth;
 }
 
 } // namespace
@@ -158,14 +286,16 @@ bool Runs(const std::vector<ProgramOp>& program)
     return false;
 }
 
-bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, double* out)
+[[gnu::aligned(64)]] bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, double* out)
 {
     // Each slot a row of values, one per point; the rows are moved rather
     // than copied where values leave the stack from below the top.
-    alignas(32) double storage[kStack][kPoints];
+    // The argument register of a body is a row of its own.
+    alignas(32) double storage[kStack + 1][kPoints];
     double* slots[kStack];
     for (int i = 0; i < kStack; ++i)
         slots[i] = storage[i];
+    double* const argument = storage[kStack];
     int depth = 0;
     bool zeroDivisor = false;
     // Flags raised before belong to no point of this batch.
@@ -189,32 +319,36 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
                 t[i] = VariableAt(op->m_sub, in, i);
             break;
         }
-        case ProgramOp::VariableX: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = xs[i];
+        case ProgramOp::VariableX:
+            PushOf(ProgramOp::VariableX, xs, slots[depth++], n);
             break;
-        }
-        case ProgramOp::ZeroPlusX: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = 0.0 + xs[i];
+        case ProgramOp::ZeroPlusX:
+            PushOf(ProgramOp::ZeroPlus, xs, slots[depth++], n);
             break;
-        }
-        case ProgramOp::ZeroMinusX: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = 0.0 - xs[i];
+        case ProgramOp::ZeroMinusX:
+            PushOf(ProgramOp::ZeroMinus, xs, slots[depth++], n);
             break;
-        }
-        case ProgramOp::SquareX: {
-            double* t = slots[depth++];
-            for (int i = 0; i < n; ++i)
-                t[i] = xs[i] * xs[i];
+        case ProgramOp::SquareX:
+            PushOf(ProgramOp::Square, xs, slots[depth++], n);
             break;
-        }
         case ProgramOp::CubeX:
-            RoundedCubes(xs, n, slots[depth++]);
+            PushOf(ProgramOp::Cube, xs, slots[depth++], n);
+            break;
+        case ProgramOp::KeepArgument:
+        case ProgramOp::RecordArgument:
+        case ProgramOp::TakeArgument:
+        case ProgramOp::Argument:
+        case ProgramOp::SquareArgument:
+        case ProgramOp::CubeArgument:
+        case ProgramOp::ZeroPlusArgument:
+        case ProgramOp::ZeroMinusArgument:
+        case ProgramOp::ConstantMultiplyArgument:
+        case ProgramOp::AddArgument:
+        case ProgramOp::SubtractArgument:
+        case ProgramOp::MultiplyArgument:
+        case ProgramOp::AddZeroPlus:
+        case ProgramOp::SubtractZeroPlus:
+            depth = JoinedOp(*op, slots, depth, argument, n);
             break;
         case ProgramOp::Negate:
             for (int i = 0; i < n; ++i)
@@ -256,16 +390,13 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
             }
             break;
         case ProgramOp::AddX:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] + xs[i];
+            TakeOf(ProgramOp::Add, xs, top, n);
             break;
         case ProgramOp::SubtractX:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] - xs[i];
+            TakeOf(ProgramOp::Subtract, xs, top, n);
             break;
         case ProgramOp::MultiplyX:
-            for (int i = 0; i < n; ++i)
-                top[i] = top[i] * xs[i];
+            TakeOf(ProgramOp::Multiply, xs, top, n);
             break;
         case ProgramOp::Square:
             for (int i = 0; i < n; ++i)
@@ -311,7 +442,8 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
         case ProgramOp::If:
         case ProgramOp::IfCompare:
         case ProgramOp::IfCompareConstant:
-        case ProgramOp::IfCompareXConstant: {
+        case ProgramOp::IfCompareXConstant:
+        case ProgramOp::IfCompareArgumentConstant: {
             // The batch goes on where all its points go; where they part,
             // or the condition fails, they are made one by one.
             int holding = 0;
@@ -326,7 +458,9 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
                     holding += CompareReal(a[i], top[i], comparison);
                 depth -= 2;
             } else {
-                const double* a = op->m_code == ProgramOp::IfCompareConstant ? top : xs;
+                const double* a = op->m_code == ProgramOp::IfCompareConstant ? top
+                    : op->m_code == ProgramOp::IfCompareXConstant            ? xs
+                                                                             : argument;
                 for (int i = 0; i < n; ++i)
                     holding += CompareReal(a[i], op->m_value, comparison);
                 if (op->m_code == ProgramOp::IfCompareConstant)
@@ -352,6 +486,7 @@ bool Run(const std::vector<ProgramOp>& program, const Inputs& in, int count, dou
             } else if (op->m_code == ProgramOp::Subtract) {
                 for (int i = 0; i < n; ++i)
                     a[i] = a[i] - b[i];
+
             } else if (op->m_code == ProgramOp::Multiply) {
                 for (int i = 0; i < n; ++i)
                     a[i] = a[i] * b[i];

@@ -148,6 +148,33 @@ struct ProgramOp {
         SquareRoot,
         /// Only in a quiet program: AddConstant (m_value), then Record (m_a).
         AddConstantRecord,
+        /// Only in a quiet program, where the body of a call with one
+        /// argument reads it more than once: the argument on top kept in
+        /// the run's argument register, where the body's later reads take
+        /// it from; the reading stays on the stack as the body's first.
+        KeepArgument,
+        /// KeepArgument, the argument kept in record m_a as well (Record).
+        RecordArgument,
+        /// As KeepArgument, the argument taken off the stack (the body's
+        /// first op reads something else).
+        TakeArgument,
+        /// Only in a quiet program: push the argument register (the
+        /// ParameterAt of a body whose argument was kept), or push it and
+        /// do with it what the op named does.
+        Argument,
+        SquareArgument, ///< push argument ^ 2 (Argument, then Square)
+        CubeArgument, ///< push argument ^ 3 (Argument, then Cube)
+        AddArgument, ///< a + argument
+        SubtractArgument, ///< a - argument
+        MultiplyArgument, ///< a * argument
+        ZeroPlusArgument, ///< push 0 + argument
+        ZeroMinusArgument, ///< push 0 - argument
+        ConstantMultiplyArgument, ///< push m_value * argument
+        IfCompareArgumentConstant, ///< IfCompareConstant of the argument
+        /// Only in a quiet program: 0 + (a + b), 0 + (a - b) (Add or
+        /// Subtract, then ZeroPlus).
+        AddZeroPlus,
+        SubtractZeroPlus,
         End, ///< the last op of every program: its value is on top of the stack
     };
     /// Of a PowerConstant op whose exponent is a whole number that

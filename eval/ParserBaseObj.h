@@ -428,7 +428,8 @@ private:
     /// compute another entry run its program in the loop, on a frame of
     /// frames.
     template <bool kFrames>
-    Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity, CallFrames* frames);
+    [[gnu::aligned(64)]] Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity,
+                                          CallFrames* frames);
     /// The Label op at op of form, its arguments on the stack right above
     /// top: its value put right above top, or a frame begun on frames and
     /// the called form returned (its program runs next).
@@ -632,6 +633,10 @@ private:
     static void CopyRecords(Cpx* slot, const Value* records, int count);
     /// The values a quiet program keeps for EndQuietCalls (ProgramOp::Record).
     Value m_records[CompiledEntry::kQuietRecords];
+    /// Of a quiet run: the argument of the body under way where the body
+    /// reads it more than once (ProgramOp::KeepArgument). A member, not a
+    /// local of the run's loop, where it would hold a register in every op.
+    Value m_argument{};
     /// Of a quiet program that branches: the calls made (bits of its
     /// QuietCalls), how many, and those that read a variable.
     uint32_t m_quietCalled = 0;

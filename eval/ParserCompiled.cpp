@@ -39,8 +39,10 @@
 // 3. The quiet program (CompiledEntry::m_quiet, QuietProgram.cpp): where
 //    the form has one, it is not paused after a failure and the last calls
 //    of its entries still hold (QuietCallsHold), it runs with the calls
-//    written out on the caller's values; EndQuietCalls then leaves what the
-//    calls leave. A failure or a decline shows nothing: road 4 follows.
+//    written out on the caller's values (a body's one argument where it
+//    lies, or in the run's argument register where the body reads it more
+//    than once); EndQuietCalls then leaves what the calls leave. A
+//    failure or a decline shows nothing: road 4 follows.
 // 4. The compiled program (RunProgram below), the calls of other entries
 //    made on frames of its loop or written out (InlineCall); a text still
 //    to be rewritten throws RestartReading, and road 5 follows.
@@ -653,6 +655,21 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_IfCompareXConstant,
                                            &&op_SquareRoot,
                                            &&op_AddConstantRecord,
+                                           &&op_KeepArgument,
+                                           &&op_RecordArgument,
+                                           &&op_TakeArgument,
+                                           &&op_Argument,
+                                           &&op_SquareArgument,
+                                           &&op_CubeArgument,
+                                           &&op_AddArgument,
+                                           &&op_SubtractArgument,
+                                           &&op_MultiplyArgument,
+                                           &&op_ZeroPlusArgument,
+                                           &&op_ZeroMinusArgument,
+                                           &&op_ConstantMultiplyArgument,
+                                           &&op_IfCompareArgumentConstant,
+                                           &&op_AddZeroPlus,
+                                           &&op_SubtractZeroPlus,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -718,6 +735,12 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(Multiply)
             tos = Load(--top) * tos;
             KV_NEXT();
+            KV_CASE(AddZeroPlus)
+            tos = Value{} + (Load(--top) + tos);
+            KV_NEXT();
+            KV_CASE(SubtractZeroPlus)
+            tos = Value{} + (Load(--top) - tos);
+            KV_NEXT();
             KV_CASE(AddConstant)
             tos = tos + Value(op->m_value);
             KV_NEXT();
@@ -757,18 +780,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(PowerConstant)
             tos = ConstantPower(tos, *op);
             KV_NEXT();
+            KV_CASE(SquareArgument)
+            KV_PUSH(m_argument);
+            goto square;
             KV_CASE(SquareX)
             MarkReadingVariable();
             KV_PUSH(Value(m_x));
             KV_FALLTHROUGH;
             KV_CASE(Square)
+        square:
             tos = SmallPower<true>(tos, *op);
             KV_NEXT();
+            KV_CASE(CubeArgument)
+            KV_PUSH(m_argument);
+            goto cube;
             KV_CASE(CubeX)
             MarkReadingVariable();
             KV_PUSH(Value(m_x));
             KV_FALLTHROUGH;
             KV_CASE(Cube)
+        cube:
             tos = SmallPower<false>(tos, *op);
             KV_NEXT();
             KV_CASE(Parallel)
@@ -1019,6 +1050,41 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(AddConstantRecord)
             tos = tos + Value(op->m_value);
             m_records[op->m_a] = tos;
+            KV_NEXT();
+            KV_CASE(RecordArgument)
+            m_records[op->m_a] = tos;
+            KV_FALLTHROUGH;
+            KV_CASE(KeepArgument)
+            m_argument = tos;
+            KV_NEXT();
+            KV_CASE(TakeArgument)
+            m_argument = tos;
+            tos = Load(--top);
+            KV_NEXT();
+            KV_CASE(Argument)
+            KV_PUSH(m_argument);
+            KV_NEXT();
+            KV_CASE(AddArgument)
+            tos = tos + m_argument;
+            KV_NEXT();
+            KV_CASE(SubtractArgument)
+            tos = tos - m_argument;
+            KV_NEXT();
+            KV_CASE(MultiplyArgument)
+            tos = tos * m_argument;
+            KV_NEXT();
+            KV_CASE(ZeroPlusArgument)
+            KV_PUSH(Value{} + m_argument);
+            KV_NEXT();
+            KV_CASE(ZeroMinusArgument)
+            KV_PUSH(Value{} - m_argument);
+            KV_NEXT();
+            KV_CASE(ConstantMultiplyArgument)
+            KV_PUSH(Value(op->m_value) * m_argument);
+            KV_NEXT();
+            KV_CASE(IfCompareArgumentConstant)
+            if (!Compare(m_argument, Value(op->m_value), static_cast<Comparison>(op->m_sub)))
+                op = ElseOf(program, *op);
             KV_NEXT();
             KV_CASE(QuietReturn)
             top -= op->m_c; // the arguments lie from top on, the value in tos

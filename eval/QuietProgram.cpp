@@ -47,7 +47,7 @@ bool Branch(const ProgramOp& op)
 {
     return op.m_code == ProgramOp::If || op.m_code == ProgramOp::IfCompare ||
         op.m_code == ProgramOp::IfCompareConstant || op.m_code == ProgramOp::IfCompareXConstant ||
-        op.m_code == ProgramOp::Jump;
+        op.m_code == ProgramOp::IfCompareArgumentConstant || op.m_code == ProgramOp::Jump;
 }
 
 // Whether op may stand in a quiet program, in the body of a written-out
@@ -119,6 +119,21 @@ constexpr WithX kWithX[] = {{ProgramOp::Square, ProgramOp::SquareX},
                             {ProgramOp::ZeroMinus, ProgramOp::ZeroMinusX},
                             {ProgramOp::IfCompareConstant, ProgramOp::IfCompareXConstant}};
 
+// The ops that take the ZeroPlus after them with them.
+constexpr WithX kThenZeroPlus[] = {{ProgramOp::Add, ProgramOp::AddZeroPlus},
+                                   {ProgramOp::Subtract, ProgramOp::SubtractZeroPlus}};
+
+// The ops that take a body's kept argument with them (ProgramOp::Argument).
+constexpr WithX kWithArgument[] = {{ProgramOp::Square, ProgramOp::SquareArgument},
+                                   {ProgramOp::Cube, ProgramOp::CubeArgument},
+                                   {ProgramOp::Add, ProgramOp::AddArgument},
+                                   {ProgramOp::Subtract, ProgramOp::SubtractArgument},
+                                   {ProgramOp::Multiply, ProgramOp::MultiplyArgument},
+                                   {ProgramOp::ZeroPlus, ProgramOp::ZeroPlusArgument},
+                                   {ProgramOp::ZeroMinus, ProgramOp::ZeroMinusArgument},
+                                   {ProgramOp::ConstantMultiply, ProgramOp::ConstantMultiplyArgument},
+                                   {ProgramOp::IfCompareConstant, ProgramOp::IfCompareArgumentConstant}};
+
 // Whether op reads a variable (and gives the entry it runs on flag 4).
 bool ReadingVariable(const ProgramOp& op)
 {
@@ -160,6 +175,12 @@ public:
         // (0 + a)^2 is a^2 for every real a; a complex square keeps the
         // sign of a zero part, and so only where a is x (its imaginary
         // part +0, and the sign of a real zero squared away).
+        if (!landing && !m_complex && op.m_code == ProgramOp::Square) {
+            // As below, where the sum or difference took its ZeroPlus with it.
+            for (const WithX& pair : kThenZeroPlus)
+                if (BackIs(pair.withX))
+                    m_ops.back().m_code = pair.plain;
+        }
         if (!landing && op.m_code == ProgramOp::Square && BackIs(ProgramOp::ZeroPlus) && !m_landing.back() &&
             (!m_complex || (m_ops.size() >= 2 && m_ops[m_ops.size() - 2].m_code == ProgramOp::VariableX))) {
             m_ops.pop_back();
@@ -170,11 +191,17 @@ public:
             m_ops.back() = op;
             return;
         }
-        if (!landing && BackIs(ProgramOp::VariableX)) {
-            for (const WithX& pair : kWithX) {
-                if (pair.plain == op.m_code) {
-                    op.m_code = pair.withX;
-                    m_ops.back() = op;
+        if (!landing && !m_complex && op.m_code == ProgramOp::Square && BackIs(ProgramOp::ZeroPlusArgument)) {
+            op.m_code = ProgramOp::SquareArgument; // a real argument: as for ZeroPlus above
+            m_ops.back() = op;
+            return;
+        }
+        if (!landing && (Join(op, ProgramOp::VariableX, kWithX) || Join(op, ProgramOp::Argument, kWithArgument)))
+            return;
+        if (!landing && op.m_code == ProgramOp::ZeroPlus) {
+            for (const WithX& pair : kThenZeroPlus) {
+                if (BackIs(pair.plain)) {
+                    m_ops.back().m_code = pair.withX;
                     return;
                 }
             }
@@ -201,6 +228,22 @@ public:
 
 private:
     bool BackIs(ProgramOp::Code code) const { return !m_ops.empty() && m_ops.back().m_code == code; }
+    /// Where the op on top pushes what op then takes (code) and pairs have
+    /// one op for both: that op in its place.
+    template <size_t kCount>
+    bool Join(ProgramOp op, ProgramOp::Code code, const WithX (&pairs)[kCount])
+    {
+        if (!BackIs(code))
+            return false;
+        for (const WithX& pair : pairs) {
+            if (pair.plain == op.m_code) {
+                op.m_code = pair.withX;
+                m_ops.back() = op;
+                return true;
+            }
+        }
+        return false;
+    }
     std::vector<ProgramOp>& m_ops;
     std::vector<bool> m_landing;
     bool m_complex;
@@ -335,6 +378,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     // (the end of a body that computes in place, where a branch of the
     // body ends): the next op made stands where it lands.
     bool carried = false;
+    bool keptArgument = false; // in a body whose argument went to the argument register
     for (size_t i = 0; i < end; ++i) {
         const ProgramOp& op = program[i];
         newAt[i] = out.Size();
@@ -366,11 +410,34 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                     carried = false;
                 }
                 ++i; // past the parameter
+            } else if (op.m_c == 1) {
+                // One argument read more than once (or not at all): the
+                // body reads it from the argument register, its value
+                // takes the argument's place. A reading first thing stays
+                // where the argument lies.
+                inPlace[back] = true;
+                keptArgument = true;
+                const bool first = program[i + 1].m_code == ProgramOp::ParameterAt && !landing[i + 1];
+                ProgramOp keep;
+                keep.m_code = first ? ProgramOp::KeepArgument : ProgramOp::TakeArgument;
+                bool keepLands = lands;
+                if (recordAt[back] >= 0 && first) {
+                    keep.m_code = ProgramOp::RecordArgument;
+                    keep.m_a = recordAt[back];
+                } else if (recordAt[back] >= 0) {
+                    out.PushRecord(RecordOp(recordAt[back]), lands);
+                    keepLands = false;
+                }
+                out.Push(keep, keepLands);
+                carried = false;
+                if (first)
+                    ++i; // past the parameter
             }
             continue;
         }
         if (op.m_code == ProgramOp::InlineReturn) {
             inBody = false;
+            keptArgument = false;
             if (inPlace[i]) {
                 if (recordAt[i] >= 0)
                     out.PushRecord(RecordOp(recordAt[i] + 1), lands);
@@ -391,10 +458,15 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             }
             continue;
         }
-        if (inBody && ReadingVariable(op))
+        if (keptArgument && op.m_code == ProgramOp::ParameterAt) {
+            ProgramOp argument;
+            argument.m_code = ProgramOp::Argument;
+            out.Append(argument, lands);
+        } else if (inBody && ReadingVariable(op)) {
             out.AppendInBody(op, lands, bodyCall);
-        else
+        } else {
             out.Append(op, lands);
+        }
     }
     newAt[end] = out.Size();
     out.Push(program[end], landing[end] || carried);

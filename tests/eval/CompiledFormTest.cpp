@@ -495,6 +495,14 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
         {{u"[g]", u"(t)", u"[t]-X"}, {u"[f]", u"", u"[g](X)/[g](2)"}},
         // Negative zeros through a lone argument squared.
         {{u"[g]", u"(t)", u"[t]^2"}, {u"[f]", u"", u"[g](-X)*[g](X*0)-[g](0*-1)"}},
+        // An argument read more than once, first thing or later, in every
+        // op that takes it with it: failing in the caller between the calls
+        // and in the body after the argument was read (at 2), the argument
+        // itself a branch whose ways meet at the call; negative zeros.
+        {{u"[g]", u"(t)", u"3-[t]^2+[t]*[t]-[t]+(-[t])*2.5*[t]+IF([t]>1, [t]^3, ([t])^2)"},
+         {u"[f]", u"", u"[g](X)/(X-3)+[g](IF(X>1, X, 2))"}},
+        {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]-2)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)-[g](0*-1)+[g](X)"}},
+        {{u"[g]", u"(t)", u"5-X"}, {u"[f]", u"", u"[g](X)*[g](1/(X-1))"}}, // an argument never read
     };
     CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, 4L, TypeParam::kStepBudget});
 }
@@ -1142,6 +1150,11 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
          {u"[k]", u"(t)", u"IF([t]>2.3, 5, -3)"},
          {u"[f]", u"", u"[g](X)+[h](X, 2)*[k](X)-[h](Y, HI)+[k](X+1)"}},
         {{u"[g]", u"(t)", u"IF([t]>2, X*[t], [t])"}, {u"[f]", u"", u"[g](X)+[g](3-X)"}},
+        // An argument read more than once, in every op that takes it with
+        // it (parting at 1, failing at 2 in the first, never in the second).
+        {{u"[g]", u"(t)", u"3-[t]^2+[t]*[t]-[t]+(-[t])*2.5*[t]+IF([t]>1, [t]^3, ([t])^2)-1/([t]-2)"},
+         {u"[f]", u"", u"[g](X)+[g](X-0.5)"}},
+        {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]^2+1)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)+[g](X)"}},
     };
     std::vector<double> xs;
     std::vector<Cpx> ys;
