@@ -26,20 +26,24 @@ struct Pass {
 
 // Steps a calculation to its end as the progress dialog does and returns
 // the graph of every pass (the points stored when the pass ended).
+// The caption and the points stored of the pass that just ended.
+Pass PassOf(const TKVFunktionCalc& calc)
+{
+    Pass p;
+    RVPStr caption;
+    calc.GetResultCaption(caption);
+    p.caption = caption.View();
+    for (uint32_t i = 0; i < calc.PointIndex(); ++i) {
+        p.xs.push_back(calc.OutputGraph().XData()[i]);
+        p.ys.push_back(calc.OutputGraph().YData()[i].m_re);
+    }
+    return p;
+}
+
 std::vector<Pass> RunAll(TKVFunktionCalc& calc)
 {
     std::vector<Pass> passes;
-    auto take = [&] {
-        Pass p;
-        RVPStr caption;
-        calc.GetResultCaption(caption);
-        p.caption = caption.View();
-        for (uint32_t i = 0; i < calc.PointIndex(); ++i) {
-            p.xs.push_back(calc.OutputGraph().XData()[i]);
-            p.ys.push_back(calc.OutputGraph().YData()[i].m_re);
-        }
-        passes.push_back(p);
-    };
+    auto take = [&] { passes.push_back(PassOf(calc)); };
     int pass = calc.PassCounter();
     bool more = true;
     for (int guard = 0; more && guard < 100000; ++guard) {
@@ -389,15 +393,9 @@ TEST_F(CalcFixture, FamiliesStoredAgainAfterTheGraphsWereDeletedHoldTheirPasses)
         while (more) {
             more = calc.Step();
             if (calc.PassCounter() != pass || !more) {
-                Pass p;
+                passes.push_back(PassOf(calc));
                 RVPStr name;
                 calc.GetResultCaption(name);
-                p.caption = name.View();
-                for (uint32_t i = 0; i < calc.PointIndex(); ++i) {
-                    p.xs.push_back(calc.OutputGraph().XData()[i]);
-                    p.ys.push_back(calc.OutputGraph().YData()[i].m_re);
-                }
-                passes.push_back(p);
                 calc.SetResultGraph(name.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
                 calc.AddResultGraph(name.Buffer());
                 pass = calc.PassCounter();
