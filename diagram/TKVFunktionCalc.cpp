@@ -39,7 +39,7 @@ bool Finite(std::initializer_list<double> values)
 
 } // namespace
 
-RVPStr TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const AchsenRec& range, bool log)
+RVPStr TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const XRange& range, bool log)
 {
     const DiagDataObj& d = *request.m_Target;
     if (!request.m_SourceGraph) {
@@ -81,13 +81,15 @@ const AchsenRec& TKVFunktionCalc::TakeXAxis(TKVFunktionCalcData& request)
     return plot.CurrentX();
 }
 
-// The records are copied in place, not made empty first.
+// The helper record is copied in place, not made empty first.
 TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& request)
     : m_Evaluator(evaluator)
     , m_Request(request)
     , m_Hi(request.m_Target->m_Hi)
-    , m_Range(TakeXAxis(request))
 {
+    // Of the axis only its range and scale (not its texts).
+    const AchsenRec& axis = TakeXAxis(request);
+    m_Range = {axis.m_Min, axis.m_Max};
     *m_Request.m_Error = ParserObj::FehlerRec();
     m_Evaluator.ResetHistory();
     DiagDataObj& d = *m_Request.m_Target;
@@ -99,7 +101,7 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
         m_Range.m_Min = d.m_CXMin;
         m_Range.m_Max = d.m_CXMax;
     } else {
-        m_Log = m_Range.IsLog();
+        m_Log = axis.IsLog();
     }
 
     MakeCaption();

@@ -106,7 +106,11 @@ private:
     /// The first plot's X axis at the cursor the calculation puts there:
     /// the source graph's X axis of diagram 1 (when at most 4), else 0.
     static const AchsenRec& TakeXAxis(TKVFunktionCalcData& request);
-    static RVPStr CheckRequest(const TKVFunktionCalcData& request, const AchsenRec& range, bool log);
+    struct XRange {
+        double m_Min = 0.0;
+        double m_Max = 0.0;
+    };
+    static RVPStr CheckRequest(const TKVFunktionCalcData& request, const XRange& range, bool log);
     /// The function name without its brackets, then the sum caption.
     void MakeCaption();
     void PreRun();
@@ -189,7 +193,7 @@ private:
     int m_PassCounter = 1;
     int m_PassMarker = 1;
     HiRec m_Hi;
-    AchsenRec m_Range; // Min and Max are the X range
+    XRange m_Range;
     bool m_KeepText = true;
     bool m_FourierPhase = false;
     int m_CoefficientIndex = 0;
