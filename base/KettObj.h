@@ -206,6 +206,27 @@ public:
     const_iterator begin() const { return m_items.begin(); }
     const_iterator end() const { return m_items.end(); }
 
+protected:
+    /// Clear, but the elements are moved to the end of spare, not destroyed:
+    /// a subclass keeps their storage for elements it appends later.
+    void ClearInto(std::list<T>& spare)
+    {
+        spare.splice(spare.end(), m_items);
+        ++m_layout;
+        First();
+    }
+    /// Appends the first element of spare (not empty) as it stands and
+    /// makes it current (index = count - 1); the caller gives it its value.
+    T& AppendFrom(std::list<T>& spare)
+    {
+        CheckRoomForOneMore();
+        m_items.splice(m_items.end(), spare, spare.begin());
+        ++m_layout;
+        m_cursor = std::prev(m_items.end());
+        m_index = Count() - 1;
+        return *m_cursor;
+    }
+
 private:
     // Goto of an index that is not an element past the first.
     [[gnu::noinline]] bool GotoOutside(int i)

@@ -108,6 +108,17 @@ GraphDataObj& GraphDataObj::operator=(GraphDataObj&& other)
     return *this;
 }
 
+void GraphDataObj::MoveAssignExchanging(GraphDataObj& other, size_t maxRoom)
+{
+    if (this == &other)
+        return;
+    // The texts go into the room this graph's texts have.
+    other.CopyFixedPartTo(*this);
+    m_Points = other.m_Points;
+    m_Values.Swap(other.m_Values);
+    other.ClearValues(maxRoom);
+}
+
 GraphValues& GraphDataObj::Own()
 {
     m_Values.MakeOwn();
@@ -123,6 +134,12 @@ void GraphDataObj::SetCount(uint32_t n, unsigned written)
 void GraphDataObj::Compact()
 {
     m_Values.Compact();
+}
+
+void GraphDataObj::ClearValues(size_t maxRoom)
+{
+    m_Values.ClearKeepingRoom(maxRoom);
+    m_Points = 0;
 }
 
 void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const

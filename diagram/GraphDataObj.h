@@ -72,6 +72,14 @@ public:
     size_t Capacity() const { return m_Values.Length(); }
     /// Gives back the room the arrays hold beyond their length.
     void Compact();
+    /// Count 0 and two zero points; arrays of this graph's own with room
+    /// for at most maxRoom points keep that room for the values written next.
+    void ClearValues(size_t maxRoom);
+    /// The move assignment, but other is left with this graph's arrays
+    /// cleared as ClearValues(maxRoom) clears them (two zero points, whose
+    /// room the next values of other may take), not with new ones. other
+    /// keeps its texts and settings, count 0.
+    void MoveAssignExchanging(GraphDataObj& other, size_t maxRoom);
 
     double* XData() { return Own().OwnXData(); }
     const double* XData() const { return m_Values.XData(); }

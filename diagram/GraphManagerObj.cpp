@@ -136,14 +136,14 @@ void GraphManagerObj::AddGraph(const GraphDataObj& graph, bool keepColour)
 void GraphManagerObj::AddGraph(GraphDataObj&& graph, bool keepColour)
 {
     const int colour = keepColour ? -1 : DefaultColourIndex();
-    m_Graphs.Append(std::move(graph));
+    m_Graphs.AppendReusing(std::move(graph));
     if (colour >= 0)
         m_Graphs.Current().m_Color = kDefaultColours[colour];
 }
 
 void GraphManagerObj::ClearGraphs()
 {
-    m_Graphs.Clear();
+    m_Graphs.ClearKeepingElements();
 }
 
 void GraphManagerObj::ApplyPostProcessing(ParserObj& evaluator)

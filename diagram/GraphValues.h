@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 /// GraphValues: the value arrays of one graph, X values and complex Y values
 /// of one length (at least 2), held in a single block of memory together
@@ -26,6 +27,8 @@ public:
     ~GraphValues();
 
     size_t Length() const { return m_Block->length; }
+    /// Points of room in each array (at least the length).
+    size_t Room() const { return m_Block->room; }
     const double* XData() const { return XOf(m_Block); }
     const Cpx* YData() const { return YOf(m_Block); }
     /// Only after MakeOwn or Resize: the block is this graph's alone.
@@ -43,6 +46,11 @@ public:
     void Resize(size_t length, bool fillX, bool fillY);
     /// Gives back the room beyond the length.
     void Compact();
+    /// Two zero points. A block of this one's own with room for at most
+    /// maxRoom points keeps its room (values written next need no new
+    /// block); any other is let go for the shared two zero points.
+    void ClearKeepingRoom(size_t maxRoom);
+    void Swap(GraphValues& other) noexcept { std::swap(m_Block, other.m_Block); }
 
 private:
     struct Block {

@@ -39,7 +39,7 @@ bool Finite(std::initializer_list<double> values)
 
 } // namespace
 
-RVPStr TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const AchsenRec& range, bool log)
+RVPStr TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const XRange& range, bool log)
 {
     const DiagDataObj& d = *request.m_Target;
     if (!request.m_SourceGraph) {
@@ -81,13 +81,15 @@ const AchsenRec& TKVFunktionCalc::TakeXAxis(TKVFunktionCalcData& request)
     return plot.CurrentX();
 }
 
-// The records are copied in place, not made empty first.
+// The helper record is copied in place, not made empty first.
 TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& request)
     : m_Evaluator(evaluator)
     , m_Request(request)
     , m_Hi(request.m_Target->m_Hi)
-    , m_Range(TakeXAxis(request))
 {
+    // Of the axis only its range and scale (not its texts).
+    const AchsenRec& axis = TakeXAxis(request);
+    m_Range = {axis.m_Min, axis.m_Max};
     *m_Request.m_Error = ParserObj::FehlerRec();
     m_Evaluator.ResetHistory();
     DiagDataObj& d = *m_Request.m_Target;
@@ -99,7 +101,7 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
         m_Range.m_Min = d.m_CXMin;
         m_Range.m_Max = d.m_CXMax;
     } else {
-        m_Log = m_Range.IsLog();
+        m_Log = axis.IsLog();
     }
 
     MakeCaption();
@@ -123,6 +125,10 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
     }
     if (m_Request.m_SourceGraph)
         m_PointCount = m_Request.m_SourceGraph->Points();
+    // Tenth t begins at the first index i with i x 10 / count >= t; of
+    // fewer than ten points some tenths hold none.
+    for (uint64_t t = 0; t <= 10; ++t)
+        m_TenthStarts[t] = static_cast<uint32_t>((t * m_PointCount + 9) / 10);
 
     m_HiValue = GetFirstHiValue(m_Hi);
     m_PassCounter = 1;
@@ -148,12 +154,8 @@ void TKVFunktionCalc::MakeCaption()
     AppendSumCaption(m_Hi, m_Caption, m_Request.m_Target->m_Graphs);
 }
 
-bool TKVFunktionCalc::Step()
+bool TKVFunktionCalc::StepOn()
 {
-    // Points made ahead are points of this pass, made since it began, and
-    // no evaluation failed since: the step only takes them (as CalcRun).
-    if (m_PointIndex < m_AheadEnd)
-        return CalcRun();
     if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
         m_PointIndex = 0;
         m_AheadEnd = 0;
@@ -303,13 +305,8 @@ bool TKVFunktionCalc::CalcRun()
     // looks at the progress (and the dialog at its Abort button) after every
     // step, so it sees each tenth at the point it is reached, as it would
     // with one point per step.
-    const uint32_t left = std::min(m_PointCount, m_Output.Points()) - m_PointIndex;
-    const uint32_t step = std::min({left, TenthEnd() - m_PointIndex, uint32_t(kPlainRunPoints)});
-    if (m_PointIndex < m_AheadEnd) {
-        // Made by an earlier run, past the tenth of its own step.
-        KeepRun(std::min(step, m_AheadEnd - m_PointIndex));
-        return true;
-    }
+    const uint32_t left = PointsLeft();
+    const uint32_t step = StepPoints(left);
     const GraphDataObj* source = m_Request.m_SourceGraph;
     // A run goes on past its step's points, to the end of the pass or its
     // most points, where the evaluator makes them so that nothing of them
@@ -377,14 +374,6 @@ bool TKVFunktionCalc::CalcRun()
     return kept > 0;
 }
 
-void TKVFunktionCalc::KeepRun(uint32_t count)
-{
-    m_PointIndex += count;
-    const GraphDataObj& output = m_Output;
-    m_X = output.XData()[m_PointIndex - 1];
-    m_Result = output.YData()[m_PointIndex - 1];
-}
-
 void TKVFunktionCalc::Stop()
 {
     if (m_AheadEnd <= m_PointIndex)
@@ -399,29 +388,6 @@ void TKVFunktionCalc::Stop()
     Cpx value;
     const double x = m_X;
     m_Evaluator.EvaluateRun(&x, 1, &value, m_Y, &error, m_HiValue, m_KeepText, nullptr);
-}
-
-uint32_t TKVFunktionCalc::TenthEnd()
-{
-    // The tenth of the point at PointIndex, i x 10 / count, and the first
-    // point of the next one; kept while the points stay inside it. Steps
-    // mostly end where the next tenth begins: that one follows without a
-    // division by the count.
-    if (m_PointIndex < m_TenthBegin || m_PointIndex >= m_TenthEnd) {
-        uint64_t tenth;
-        if (m_PointIndex == m_TenthEnd && m_TenthEnd > m_TenthBegin) {
-            // Of fewer than ten points some tenths hold none.
-            tenth = m_Tenth + 1;
-            while (((tenth + 1) * m_PointCount + 9) / 10 <= m_PointIndex)
-                ++tenth;
-        } else {
-            tenth = uint64_t(m_PointIndex) * 10 / m_PointCount;
-        }
-        m_TenthBegin = static_cast<uint32_t>((tenth * m_PointCount + 9) / 10);
-        m_TenthEnd = static_cast<uint32_t>(((tenth + 1) * m_PointCount + 9) / 10);
-        m_Tenth = static_cast<uint32_t>(tenth);
-    }
-    return m_TenthEnd;
 }
 
 Cpx TKVFunktionCalc::SumOverHiValues(double x)

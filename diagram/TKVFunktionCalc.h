@@ -8,6 +8,7 @@
 #include "diagram/HiRec.h"
 #include "diagram/TKVFunktionCalcData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -54,7 +55,17 @@ public:
     /// points that show nothing but their values (EvaluateRunAhead), a run
     /// may make the points of later steps ahead of them: those steps then
     /// only take them, and nothing of them shows before.
-    bool Step();
+    bool Step()
+    {
+        // Points made ahead are points of this pass, made since it began,
+        // and no evaluation failed since: the step only takes them, up to
+        // the tenth's end. (Inline: most steps of a long pass are these.)
+        if (m_PointIndex < m_AheadEnd) {
+            KeepRun(std::min(StepPoints(PointsLeft()), m_AheadEnd - m_PointIndex));
+            return true;
+        }
+        return StepOn();
+    }
     /// The caller ends the calculation before its end (the user's Abort):
     /// where points were made ahead of the stored ones, the last stored
     /// point is made once more, so that the evaluator's entries stand as
@@ -95,7 +106,11 @@ private:
     /// The first plot's X axis at the cursor the calculation puts there:
     /// the source graph's X axis of diagram 1 (when at most 4), else 0.
     static const AchsenRec& TakeXAxis(TKVFunktionCalcData& request);
-    static RVPStr CheckRequest(const TKVFunktionCalcData& request, const AchsenRec& range, bool log);
+    struct XRange {
+        double m_Min = 0.0;
+        double m_Max = 0.0;
+    };
+    static RVPStr CheckRequest(const TKVFunktionCalcData& request, const XRange& range, bool log);
     /// The function name without its brackets, then the sum caption.
     void MakeCaption();
     void PreRun();
@@ -110,16 +125,40 @@ private:
     /// pre-run), which CalcRun makes as CalcPoint would, one after the other.
     bool RunsPoints() const;
     bool CalcRun();
+    /// Step but for the points made ahead.
+    bool StepOn();
     /// The next count points, made into the output graph, become points of
     /// the pass (the last one's X and value the current ones).
-    void KeepRun(uint32_t count);
+    void KeepRun(uint32_t count)
+    {
+        m_PointIndex += count;
+        const GraphDataObj& output = m_Output;
+        m_X = output.XData()[m_PointIndex - 1];
+        m_Result = output.YData()[m_PointIndex - 1];
+    }
+    /// The points of the pass after PointIndex that the output graph holds.
+    uint32_t PointsLeft() const { return std::min(m_PointCount, m_Output.Points()) - m_PointIndex; }
+    /// The points of a step from PointIndex of a run, left of them in the
+    /// pass: up to the next tenth, at most kPlainRunPoints.
+    uint32_t StepPoints(uint32_t left)
+    {
+        return std::min({left, TenthEnd() - m_PointIndex, uint32_t(kPlainRunPoints)});
+    }
     static constexpr int kRunPoints = 64;
     /// The most points of one CalcRun: the evaluator makes a run in batches
     /// of its own, so a longer run spreads the step's cost over more points.
     static constexpr int kPlainRunPoints = 512;
     /// The first point index of the tenth of the progress after the one
-    /// PointIndex is in.
-    uint32_t TenthEnd();
+    /// PointIndex (below the count) is in.
+    uint32_t TenthEnd()
+    {
+        // Mostly the points go on in the tenth found last or the next one.
+        if (m_PointIndex < m_TenthStarts[m_Tenth])
+            m_Tenth = 0;
+        while (m_Tenth < 9 && m_TenthStarts[m_Tenth + 1] <= m_PointIndex)
+            ++m_Tenth;
+        return m_TenthStarts[m_Tenth + 1];
+    }
     /// The sum at x over the helper values from m_HiValue on, evaluated in
     /// runs as the points one by one would be.
     Cpx SumOverHiValues(double x);
@@ -140,9 +179,8 @@ private:
     bool m_InPreRun = false; // its steps make one point each
     uint32_t m_PointCount = 0;
     uint32_t m_PointIndex = 0;
-    uint32_t m_TenthBegin = 0; // the points of the tenth TenthEnd found last
-    uint32_t m_TenthEnd = 0;
-    uint32_t m_Tenth = 0; // its number, 0 to 9
+    uint32_t m_TenthStarts[11] = {}; // the first point index of each tenth, and the count
+    uint32_t m_Tenth = 0; // the tenth TenthEnd found last, 0 to 9
     /// The points from PointIndex up to this one are made already (ahead
     /// of their steps) and stand in the output graph; not part of the pass.
     uint32_t m_AheadEnd = 0;
@@ -155,7 +193,7 @@ private:
     int m_PassCounter = 1;
     int m_PassMarker = 1;
     HiRec m_Hi;
-    AchsenRec m_Range; // Min and Max are the X range
+    XRange m_Range;
     bool m_KeepText = true;
     bool m_FourierPhase = false;
     int m_CoefficientIndex = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using diagtest::MakeGraph;
@@ -143,6 +144,104 @@ TEST(GraphList, CopyGraphsMovesValuesAndKeepsNames)
     for (const GraphDataObj& g : source.Graphs())
         EXPECT_EQ(g.Points(), 0u);
     EXPECT_EQ(std::u16string(source.Graphs().begin()->Name()), u"a");
+}
+
+namespace {
+
+// A graph of points points, X = i + offset, Y = (-i, offset).
+GraphDataObj Ramp(const char16_t* name, uint32_t points, double offset)
+{
+    GraphDataObj g;
+    g.SetName(name);
+    g.SetCount(points);
+    for (uint32_t i = 0; i < points; ++i) {
+        g.XData()[i] = i + offset;
+        g.YData()[i] = Cpx(-1.0 * i, offset);
+    }
+    return g;
+}
+
+bool IsRamp(const GraphDataObj& g, uint32_t points, double offset)
+{
+    bool same = g.Points() == points;
+    for (uint32_t i = 0; same && i < points; ++i)
+        same = g.XData()[i] == i + offset && g.YData()[i] == Cpx(-1.0 * i, offset);
+    return same;
+}
+
+} // namespace
+
+// Deleting every graph keeps list elements and value room for the graphs
+// added next: what the list then holds, what the current graph and the
+// added graphs' sources hold after, are as in a list that never had graphs.
+TEST(GraphList, GraphsAddedAfterClearingAreTheGraphsAdded)
+{
+    const struct {
+        int before; // graphs of the list that is cleared
+        uint32_t beforePoints;
+        int after;
+        uint32_t afterPoints;
+    } cases[] = {
+        {10, 100, 10, 100}, // a value table made again
+        {3, 5, 6, 400}, // more graphs, far more points than the room kept
+        {6, 400, 2, 3}, // fewer, far fewer points than the room kept
+        {3, 3000, 3, 3000}, // more room than is kept
+        {40, 10, 40, 10}, // more elements than are kept
+    };
+    for (const auto& c : cases) {
+        GraphManagerObj list;
+        for (int i = 0; i < c.before; ++i) {
+            GraphDataObj g = Ramp(u"a rather long name of a graph made before", c.beforePoints, 100 + i);
+            g.SetFileName(u"/tmp/before.grd");
+            g.m_Color = GraphManagerObj::kDefaultColours[5];
+            list.AddGraph(std::move(g), true);
+        }
+        list.SelectFirstGraph(); // the current graph shares the first graph's values
+        list.ClearGraphs();
+        EXPECT_FALSE(list.HasGraphs());
+        EXPECT_EQ(list.Graphs().Index(), 0);
+
+        GraphManagerObj fresh;
+        for (int i = 0; i < c.after; ++i) {
+            GraphDataObj g = Ramp(i % 2 ? u"f" : u"f Hi= 10", c.afterPoints, i);
+            fresh.AddGraph(GraphDataObj(g), false);
+            list.AddGraph(std::move(g), false);
+            // What the source is left with, and what it writes next, is its own.
+            EXPECT_EQ(g.Points(), 0u);
+            EXPECT_EQ(g.Capacity(), 2u);
+            EXPECT_EQ(std::as_const(g).XData()[1], 0.0);
+            EXPECT_EQ(std::as_const(g).YData()[1], Cpx());
+            EXPECT_EQ(std::u16string(g.Name()), i % 2 ? u"f" : u"f Hi= 10");
+            g.SetCount(c.afterPoints, GraphDataObj::kWriteBoth);
+            for (uint32_t k = 0; k < c.afterPoints; ++k) {
+                g.XData()[k] = -7;
+                g.YData()[k] = Cpx(-7);
+            }
+        }
+        EXPECT_EQ(list.GraphCount(), c.after);
+        EXPECT_EQ(list.Graphs().Index(), c.after - 1);
+        EXPECT_TRUE(IsRamp(list.CurrentGraph(), c.beforePoints, 100)) << c.before;
+        auto expected = std::as_const(fresh).Graphs().begin();
+        int i = 0;
+        for (const GraphDataObj& g : std::as_const(list).Graphs()) {
+            EXPECT_TRUE(IsRamp(g, c.afterPoints, i)) << c.before << " " << i;
+            EXPECT_EQ(std::u16string(g.Name()), std::u16string(expected->Name()));
+            EXPECT_EQ(std::u16string(g.FileName()), u"");
+            EXPECT_EQ(g.m_Color, expected->m_Color) << c.before << " " << i;
+            EXPECT_EQ(g.m_Options, expected->m_Options);
+            ++expected;
+            ++i;
+        }
+        // A copy takes the graphs only; both go on alike.
+        GraphManagerObj copy(list);
+        copy.ClearGraphs();
+        list.ClearGraphs();
+        copy.AddGraph(Ramp(u"c", 4, 1), false);
+        list.AddGraph(Ramp(u"c", 4, 1), false);
+        EXPECT_TRUE(IsRamp(copy.Graphs().Current(), 4, 1));
+        EXPECT_TRUE(IsRamp(list.Graphs().Current(), 4, 1));
+        EXPECT_EQ(copy.Graphs().Current().m_Color, GraphManagerObj::kDefaultColours[0]);
+    }
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using diagtest::CountingEvaluator;
@@ -25,20 +26,24 @@ struct Pass {
 
 // Steps a calculation to its end as the progress dialog does and returns
 // the graph of every pass (the points stored when the pass ended).
+// The caption and the points stored of the pass that just ended.
+Pass PassOf(const TKVFunktionCalc& calc)
+{
+    Pass p;
+    RVPStr caption;
+    calc.GetResultCaption(caption);
+    p.caption = caption.View();
+    for (uint32_t i = 0; i < calc.PointIndex(); ++i) {
+        p.xs.push_back(calc.OutputGraph().XData()[i]);
+        p.ys.push_back(calc.OutputGraph().YData()[i].m_re);
+    }
+    return p;
+}
+
 std::vector<Pass> RunAll(TKVFunktionCalc& calc)
 {
     std::vector<Pass> passes;
-    auto take = [&] {
-        Pass p;
-        RVPStr caption;
-        calc.GetResultCaption(caption);
-        p.caption = caption.View();
-        for (uint32_t i = 0; i < calc.PointIndex(); ++i) {
-            p.xs.push_back(calc.OutputGraph().XData()[i]);
-            p.ys.push_back(calc.OutputGraph().YData()[i].m_re);
-        }
-        passes.push_back(p);
-    };
+    auto take = [&] { passes.push_back(PassOf(calc)); };
     int pass = calc.PassCounter();
     bool more = true;
     for (int guard = 0; more && guard < 100000; ++guard) {
@@ -370,6 +375,49 @@ TEST_F(CalcFixture, ResultGraphLandsInTheDiagram)
     EXPECT_EQ(replaced.YData()[3], Cpx(-4));
     EXPECT_EQ(replaced.m_Color, GraphManagerObj::kDefaultColours[0]);
     EXPECT_EQ(replaced.m_YAxisIndex0, 3);
+}
+
+// A family stored as the progress dialog stores it, again after its graphs
+// were deleted (whose elements and room the new passes take), and with
+// fewer and then more points: the diagram holds exactly the passes stored.
+TEST_F(CalcFixture, FamiliesStoredAgainAfterTheGraphsWereDeletedHoldTheirPasses)
+{
+    SetHi(HiRec::kParameter, 1, 4, 1);
+    for (const uint32_t points : {4u, 4u, 3u, 9u}) {
+        diagram.m_Points = points;
+        diagram.m_Graphs.ClearGraphs();
+        TKVFunktionCalc calc(evaluator, request);
+        std::vector<Pass> passes;
+        int pass = calc.PassCounter();
+        bool more = true;
+        while (more) {
+            more = calc.Step();
+            if (calc.PassCounter() != pass || !more) {
+                passes.push_back(PassOf(calc));
+                RVPStr name;
+                calc.GetResultCaption(name);
+                calc.SetResultGraph(name.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(name.Buffer());
+                pass = calc.PassCounter();
+            }
+        }
+        diagram.m_Graphs.SelectFirstGraph();
+        ASSERT_EQ(passes.size(), 4u);
+        ASSERT_EQ(diagram.m_Graphs.GraphCount(), 4);
+        EXPECT_EQ(diagram.m_AkGraph, 4);
+        size_t k = 0;
+        for (const GraphDataObj& g : std::as_const(diagram.m_Graphs).Graphs()) {
+            EXPECT_EQ(std::u16string(g.Name()), passes[k].caption);
+            EXPECT_EQ(g.m_Color, GraphManagerObj::kDefaultColours[k]);
+            ASSERT_EQ(g.Points(), points);
+            for (uint32_t i = 0; i < points; ++i) {
+                EXPECT_EQ(g.XData()[i], passes[k].xs[i]);
+                EXPECT_EQ(g.YData()[i], Cpx(passes[k].ys[i])) << points << " " << k << " " << i;
+                EXPECT_EQ(g.YData()[i], Cpx(g.XData()[i] * 10 + double(k + 1)));
+            }
+            ++k;
+        }
+    }
 }
 
 namespace {
