@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/CpxObj.h"
 
-const RVPStr CpxObj::s_noText;
+const CpxObj::Details CpxObj::s_noDetails;
 
 // An element of the function list (the entry and the list's two links)
 // fits a heap block of 72 bytes; the texts' block is made only when set.
@@ -30,6 +30,8 @@ CpxObj& CpxObj::operator=(const CpxObj& other)
 CpxObj::~CpxObj()
 {
     DeleteParams();
+    if (HasOwnDetails())
+        delete m_details;
 }
 
 void CpxObj::CopyTextsOf(const CpxObj& source)
@@ -40,13 +42,13 @@ void CpxObj::CopyTextsOf(const CpxObj& source)
 
 void CpxObj::SetLabel(const RVPStr& text)
 {
-    if (m_details || !text.IsEmpty())
+    if (HasOwnDetails() || !text.IsEmpty())
         MakeDetails().m_label = text;
 }
 
 void CpxObj::SetParamText(const RVPStr& text)
 {
-    if (m_details || !text.IsEmpty())
+    if (HasOwnDetails() || !text.IsEmpty())
         MakeDetails().m_paramText = text;
 }
 
@@ -60,19 +62,19 @@ ParamsObj& CpxObj::EditParams()
 
 void CpxObj::DeleteParams()
 {
-    if (m_details)
+    if (HasOwnDetails())
         m_details->m_params.reset();
 }
 
 void CpxObj::SetParams(std::unique_ptr<ParamsObj> params)
 {
-    if (m_details || params)
+    if (HasOwnDetails() || params)
         MakeDetails().m_params = std::move(params);
 }
 
 CpxObj::Details& CpxObj::MakeDetails()
 {
-    if (!m_details)
-        m_details = std::make_unique<Details>();
+    if (!HasOwnDetails())
+        m_details = new Details;
     return *m_details;
 }

@@ -15,8 +15,8 @@
 /// from a file (and many as collected) have no label and no parameter list:
 /// those two texts and the parsed arguments live in one block of their own,
 /// made only when one of them is set. An entry without the block reads them
-/// as empty (one shared empty text, never written, whose version never
-/// changes) and has no parsed arguments.
+/// from one shared empty block (texts never written, whose versions never
+/// change) and has no parsed arguments.
 class CpxObj {
 public:
     /// Bits of m_flags.
@@ -37,10 +37,10 @@ public:
 
     /// The name before "=" as written ("[name]" keeps its brackets), without
     /// the parameter list.
-    const RVPStr& Label() const { return m_details ? m_details->m_label : s_noText; }
+    const RVPStr& Label() const { return m_details->m_label; }
     /// The parameter list as written, from "(" to the end of the left-hand
     /// side; empty when there is none.
-    const RVPStr& ParamText() const { return m_details ? m_details->m_paramText : s_noText; }
+    const RVPStr& ParamText() const { return m_details->m_paramText; }
     /// The texts to change in place (the block is made when there is none).
     RVPStr& EditLabel() { return MakeDetails().m_label; }
     RVPStr& EditParamText() { return MakeDetails().m_paramText; }
@@ -51,7 +51,7 @@ public:
 
     /// The parsed arguments; null when no call's arguments were parsed for
     /// this entry.
-    ParamsObj* Params() const { return m_details ? m_details->m_params.get() : nullptr; }
+    ParamsObj* Params() const { return m_details->m_params.get(); }
     /// The parsed arguments, made (empty) when there are none.
     ParamsObj& EditParams();
     /// Deletes the parsed arguments, when there are any.
@@ -78,6 +78,11 @@ private:
     /// (made only when one of them is set).
     void CopyTextsOf(const CpxObj& source);
 
-    static const RVPStr s_noText;
-    std::unique_ptr<Details> m_details;
+    bool HasOwnDetails() const { return m_details != &s_noDetails; }
+
+    /// The block of every entry that has none of its own: empty texts and
+    /// no arguments, never written. Read through the same pointer as an
+    /// own block, so reading an entry takes no branch.
+    static const Details s_noDetails;
+    Details* m_details = const_cast<Details*>(&s_noDetails);
 };
