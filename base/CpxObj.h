@@ -84,5 +84,7 @@ private:
     /// no arguments, never written. Read through the same pointer as an
     /// own block, so reading an entry takes no branch.
     static const Details s_noDetails;
+    /// Owned (deleted with the entry) unless it is s_noDetails; written
+    /// only after MakeDetails gave the entry a block of its own.
     Details* m_details = const_cast<Details*>(&s_noDetails);
 };
