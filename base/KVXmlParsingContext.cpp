@@ -20,7 +20,11 @@
 
 namespace {
 
-constexpr std::streamsize kBlockSize = 65535;
+// A block leaves room in the parser's buffer of 64 KB for what it keeps of
+// the block before (1 KB of context and the unparsed end of a token, mostly
+// a few bytes): a block of the buffer's whole size made it double the
+// buffer to 128 KB for every block after the first.
+constexpr std::streamsize kBlockSize = 64000;
 // Chunks hold about a parse block; the parser reports a section in many
 // small pieces (every line end is one), and a list node per piece would
 // cost more than the bytes.

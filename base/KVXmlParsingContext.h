@@ -44,15 +44,17 @@ public:
     /// Elements nest at most this deep; deeper input is refused as an
     /// error (the program's files nest a few levels).
     static constexpr int kMaxDepth = 256;
-    /// Bytes of name records after which the parser is renewed.
-    static constexpr size_t kRenewAfter = size_t(1) << 16;
+    /// Bytes of name records after which the parser is renewed. The records
+    /// and the parser's tables are most of what an open holds beyond the
+    /// document read so far.
+    static constexpr size_t kRenewAfter = size_t(1) << 15;
 
     explicit KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget);
     ~KVXmlParsingContext();
     KVXmlParsingContext(const KVXmlParsingContext&) = delete;
     KVXmlParsingContext& operator=(const KVXmlParsingContext&) = delete;
 
-    /// Parses the stream in blocks of 65535 bytes. False on a parse error,
+    /// Parses the stream in blocks of 64,000 bytes. False on a parse error,
     /// with the parser's message and line in errorText and errorLine.
     bool Parse(std::istream& in, RVPStr& errorText, int& errorLine);
 

@@ -94,8 +94,8 @@ void BM_Kalvora(benchmark::State& state, const BenchExpression* expression, Vari
         FunctionArrObj list;
         for (const BenchLine& line : expression->lines) {
             list.Add();
-            list.Current().m_label.Assign(line.label);
-            list.Current().m_paramText.Assign(line.params);
+            list.Current().SetLabel(RVPStr(line.label));
+            list.Current().SetParamText(RVPStr(line.params));
             list.Current().m_expression.Assign(line.expression);
         }
         const int entry = list.Count() - 1;

@@ -94,7 +94,7 @@ bool Solve(const BenchSystem& system)
     FunctionArrObj list;
     for (const auto& [left, right] : system.equations) {
         list.Add();
-        list.Current().m_label = RVPStr(left.c_str());
+        list.Current().SetLabel(RVPStr(left.c_str()));
         list.Current().m_expression = RVPStr(right.c_str());
     }
     RVPStr protocol;

@@ -60,8 +60,8 @@ void Fill(FunctionArrObj& list, const BenchTable& table)
 {
     for (const BenchLine& line : table.lines) {
         list.Add();
-        list.Current().m_label.Assign(line.label);
-        list.Current().m_paramText.Assign(line.params);
+        list.Current().SetLabel(RVPStr(line.label));
+        list.Current().SetParamText(RVPStr(line.params));
         list.Current().m_expression.Assign(line.expression);
     }
 }

@@ -298,19 +298,19 @@ void TKVEinzelwertPanel::Calculate(bool reportErrors)
         FindWindow(wxID_NO)->Disable();
     } else {
         const CpxObj& entry = m_Functions.Current();
-        RVPStr name = entry.m_label;
-        name.Append(entry.m_paramText.Buffer() ? entry.m_paramText.Buffer() : u"");
+        RVPStr name = entry.Label();
+        name.Append(entry.ParamText().Buffer() ? entry.ParamText().Buffer() : u"");
         ResultTexts texts = FormatResult(result, x, false, name, entry.m_expression, conversion);
         m_ResultLine = texts.m_Line;
         m_ResultLine.Insert(0, u"\""); // a comment
         SetResultTexts(texts.m_First, result.m_im != 0.0 ? texts.m_Second : wxString());
-        if (entry.m_label.Length() == 0)
+        if (entry.Label().Length() == 0)
             m_ResultLine.Append(u"\r\n");
         if (typed) {
             m_TextBox->SetFocus();
             m_TextBox->SetInsertionPoint(m_CaretMemory);
-        } else if (entry.m_label.Length() > 0) {
-            const wxString label = ToWxString(entry.m_label);
+        } else if (entry.Label().Length() > 0) {
+            const wxString label = ToWxString(entry.Label());
             currentButton->SetLabel(_("Current &function") +
                                     (label.StartsWith("[") ? " " + label : " [" + label + "]"));
             currentButton->SetSize(currentButton->GetBestSize());
@@ -366,17 +366,17 @@ RVPStr TKVEinzelwertPanel::ShowAllText()
     for (int i = 1; i < m_Functions.Count(); ++i) {
         m_Functions.Goto(i);
         const CpxObj& entry = m_Functions.Current();
-        if (entry.m_paramText.Length() != 0 || entry.m_label.Length() == 0 || entry.m_label.View()[0] <= u' ')
+        if (entry.ParamText().Length() != 0 || entry.Label().Length() == 0 || entry.Label().View()[0] <= u' ')
             continue;
         ParserObj::FehlerRec error;
         m_Evaluator->ResetHistory();
         Cpx result;
         m_Evaluator->Evaluate(&result, x, Cpx(), &error, 0.0, true, nullptr);
         if (error.m_code != 0) {
-            text.Append(entry.m_label.Buffer());
+            text.Append(entry.Label().Buffer());
             text.Append(FromWxString(" = 0 \"" + _("Error") + " !").Buffer());
         } else {
-            text.Append(FormatResult(result, x, true, entry.m_label, entry.m_expression, conversion).m_Line.Buffer());
+            text.Append(FormatResult(result, x, true, entry.Label(), entry.m_expression, conversion).m_Line.Buffer());
         }
         text.Append(u"\r\n");
     }

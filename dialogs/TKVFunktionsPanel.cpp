@@ -118,7 +118,7 @@ void TKVFunktionsPanel::FillFunctions(int category)
             for (const CpxObj& entry : lines) {
                 if (index++ == 0)
                     continue; // the placeholder
-                CollectLabels(entry.m_label, labels, false);
+                CollectLabels(entry.Label(), labels, false);
                 CollectLabels(entry.m_expression, labels, false);
             }
             for (const RVPStr& label : labels)

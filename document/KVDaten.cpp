@@ -90,7 +90,7 @@ void KVDaten::ClampLoadedValues()
     // The main editor's selection indexes its text: one line per entry.
     uint64_t length = 0;
     for (const CpxObj& entry : *m_FunctionList)
-        length += entry.m_label.Length() + entry.m_paramText.Length() + entry.m_expression.Length() + 5;
+        length += entry.Label().Length() + entry.ParamText().Length() + entry.m_expression.Length() + 5;
     const uint32_t bound = static_cast<uint32_t>(std::min<uint64_t>(length, UINT32_MAX));
     m_SelStart = std::min(m_SelStart, bound);
     m_SelEnd = std::min(m_SelEnd, bound);

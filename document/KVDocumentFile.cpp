@@ -87,7 +87,8 @@ void ConvertFunctionEntry(const ZahlFormatObj& format, CpxObj& entry, bool toSto
     if (entry.m_expression.IsEmpty())
         return;
     Convert(format, entry.m_expression, toStored);
-    Convert(format, entry.m_paramText, toStored);
+    if (!entry.ParamText().IsEmpty())
+        Convert(format, entry.EditParamText(), toStored);
 }
 
 // A function line as the save writes it. Where the stored form of a text
@@ -108,13 +109,13 @@ public:
         std::optional<std::u16string_view> expression, parameters;
         if (!entry.m_expression.IsEmpty()) {
             expression = KeptForm(entry.m_expression, m_expressionRoom);
-            parameters = KeptForm(entry.m_paramText, m_parameterRoom);
+            parameters = KeptForm(entry.ParamText(), m_parameterRoom);
             if (!expression)
                 Store(entry.m_expression);
-            if (!parameters)
-                Store(entry.m_paramText);
+            if (!parameters && !entry.ParamText().IsEmpty())
+                Store(entry.EditParamText());
         }
-        return {expression.value_or(entry.m_expression.Buffer()), parameters.value_or(entry.m_paramText.Buffer())};
+        return {expression.value_or(entry.m_expression.Buffer()), parameters.value_or(entry.ParamText().Buffer())};
     }
 
 private:

@@ -46,9 +46,9 @@ RVPStr DateText()
 // file is until evaluated.
 std::u16string_view FunctionLine(const CpxObj& entry, const KVStoredLineTexts& stored, std::u16string& line)
 {
-    if (entry.m_label.IsEmpty() && stored.parameters.empty())
+    if (entry.Label().IsEmpty() && stored.parameters.empty())
         return stored.expression;
-    line.assign(entry.m_label.View());
+    line.assign(entry.Label().View());
     line.append(stored.parameters);
     if (!line.empty() && !entry.m_expression.IsEmpty())
         line.append(u" = ");
@@ -159,7 +159,7 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
                 if (n > 0) { // the placeholder entry 0 is not written
                     const KVStoredLineTexts stored = beforeLine
                         ? beforeLine(entry)
-                        : KVStoredLineTexts{entry.m_expression.Buffer(), entry.m_paramText.Buffer()};
+                        : KVStoredLineTexts{entry.m_expression.Buffer(), entry.ParamText().Buffer()};
                     functionsElement.Out().AddEscapedValue(kFunction, n, FunctionLine(entry, stored, line));
                 }
                 ++n;

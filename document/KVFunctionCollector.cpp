@@ -52,9 +52,9 @@ int KVFunctionCollector::ExpressionColumn(const RVPStr& line, int position)
 void KVFunctionCollector::ParseEntryLine(const RVPStr& line, CpxObj& entry, bool splitParameters)
 {
     const RVPStr copy = line; // line may be one of entry's own texts
-    entry.m_paramText.Clear();
+    entry.SetParamText(RVPStr());
     if (IsTextLine(copy)) {
-        entry.m_label = copy;
+        entry.SetLabel(copy);
         entry.m_expression.Clear();
         return;
     }
@@ -62,7 +62,7 @@ void KVFunctionCollector::ParseEntryLine(const RVPStr& line, CpxObj& entry, bool
     const int separator = FindTermSeparator(copy.Buffer() ? copy.Buffer() : u"");
     if (separator < 0) {
         entry.m_expression = copy;
-        entry.m_label.Clear();
+        entry.SetLabel(RVPStr());
         return;
     }
     entry.m_expression = Units(units.substr(static_cast<size_t>(ExpressionStart(copy))));
@@ -73,11 +73,11 @@ void KVFunctionCollector::ParseEntryLine(const RVPStr& line, CpxObj& entry, bool
     if (splitParameters) {
         const int open = FindArgumentListStart(left.Buffer() ? left.Buffer() : u"");
         if (open > 0) {
-            entry.m_paramText = Units(left.View().substr(static_cast<size_t>(open)));
+            entry.SetParamText(Units(left.View().substr(static_cast<size_t>(open))));
             left.Truncate(static_cast<uint32_t>(open));
         }
     }
-    entry.m_label = left;
+    entry.SetLabel(left);
 }
 
 bool KVFunctionCollector::CollectFunctions(FunctionArrObj& list, bool allLines, KVEditorLines& lines)
@@ -105,10 +105,10 @@ bool KVFunctionCollector::CollectFunctions(FunctionArrObj& list, bool allLines, 
         CpxObj& entry = list.Current();
         entry.m_flags = lines.IsLineChanged(i) ? kChangedFlag : 0;
         ParseEntryLine(text, entry, documentEditor);
-        if (documentEditor && entry.m_label.Length() > 0 && entry.m_expression.Length() > 0 &&
-            entry.m_label.View()[0] != u'[') {
-            entry.m_label.Insert(0, u"[");
-            entry.m_label.AppendChar(u']');
+        if (documentEditor && entry.Label().Length() > 0 && entry.m_expression.Length() > 0 &&
+            entry.Label().View()[0] != u'[') {
+            entry.EditLabel().Insert(0, u"[");
+            entry.EditLabel().AppendChar(u']');
         }
     }
     if (caretIndex == 0 || caretIndex < list.Count())
@@ -151,10 +151,10 @@ bool KVFunctionCollector::AddSubmoduleFunctions(const KVDaten& document, const s
             list.Add();
             CpxObj& entry = list.Current();
             entry.m_flags = 0;
-            if (source.m_label.Length() > 0) {
+            if (source.Label().Length() > 0) {
                 entry.m_expression = source.m_expression;
-                entry.m_label = source.m_label;
-                entry.m_paramText = source.m_paramText;
+                entry.SetLabel(source.Label());
+                entry.SetParamText(source.ParamText());
             } else {
                 ParseEntryLine(source.m_expression, entry, true);
             }
@@ -178,7 +178,7 @@ RVPStr KVFunctionCollector::CurrentFunctionName(FunctionArrObj& list)
 {
     if (!list.HasCurrent())
         return {};
-    RVPStr name = list.Current().m_label;
+    RVPStr name = list.Current().Label();
     const std::u16string_view units = name.View();
     if (units.size() >= 2 && units.front() == u'[' && units.back() == u']')
         return Units(units.substr(1, units.size() - 2));
@@ -191,10 +191,11 @@ void KVFunctionCollector::BracketLabels(FunctionArrObj& list, int first, int las
         last = list.Count() - 1;
     for (int i = first; i <= last && i < list.Count(); ++i) {
         list.Goto(i);
-        RVPStr& label = list.Current().m_label;
+        CpxObj& entry = list.Current();
+        const RVPStr& label = entry.Label();
         if (label.Length() > 0 && label.View()[0] != u'[' && label.View()[0] > 32) {
-            label.Insert(0, u"[");
-            label.AppendChar(u']');
+            entry.EditLabel().Insert(0, u"[");
+            entry.EditLabel().AppendChar(u']');
         }
     }
 }

@@ -249,7 +249,8 @@ void LegacyReader::ApplyMainKey(Key key, const LegacyKeyLine& line)
     case Key::FunctionName: {
         const int back = functions.Index();
         if (line.m_Number < kMaxElementNumber && GotoElement(functions, static_cast<int>(line.m_Number) + 1, &budget)) {
-            (key == Key::FunctionText ? functions.Current().m_expression : functions.Current().m_label).AssignExact(t);
+            (key == Key::FunctionText ? functions.Current().m_expression : functions.Current().EditLabel())
+                .AssignExact(t);
             functions.Goto(back);
         }
         break;
@@ -442,7 +443,7 @@ bool LegacyReader::Read()
 void SplitEntryLine(CpxObj& entry, const RVPStr& line, bool functionMode)
 {
     if (!line.IsEmpty() && line.At(0) <= 32) {
-        entry.m_label = line;
+        entry.SetLabel(line);
         return;
     }
     const int separator = FindTermSeparator(line.Buffer());
@@ -456,8 +457,8 @@ void SplitEntryLine(CpxObj& entry, const RVPStr& line, bool functionMode)
     if (functionMode) {
         const int open = FindArgumentListStart(labelPart.Buffer());
         if (open > 0) {
-            entry.m_paramText = Substring(labelPart, static_cast<uint32_t>(open));
-            NormaliseParameterText(entry.m_paramText);
+            entry.SetParamText(Substring(labelPart, static_cast<uint32_t>(open)));
+            NormaliseParameterText(entry.EditParamText());
             labelPart.Truncate(static_cast<uint32_t>(open));
         }
         if (!labelPart.IsEmpty() && labelPart.At(0) != u'[') {
@@ -465,7 +466,7 @@ void SplitEntryLine(CpxObj& entry, const RVPStr& line, bool functionMode)
             labelPart.AppendChar(u']');
         }
     }
-    entry.m_label = labelPart;
+    entry.SetLabel(labelPart);
 }
 
 } // namespace
@@ -528,7 +529,7 @@ void ReadFunctionBlock(FunctionArrObj& list, long count, LegacyBlockMode mode, s
         list.Add();
         CpxObj& entry = list.Current();
         SplitEntryLine(entry, MultiByteToRVPStr(bytes.c_str()), mode == LegacyBlockMode::Functions);
-        if (postProcTerm && (entry.m_label == u"[PostProc]" || entry.m_label == u"PostProc"))
+        if (postProcTerm && (entry.Label() == u"[PostProc]" || entry.Label() == u"PostProc"))
             *postProcTerm = entry.m_expression;
     }
 }
@@ -584,14 +585,14 @@ bool ImportFunctionFile(KVDaten& data, const RVPStr& path)
             CpxObj& entry = functions.Current();
             const RVPStr line = MultiByteToRVPStr(piece.c_str());
             if (!line.IsEmpty() && line.At(0) <= 32) {
-                entry.m_label = line;
+                entry.SetLabel(line);
             } else {
                 const int separator = FindTermSeparator(line.Buffer());
                 if (separator < 0) {
                     entry.m_expression.AssignExact(SkipLeadingBlanks(line.Buffer()));
                 } else {
                     entry.m_expression.AssignExact(SkipLeadingBlanks(line.Buffer() + separator + 1));
-                    entry.m_label = TrimTrailingBlanks(Substring(line, 0, static_cast<uint32_t>(separator)));
+                    entry.SetLabel(TrimTrailingBlanks(Substring(line, 0, static_cast<uint32_t>(separator))));
                 }
             }
         }

@@ -99,8 +99,8 @@ bool KVLegacySections::ReadEquationsKey(EquationsObj& equations, const LegacyKey
                 continue;
             if (n > 2)
                 equations.m_Text.Append(u"\r\n");
-            equations.m_Text.Append(entry.m_label.Buffer());
-            if (!entry.m_label.IsEmpty() && !entry.m_expression.IsEmpty())
+            equations.m_Text.Append(entry.Label().Buffer());
+            if (!entry.Label().IsEmpty() && !entry.m_expression.IsEmpty())
                 equations.m_Text.Append(u" = ");
             equations.m_Text.Append(entry.m_expression.Buffer());
         }

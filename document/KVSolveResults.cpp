@@ -39,7 +39,7 @@ RVPStr ResultText(const FunctionArrObj& equations, bool onlyMarked)
     for (auto it = FirstEquation(equations); it != equations.end(); ++it) {
         if (onlyMarked && !(it->m_flags & CpxObj::FlagValueCurrent))
             continue;
-        AppendView(text, it->m_label.View());
+        AppendView(text, it->Label().View());
         text.Append(u" = ");
         AppendView(text, it->m_expression.View());
         text.Append(u"\r\n");
@@ -51,8 +51,8 @@ RVPStr EquationsText(const FunctionArrObj& equations)
 {
     RVPStr text;
     for (auto it = FirstEquation(equations); it != equations.end(); ++it) {
-        AppendView(text, it->m_label.View());
-        if (!it->m_label.IsEmpty() && !it->m_expression.IsEmpty())
+        AppendView(text, it->Label().View());
+        if (!it->Label().IsEmpty() && !it->m_expression.IsEmpty())
             text.Append(u" = ");
         AppendView(text, it->m_expression.View());
         text.Append(u"\r\n");
@@ -105,13 +105,13 @@ bool TakeCurrentEquation(const FunctionArrObj& equations, RVPStr& label, RVPStr&
     if (equations.Count() < 2)
         return false;
     const CpxObj& entry = *std::next(equations.begin());
-    if (entry.m_label.IsEmpty() || entry.m_expression.IsEmpty())
+    if (entry.Label().IsEmpty() || entry.m_expression.IsEmpty())
         return false;
-    label = entry.m_label;
+    label = entry.Label();
     replacement = RVPStr(u"(");
     AppendView(replacement, entry.m_expression.View());
     replacement.AppendChar(u')');
-    shown = entry.m_label;
+    shown = entry.Label();
     shown.Append(u" = ");
     AppendView(shown, entry.m_expression.View());
     return true;
@@ -142,9 +142,9 @@ void SubstituteCurrentEquation(FunctionArrObj& equations, const RVPStr& label, c
     if (label.IsEmpty() || replacement.IsEmpty())
         return;
     for (auto it = FirstEquation(equations); it != equations.end(); ++it) {
-        if (it->m_label.IsEmpty() || it->m_expression.IsEmpty())
+        if (it->Label().IsEmpty() || it->m_expression.IsEmpty())
             continue;
-        ReplaceAll(it->m_label, label.View(), replacement.View());
+        ReplaceAll(it->EditLabel(), label.View(), replacement.View());
         ReplaceAll(it->m_expression, label.View(), replacement.View());
     }
 }

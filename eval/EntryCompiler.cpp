@@ -74,7 +74,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     out.m_text = std::u16string(m_entry.m_expression.View());
     out.m_listCount = m_parser.m_functions ? m_parser.m_functions->Count() : 0;
     out.m_literalsFull = m_parser.m_literalCounter >= 255;
-    out.m_mayBeParameter = m_entry.m_paramText.Length() > 0;
+    out.m_mayBeParameter = m_entry.ParamText().Length() > 0;
     m_out = &out;
     m_text = out.m_text.c_str();
     m_gaveUp = false;

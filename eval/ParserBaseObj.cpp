@@ -76,7 +76,7 @@ template <typename T>
     QuietEnd* end = m_quietEnds;
     for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
         const typename CompiledEntry::InlineTarget& held = *call.m_held;
-        if (held.m_target->m_params.get() != held.m_params) [[unlikely]]
+        if (held.m_target->Params() != held.m_params) [[unlikely]]
             return false;
         std::vector<Cpx>& values = held.m_params->m_values;
         if (values.size() != static_cast<size_t>(call.m_count)) [[unlikely]]
@@ -929,22 +929,22 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel(bool soft)
         m_pos += 2;
     } else {
         // A parameter of the calling entry shadows any label.
-        if (caller.m_params && !caller.m_params->m_texts.empty()) {
+        if (caller.Params() && !caller.Params()->m_texts.empty()) {
             int close = m_pos;
             while (text[close] != 0 && text[close] != u']')
                 ++close;
             if (text[close] == u']') {
                 const std::u16string_view name(text + m_pos, static_cast<size_t>(close - m_pos + 1));
-                const std::vector<RVPStr>& names = caller.m_params->m_texts;
+                const std::vector<RVPStr>& names = caller.Params()->m_texts;
                 for (size_t i = 0; i < names.size(); ++i) {
                     if (!SameUnits(names[i].View(), name))
                         continue;
                     m_pos = close + 1;
-                    if (i >= caller.m_params->m_values.size()) {
+                    if (i >= caller.Params()->m_values.size()) {
                         FailSoftly(kEvalArgumentCount, soft); // a parameter the last call gave no value
                         return Value{};
                     }
-                    return FromCpx(caller.m_params->m_values[i]);
+                    return FromCpx(caller.Params()->m_values[i]);
                 }
             }
         }

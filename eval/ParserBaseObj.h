@@ -335,7 +335,7 @@ private:
     /// parameters, as most have not.
     [[gnu::always_inline]] static bool CallNamesAllow(const CompiledEntry& compiled, const CpxObj& entry)
     {
-        return compiled.m_callNames.empty() || !entry.m_params || NoParameterIsCalled(compiled, *entry.m_params);
+        return compiled.m_callNames.empty() || !entry.Params() || NoParameterIsCalled(compiled, *entry.Params());
     }
     [[gnu::noinline]] static bool NoParameterIsCalled(const CompiledEntry& compiled, const ParamsObj& params)
     {
@@ -468,14 +468,14 @@ private:
     bool HeldPlacesStand(const typename CompiledEntry::InlineTarget& target) const
     {
         return target.m_holds && target.m_layout == m_functions->Layout() && m_functions->Index() == target.m_calling &&
-            target.m_target->m_params.get() == target.m_params && target.m_literalsFull == (m_literalCounter >= 255);
+            target.m_target->Params() == target.m_params && target.m_literalsFull == (m_literalCounter >= 255);
     }
     /// The rest: the versions of the entry's texts and parameter texts.
     static bool HeldTextsStand(const typename CompiledEntry::InlineTarget& target)
     {
         const CpxObj& entry = *target.m_target;
         if (entry.m_expression.Version() != target.m_textVersion ||
-            entry.m_paramText.Version() != target.m_paramVersion)
+            entry.ParamText().Version() != target.m_paramVersion)
             return false;
         const ParamsObj* params = target.m_params;
         const RVPStr* texts = params->m_texts.data();

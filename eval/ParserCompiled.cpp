@@ -183,10 +183,10 @@ void ParserBaseObj<T>::RecordArgumentsChecked(ArgumentsChecked& checked, const C
 {
     checked.m_evaluation = m_epoch;
     checked.m_splitGeneration = m_splitGeneration;
-    checked.m_paramVersion = target.m_paramText.Version();
+    checked.m_paramVersion = target.ParamText().Version();
     checked.m_closed = m_splitClosed;
     checked.m_textVersions.clear();
-    for (const RVPStr& text : target.m_params->m_texts)
+    for (const RVPStr& text : target.Params()->m_texts)
         checked.m_textVersions.push_back(text.Version());
 }
 
@@ -195,9 +195,9 @@ bool ParserBaseObj<T>::ArgumentsStillChecked(const ArgumentsChecked& checked, co
 {
     if (checked.m_evaluation == m_epoch)
         return true;
-    const ParamsObj* params = target.m_params.get();
+    const ParamsObj* params = target.Params();
     if (!params || checked.m_splitGeneration != m_splitGeneration || !m_splitValid ||
-        checked.m_paramVersion != target.m_paramText.Version())
+        checked.m_paramVersion != target.ParamText().Version())
         return false;
     const size_t count = params->m_texts.size();
     if (count != checked.m_textVersions.size())
@@ -233,7 +233,7 @@ inline void ParserBaseObj<T>::GiveCallArguments(CpxObj& target, const CompiledNo
     }
     const size_t count = n.m_args.size();
     target.m_flags &= ~CpxObj::FlagValueCurrent;
-    ParamsObj& params = *target.m_params;
+    ParamsObj& params = *target.Params();
     params.m_values.resize(count);
     CopyArguments(params.m_values.data(), arguments, count);
     if (checked.m_closed && params.m_texts.size() != count)
@@ -250,10 +250,10 @@ void ParserBaseObj<T>::CheckCallArguments(CpxObj& target, const CompiledNode& n,
     if (index >= m_argumentsChecked.size())
         m_argumentsChecked.resize(index + 1);
     ArgumentsChecked& checked = m_argumentsChecked[index];
-    ParamsObj* params = target.m_params.get();
+    ParamsObj* params = target.Params();
     std::vector<Cpx>* slots;
     bool countDiffers = false;
-    if (params && m_splitValid && SameUnits(m_splitText, target.m_paramText.View()) &&
+    if (params && m_splitValid && SameUnits(m_splitText, target.ParamText().View()) &&
         params->m_texts.size() == m_splitNames.size() &&
         std::equal(m_splitNames.begin(), m_splitNames.end(), params->m_texts.begin(),
                    [](const RVPStr& a, const RVPStr& b) { return SameUnits(a.View(), b.View()); })) {
@@ -462,7 +462,7 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
     // The program written out is the called form's as it stands, and its
     // parameters are the texts this call gave.
     const CompiledEntry* called = m_compile ? CompiledFor(n.m_row, target, m_keepText, kComplex) : nullptr;
-    ParamsObj* params = target.m_params.get();
+    ParamsObj* params = target.Params();
     const FunctionArrObj::Position targetAt = m_functions->Tell();
     // The call goes on deferred (the arguments are given again at its end,
     // to the same effect), or is made again from the start the Label op's
@@ -480,7 +480,7 @@ bool ParserBaseObj<T>::BeginInlineCall(const CompiledEntry& form, typename Compi
     held.m_caller = &caller;
     held.m_callerAt = callerAt;
     held.m_textVersion = target.m_expression.Version();
-    held.m_paramVersion = target.m_paramText.Version();
+    held.m_paramVersion = target.ParamText().Version();
     held.m_params = params;
     held.m_textVersions.clear();
     for (const RVPStr& text : params->m_texts)
@@ -494,7 +494,7 @@ template <typename T>
                                                                           size_t count)
 {
     target.m_flags &= ~CpxObj::FlagValueCurrent;
-    std::vector<Cpx>& values = target.m_params->m_values;
+    std::vector<Cpx>& values = target.Params()->m_values;
     if (values.size() != count)
         values.resize(count);
     CopyArguments(values.data(), arguments, count);
@@ -960,7 +960,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 // name gives the value, as RunLabel finds it; any other name
                 // is a reference.
                 const CompiledNode& n = form->m_nodes[static_cast<size_t>(op->m_a)];
-                if (const ParamsObj* params = m_entry->m_params.get()) {
+                if (const ParamsObj* params = m_entry->Params()) {
                     const RVPStr* names = params->m_texts.data();
                     const size_t count = params->m_texts.size();
                     for (size_t i = 0; i < count; ++i) {
@@ -1138,14 +1138,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     const int calling = CursorIndex();
     CpxObj& caller = *m_entry;
     m_pos = n.m_pos;
-    if (!n.m_name.empty() && caller.m_params && !caller.m_params->m_texts.empty()) {
-        const std::vector<RVPStr>& names = caller.m_params->m_texts;
+    if (!n.m_name.empty() && caller.Params() && !caller.Params()->m_texts.empty()) {
+        const std::vector<RVPStr>& names = caller.Params()->m_texts;
         for (size_t i = 0; i < names.size(); ++i) {
             if (!SameUnits(names[i].View(), n.m_name))
                 continue;
-            if (i >= caller.m_params->m_values.size())
+            if (i >= caller.Params()->m_values.size())
                 Fail(kEvalArgumentCount);
-            return FromCpx(caller.m_params->m_values[i]);
+            return FromCpx(caller.Params()->m_values[i]);
         }
     }
     if (n.m_row == 0)

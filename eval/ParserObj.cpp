@@ -100,7 +100,7 @@ int FindLabelIndex(const FunctionArrObj* list, std::u16string_view name)
     int index = 0;
     for (const CpxObj& entry : *list) {
         if (index > 0) {
-            const std::u16string_view label = entry.m_label.View();
+            const std::u16string_view label = entry.Label().View();
             if (label == name ||
                 (label.size() == name.size() + 2 && label.front() == u'[' && label.back() == u']' &&
                  label.substr(1, name.size()) == name))
@@ -160,11 +160,9 @@ bool ParserObj::SplitParameterList(const char16_t* paramText, ParamsObj* target)
             return false;
         own = &m_functions->Current();
         if (!paramText)
-            paramText = own->m_paramText.Buffer() ? own->m_paramText.Buffer() : u"";
+            paramText = own->ParamText().Buffer() ? own->ParamText().Buffer() : u"";
         if (!target) {
-            if (!own->m_params)
-                own->m_params = std::make_unique<ParamsObj>();
-            target = own->m_params.get();
+            target = &own->EditParams();
         } else {
             own = nullptr;
         }
@@ -189,7 +187,7 @@ bool ParserObj::SplitParameterList(const char16_t* paramText, ParamsObj* target)
                 ++pos;
             if (text[pos] != close) {
                 target->m_texts.clear();
-                if (own && target == own->m_params.get())
+                if (own && target == own->Params())
                     own->DeleteParams();
                 return false;
             }
@@ -333,7 +331,7 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
     const std::u16string_view text = entry.m_expression.View();
     if (!compiled.m_built || calleesMoved || compiled.m_listCount != m_functions->Count() ||
         compiled.m_literalsFull != (m_literalCounter >= 255) ||
-        compiled.m_mayBeParameter != (entry.m_paramText.Length() > 0) || compiled.m_text.size() != text.size() ||
+        compiled.m_mayBeParameter != (entry.ParamText().Length() > 0) || compiled.m_text.size() != text.size() ||
         std::memcmp(compiled.m_text.data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
         EntryCompiler compiler(*this, entry, index, keepText, complex);
         // Counted before: a callee built on the way that can be written
@@ -355,7 +353,7 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
     compiled.m_checkedEpoch = m_epoch;
     compiled.m_textOwner = &entry.m_expression;
     compiled.m_textVersion = entry.m_expression.Version();
-    compiled.m_paramVersion = entry.m_paramText.Version();
+    compiled.m_paramVersion = entry.ParamText().Version();
     return &compiled;
 }
 
@@ -395,7 +393,7 @@ void ParserObj::NoteLabels()
     if (entry != m_functions->end())
         ++entry;
     for (; entry != m_functions->end(); ++entry)
-        m_labelVersions.emplace_back(&entry->m_label, entry->m_label.Version());
+        m_labelVersions.emplace_back(&*entry, entry->Label().Version());
 }
 
 const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool complex,
@@ -414,7 +412,7 @@ const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool c
     if (!form || !form->m_usable || !form->m_inlinable)
         return nullptr;
     ParamsObj split;
-    SplitParameterList(entry.m_paramText.Buffer() ? entry.m_paramText.Buffer() : u"", &split);
+    SplitParameterList(entry.ParamText().Buffer() ? entry.ParamText().Buffer() : u"", &split);
     names.clear();
     for (const RVPStr& text : split.m_texts)
         names.emplace_back(text.View());
@@ -438,10 +436,10 @@ bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
 std::vector<Cpx>& ParserObj::ArgumentSlots(CpxObj& target, size_t count, bool& countDiffers)
 {
     target.m_flags &= ~CpxObj::FlagValueCurrent;
-    const std::u16string_view text = target.m_paramText.View();
+    const std::u16string_view text = target.ParamText().View();
     if (!m_splitValid || !SameUnits(m_splitText, text)) {
         ParamsObj split;
-        m_splitClosed = SplitParameterList(target.m_paramText.Buffer() ? target.m_paramText.Buffer() : u"", &split);
+        m_splitClosed = SplitParameterList(target.ParamText().Buffer() ? target.ParamText().Buffer() : u"", &split);
         m_splitNames = std::move(split.m_texts);
         m_splitText = std::u16string(text);
         m_splitValid = true;
@@ -449,9 +447,7 @@ std::vector<Cpx>& ParserObj::ArgumentSlots(CpxObj& target, size_t count, bool& c
     }
     // The entry's argument list of the previous call is filled again, and
     // its parameter texts are the same as a rule: kept instead of built again.
-    if (!target.m_params)
-        target.m_params = std::make_unique<ParamsObj>();
-    ParamsObj& params = *target.m_params;
+    ParamsObj& params = target.EditParams();
     params.m_values.resize(count);
     std::vector<RVPStr>& names = params.m_texts;
     if (names.size() != m_splitNames.size() ||

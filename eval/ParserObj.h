@@ -315,7 +315,7 @@ protected:
                 // form was last found to fit (BuildCompiled compares texts).
                 if (compiled->m_textOwner == &entry.m_expression &&
                     compiled->m_textVersion == entry.m_expression.Version() &&
-                    compiled->m_paramVersion == entry.m_paramText.Version() && m_functions &&
+                    compiled->m_paramVersion == entry.ParamText().Version() && m_functions &&
                     compiled->m_listCount == m_functions->Count() &&
                     compiled->m_literalsFull == (m_literalCounter >= 255)) {
                     compiled->m_checkedEpoch = m_epoch;
@@ -339,7 +339,7 @@ protected:
             compiled->m_literalsFull == (m_literalCounter >= 255) && !CalleesMoved(*compiled, keepText) &&
             (StringsStoodSince(compiled->m_checkedEpoch) ||
              (compiled->m_textVersion == entry.m_expression.Version() &&
-              compiled->m_paramVersion == entry.m_paramText.Version()))) {
+              compiled->m_paramVersion == entry.ParamText().Version()))) {
             compiled->m_checkedEpoch = m_epoch;
         } else {
             compiled = BuildCompiled(index, entry, keepText, complex);
@@ -408,13 +408,15 @@ protected:
         if (!m_functions || m_functions->Layout() != m_labelsLayout)
             return false;
         bool same = true;
-        for (const auto& [label, version] : m_labelVersions)
-            same &= label->Version() == version; // no branch per entry
+        for (const auto& [entry, version] : m_labelVersions)
+            same &= entry->Label().Version() == version; // no branch per entry
         return same;
     }
     bool m_formsReferToLabels = false;
     uint64_t m_labelsLayout = 0;
-    std::vector<std::pair<const RVPStr*, uint64_t>> m_labelVersions;
+    /// Each entry with its label's version (the entry, not the label: an
+    /// entry without a label reads the shared empty text).
+    std::vector<std::pair<const CpxObj*, uint64_t>> m_labelVersions;
     uint64_t m_formsListSeparator = 0; // the separators' versions the forms were built under
     uint64_t m_formsDecimalSeparator = 0;
     /// CompiledFor when the form is still to be made or built again.

@@ -97,9 +97,9 @@ void ExampleDocuments::CollectLines(const std::vector<std::u16string>& lines, Fu
         CpxObj& entry = list.Current();
         KVFunctionCollector::ParseEntryLine(RVPStr(line.c_str()), entry, true);
         // As a document editor collects its lines: a plain name is a label.
-        if (entry.m_label.Length() > 0 && entry.m_label.View().front() != u'[' && entry.m_expression.Length() > 0 &&
-            entry.m_label.View().front() > u' ')
-            entry.m_label = RVPStr((u"[" + std::u16string(entry.m_label.View()) + u"]").c_str());
+        if (entry.Label().Length() > 0 && entry.Label().View().front() != u'[' && entry.m_expression.Length() > 0 &&
+            entry.Label().View().front() > u' ')
+            entry.SetLabel(RVPStr((u"[" + std::u16string(entry.Label().View()) + u"]").c_str()));
     }
 }
 
@@ -229,7 +229,7 @@ void ExampleDocuments::MakeLinearSystem(KVDaten& document)
     int n = 0;
     for (const CpxObj& entry : list) {
         if (n++ > 0 && (entry.m_flags & SolverObj::kResultMark))
-            lines.push_back(std::u16string(entry.m_label.View()) + u" = " + std::u16string(entry.m_expression.View()));
+            lines.push_back(std::u16string(entry.Label().View()) + u" = " + std::u16string(entry.m_expression.View()));
     }
     SetLines(document, lines);
     if (protocol.Length() > 0)

@@ -33,9 +33,9 @@ void SolverObj::AppendListing(RVPStr& out)
             first = false; // the placeholder
             continue;
         }
-        if (!HoldsEquation(entry.m_label))
+        if (!HoldsEquation(entry.Label()))
             continue;
-        Append(out, entry.m_label.View());
+        Append(out, entry.Label().View());
         Append(out, u"=");
         Append(out, entry.m_expression.View());
         Append(out, u"\r\n");
@@ -88,14 +88,14 @@ void SolverObj::PrepareSolver()
         while (i < m_equations->Count() && !Failed()) {
             m_equations->Goto(i);
             CpxObj& entry = m_equations->Current();
-            if (!HoldsEquation(entry.m_label)) {
+            if (!HoldsEquation(entry.Label())) {
                 m_equations->DeleteCurrent();
                 continue;
             }
-            if (entry.m_paramText.Length() > 0) {
+            if (entry.ParamText().Length() > 0) {
                 // A left side the line reader split into name and parameters.
-                entry.m_label.Append(entry.m_paramText.Buffer(), entry.m_paramText.Length());
-                entry.m_paramText = RVPStr();
+                entry.EditLabel().Append(entry.ParamText().Buffer(), entry.ParamText().Length());
+                entry.SetParamText(RVPStr());
             }
             ++i;
         }
@@ -154,7 +154,7 @@ bool SolverObj::EliminationStep()
             if (entry.m_expression.Length() == 0) {
                 x = RVPStr();
             } else {
-                left = entry.m_label;
+                left = entry.Label();
                 right = entry.m_expression;
                 if (!HoldsEquation(left)) {
                     x = RVPStr();
@@ -196,7 +196,7 @@ bool SolverObj::EliminationStep()
                 if (i == solvedIndex)
                     continue;
                 m_equations->Goto(i);
-                RVPStr l2 = m_equations->Current().m_label;
+                RVPStr l2 = m_equations->Current().Label();
                 RVPStr e2 = m_equations->Current().m_expression;
                 if (!HoldsEquation(l2))
                     continue;
@@ -204,13 +204,13 @@ bool SolverObj::EliminationStep()
                 if (Failed())
                     break;
                 m_equations->Goto(i);
-                m_equations->Current().m_label = l2;
+                m_equations->Current().SetLabel(l2);
                 m_equations->Current().m_expression = e2;
             }
             m_knownLabels.insert(left);
         } else if (isSearched(left)) {
             m_equations->Goto(solvedIndex);
-            m_equations->Current().m_label = left;
+            m_equations->Current().SetLabel(left);
             m_equations->Current().m_expression = right;
             m_currentIndex = m_equations->Count();
         }
@@ -222,7 +222,7 @@ bool SolverObj::EliminationStep()
                 --m_currentIndex;
         } else if (x.Length() > 0) {
             m_equations->Goto(solvedIndex);
-            m_equations->Current().m_label = left;
+            m_equations->Current().SetLabel(left);
             m_equations->Current().m_expression = right;
         }
     }
@@ -249,9 +249,9 @@ bool SolverObj::OthersHoldSearchedLabel(int index) const
     const RVPStr label = BracketedSearchedLabel();
     int i = -1; // entry 0 is the list's placeholder
     for (const CpxObj& entry : *m_equations) {
-        if (++i == 0 || i == index || !HoldsEquation(entry.m_label))
+        if (++i == 0 || i == index || !HoldsEquation(entry.Label()))
             continue;
-        if (entry.m_label.View().find(label.View()) != std::u16string_view::npos ||
+        if (entry.Label().View().find(label.View()) != std::u16string_view::npos ||
             entry.m_expression.View().find(label.View()) != std::u16string_view::npos)
             return true;
     }
@@ -269,7 +269,7 @@ void SolverObj::SolveForSearchedLabel()
         m_equations->Goto(i);
         if (m_equations->Current().m_expression.Length() == 0)
             continue;
-        RVPStr left = m_equations->Current().m_label;
+        RVPStr left = m_equations->Current().Label();
         RVPStr right = m_equations->Current().m_expression;
         RVPStr x = m_searchedLabel;
         SolveForLabel(left, right, x, false, m_extractConstants, false);
@@ -284,7 +284,7 @@ void SolverObj::SolveForSearchedLabel()
             entry.m_flags |= kResultMark;
         found = found || (left.Length() > 0 && left == m_searchedLabel && !circular);
         if (left.Length() > 0 && left.At(0) == u'[') {
-            entry.m_label = left;
+            entry.SetLabel(left);
             entry.m_expression = right;
         }
     }
@@ -315,7 +315,7 @@ bool SolverObj::ApplyToBothSides(std::u16string_view operand, char16_t op)
     }
     for (int i = 1; i < m_equations->Count() && !Failed(); ++i) {
         m_equations->Goto(i);
-        RVPStr left = m_equations->Current().m_label;
+        RVPStr left = m_equations->Current().Label();
         RVPStr right = m_equations->Current().m_expression;
         if (!HoldsEquation(left))
             continue;
@@ -349,7 +349,7 @@ bool SolverObj::ApplyToBothSides(std::u16string_view operand, char16_t op)
         if (Failed())
             break;
         m_equations->Goto(i);
-        m_equations->Current().m_label = left;
+        m_equations->Current().SetLabel(left);
         m_equations->Current().m_expression = right;
     }
     MakeListReadable();
@@ -376,7 +376,8 @@ void SolverObj::MakeListReadable()
     for (CpxObj& entry : *m_equations) {
         if (++i == 0)
             continue;
-        readable(entry.m_label);
+        if (!entry.Label().IsEmpty())
+            readable(entry.EditLabel());
         readable(entry.m_expression);
     }
     readable(m_conditions);

@@ -270,7 +270,7 @@ bool SolverObj::DropFalseRoots(const std::vector<std::u16string>& denominators, 
         for (int i = m_equations->Count() - 1; i >= first && i > 0 && !Failed(); --i) {
             m_equations->Goto(i);
             const CpxObj& entry = m_equations->Current();
-            if (entry.m_label.View() != label)
+            if (entry.Label().View() != label)
                 continue;
             const std::u16string root(entry.m_expression.View());
             if (MakesADenominatorZero(denominators, label, root)) {
@@ -292,7 +292,7 @@ bool SolverObj::DropFalseRoots(const std::vector<std::u16string>& denominators, 
     // The surviving appended root takes the place of the dropped one.
     for (int i = m_equations->Count() - 1; i >= first && i > 0; --i) {
         m_equations->Goto(i);
-        if (m_equations->Current().m_label.View() == label && m_equations->Current().m_expression.View() == survivor) {
+        if (m_equations->Current().Label().View() == label && m_equations->Current().m_expression.View() == survivor) {
             m_equations->DeleteCurrent();
             break;
         }

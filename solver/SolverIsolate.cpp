@@ -57,7 +57,7 @@ void SolverObj::AppendResultEquation(std::u16string_view label, std::u16string_v
     m_equations->Add();
     CpxObj& entry = m_equations->Current();
     entry.m_flags |= kResultMark;
-    entry.m_label.Assign(label.data(), static_cast<uint32_t>(label.size()));
+    entry.EditLabel().Assign(label.data(), static_cast<uint32_t>(label.size()));
     entry.m_expression.Assign(expression.data(), static_cast<uint32_t>(expression.size()));
     m_equations->Goto(cursor);
 }

@@ -856,7 +856,7 @@ void SolverObj::AppendZeroSolution()
         return;
     bool first = true;
     for (const CpxObj& e : *m_equations) {
-        if (!std::exchange(first, false) && (e.m_flags & kResultMark) && e.m_label == m_searchedLabel &&
+        if (!std::exchange(first, false) && (e.m_flags & kResultMark) && e.Label() == m_searchedLabel &&
             e.m_expression == u"0")
             return;
     }

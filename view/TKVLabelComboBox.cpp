@@ -31,7 +31,7 @@ RVPStrSet TKVLabelComboBox::EditorLabels(TKVView& view, bool withBrackets)
     FunctionArrObj lines;
     view.CollectFunctions(lines, true, editor);
     for (auto it = std::next(lines.begin()); it != lines.end(); ++it) {
-        CollectLabels(it->m_label, labels, withBrackets);
+        CollectLabels(it->Label(), labels, withBrackets);
         CollectLabels(it->m_expression, labels, withBrackets);
     }
     return labels;

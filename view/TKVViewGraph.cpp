@@ -83,7 +83,7 @@ void TKVView::OnNewGraph(wxCommandEvent&)
     }
     FunctionArrObj& functions = *doc->m_FunctionList;
     ResolveSubmodules(functions, true);
-    if (functions.HasCurrent() && functions.Current().m_label.Length() == 0) {
+    if (functions.HasCurrent() && functions.Current().Label().Length() == 0) {
         wxString answer;
         if (KVMessages::Get().EnterText(_("Enter name of function"), _("Function without name"), answer,
                                         GetMainEditor()) &&
@@ -148,7 +148,7 @@ bool TKVView::CalculateGraph(int mode, bool batch, TKVGraphControl* diagram)
     request.m_FunctionName = CurrentFunctionName();
     request.m_UsedEntries = batch ? nullptr : &used;
 
-    const RVPStr& params = functions.Current().m_paramText;
+    const RVPStr& params = functions.Current().ParamText();
     if (params.Length() > 0) {
         RVPStr name;
         const bool quoted = QuotedGraphName(params, name);
@@ -222,10 +222,10 @@ void TKVView::UpdateAllGraphs(bool forced)
         bool recalculated = false;
         for (int i = 1; i < static_cast<int>(count) && goOn; ++i) {
             functions.Goto(i);
-            if (functions.Current().m_label.Length() == 0 || processed[static_cast<size_t>(i)])
+            if (functions.Current().Label().Length() == 0 || processed[static_cast<size_t>(i)])
                 continue;
             // The last definition of the label is the one that counts.
-            int b = evaluator.FindFunctionIndex(functions.Current().m_label.Buffer());
+            int b = evaluator.FindFunctionIndex(functions.Current().Label().Buffer());
             if (b < i)
                 b = i;
             functions.Goto(b);

@@ -248,9 +248,9 @@ void TKVView::FillEditorFromFunctions()
     for (const CpxObj& entry : list) {
         if (index++ == 0)
             continue; // the placeholder
-        text.Append(entry.m_label.Buffer());
-        text.Append(entry.m_paramText.Buffer());
-        if (entry.m_expression.Length() > 0 && entry.m_label.Length() > 0)
+        text.Append(entry.Label().Buffer());
+        text.Append(entry.ParamText().Buffer());
+        if (entry.m_expression.Length() > 0 && entry.Label().Length() > 0)
             text.Append(u" = ");
         text.Append(entry.m_expression.Buffer());
         text.Append(u"\r\n");

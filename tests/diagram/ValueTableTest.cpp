@@ -435,8 +435,8 @@ void FillLines(FunctionArrObj& list, const Lines& lines, const std::vector<const
 {
     for (size_t i = 0; i < lines.size(); ++i) {
         list.Add();
-        list.Current().m_label.Assign(lines[i].first);
-        list.Current().m_paramText.Assign(params[i]);
+        list.Current().SetLabel(RVPStr(lines[i].first));
+        list.Current().SetParamText(RVPStr(params[i]));
         list.Current().m_expression.Assign(lines[i].second);
     }
     list.Goto(list.Count() - 1);
@@ -763,7 +763,7 @@ TEST(ValueTableRuns, EndAtEveryTenthOfTheProgress)
     for (const uint32_t points : {10u, 100u, 999u, 1000u, 20000u}) {
         FunctionArrObj list;
         list.Add();
-        list.Current().m_label.Assign(u"[f]");
+        list.Current().EditLabel().Assign(u"[f]");
         list.Current().m_expression.Assign(u"X*X+1");
         ParserBaseObj<double> evaluator;
         evaluator.SetFunctionList(&list);

@@ -37,7 +37,7 @@ struct CalcView : ::testing::Test {
     void Function(const char16_t* expression)
     {
         functions.Add();
-        functions.Current().m_label.Assign(u"[f]");
+        functions.Current().EditLabel().Assign(u"[f]");
         functions.Current().m_expression.Assign(expression);
         evaluator.SetFunctionList(&functions);
         request.m_Diagram = &diagram;
@@ -159,7 +159,7 @@ struct Calculation {
     Calculation(uint32_t points, const char16_t* expression)
     {
         functions.Add();
-        functions.Current().m_label.Assign(u"[f]");
+        functions.Current().EditLabel().Assign(u"[f]");
         functions.Current().m_expression.Assign(expression);
         evaluator.SetFunctionList(&functions);
         diagram.m_Data.m_Points = points;

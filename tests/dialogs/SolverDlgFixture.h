@@ -69,7 +69,7 @@ inline FunctionArrObj System(std::initializer_list<std::pair<std::u16string_view
     FunctionArrObj list;
     for (const auto& [label, expression] : entries) {
         list.Add();
-        list.Current().m_label.AppendUnits(label.data(), static_cast<uint32_t>(label.size()));
+        list.Current().EditLabel().AppendUnits(label.data(), static_cast<uint32_t>(label.size()));
         list.Current().m_expression.AppendUnits(expression.data(), static_cast<uint32_t>(expression.size()));
     }
     return list;

@@ -43,7 +43,7 @@ inline void AddFunctionLine(KVDaten& data, const char16_t* label, const char16_t
 {
     data.m_FunctionList->Add();
     CpxObj& entry = data.m_FunctionList->Current();
-    entry.m_label = label;
-    entry.m_paramText = params;
+    entry.SetLabel(label);
+    entry.SetParamText(params);
     entry.m_expression = expression;
 }

@@ -375,7 +375,7 @@ TEST(KVDocumentFileTest, SavingStoresEveryLineInTheStoredNumberFormAndShowsItAsR
                 data.m_FunctionList->Goto(line);
                 const CpxObj& entry = data.m_FunctionList->Current();
                 EXPECT_EQ(U8(entry.m_expression), line == 3 ? "x" : c.shown) << c.typed;
-                EXPECT_EQ(U8(entry.m_paramText), line == 1 ? "" : line == 2 ? "(t)" : c.shown) << c.typed;
+                EXPECT_EQ(U8(entry.ParamText()), line == 1 ? "" : line == 2 ? "(t)" : c.shown) << c.typed;
             }
         }
         const std::string bytes = FileBytes(path);

@@ -122,7 +122,7 @@ struct Split {
 
 Split Entry(const CpxObj& entry)
 {
-    return {std::u16string(entry.m_label.View()), std::u16string(entry.m_paramText.View()),
+    return {std::u16string(entry.Label().View()), std::u16string(entry.ParamText().View()),
             std::u16string(entry.m_expression.View())};
 }
 
@@ -130,7 +130,7 @@ std::vector<std::u16string> Labels(const FunctionArrObj& list)
 {
     std::vector<std::u16string> labels;
     for (const CpxObj& entry : list)
-        labels.emplace_back(entry.m_label.View());
+        labels.emplace_back(entry.Label().View());
     return labels;
 }
 
@@ -161,7 +161,7 @@ TEST(FunctionCollector, LineFormsSplitAsTheUserWroteThem)
     };
     for (const Case& c : cases) {
         CpxObj entry;
-        entry.m_paramText = u"stale";
+        entry.SetParamText(u"stale");
         RVPStr line;
         line.Assign(c.m_Line.data(), static_cast<uint32_t>(c.m_Line.size()));
         KVFunctionCollector::ParseEntryLine(line, entry, c.m_Document);
@@ -206,7 +206,7 @@ TEST(FunctionCollector, EntryNumbersMatchLineNumbers)
     // The empty last line is left out; the empty middle line keeps its entry.
     EXPECT_EQ(Labels(list), (std::vector<std::u16string>{u"", u"[f]", u"", u"a", u"", u" note"}));
     list.Goto(1);
-    EXPECT_EQ(list.Current().m_paramText, u"(x)");
+    EXPECT_EQ(list.Current().ParamText(), u"(x)");
     EXPECT_EQ(list.Current().m_flags, 0);
     list.Goto(4);
     EXPECT_EQ(list.Current().m_expression, u"x + 1");
@@ -252,7 +252,7 @@ TEST(FunctionCollector, BracketLabelsLeavesTextAndBracketedLabels)
     FunctionArrObj list;
     for (const char16_t* label : {u"a", u"[b]", u" text", u"", u"c"}) {
         list.Add();
-        list.Current().m_label = label;
+        list.Current().SetLabel(label);
     }
     KVFunctionCollector::BracketLabels(list, 1, 0);
     EXPECT_EQ(Labels(list), (std::vector<std::u16string>{u"", u"[a]", u"[b]", u" text", u"", u"[c]"}));

@@ -32,12 +32,12 @@ TEST(KVLegacyDocumentTest, OlderDocumentLoadsIntoItsState)
     ASSERT_EQ(LoadDocumentFile(data, FixturePath("legacy-v5.kvd")), KVLoadResult::Loaded);
 
     ASSERT_EQ(data.m_FunctionList->Count(), 4);
-    EXPECT_EQ(Entry(data, 1).m_label, u"[f]");
-    EXPECT_EQ(Entry(data, 1).m_paramText, u"([x],[y])");
+    EXPECT_EQ(Entry(data, 1).Label(), u"[f]");
+    EXPECT_EQ(Entry(data, 1).ParamText(), u"([x],[y])");
     EXPECT_EQ(Entry(data, 1).m_expression, u"x+y");
-    EXPECT_EQ(Entry(data, 2).m_label, u"  just a label");
+    EXPECT_EQ(Entry(data, 2).Label(), u"  just a label");
     EXPECT_TRUE(Entry(data, 2).m_expression.IsEmpty());
-    EXPECT_EQ(Entry(data, 3).m_label, u"[PostProc]");
+    EXPECT_EQ(Entry(data, 3).Label(), u"[PostProc]");
 
     EXPECT_EQ(data.m_SinglevalueHistory.m_Count, 4u);
     EXPECT_EQ(data.m_SinglevalueHistory.m_Items[3], u"abc");
@@ -72,9 +72,9 @@ TEST(KVLegacyDocumentTest, FunctionFileNamedByTheDocumentReplacesTheLines)
     KVDaten data;
     ASSERT_EQ(LoadDocumentFile(data, FixturePath("legacy-funcfile.kvd")), KVLoadResult::Loaded);
     ASSERT_EQ(data.m_FunctionList->Count(), 3);
-    EXPECT_TRUE(Entry(data, 1).m_label.IsEmpty());
+    EXPECT_TRUE(Entry(data, 1).Label().IsEmpty());
     EXPECT_EQ(Entry(data, 1).m_expression, u"sin(x)");
-    EXPECT_EQ(Entry(data, 2).m_label, u"g"); // no brackets added
+    EXPECT_EQ(Entry(data, 2).Label(), u"g"); // no brackets added
     EXPECT_EQ(Entry(data, 2).m_expression, u"2*x");
     EXPECT_EQ(data.m_Zoom, 120);
 }
@@ -99,7 +99,7 @@ TEST(KVLegacyDocumentTest, KeyLines)
         {"X V 5\nFunktions_Anz:2000000000\nf = 1\n",
          [](KVDaten& d) {
              ASSERT_EQ(d.m_FunctionList->Count(), 2);
-             EXPECT_EQ(Entry(d, 1).m_label, u"[f]");
+             EXPECT_EQ(Entry(d, 1).Label(), u"[f]");
          }},
         {"X V 5\n[Picture #]:0\nPicture_Size:-5\nPicture_Data\nZoom:50\n",
          [](KVDaten& d) {

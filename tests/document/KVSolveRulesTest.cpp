@@ -252,7 +252,7 @@ FunctionArrObj Equations(std::initializer_list<std::pair<std::u16string_view, st
     FunctionArrObj list;
     for (const auto& [label, expression] : entries) {
         list.Add();
-        list.Current().m_label = R(label);
+        list.Current().SetLabel(R(label));
         list.Current().m_expression = R(expression);
     }
     for (int i : marked) {

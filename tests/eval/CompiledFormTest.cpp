@@ -172,8 +172,8 @@ void FillList(FunctionArrObj& list, const std::vector<Entry>& entries)
 {
     for (const Entry& e : entries) {
         list.Add();
-        list.Current().m_label.Assign(e.label.c_str());
-        list.Current().m_paramText.Assign(e.params.c_str());
+        list.Current().SetLabel(RVPStr(e.label.c_str()));
+        list.Current().SetParamText(RVPStr(e.params.c_str()));
         list.Current().m_expression.Assign(e.text.c_str());
     }
 }
@@ -214,11 +214,11 @@ std::string Describe(const FunctionArrObj& list)
         out += U8(e.m_expression) + " flags " + std::to_string(e.m_flags);
         if (e.m_flags & CpxObj::FlagValueCurrent)
             out += " value " + std::to_string(e.m_value.m_re) + "," + std::to_string(e.m_value.m_im);
-        if (e.m_params) {
+        if (e.Params()) {
             out += " params";
-            for (const RVPStr& t : e.m_params->m_texts)
+            for (const RVPStr& t : e.Params()->m_texts)
                 out += " " + U8(t);
-            for (const Cpx& v : e.m_params->m_values)
+            for (const Cpx& v : e.Params()->m_values)
                 out += " " + std::to_string(v.m_re) + "," + std::to_string(v.m_im);
         }
         out += "\n";
@@ -594,19 +594,19 @@ TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
     const std::vector<Change> changes = {
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_paramText.Assign(u"(t, u)");
+            list.Current().EditParamText().Assign(u"(t, u)");
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_paramText.Assign(u"(u, t)");
+            list.Current().EditParamText().Assign(u"(u, t)");
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(2);
-            list.Current().m_paramText.Assign(u"(s, t)");
+            list.Current().EditParamText().Assign(u"(s, t)");
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_params->m_texts.assign(1, RVPStr(u"[u]"));
+            list.Current().Params()->m_texts.assign(1, RVPStr(u"[u]"));
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
@@ -614,29 +614,29 @@ TYPED_TEST(CompiledForm, ParameterChangesBetweenEvaluationsCount)
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(2);
-            list.Current().m_params->m_values.clear();
+            list.Current().Params()->m_values.clear();
         },
         // The parameter texts edited in place, one added, or a new argument
         // list that looks like the old one: calls must not trust what an
         // earlier evaluation found.
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_params->m_texts[0].Assign(u"[u]");
+            list.Current().Params()->m_texts[0].Assign(u"[u]");
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_params->m_texts.emplace_back(u"[u]");
+            list.Current().Params()->m_texts.emplace_back(u"[u]");
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             auto fresh = std::make_unique<ParamsObj>();
             fresh->m_texts.assign(1, RVPStr(u"[u]"));
             fresh->m_values.assign(1, Cpx(7.0, 0.0));
-            list.Current().m_params = std::move(fresh);
+            list.Current().SetParams(std::move(fresh));
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(2);
-            list.Current().m_params->m_texts.assign(1, RVPStr(u"[a]"));
+            list.Current().Params()->m_texts.assign(1, RVPStr(u"[a]"));
         },
     };
     const std::vector<Entry> entries = {{u"[a]", u"(t)", u"[t]*2+[u]"},
@@ -660,17 +660,17 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_paramText.Assign(u"(u, t)");
+            list.Current().EditParamText().Assign(u"(u, t)");
         },
         // [u] becomes a reference (to the entry of that name).
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_paramText.Assign(u"(t)");
+            list.Current().EditParamText().Assign(u"(t)");
         },
         [](FunctionArrObj&, ParserObj& parser) { parser.m_Format.m_ListSeparator.Assign(u";"); },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_params->m_texts[1].Assign(u"[t]");
+            list.Current().Params()->m_texts[1].Assign(u"[t]");
         },
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
@@ -680,7 +680,7 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
             list.InsertBefore();
-            list.Current().m_label.Assign(u"[n]");
+            list.Current().EditLabel().Assign(u"[n]");
             list.Current().m_expression.Assign(u"X");
         },
         [](FunctionArrObj& list, ParserObj&) {
@@ -690,12 +690,12 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
         // A parameter of the calling entry comes to bear the called name.
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(3);
-            list.Current().m_paramText.Assign(u"(t, a)");
+            list.Current().EditParamText().Assign(u"(t, a)");
         },
         // The called entry renamed: the calls find none of that name.
         [](FunctionArrObj& list, ParserObj&) {
             list.Goto(1);
-            list.Current().m_label.Assign(u"[z]");
+            list.Current().EditLabel().Assign(u"[z]");
         },
     };
     const std::vector<std::vector<Entry>> lists = {
@@ -760,7 +760,7 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             // A parameter of the entry itself named as the entry it calls.
             list.Goto(list.Count() - 1);
-            list.Current().m_paramText.Assign(u"([q])");
+            list.Current().EditParamText().Assign(u"([q])");
         },
         [](FunctionArrObj&, ParserObj& parser, double&, Cpx&) { parser.ResetHistory(); },
         // The first entry's parameter list (a called one's) as its owner
@@ -768,22 +768,22 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         // values moved elsewhere, the list itself replaced.
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);
-            if (ParamsObj* params = list.Current().m_params.get())
+            if (ParamsObj* params = list.Current().Params())
                 params->m_values.assign(3, Cpx(7.0));
         },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);
-            if (ParamsObj* params = list.Current().m_params.get())
+            if (ParamsObj* params = list.Current().Params())
                 std::vector<Cpx>(params->m_values).swap(params->m_values);
         },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);
-            if (ParamsObj* params = list.Current().m_params.get()) {
+            if (ParamsObj* params = list.Current().Params()) {
                 // Its texts moved over: no string is made anew.
                 auto moved = std::make_unique<ParamsObj>();
                 moved->m_texts = std::move(params->m_texts);
                 moved->m_values = params->m_values;
-                list.Current().m_params = std::move(moved);
+                list.Current().SetParams(std::move(moved));
             }
         },
     };
@@ -1287,11 +1287,11 @@ TYPED_TEST(CompiledForm, ChangesMadeByAnotherThreadCount)
     };
     const Case cases[] = {
         {"the called text", [](FunctionArrObj& list) { list.Current().m_expression.Assign(u"[t]^2+2"); }, true, true},
-        {"the parameter text", [](FunctionArrObj& list) { list.Current().m_paramText.Assign(u"(s)"); }, true, true},
+        {"the parameter text", [](FunctionArrObj& list) { list.Current().EditParamText().Assign(u"(s)"); }, true, true},
         // Split anew from the parameter text by the next call.
         {"a parameter text of the list",
-         [](FunctionArrObj& list) { list.Current().m_params->m_texts[0].Assign(u"[s]"); }, false, false},
-        {"the called label", [](FunctionArrObj& list) { list.Current().m_label.Assign(u"[h]"); }, true, false},
+         [](FunctionArrObj& list) { list.Current().Params()->m_texts[0].Assign(u"[s]"); }, false, false},
+        {"the called label", [](FunctionArrObj& list) { list.Current().EditLabel().Assign(u"[h]"); }, true, false},
     };
     const std::vector<Entry> entries = {
         {u"[s]", u"", u"5"}, {u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](X+1)"}};
@@ -1360,7 +1360,7 @@ TYPED_TEST(CompiledForm, ListsFollowChangesBetweenEvaluations)
          {[](FunctionArrObj& list, ParserObj&) {
               list.Goto(2);
               list.InsertBefore();
-              list.Current().m_label.Assign(u"[n]");
+              list.Current().EditLabel().Assign(u"[n]");
               list.Current().m_expression.Assign(u"X*7");
           },
           [](FunctionArrObj& list, ParserObj&) {
@@ -1376,19 +1376,32 @@ TYPED_TEST(CompiledForm, ListsFollowChangesBetweenEvaluations)
           {u"[f]", u"", u"[g](X)*[g](X+1)+[h](2)+[u]"}},
          {[](FunctionArrObj& list, ParserObj&) {
               list.Goto(1);
-              list.Current().m_label.Assign(u"[z]");
+              list.Current().EditLabel().Assign(u"[z]");
           },
           // Another entry answers to the name.
           [](FunctionArrObj& list, ParserObj&) {
               list.Goto(1);
-              list.Current().m_label.Assign(u"[z]");
+              list.Current().EditLabel().Assign(u"[z]");
               list.Goto(2);
-              list.Current().m_label.Assign(u"[g]");
+              list.Current().EditLabel().Assign(u"[g]");
           },
           // The referred entry renamed, and a parameter that was a reference.
           [](FunctionArrObj& list, ParserObj&) {
               list.Goto(3);
-              list.Current().m_label.Assign(u"[k]");
+              list.Current().EditLabel().Assign(u"[k]");
+          }}},
+        // Lines without a label (as read from a file) take a name: the first
+        // that bears it answers a call from then on, and a name no line bore
+        // is found.
+        {"labels given",
+         {{u"", u"", u"X+1000"}, {u"[g]", u"", u"X*2"}, {u"", u"", u"X+5"}, {u"[f]", u"", u"[g]+[u]"}},
+         {[](FunctionArrObj& list, ParserObj&) {
+              list.Goto(3);
+              list.Current().SetLabel(RVPStr(u"[u]"));
+          },
+          [](FunctionArrObj& list, ParserObj&) {
+              list.Goto(1);
+              list.Current().SetLabel(RVPStr(u"[g]"));
           }}},
     };
     for (const Case& c : cases) {
@@ -1754,7 +1767,7 @@ TYPED_TEST(CompiledForm, AParameterTextGivenLaterIsSeen)
     EXPECT_EQ(EvalEntry(compiled, list, 2, 1.0, true).value.m_re, 10.0);
     ASSERT_TRUE(compiled.HasCompiledForm(2, true));
     list.Goto(2);
-    list.Current().m_paramText.Assign(u"(t)");
+    list.Current().EditParamText().Assign(u"(t)");
     const Outcome got = EvalEntry(compiled, list, 3, 1.0, true);
     EXPECT_EQ(got.error.m_code, expected.error.m_code);
     EXPECT_TRUE(Same(got.value, expected.value)) << got.value.m_re;

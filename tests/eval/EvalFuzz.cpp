@@ -72,9 +72,9 @@ void FillList(FunctionArrObj& list, const std::vector<Line>& lines)
     for (const Line& line : lines) {
         list.Add();
         CpxObj& entry = list.Current();
-        entry.m_label.Assign(line.label.c_str());
+        entry.SetLabel(RVPStr(line.label.c_str()));
         if (!line.params.empty())
-            entry.m_paramText.Assign(line.params.c_str());
+            entry.SetParamText(RVPStr(line.params.c_str()));
         entry.m_expression.Assign(line.expression.c_str());
     }
 }
@@ -109,12 +109,12 @@ KV_UNTRACED bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
             return false;
         if ((entry.m_flags & CpxObj::FlagValueCurrent) && !SameValue(entry.m_value, twin.m_value))
             return false;
-        if (!entry.m_params != !twin.m_params)
+        if (!entry.Params() != !twin.Params())
             return false;
-        if (!entry.m_params)
+        if (!entry.Params())
             continue;
-        const ParamsObj& p = *entry.m_params;
-        const ParamsObj& q = *twin.m_params;
+        const ParamsObj& p = *entry.Params();
+        const ParamsObj& q = *twin.Params();
         if (p.m_texts.size() != q.m_texts.size() || p.m_values.size() != q.m_values.size())
             return false;
         for (size_t i = 0; i < p.m_texts.size(); ++i)
@@ -249,7 +249,7 @@ void Edit(FunctionArrObj& list, const std::vector<Line>& lines, unsigned edit)
     if (RenamesLabel(edit)) {
         const std::u16string name = std::u16string(u"[") + static_cast<char16_t>(u'a' + (edit / 4) % 7) + u"]";
         list.Goto(changed);
-        list.Current().m_label.Assign(name.c_str());
+        list.Current().EditLabel().Assign(name.c_str());
     } else if (DeletesEntry(edit)) {
         list.Goto(changed);
         list.DeleteCurrent();

@@ -22,8 +22,8 @@ inline void Fill(FunctionArrObj& list, std::initializer_list<Line> lines)
     for (const Line& line : lines) {
         list.Add();
         CpxObj& entry = list.Current();
-        entry.m_label.Assign(line.label);
-        entry.m_paramText.Assign(line.params);
+        entry.SetLabel(RVPStr(line.label));
+        entry.SetParamText(RVPStr(line.params));
         entry.m_expression.Assign(line.expression);
         entry.m_flags = line.flags;
     }

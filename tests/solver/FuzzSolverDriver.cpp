@@ -30,10 +30,10 @@ FunctionArrObj ReadSystem(const std::u16string& text)
         const int separator = FindTermSeparator(line.c_str());
         list.Add();
         if (separator >= 0) {
-            list.Current().m_label = RVPStr(line.substr(0, static_cast<size_t>(separator)).c_str());
+            list.Current().SetLabel(RVPStr(line.substr(0, static_cast<size_t>(separator)).c_str()));
             list.Current().m_expression = RVPStr(line.substr(static_cast<size_t>(separator) + 1).c_str());
         } else {
-            list.Current().m_label = RVPStr(line.c_str());
+            list.Current().SetLabel(RVPStr(line.c_str()));
         }
         start = end + 1;
     }

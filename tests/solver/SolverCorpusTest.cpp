@@ -610,7 +610,7 @@ Outcome RunCase(const Case& c)
     FunctionArrObj list;
     for (const auto& [left, right] : c.equations) {
         list.Add();
-        list.Current().m_label = RVPStr(Wide(left).c_str());
+        list.Current().SetLabel(RVPStr(Wide(left).c_str()));
         list.Current().m_expression = RVPStr(Wide(right).c_str());
     }
     std::u16string keep;
@@ -631,7 +631,7 @@ Outcome RunCase(const Case& c)
         // take the value of their equation.
         PointEvaluator at(c.point);
         for (const CpxObj& e : list) {
-            const std::string label = Narrow(e.m_label.View());
+            const std::string label = Narrow(e.Label().View());
             double v = 0;
             if (label.rfind("[@", 0) == 0 && at.Value(std::u16string(e.m_expression.View()), v))
                 at.Define(label.substr(1, label.size() - 2), v);
@@ -642,10 +642,10 @@ Outcome RunCase(const Case& c)
                 continue;
             double left = 0;
             double right = 0;
-            const bool both = at.Value(std::u16string(e.m_label.View()), left) &&
+            const bool both = at.Value(std::u16string(e.Label().View()), left) &&
                 at.Value(std::u16string(e.m_expression.View()), right);
             EXPECT_TRUE(both && Near(left, right))
-                << c.name << ", step " << step << ": " << Narrow(e.m_label.View()) << " = "
+                << c.name << ", step " << step << ": " << Narrow(e.Label().View()) << " = "
                 << Narrow(e.m_expression.View()) << " (" << left << " against " << right << ")";
         }
     }
@@ -657,10 +657,10 @@ Outcome RunCase(const Case& c)
     for (const CpxObj& e : list) {
         if (std::exchange(first, false) || !(e.m_flags & SolverObj::kResultMark))
             continue;
-        if (e.m_label.View() == searched)
+        if (e.Label().View() == searched)
             out.results.emplace_back(e.m_expression.View());
-        else if (e.m_label.View().substr(0, 2) == u"[@")
-            out.helpers.emplace_back(e.m_label.View(), e.m_expression.View());
+        else if (e.Label().View().substr(0, 2) == u"[@")
+            out.helpers.emplace_back(e.Label().View(), e.m_expression.View());
     }
     return out;
 }

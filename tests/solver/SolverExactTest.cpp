@@ -33,7 +33,7 @@ std::u16string Solve(const ExactCase& c, RVPStr* protocol = nullptr)
     FunctionArrObj list;
     for (const auto& [left, right] : c.equations) {
         list.Add();
-        list.Current().m_label = RVPStr(left.c_str());
+        list.Current().SetLabel(RVPStr(left.c_str()));
         list.Current().m_expression = RVPStr(right.c_str());
     }
     SolverObj solver(&list, RVPStr(c.searched), RVPStr(c.keep), RVPStr(), protocol ? SolverObj::kShowRules : 0,
@@ -45,7 +45,7 @@ std::u16string Solve(const ExactCase& c, RVPStr* protocol = nullptr)
     std::u16string out;
     bool first = true;
     for (const CpxObj& e : list) {
-        if (!std::exchange(first, false) && (e.m_flags & SolverObj::kResultMark) && e.m_label.View() == searched)
+        if (!std::exchange(first, false) && (e.m_flags & SolverObj::kResultMark) && e.Label().View() == searched)
             out += searched + u"=" + std::u16string(e.m_expression.View()) + u"\n";
     }
     return out;
@@ -189,7 +189,7 @@ TEST(SolverExact, NestedFractionsRecordTheirDenominators)
     // denominators, as brackets cleared one by one do.
     FunctionArrObj list;
     list.Add();
-    list.Current().m_label = RVPStr(u"[y]");
+    list.Current().SetLabel(RVPStr(u"[y]"));
     list.Current().m_expression = RVPStr(ContinuedFraction(3).c_str());
     SolverObj solver(&list, RVPStr(u"x"), RVPStr(u"y"), RVPStr(), 0, DefaultNumListFormat, nullptr, nullptr);
     solver.PrepareSolver();

@@ -21,7 +21,7 @@ std::u16string Listing(const FunctionArrObj& list, int from = 1)
     for (const CpxObj& e : list) {
         if (i++ < from)
             continue;
-        out += std::u16string(e.m_label.View()) + u"=" + std::u16string(e.m_expression.View());
+        out += std::u16string(e.Label().View()) + u"=" + std::u16string(e.m_expression.View());
         out += (e.m_flags & SolverObj::kResultMark) ? u" *\n" : u"\n";
     }
     return out;
@@ -64,7 +64,7 @@ FunctionArrObj System(std::initializer_list<std::pair<const char16_t*, const cha
     FunctionArrObj list;
     for (const auto& [left, right] : equations) {
         list.Add();
-        list.Current().m_label = RVPStr(left);
+        list.Current().SetLabel(RVPStr(left));
         list.Current().m_expression = RVPStr(right);
     }
     return list;
@@ -213,8 +213,8 @@ TEST(SolverDriver, PreparationCleansTheListAndBuildsTheLabelSets)
     FunctionArrObj list = System({{u"", u"1"}, {u" [a]", u"2"}, {u"\t[b]", u"3"}, {u"[f]", u"[x]*2"}, {u"[y]", u""}});
     auto it = list.begin();
     std::advance(it, 4);
-    it->m_label = RVPStr(u"[f]");
-    it->m_paramText = RVPStr(u"([x])");
+    it->SetLabel(RVPStr(u"[f]"));
+    it->SetParamText(RVPStr(u"([x])"));
     it->m_flags = SolverObj::kResultMark;
     list.begin()->m_flags = SolverObj::kResultMark;
     SolverObj solver(&list, RVPStr(u"x"), RVPStr(u"a,,[b]c"), RVPStr(u"k"), SolverObj::kSingleStep,
@@ -409,7 +409,7 @@ TEST(SolverDriver, StopRequestEndsAStep)
     // Each operation still entered writes its tag; none runs its loops.
     EXPECT_LT(solver.m_afterStop, 30);
     for (const CpxObj& entry : list)
-        EXPECT_TRUE(entry.m_label.Length() > 0 || &entry == &*list.begin()); // no side was emptied
+        EXPECT_TRUE(entry.Label().Length() > 0 || &entry == &*list.begin()); // no side was emptied
 }
 
 TEST(SolverSolve, InversionsWriteTheirRule)

@@ -171,7 +171,7 @@ TEST_F(ViewGraphTest, TheErrorCaretLandsWhereTheUserSeesTheError)
     // Where the evaluator puts an unknown label in this expression.
     FunctionArrObj probe;
     probe.Add();
-    probe.Current().m_label = u"[f]";
+    probe.Current().SetLabel(u"[f]");
     probe.Current().m_expression = u"2*[nolabel]";
     ParserBaseObj<double> evaluator;
     evaluator.SetFunctionList(&probe);

@@ -555,8 +555,8 @@ TEST_F(TKVViewTest, TheDocumentsLinesFillTheEditorWithTheCaretOnTheCurrentLine)
     const char16_t* lines[][3] = {{u"[f]", u"(x)", u"x^2"}, {u"", u"", u"3+4"}, {u" comment", u"", u""}};
     for (const auto& line : lines) {
         list.Add();
-        list.Current().m_label = line[0];
-        list.Current().m_paramText = line[1];
+        list.Current().SetLabel(line[0]);
+        list.Current().SetParamText(line[1]);
         list.Current().m_expression = line[2];
     }
     list.Goto(2);
