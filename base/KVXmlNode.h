@@ -46,8 +46,10 @@ public:
     const RVPStr& GetName() const { return m_name; }
     const RVPStr& GetContent() const { return m_content; }
     void SetContent(const char16_t* content) { m_content.Assign(content ? content : u""); }
-    void SetName(const char16_t* name, uint32_t length) { m_name.Assign(name, length); }
-    void SetContent(const char16_t* content, uint32_t length) { m_content.Assign(content, length); }
+    /// Exactly length units, copied as one block: the reader's names and
+    /// texts hold no NUL (XML has none), so none is looked for.
+    void SetName(const char16_t* name, uint32_t length) { AssignUnits(m_name, name, length); }
+    void SetContent(const char16_t* content, uint32_t length) { AssignUnits(m_content, content, length); }
 
     KVXmlNode* GetParent() const { return m_parent; }
     KVXmlNode* GetChildren() const { return m_children; }
@@ -81,6 +83,11 @@ public:
     std::unique_ptr<KVXmlChunkList> TakeCDataChunks() { return std::move(m_cdata); }
 
 private:
+    static void AssignUnits(RVPStr& target, const char16_t* units, uint32_t length)
+    {
+        target.Clear();
+        target.AppendUnits(units, length);
+    }
     /// Unlinks every node below this one and hands each to take, without
     /// recursion (a deeply nested tree read from a hostile file must not
     /// exhaust the stack).

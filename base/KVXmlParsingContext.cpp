@@ -5,6 +5,7 @@
 #include "base/KVXmlDocument.h"
 #include "base/KVXmlEncodingName.h"
 #include "base/KVXmlText.h"
+#include "base/UnitBlocks.h"
 
 #include <wx/strconv.h>
 #include <wx/string.h>
@@ -253,8 +254,16 @@ KVXmlNode* KVXmlParsingContext::NewNode(int type)
     return node;
 }
 
-const std::u16string& KVXmlParsingContext::Wide(const char* bytes, size_t length)
+std::u16string_view KVXmlParsingContext::Wide(const char* bytes, size_t length)
 {
+    // Names and values are ASCII as a rule: those are widened a block at a
+    // time, without a look at each byte.
+    if (length == 0)
+        return u"";
+    if (m_units.size() < length)
+        m_units.resize(length);
+    if (unitblocks::WidenIfAscii(bytes, length, m_units.data()))
+        return std::u16string_view(m_units.data(), length);
     m_wide.clear();
     AppendXmlUtf8(m_wide, bytes, length);
     return m_wide;
@@ -294,7 +303,7 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
         tail = raw;
     }
     std::unique_ptr<KVXmlNode> node(NewNode(KVXML_ELEMENT_NODE));
-    const std::u16string& wideName = Wide(name, std::char_traits<char>::length(name));
+    const std::u16string_view wideName = Wide(name, std::char_traits<char>::length(name));
     node->SetName(wideName.data(), static_cast<uint32_t>(wideName.size()));
     node->TakeProperties(head.release());
     KVXmlNode* raw = node.get();
@@ -380,7 +389,7 @@ void KVXmlParsingContext::AddLeaf(int type, std::u16string_view name, const char
 {
     std::unique_ptr<KVXmlNode> node(NewNode(type));
     node->SetName(name.data(), static_cast<uint32_t>(name.size()));
-    const std::u16string& wide = Wide(content, length);
+    const std::u16string_view wide = Wide(content, length);
     node->SetContent(wide.data(), static_cast<uint32_t>(wide.size()));
     m_current->AddChild(node.release());
 }

@@ -109,8 +109,9 @@ private:
     /// A node of type without name, content or links, from the pool when
     /// it holds one.
     KVXmlNode* NewNode(int type);
-    /// The UTF-16 form of UTF-8 bytes, in a buffer reused by every call.
-    const std::u16string& Wide(const char* bytes, size_t length);
+    /// The UTF-16 form of UTF-8 bytes, in buffers reused by every call
+    /// (valid until the next).
+    std::u16string_view Wide(const char* bytes, size_t length);
     /// Stops the parse with an error; message replaces the parser's text.
     void Abort(const char* message);
 
@@ -126,6 +127,7 @@ private:
     // once: a hand-over per element must not build one each time.
     std::unique_ptr<KVXmlDocument> m_handed;
     std::u16string m_wide;
+    std::vector<char16_t> m_units; // Wide's room for text of ASCII only
     KVXmlNode* m_current = nullptr;
     int m_depth = 0;
     std::string m_text; // UTF-8 bytes of the current run

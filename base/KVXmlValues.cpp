@@ -131,13 +131,13 @@ void ReadFontRecordXml(FontRec& font, const KVXmlNode* element)
             continue;
         const RVPStr& name = child->GetName();
         const RVPStr& value = XmlValueText(*child);
-        if (name == u"Font") {
+        if (IsXmlName(name, u"Font")) {
             CopyFixedText(font.m_face, value.Buffer());
-        } else if (name == u"Size") {
+        } else if (IsXmlName(name, u"Size")) {
             font.m_size = ClampToInt(ParseXmlDecimal(value.View()));
-        } else if (name == u"Style") {
+        } else if (IsXmlName(name, u"Style")) {
             font.m_style = ClampToInt(ParseXmlDecimal(value.View()));
-        } else if (name == u"Color") {
+        } else if (IsXmlName(name, u"Color")) {
             const long long colour = ParseXmlDecimal(value.View());
             font.m_colour = colour < 0 ? 0 : colour > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(colour);
         }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,15 @@ void AddByteElement(const char16_t* name, unsigned char value, KVXmlNode* parent
 /// The value of a value element: the content of its first child, or its own
 /// content when it has none.
 const RVPStr& XmlValueText(const KVXmlNode& element);
+/// Whether name is exactly the text literal: the lengths first (the names a
+/// reader tells apart mostly differ in length), then the units as one block.
+template <std::size_t N>
+bool IsXmlName(const RVPStr& name, const char16_t (&literal)[N])
+{
+    static_assert(N > 1, "a name has units");
+    return name.Length() == N - 1 && std::memcmp(name.Buffer(), literal, (N - 1) * sizeof(char16_t)) == 0;
+}
+
 /// Sets target to the value text of element in a buffer of exactly its
 /// room: texts read from a document are kept far more often than edited.
 void ReadXmlText(const KVXmlNode& element, RVPStr& target);

@@ -81,6 +81,10 @@ bool IsPlainTextUnit(char16_t c)
     return c < 0x80 && kPlainAscii[c];
 }
 
+// The same as a function object, so that the block loops take it in line
+// rather than calling through a pointer for every short name's units.
+constexpr auto kPlainUnit = [](char16_t c) { return IsPlainTextUnit(c); };
+
 /// Units below 0x80 as their bytes at out; returns the end.
 char* NarrowAscii(std::u16string_view units, char* out)
 {
@@ -311,7 +315,7 @@ void KVXmlWriter::WriteName(std::u16string_view name)
 {
     // ASCII, as every name the program writes is, goes out as its bytes.
     char* const out = m_buffer.Room(name.size());
-    if (unitblocks::NarrowIfPlain(name, out, IsPlainTextUnit)) {
+    if (unitblocks::NarrowIfPlain(name, out, kPlainUnit)) {
         m_buffer.SetEnd(out + name.size());
         return;
     }
@@ -527,7 +531,7 @@ bool KVXmlWriter::PutValueElement(std::u16string_view name, int number, size_t t
         out = PutIndent(out, depth);
     *out++ = '<';
     char* const nameStart = out;
-    if (!unitblocks::NarrowIfPlain(name, out, IsPlainTextUnit))
+    if (!unitblocks::NarrowIfPlain(name, out, kPlainUnit))
         return false;
     out += name.size();
     if (number >= 0)
@@ -557,7 +561,7 @@ void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16
     if (!m_open.empty())
         BeginChild(false);
     const auto narrow = [&](char* out) {
-        return unitblocks::NarrowIfPlain(text, out, IsPlainTextUnit) ? out + text.size() : nullptr;
+        return unitblocks::NarrowIfPlain(text, out, kPlainUnit) ? out + text.size() : nullptr;
     };
     if (!PutValueElement(name, number, text.size(), narrow))
         WriteValueElement(name, number, text, escaped);

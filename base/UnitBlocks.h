@@ -202,7 +202,7 @@ using Bytes = uint8_t __attribute__((vector_size(8)));
 /// of 16 units or more is taken in blocks, the last overlapping the one
 /// before (its bytes are written again, the same); one of 8 to 15 units
 /// (the length of most element names) in two halves of a block that
-/// overlap the same way.
+/// overlap the same way, one of 4 to 7 units in two quarters.
 /// Whether a comparison held in any lane.
 inline bool AnyLane(Mask mask)
 {
@@ -234,12 +234,28 @@ bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
 {
     const std::size_t size = text.size();
     constexpr std::size_t kHalf = kUnits / 2;
-    if (size < kHalf) {
+    constexpr std::size_t kQuarter = kUnits / 4;
+    if (size < kQuarter) {
         for (std::size_t i = 0; i < size; ++i) {
             if (!unitPlain(text[i]))
                 return false;
             out[i] = static_cast<char>(text[i]);
         }
+        return true;
+    }
+    if (size < kHalf) {
+        // The first four units and the last four (overlapping) in one lane
+        // vector: short names ("Min", "Unit", "Mode") in one look.
+        Lanes both;
+        std::memcpy(&both, text.data(), kQuarter * sizeof(char16_t));
+        std::memcpy(reinterpret_cast<char*>(&both) + kQuarter * sizeof(char16_t), text.data() + size - kQuarter,
+                    kQuarter * sizeof(char16_t));
+        if (AnyLane(NotPlainAscii(both)))
+            return false;
+        char bytes[kUnits];
+        StoreNarrowed(both, both, bytes);
+        std::memcpy(out, bytes, kQuarter);
+        std::memcpy(out + size - kQuarter, bytes + kQuarter, kQuarter);
         return true;
     }
     if (size < kUnits) {
@@ -262,6 +278,64 @@ bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
         if (AnyLane(NotPlainAscii(low) | NotPlainAscii(high)))
             return false;
         StoreNarrowed(low, high, out + at);
+        from = at + kUnits;
+    }
+    return true;
+}
+
+/// Writes the bytes at bytes as one unit each at out when every one of them
+/// is ASCII, in the same pass that looks at them: true and size units
+/// written, else false, with the units at out up to size undefined. The
+/// counterpart of NarrowIfPlain for text read from UTF-8: blocks of 16
+/// bytes, the last overlapping the one before; 8 to 15 bytes in two halves
+/// that overlap the same way; fewer one by one.
+inline bool WidenIfAscii(const char* bytes, std::size_t size, char16_t* out)
+{
+    using ByteBlock = uint8_t __attribute__((vector_size(16)));
+    using ByteHalf = uint8_t __attribute__((vector_size(8)));
+    using UnitHalf = uint16_t __attribute__((vector_size(16)));
+    constexpr std::size_t kHalf = kUnits / 2;
+    if (size < kHalf) {
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto b = static_cast<unsigned char>(bytes[i]);
+            if (b >= 0x80)
+                return false;
+            out[i] = static_cast<char16_t>(b);
+        }
+        return true;
+    }
+    // The top bits of the bytes, or-ed together, tell whether one of them is
+    // not ASCII.
+    const auto widenHalf = [](ByteHalf half, char16_t* to) {
+        const UnitHalf units = __builtin_convertvector(half, UnitHalf);
+        std::memcpy(to, &units, sizeof units);
+    };
+    if (size < kUnits) {
+        ByteHalf first, last;
+        std::memcpy(&first, bytes, sizeof first);
+        std::memcpy(&last, bytes + size - kHalf, sizeof last);
+        uint64_t top;
+        const ByteHalf both = first | last;
+        std::memcpy(&top, &both, sizeof top);
+        if (top & 0x8080808080808080u)
+            return false;
+        widenHalf(first, out);
+        widenHalf(last, out + size - kHalf);
+        return true;
+    }
+    for (std::size_t from = 0; from < size;) {
+        const std::size_t at = std::min(from, size - kUnits);
+        ByteBlock block;
+        std::memcpy(&block, bytes + at, sizeof block);
+        uint64_t top[2];
+        std::memcpy(top, &block, sizeof top);
+        if ((top[0] | top[1]) & 0x8080808080808080u)
+            return false;
+        ByteHalf low, high;
+        std::memcpy(&low, &block, sizeof low);
+        std::memcpy(&high, reinterpret_cast<const char*>(&block) + kHalf, sizeof high);
+        widenHalf(low, out + at);
+        widenHalf(high, out + at + kHalf);
         from = at + kUnits;
     }
     return true;

@@ -229,13 +229,13 @@ void ReadAxis(PlotRec& plot, bool x, const KVXmlNode& element)
     AchsenRec& axis = x ? plot.CurrentX() : plot.CurrentY();
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (name == u"Unit")
+        if (IsXmlName(name, u"Unit"))
             ReadFixedTextValue(*child, axis.m_Unit);
-        else if (name == u"Min")
+        else if (IsXmlName(name, u"Min"))
             axis.m_Min = ReadNumberValue(*child);
-        else if (name == u"Max")
+        else if (IsXmlName(name, u"Max"))
             axis.m_Max = ReadNumberValue(*child);
-        else if (name == u"Options")
+        else if (IsXmlName(name, u"Options"))
             axis.m_Options = static_cast<uint32_t>(ReadIntValue(*child));
     }
 }
@@ -249,28 +249,28 @@ void ReadPlot(PlotRec& plot, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (name == u"Mode")
+        if (IsXmlName(name, u"Mode"))
             plot.m_Mode = ReadIntValue(*child);
-        else if (name == u"Title")
+        else if (IsXmlName(name, u"Title"))
             ReadFixedTextValue(*child, plot.m_Title);
-        else if (name == u"Conversion")
+        else if (IsXmlName(name, u"Conversion"))
             plot.m_Conversion = ReadByteValue(*child);
-        else if (name == u"NumDigits")
+        else if (IsXmlName(name, u"NumDigits"))
             plot.m_NumDigits = ReadIntValue(*child);
-        else if (name == u"SameXAndYScale")
+        else if (IsXmlName(name, u"SameXAndYScale"))
             plot.m_SameXAndYScale = ReadFlagValue(*child) ? 1 : 0;
         else if (StartsWith(name, u"XAxis") || StartsWith(name, u"YAxis"))
             ReadAxis(plot, name.At(0) == u'X', *child);
         // The names of older documents, for axis 0.
-        else if (name == u"DisplayMode") {
+        else if (IsXmlName(name, u"DisplayMode")) {
             plot.m_Conversion = ReadByteValue(*child);
             plot.m_YCursor = 0;
             SetLogBit(plot.m_YAxes[0], plot.m_Conversion == 3);
-        } else if (name == u"XMode") {
+        } else if (IsXmlName(name, u"XMode")) {
             plot.m_XCursor = 0;
             SetLogBit(plot.m_XAxes[0], ReadIntValue(*child) != 0);
-        } else if (name == u"XUnit" || name == u"XMin" || name == u"XMax" || name == u"YUnit" || name == u"YMin" ||
-                   name == u"YMax") {
+        } else if (IsXmlName(name, u"XUnit") || IsXmlName(name, u"XMin") || IsXmlName(name, u"XMax") ||
+                   IsXmlName(name, u"YUnit") || IsXmlName(name, u"YMin") || IsXmlName(name, u"YMax")) {
             const bool x = name.At(0) == u'X';
             (x ? plot.m_XCursor : plot.m_YCursor) = 0;
             AchsenRec& axis = x ? plot.m_XAxes[0] : plot.m_YAxes[0];
@@ -286,19 +286,19 @@ void ReadHi(HiRec& hi, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (name == u"Label")
+        if (IsXmlName(name, u"Label"))
             ReadFixedTextValue(*child, hi.m_Label);
-        else if (name == u"Unit")
+        else if (IsXmlName(name, u"Unit"))
             ReadFixedTextValue(*child, hi.m_Unit);
-        else if (name == u"Start")
+        else if (IsXmlName(name, u"Start"))
             hi.m_Start = ReadNumberValue(*child);
-        else if (name == u"End")
+        else if (IsXmlName(name, u"End"))
             hi.m_End = ReadNumberValue(*child);
-        else if (name == u"Step")
+        else if (IsXmlName(name, u"Step"))
             hi.m_Step = ReadNumberValue(*child);
-        else if (name == u"ParList")
+        else if (IsXmlName(name, u"ParList"))
             ReadFixedTextValue(*child, hi.m_ParList);
-        else if (name == u"Mode")
+        else if (IsXmlName(name, u"Mode"))
             hi.m_Mode = ReadIntValue(*child);
     }
 }
@@ -307,21 +307,21 @@ void ReadLabel(LabelObj& label, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (name == u"Label") {
+        if (IsXmlName(name, u"Label")) {
             ReadXmlText(*child, label.m_Label);
             UnescapeControlChars(label.m_Label);
-        } else if (name == u"Font") {
+        } else if (IsXmlName(name, u"Font")) {
             ReadFontRecordXml(label.m_Font, child);
             label.m_Font.m_size = std::max(1, label.m_Font.m_size);
-        } else if (name == u"Flags")
+        } else if (IsXmlName(name, u"Flags"))
             label.m_Flags = static_cast<uint32_t>(ReadIntValue(*child));
-        else if (name == u"XPos")
+        else if (IsXmlName(name, u"XPos"))
             label.m_XPos = ReadNumberValue(*child);
-        else if (name == u"YPos")
+        else if (IsXmlName(name, u"YPos"))
             label.m_YPos = ReadNumberValue(*child);
-        else if (name == u"XOffs")
+        else if (IsXmlName(name, u"XOffs"))
             label.m_XOffs = ReadIntValue(*child);
-        else if (name == u"YOffs")
+        else if (IsXmlName(name, u"YOffs"))
             label.m_YOffs = ReadIntValue(*child);
     }
 }
@@ -362,9 +362,9 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
     uint32_t points = 0;
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (name == u"FileName") {
+        if (IsXmlName(name, u"FileName")) {
             graph.SetFileName(XmlValueText(*child).Buffer());
-        } else if (name == u"Points") {
+        } else if (IsXmlName(name, u"Points")) {
             points = ReadUnsignedValue(*child);
             pointsGiven = true;
         } else if (StartsWith(name, u"YAxisIndex") || StartsWith(name, u"XAxisIndex")) {
@@ -374,20 +374,20 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
                 (k == 0 ? graph.m_YAxisIndex0 : graph.m_YAxisIndex1) = index;
             else if (name.At(0) == u'X' && (k == 0 || k == 1))
                 (k == 0 ? graph.m_XAxisIndex0 : graph.m_XAxisIndex1) = index;
-        } else if (name == u"Name") {
+        } else if (IsXmlName(name, u"Name")) {
             if (!graph.FileName()[0] || !graph.Name()[0])
                 graph.SetName(XmlValueText(*child).Buffer());
-        } else if (name == u"XValuesBase64" || name == u"XValues") {
-            ReadValues(*child, name == u"XValues", sizeof(double), graph, false);
-        } else if (name == u"YValuesBase64" || name == u"YValues") {
-            ReadValues(*child, name == u"YValues", sizeof(Cpx), graph, true);
-        } else if (name == u"Symbol") {
+        } else if (IsXmlName(name, u"XValuesBase64") || IsXmlName(name, u"XValues")) {
+            ReadValues(*child, IsXmlName(name, u"XValues"), sizeof(double), graph, false);
+        } else if (IsXmlName(name, u"YValuesBase64") || IsXmlName(name, u"YValues")) {
+            ReadValues(*child, IsXmlName(name, u"YValues"), sizeof(Cpx), graph, true);
+        } else if (IsXmlName(name, u"Symbol")) {
             graph.m_Symbol = ReadShortValue(*child);
-        } else if (name == u"Options") {
+        } else if (IsXmlName(name, u"Options")) {
             graph.m_Options = static_cast<uint16_t>(ReadShortValue(*child));
-        } else if (name == u"Style") {
+        } else if (IsXmlName(name, u"Style")) {
             graph.m_Style = ReadShortValue(*child);
-        } else if (name == u"Color") {
+        } else if (IsXmlName(name, u"Color")) {
             graph.m_Color = static_cast<uint32_t>(ReadIntValue(*child));
         }
     }
@@ -406,14 +406,14 @@ void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (name == u"FontLegend") {
+        if (IsXmlName(name, u"FontLegend")) {
             ReadFontRecordXml(settings.m_FontLegend, child);
             settings.m_FontLegend.m_size = std::max(1, settings.m_FontLegend.m_size);
-        } else if (name == u"LegendFrame")
+        } else if (IsXmlName(name, u"LegendFrame"))
             settings.m_LegendFrame = ReadIntValue(*child);
-        else if (name == u"LegX")
+        else if (IsXmlName(name, u"LegX"))
             settings.m_LegX = ReadIntValue(*child);
-        else if (name == u"LegY")
+        else if (IsXmlName(name, u"LegY"))
             settings.m_LegY = ReadIntValue(*child);
     }
 }
@@ -425,45 +425,45 @@ void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* b
         if (child->GetType() != KVXML_ELEMENT_NODE)
             continue;
         const RVPStr& name = child->GetName();
-        if (name == u"Points")
+        if (IsXmlName(name, u"Points"))
             d.m_Points = static_cast<uint32_t>(ReadIntValue(*child));
-        else if (name == u"AkGraph")
+        else if (IsXmlName(name, u"AkGraph"))
             d.m_AkGraph = ReadIntValue(*child);
-        else if (name == u"Debug")
+        else if (IsXmlName(name, u"Debug"))
             d.m_Debug = ReadIntValue(*child);
-        else if (name == u"AutoUpdate")
+        else if (IsXmlName(name, u"AutoUpdate"))
             d.m_AutoUpdate = ReadIntValue(*child);
-        else if (name == u"PostProc")
+        else if (IsXmlName(name, u"PostProc"))
             d.m_PostProc = ReadIntValue(*child);
-        else if (name == u"PostProcTerm")
+        else if (IsXmlName(name, u"PostProcTerm"))
             ReadFixedTextValue(*child, d.m_PostProcTerm);
-        else if (name == u"AutoMode")
+        else if (IsXmlName(name, u"AutoMode"))
             d.m_AutoMode = static_cast<uint32_t>(ReadIntValue(*child));
-        else if (name == u"Hi")
+        else if (IsXmlName(name, u"Hi"))
             ReadHi(d.m_Hi, *child);
-        else if (name == u"CXMin")
+        else if (IsXmlName(name, u"CXMin"))
             d.m_CXMin = ReadNumberValue(*child);
-        else if (name == u"CXMax")
+        else if (IsXmlName(name, u"CXMax"))
             d.m_CXMax = ReadNumberValue(*child);
-        else if (name == u"XMode")
+        else if (IsXmlName(name, u"XMode"))
             d.m_XMode = ReadIntValue(*child);
-        else if (name == u"XLog")
+        else if (IsXmlName(name, u"XLog"))
             d.m_XLog = ReadIntValue(*child);
-        else if (name == u"FontAxis" || name == u"FontAxisLabels" || name == u"FontTitle") {
-            FontRec& font = name == u"FontAxis" ? d.m_FontAxis
-                : name == u"FontTitle"          ? d.m_FontTitle
-                                                : d.m_FontAxisLabels;
+        else if (IsXmlName(name, u"FontAxis") || IsXmlName(name, u"FontAxisLabels") || IsXmlName(name, u"FontTitle")) {
+            FontRec& font = IsXmlName(name, u"FontAxis") ? d.m_FontAxis
+                : IsXmlName(name, u"FontTitle")          ? d.m_FontTitle
+                                                         : d.m_FontAxisLabels;
             ReadFontRecordXml(font, child);
             font.m_size = std::max(1, font.m_size);
-        } else if (name == u"WinXPos")
+        } else if (IsXmlName(name, u"WinXPos"))
             d.m_WinXPos = ReadIntValue(*child);
-        else if (name == u"WinYPos")
+        else if (IsXmlName(name, u"WinYPos"))
             d.m_WinYPos = ReadIntValue(*child);
-        else if (name == u"WinWidth")
+        else if (IsXmlName(name, u"WinWidth"))
             d.m_WinWidth = std::max(0, ReadIntValue(*child));
-        else if (name == u"WinHeight")
+        else if (IsXmlName(name, u"WinHeight"))
             d.m_WinHeight = std::max(0, ReadIntValue(*child));
-        else if (name == u"Colour")
+        else if (IsXmlName(name, u"Colour"))
             d.m_Colour = ReadUnsignedValue(*child);
         else if (StartsWith(name, u"Graph")) {
             DatFeldObj& graphs = d.m_Graphs.Graphs();

@@ -259,21 +259,21 @@ void ReadTemplate(AuflVorlageStruct& entry, const KVXmlNode& item, KVElementBudg
 {
     for (const KVXmlNode* child = item.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (name == u"Name")
+        if (IsXmlName(name, u"Name"))
             ReadXmlText(*child, entry.m_Name);
-        else if (name == u"ErgStr")
+        else if (IsXmlName(name, u"ErgStr"))
             ReadXmlText(*child, entry.m_ErgStr);
-        else if (name == u"KeepStr")
+        else if (IsXmlName(name, u"KeepStr"))
             ReadXmlText(*child, entry.m_KeepStr);
-        else if (name == u"KeeptogetherStr")
+        else if (IsXmlName(name, u"KeeptogetherStr"))
             ReadXmlText(*child, entry.m_KeeptogetherStr);
-        else if (name == u"Mode")
+        else if (IsXmlName(name, u"Mode"))
             entry.m_Mode = ReadShortValue(*child);
-        else if (name == u"Range")
+        else if (IsXmlName(name, u"Range"))
             entry.m_Range = ReadShortValue(*child);
-        else if (name == u"Append")
+        else if (IsXmlName(name, u"Append"))
             entry.m_Append = ReadShortValue(*child);
-        else if (name == u"ParamList") {
+        else if (IsXmlName(name, u"ParamList")) {
             for (const KVXmlNode* param = child->GetChildren(); param; param = param->GetNext()) {
                 const int k = StartsWith(param->GetName(), u"Param") ? ElementNumber(param->GetName(), 5) : -1;
                 if (GotoElement(entry.m_ParamList, k - 1, &budget))
@@ -301,29 +301,29 @@ void ReadEditor(KVDaten& data, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (name == u"FractionDisplay")
+        if (IsXmlName(name, u"FractionDisplay"))
             SetBit(data.m_EditorFlags, KVDaten::kFractionDisplay, ReadFlagValue(*child));
-        else if (name == u"Brackets")
+        else if (IsXmlName(name, u"Brackets"))
             SetBit(data.m_EditorFlags, KVDaten::kBrackets, ReadFlagValue(*child));
-        else if (name == u"HideDiags")
+        else if (IsXmlName(name, u"HideDiags"))
             SetBit(data.m_EditorFlags, KVDaten::kHideDiags, ReadFlagValue(*child));
-        else if (name == u"MarkLabels")
+        else if (IsXmlName(name, u"MarkLabels"))
             SetBit(data.m_EditorFlags, KVDaten::kMarkLabels, ReadFlagValue(*child));
-        else if (name == u"Zoom")
+        else if (IsXmlName(name, u"Zoom"))
             data.m_Zoom = std::clamp(ReadIntValue(*child), kMinZoom, kMaxZoom);
-        else if (name == u"PageLandscape")
+        else if (IsXmlName(name, u"PageLandscape"))
             data.m_PageLandscape = ReadIntValue(*child);
-        else if (name == u"ScrollLine")
+        else if (IsXmlName(name, u"ScrollLine"))
             data.m_ScrollLine = ReadUnsignedValue(*child);
-        else if (name == u"ScrollPosX")
+        else if (IsXmlName(name, u"ScrollPosX"))
             data.m_ScrollPosX = ReadUnsignedValue(*child);
-        else if (name == u"ScrollPosY")
+        else if (IsXmlName(name, u"ScrollPosY"))
             data.m_ScrollPosY = ReadUnsignedValue(*child);
-        else if (name == u"SelStart")
+        else if (IsXmlName(name, u"SelStart"))
             data.m_SelStart = ReadUnsignedValue(*child);
-        else if (name == u"SelEnd")
+        else if (IsXmlName(name, u"SelEnd"))
             data.m_SelEnd = ReadUnsignedValue(*child);
-        else if (name == u"Font") {
+        else if (IsXmlName(name, u"Font")) {
             ReadFontRecordXml(data.m_EditorFont, child);
             data.m_EditorFont.m_size = std::max(1, data.m_EditorFont.m_size);
         }
@@ -338,15 +338,15 @@ void ReadApproximation(KVDaten& data, const KVXmlNode& element)
             const int i = ElementNumber(name, 4);
             if (i >= 0 && i < 3)
                 ReadXmlText(*child, (name.At(0) == u'X' ? data.m_Approx.m_XStr : data.m_Approx.m_YStr)[i]);
-        } else if (name == u"ErgStr")
+        } else if (IsXmlName(name, u"ErgStr"))
             ReadXmlText(*child, data.m_Approx.m_ErgStr);
-        else if (name == u"ParamStr")
+        else if (IsXmlName(name, u"ParamStr"))
             ReadXmlText(*child, data.m_Approx.m_ParamStr);
-        else if (name == u"CurGraph" || name == u"Options")
+        else if (IsXmlName(name, u"CurGraph") || IsXmlName(name, u"Options"))
             data.m_Approx.m_CurGraph = ReadIntValue(*child) > 0;
-        else if (name == u"NumPts")
+        else if (IsXmlName(name, u"NumPts"))
             data.m_Approx.m_NumPts = ReadIntValue(*child);
-        else if (name == u"Mode")
+        else if (IsXmlName(name, u"Mode"))
             data.m_Approx.m_Mode = ReadShortValue(*child);
     }
 }
@@ -375,21 +375,21 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
         if (child->GetType() != KVXML_ELEMENT_NODE)
             continue;
         const RVPStr& name = child->GetName();
-        if (name == u"Functions")
+        if (IsXmlName(name, u"Functions"))
             ReadFunctions(data, *child);
-        else if (name == u"ResultHistory")
+        else if (IsXmlName(name, u"ResultHistory"))
             ReadHistory(data.m_ResultHistory, *child);
-        else if (name == u"KeepHistory")
+        else if (IsXmlName(name, u"KeepHistory"))
             ReadHistory(data.m_KeepHistory, *child);
-        else if (name == u"KeeptogetherHistory")
+        else if (IsXmlName(name, u"KeeptogetherHistory"))
             ReadHistory(data.m_KeeptogetherHistory, *child);
-        else if (name == u"SinglevalueHistory")
+        else if (IsXmlName(name, u"SinglevalueHistory"))
             ReadHistory(data.m_SinglevalueHistory, *child);
-        else if (name == u"Solve")
+        else if (IsXmlName(name, u"Solve"))
             ReadSolve(data, *child);
-        else if (name == u"Editor")
+        else if (IsXmlName(name, u"Editor"))
             ReadEditor(data, *child);
-        else if (name == u"ApproximationData")
+        else if (IsXmlName(name, u"ApproximationData"))
             ReadApproximation(data, *child);
         else if (StartsWith(name, u"Diagram")) {
             const int n = ElementNumber(name, 7);
@@ -403,10 +403,10 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
             const int n = ElementNumber(name, 9);
             if (GotoElement(*data.m_EquationsList, n - 1, &budget))
                 ReadEquationsXml(data.m_EquationsList->Current(), *child);
-        } else if (name == u"Submodules") {
+        } else if (IsXmlName(name, u"Submodules")) {
             ReadNumberedList(data.m_Submodules, *child, u"Module", budget,
                              [](RVPStr& path, const KVXmlNode& e) { ReadXmlText(e, path); });
-        } else if (name == u"OpenPanels") {
+        } else if (IsXmlName(name, u"OpenPanels")) {
             ReadNumberedList(data.m_OpenPanels, *child, u"Panel", budget,
                              [](int& code, const KVXmlNode& e) { code = ReadIntValue(e); });
         }

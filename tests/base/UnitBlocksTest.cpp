@@ -52,6 +52,36 @@ TEST(UnitBlocksTest, BlocksAnswerAsTheUnitsOneByOne)
     }
 }
 
+// Every length to three blocks, a byte at the edge of ASCII (or a lead or
+// continuation byte) at every place: widened exactly when all are ASCII,
+// each byte its own unit, nothing written beyond the text.
+TEST(UnitBlocksTest, BytesWidenedOnlyWhenAllAreAscii)
+{
+    const unsigned char probes[] = {0x00, 0x01, 0x3C, 0x7F, 0x80, 0xBF, 0xC3, 0xFF};
+    for (size_t length = 0; length <= 48; ++length) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += static_cast<char>('A' + i % 26);
+        for (size_t at = 0; at <= length; ++at) {
+            for (unsigned char probe : probes) {
+                std::string probed = text;
+                if (at < length)
+                    probed[at] = static_cast<char>(probe);
+                const bool ascii = at == length || probe < 0x80;
+                SCOPED_TRACE(testing::Message() << "length " << length << " at " << at << " probe " << int(probe));
+                std::u16string units(length + 1, u'#');
+                EXPECT_EQ(unitblocks::WidenIfAscii(probed.data(), length, units.data()), ascii);
+                if (ascii) {
+                    std::u16string expected;
+                    for (char c : probed)
+                        expected += static_cast<char16_t>(static_cast<unsigned char>(c));
+                    EXPECT_EQ(units, expected + u"#");
+                }
+            }
+        }
+    }
+}
+
 // The search over marked units gives every hit in turn, from the same
 // blocks as the first.
 TEST(UnitBlocksTest, BlockSearchFindsEveryMarkedUnitInTurn)
