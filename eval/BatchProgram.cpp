@@ -36,8 +36,6 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::ZeroPlusArgument:
     case ProgramOp::ZeroMinusArgument:
     case ProgramOp::ConstantMultiplyArgument:
-    case ProgramOp::KeepX:
-    case ProgramOp::KeepZeroPlusX:
     case ProgramOp::Restart: // its branch, where the batch goes there, is made one by one
         return true;
     case ProgramOp::Negate:
@@ -61,8 +59,6 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::AddConstantRecord:
     case ProgramOp::KeepArgument:
     case ProgramOp::RecordArgument:
-    case ProgramOp::AddConstantKeep:
-    case ProgramOp::SubtractConstantKeep:
     case ProgramOp::AddArgument:
     case ProgramOp::SubtractArgument:
     case ProgramOp::MultiplyArgument:
@@ -182,25 +178,10 @@ inline double VariableAt(int row, const Inputs& in, int i)
 // were made of (a body's argument kept in its row of its own), out of Run's
 // loop, which the programs without them run.
 // Gives the depth after op.
-[[gnu::noinline]] int JoinedOp(const ProgramOp& op, double** slots, int depth, double* argument, const double* xs,
-                               int n)
+[[gnu::noinline]] int JoinedOp(const ProgramOp& op, double** slots, int depth, double* argument, int n)
 {
     double* top = depth > 0 ? slots[depth - 1] : nullptr;
     switch (op.m_code) {
-    case ProgramOp::KeepX:
-    case ProgramOp::KeepZeroPlusX:
-        top = slots[depth++];
-        PushOf(op.m_code == ProgramOp::KeepX ? ProgramOp::VariableX : ProgramOp::ZeroPlus, xs, top, n);
-        for (int i = 0; i < n; ++i)
-            argument[i] = top[i];
-        break;
-    case ProgramOp::AddConstantKeep:
-    case ProgramOp::SubtractConstantKeep:
-        for (int i = 0; i < n; ++i) {
-            top[i] = op.m_code == ProgramOp::AddConstantKeep ? top[i] + op.m_value : top[i] - op.m_value;
-            argument[i] = top[i];
-        }
-        break;
     case ProgramOp::KeepArgument:
     case ProgramOp::RecordArgument:
     case ProgramOp::TakeArgument:
@@ -367,11 +348,7 @@ bool Runs(const std::vector<ProgramOp>& program)
         case ProgramOp::MultiplyArgument:
         case ProgramOp::AddZeroPlus:
         case ProgramOp::SubtractZeroPlus:
-        case ProgramOp::KeepX:
-        case ProgramOp::KeepZeroPlusX:
-        case ProgramOp::AddConstantKeep:
-        case ProgramOp::SubtractConstantKeep:
-            depth = JoinedOp(*op, slots, depth, argument, xs, n);
+            depth = JoinedOp(*op, slots, depth, argument, n);
             break;
         case ProgramOp::Negate:
             for (int i = 0; i < n; ++i)

@@ -175,13 +175,6 @@ struct ProgramOp {
         /// Subtract, then ZeroPlus).
         AddZeroPlus,
         SubtractZeroPlus,
-        /// Only in a quiet program: VariableX, ZeroPlusX, AddConstant or
-        /// SubtractConstant, then RecordArgument (the record m_a, which is
-        /// CompiledEntry::kQuietScratchRecord where the call keeps none).
-        KeepX,
-        KeepZeroPlusX,
-        AddConstantKeep,
-        SubtractConstantKeep,
         End, ///< the last op of every program: its value is on top of the stack
     };
     /// Of a PowerConstant op whose exponent is a whole number that
@@ -355,7 +348,4 @@ struct CompiledEntry {
     /// entry. A branch inside a body that reads none changes neither.
     bool m_quietBranches = false;
     static constexpr int kQuietRecords = 16;
-    /// The record behind them, which the ops that keep an argument write
-    /// where no call's end reads it.
-    static constexpr int kQuietScratchRecord = kQuietRecords;
 };

@@ -632,7 +632,7 @@ private:
     /// Argument values from the records, for calls that give more than one.
     static void CopyRecords(Cpx* slot, const Value* records, int count);
     /// The values a quiet program keeps for EndQuietCalls (ProgramOp::Record).
-    Value m_records[CompiledEntry::kQuietScratchRecord + 1];
+    Value m_records[CompiledEntry::kQuietRecords];
     /// Of a quiet run: the argument of the body under way where the body
     /// reads it more than once (ProgramOp::KeepArgument). A member, not a
     /// local of the run's loop, where it would hold a register in every op.

@@ -670,10 +670,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_IfCompareArgumentConstant,
                                            &&op_AddZeroPlus,
                                            &&op_SubtractZeroPlus,
-                                           &&op_KeepX,
-                                           &&op_KeepZeroPlusX,
-                                           &&op_AddConstantKeep,
-                                           &&op_SubtractConstantKeep,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -1059,23 +1055,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             m_records[op->m_a] = tos;
             KV_FALLTHROUGH;
             KV_CASE(KeepArgument)
-            m_argument = tos;
-            KV_NEXT();
-            KV_CASE(KeepX)
-            MarkReadingVariable();
-            KV_PUSH(Value(m_x));
-            goto keep;
-            KV_CASE(KeepZeroPlusX)
-            MarkReadingVariable();
-            KV_PUSH(Value{} + Value(m_x));
-            goto keep;
-            KV_CASE(AddConstantKeep)
-            tos = tos + Value(op->m_value);
-            goto keep;
-            KV_CASE(SubtractConstantKeep)
-            tos = tos - Value(op->m_value);
-        keep:
-            m_records[op->m_a] = tos;
             m_argument = tos;
             KV_NEXT();
             KV_CASE(TakeArgument)

@@ -134,12 +134,6 @@ constexpr WithX kWithArgument[] = {{ProgramOp::Square, ProgramOp::SquareArgument
                                    {ProgramOp::ConstantMultiply, ProgramOp::ConstantMultiplyArgument},
                                    {ProgramOp::IfCompareConstant, ProgramOp::IfCompareArgumentConstant}};
 
-// The ops that take the keeping of an argument (RecordArgument) with them.
-constexpr WithX kThenKeep[] = {{ProgramOp::VariableX, ProgramOp::KeepX},
-                               {ProgramOp::ZeroPlusX, ProgramOp::KeepZeroPlusX},
-                               {ProgramOp::AddConstant, ProgramOp::AddConstantKeep},
-                               {ProgramOp::SubtractConstant, ProgramOp::SubtractConstantKeep}};
-
 // Whether op reads a variable (and gives the entry it runs on flag 4).
 bool ReadingVariable(const ProgramOp& op)
 {
@@ -167,24 +161,6 @@ public:
             return;
         }
         Push(record, landing);
-    }
-    /// A KeepArgument or RecordArgument op, joined with the op before it
-    /// where that op makes the argument of x or of the value on top and a
-    /// constant; the joined op records the argument in any case (where the
-    /// call's end reads it not, in the scratch record).
-    void PushKeep(const ProgramOp& keep, bool landing)
-    {
-        if (!landing) {
-            for (const WithX& pair : kThenKeep) {
-                if (BackIs(pair.plain)) {
-                    m_ops.back().m_code = pair.withX;
-                    m_ops.back().m_a =
-                        keep.m_code == ProgramOp::RecordArgument ? keep.m_a : CompiledEntry::kQuietScratchRecord;
-                    return;
-                }
-            }
-        }
-        Push(keep, landing);
     }
     void Push(const ProgramOp& op, bool landing)
     {
@@ -456,10 +432,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                     out.PushRecord(RecordOp(recordAt[back]), lands);
                     keepLands = false;
                 }
-                if (first)
-                    out.PushKeep(keep, keepLands);
-                else
-                    out.Push(keep, keepLands);
+                out.Push(keep, keepLands);
                 carried = false;
                 if (first)
                     ++i; // past the parameter

@@ -503,10 +503,10 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
          {u"[f]", u"", u"[g](X)/(X-3)+[g](IF(X>1, X, 2))"}},
         {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]-2)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)-[g](0*-1)+[g](X)"}},
         {{u"[g]", u"(t)", u"5-X"}, {u"[f]", u"", u"[g](X)*[g](1/(X-1))"}}, // an argument never read
-        // Arguments kept as they are made: x, x and a constant, a branch and
-        // a constant (its ways meet at the sum); a call whose argument no
-        // end reads and the last one, whose argument is left; a body
-        // failing at 2 after a call ended.
+        // Arguments read more than once made of x, of x and a constant, of a
+        // branch and a constant (its ways meet at the sum); a call whose
+        // argument no end reads and the last one, whose argument is left; a
+        // body failing at 2 after a call ended.
         {{u"[g]", u"(t)", u"[t]^3-2.5*[t]+1/([t]-2)"},
          {u"[f]", u"", u"[g](X+1)*[g](X)-[g](IF(X>1, X, 2)+0.5)+[g](X-0.5)"}},
         // Squares as terms of their own, of a negative zero among others.
