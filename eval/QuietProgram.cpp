@@ -199,6 +199,10 @@ public:
         if (!landing && (Join(op, ProgramOp::VariableX, kWithX) || Join(op, ProgramOp::Argument, kWithArgument)))
             return;
         if (!landing && op.m_code == ProgramOp::ZeroPlus) {
+            // A real square is never a negative zero: 0 + a^2 is a^2.
+            if (!m_complex &&
+                (BackIs(ProgramOp::Square) || BackIs(ProgramOp::SquareX) || BackIs(ProgramOp::SquareArgument)))
+                return;
             for (const WithX& pair : kThenZeroPlus) {
                 if (BackIs(pair.plain)) {
                     m_ops.back().m_code = pair.withX;

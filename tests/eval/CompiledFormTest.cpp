@@ -503,6 +503,14 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
          {u"[f]", u"", u"[g](X)/(X-3)+[g](IF(X>1, X, 2))"}},
         {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]-2)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)-[g](0*-1)+[g](X)"}},
         {{u"[g]", u"(t)", u"5-X"}, {u"[f]", u"", u"[g](X)*[g](1/(X-1))"}}, // an argument never read
+        // Arguments read more than once made of x, of x and a constant, of a
+        // branch and a constant (its ways meet at the sum); a call whose
+        // argument no end reads and the last one, whose argument is left; a
+        // body failing at 2 after a call ended.
+        {{u"[g]", u"(t)", u"[t]^3-2.5*[t]+1/([t]-2)"},
+         {u"[f]", u"", u"[g](X+1)*[g](X)-[g](IF(X>1, X, 2)+0.5)+[g](X-0.5)"}},
+        // Squares as terms of their own, of a negative zero among others.
+        {{u"[g]", u"(t)", u"IF([t]>1, LN([t]), [t]^2)-([t])^2"}, {u"[f]", u"", u"[g](X)*2+[g](X*0)-(X)^2"}},
     };
     CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, 4L, TypeParam::kStepBudget});
 }
@@ -1155,6 +1163,8 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
         {{u"[g]", u"(t)", u"3-[t]^2+[t]*[t]-[t]+(-[t])*2.5*[t]+IF([t]>1, [t]^3, ([t])^2)-1/([t]-2)"},
          {u"[f]", u"", u"[g](X)+[g](X-0.5)"}},
         {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]^2+1)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)+[g](X)"}},
+        {{u"[g]", u"(t)", u"[t]^3-2.5*[t]+1/([t]-2.5)"},
+         {u"[f]", u"", u"[g](X+1)*[g](X)-[g](IF(X>1, X, 2)+0.5)+[g](X-0.5)"}},
     };
     std::vector<double> xs;
     std::vector<Cpx> ys;
