@@ -182,9 +182,7 @@ bool ParserBaseObj<T>::QuickFormTextsStand() const
     // each call check its entry where it is made).
     const CompiledEntry& compiled = *m_quickForm;
     const CpxObj& evaluated = *m_quickEntry;
-    if (m_Format.m_ListSeparator.Version() != m_formsListSeparator ||
-        m_Format.m_DecimalSeparator.Version() != m_formsDecimalSeparator ||
-        (m_formsReferToLabels && !LabelsAsNoted()) || compiled.m_textVersion != evaluated.m_expression.Version() ||
+    if (!SeparatorsStand() || !LabelsStand() || compiled.m_textVersion != evaluated.m_expression.Version() ||
         compiled.m_paramVersion != evaluated.m_paramText.Version() || !CallNamesAllow(compiled, evaluated))
         return false;
     const CompiledEntry* quiet = compiled.m_quiet.get();
