@@ -188,7 +188,7 @@ bool ParserBaseObj<T>::QuickFormTextsStand() const
     const CompiledEntry* quiet = compiled.m_quiet.get();
     if (quiet && !quiet->m_quietBranches)
         for (const typename CompiledEntry::QuietCall& call : quiet->m_quietCalls)
-            if (!HeldTextsStand(*call.m_held))
+            if (!HeldPlacesStand(*call.m_held) || !HeldTextsStand(*call.m_held))
                 return false;
     return true;
 }
