@@ -173,8 +173,45 @@ template <typename T>
 }
 
 template <typename T>
+bool ParserBaseObj<T>::QuickFormTextsStand() const
+{
+    // What the checks in full look at of strings, for this form: the
+    // separators and labels the forms were built under, the entry's text
+    // and parameter text, its parameters against the names it calls, and
+    // the texts its quiet calls found (a quiet program that branches has
+    // each call check its entry where it is made).
+    const CompiledEntry& compiled = *m_quickForm;
+    const CpxObj& evaluated = *m_quickEntry;
+    if (!SeparatorsStand() || !LabelsStand() || compiled.m_textVersion != evaluated.m_expression.Version() ||
+        compiled.m_paramVersion != evaluated.m_paramText.Version() || !CallNamesAllow(compiled, evaluated))
+        return false;
+    const CompiledEntry* quiet = compiled.m_quiet.get();
+    if (quiet && !quiet->m_quietBranches)
+        for (const typename CompiledEntry::QuietCall& call : quiet->m_quietCalls)
+            if (!HeldPlacesStand(*call.m_held) || !HeldTextsStand(*call.m_held))
+                return false;
+    return true;
+}
+
+template <typename T>
 CompiledEntry* ParserBaseObj<T>::CheckFormToRunAgain(bool keepText)
 {
+    // Strings changed since the point before, and nothing else the quick
+    // checks look at (a value table's caption made between two passes, a
+    // graph named): where none of the texts the form was checked against
+    // changed, the checks hold as they did. Checks made from the next
+    // evaluation on hold while no string changes again; those made before
+    // are made again where they are asked.
+    if (m_quickForm && keepText == m_quickKeepText && m_compile && m_functions->Layout() == m_quickLayout &&
+        m_functions->Index() == m_quickIndex && QuickFormTextsStand()) {
+        m_stringVersionSeen = LastStringVersion();
+        m_stringsStandSince = m_epoch + 1;
+        m_steps = 0;
+        const CompiledEntry* quiet = m_quickForm->m_quiet.get();
+        if (quiet && !QuietCallsStillHold(*quiet))
+            return nullptr;
+        return m_quickForm;
+    }
     // The form the evaluation before ran, where it may run again at once:
     // no string changed since that evaluation began (so no text was
     // rewritten), the list's layout, the cursor and the mode are the same,

@@ -575,6 +575,9 @@ private:
     /// FormToRunAgain with every check made, noted in m_quickForm where
     /// they hold.
     CompiledEntry* CheckFormToRunAgain(bool keepText);
+    /// Whether no text that the checks of m_quickForm looked at changed
+    /// since (only strings elsewhere did).
+    bool QuickFormTextsStand() const;
     /// One point at x of the form FormToRunAgain gave (its guard and
     /// running count held by the caller): true with the value in *result
     /// (when not null) and the entry as Evaluate leaves it; false, with

@@ -368,9 +368,13 @@ protected:
     /// built under others are dropped when an evaluation begins.
     void DropFormsOfOtherSeparators()
     {
-        if (m_Format.m_ListSeparator.Version() != m_formsListSeparator ||
-            m_Format.m_DecimalSeparator.Version() != m_formsDecimalSeparator)
+        if (!SeparatorsStand())
             DropCompiledForms();
+    }
+    bool SeparatorsStand() const
+    {
+        return m_Format.m_ListSeparator.Version() == m_formsListSeparator &&
+            m_Format.m_DecimalSeparator.Version() == m_formsDecimalSeparator;
     }
     void DropCompiledForms();
     /// A form that found an entry by its label (or none by it) holds while
@@ -385,9 +389,10 @@ protected:
     }
     void DropFormsOfOtherLabels()
     {
-        if (m_formsReferToLabels && !LabelsAsNoted())
+        if (!LabelsStand())
             DropCompiledForms();
     }
+    bool LabelsStand() const { return !m_formsReferToLabels || LabelsAsNoted(); }
     /// Both at the start of an evaluation. While no string changed since
     /// they were last checked, only the list's layout is looked at.
     void DropFormsOfOtherNames()

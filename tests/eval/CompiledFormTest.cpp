@@ -794,6 +794,60 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
                 list.Current().SetParams(std::move(moved));
             }
         },
+        // Strings changed between points: one no entry reads (a caption, as
+        // a value table makes between its passes), and each kind of text the
+        // entry or its calls read, the same text again or another.
+        [](FunctionArrObj&, ParserObj&, double&, Cpx&) {
+            RVPStr caption;
+            caption.Assign(u"r Hi= 2");
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(list.Count() - 1);
+            const RVPStr text = list.Current().m_expression;
+            list.Current().m_expression = text;
+        },
+        [](FunctionArrObj&, ParserObj& parser, double&, Cpx&) { parser.m_Format.m_DecimalSeparator.Assign(u","); },
+        [](FunctionArrObj&, ParserObj& parser, double&, Cpx&) { parser.m_Format.m_ListSeparator.Assign(u";"); },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            list.Current().m_label.Assign(u"[w]");
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            list.Current().m_expression.Assign(u"[u]*3+X");
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            list.Current().m_paramText.Assign(u"(v)");
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            if (ParamsObj* params = list.Current().m_params.get(); params && !params->m_texts.empty())
+                params->m_texts[0].Assign(u"[v]");
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            if (ParamsObj* params = list.Current().m_params.get(); params && !params->m_texts.empty())
+                params->m_texts[0] = RVPStr(params->m_texts[0]);
+        },
+        // The entry itself given a parameter named as the entry it calls,
+        // its list split as a call splits it: with its parameter text, and
+        // without (where it had one).
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(list.Count() - 1);
+            list.Current().m_paramText.Assign(u"([q])");
+            list.Current().m_params = std::make_unique<ParamsObj>();
+            list.Current().m_params->m_texts.emplace_back(u"[q]");
+            list.Current().m_params->m_values.assign(1, Cpx(2.0));
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(list.Count() - 1);
+            if (list.Current().m_paramText.Length() == 0)
+                return;
+            list.Current().m_params = std::make_unique<ParamsObj>();
+            list.Current().m_params->m_texts.emplace_back(u"[q]");
+            list.Current().m_params->m_values.assign(1, Cpx(2.0));
+        },
     };
     const std::vector<std::vector<Entry>> lists = {
         {{u"[p]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
@@ -804,6 +858,8 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         // Calls made quietly where the program branches.
         {{u"[q]", u"(u)", u"IF([u]>1, [u]^5, -[u])"}, {u"[r]", u"", u"[q](X)-[q](2*X)"}},
         {{u"[q]", u"(u)", u"[u]^-2"}, {u"[r]", u"", u"IF(X<1, [q](X), [q](X+1)*[q](3))"}},
+        // The evaluated entry has a parameter text of its own.
+        {{u"[q]", u"(u)", u"[u]^2-1"}, {u"[r]", u"(a)", u"[q](X)*[q](X+1)"}},
     };
     const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0};
     for (const std::vector<Entry>& entries : lists) {
