@@ -183,7 +183,7 @@ bool ParserBaseObj<T>::QuickFormTextsStand() const
     const CompiledEntry& compiled = *m_quickForm;
     const CpxObj& evaluated = *m_quickEntry;
     if (!SeparatorsStand() || !LabelsStand() || compiled.m_textVersion != evaluated.m_expression.Version() ||
-        compiled.m_paramVersion != evaluated.m_paramText.Version() || !CallNamesAllow(compiled, evaluated))
+        compiled.m_paramVersion != evaluated.ParamText().Version() || !CallNamesAllow(compiled, evaluated))
         return false;
     const CompiledEntry* quiet = compiled.m_quiet.get();
     if (quiet && !quiet->m_quietBranches)

@@ -810,7 +810,7 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         [](FunctionArrObj&, ParserObj& parser, double&, Cpx&) { parser.m_Format.m_ListSeparator.Assign(u";"); },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);
-            list.Current().m_label.Assign(u"[w]");
+            list.Current().EditLabel().Assign(u"[w]");
         },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);
@@ -818,16 +818,16 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);
-            list.Current().m_paramText.Assign(u"(v)");
+            list.Current().EditParamText().Assign(u"(v)");
         },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);
-            if (ParamsObj* params = list.Current().m_params.get(); params && !params->m_texts.empty())
+            if (ParamsObj* params = list.Current().Params(); params && !params->m_texts.empty())
                 params->m_texts[0].Assign(u"[v]");
         },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);
-            if (ParamsObj* params = list.Current().m_params.get(); params && !params->m_texts.empty())
+            if (ParamsObj* params = list.Current().Params(); params && !params->m_texts.empty())
                 params->m_texts[0] = RVPStr(params->m_texts[0]);
         },
         // The entry itself given a parameter named as the entry it calls,
@@ -835,18 +835,18 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         // without (where it had one).
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(list.Count() - 1);
-            list.Current().m_paramText.Assign(u"([q])");
-            list.Current().m_params = std::make_unique<ParamsObj>();
-            list.Current().m_params->m_texts.emplace_back(u"[q]");
-            list.Current().m_params->m_values.assign(1, Cpx(2.0));
+            list.Current().EditParamText().Assign(u"([q])");
+            list.Current().SetParams(std::make_unique<ParamsObj>());
+            list.Current().Params()->m_texts.emplace_back(u"[q]");
+            list.Current().Params()->m_values.assign(1, Cpx(2.0));
         },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(list.Count() - 1);
-            if (list.Current().m_paramText.Length() == 0)
+            if (list.Current().ParamText().Length() == 0)
                 return;
-            list.Current().m_params = std::make_unique<ParamsObj>();
-            list.Current().m_params->m_texts.emplace_back(u"[q]");
-            list.Current().m_params->m_values.assign(1, Cpx(2.0));
+            list.Current().SetParams(std::make_unique<ParamsObj>());
+            list.Current().Params()->m_texts.emplace_back(u"[q]");
+            list.Current().Params()->m_values.assign(1, Cpx(2.0));
         },
     };
     const std::vector<std::vector<Entry>> lists = {
