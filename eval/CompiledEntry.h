@@ -79,11 +79,14 @@ struct ProgramOp {
         Divide, ///< a / b; 103 at m_a when b is 0
         Compare, ///< a compared with b (m_sub: a Comparison), 1 or 0
         Power, ///< a ^ b; a math error is raised at m_a
-        PowerConstant, ///< a ^ m_value; a math error is raised at m_a; m_sub: see kExponentBias
+        PowerConstant, ///< a ^ m_value; a math error is raised at m_a; m_sub: see kExponentBias, m_function
         Square, ///< a ^ 2 (as Power computes it, inline where no error can arise); errors at m_a
-        Cube, ///< a ^ 3, as Square
+        Cube, ///< a ^ 3, as Square; m_function: as for PowerConstant
         Parallel, ///< a | b; 101 at m_a when a + b is 0
-        Call, ///< row m_sub of a through the math library (m_function) when a is real, else as Row
+        /// Row m_sub of a through the math library (m_function) when a is
+        /// real, else as Row; from m_value to m_high (where m_function
+        /// raises no error flag) without looking at the flags.
+        Call,
         Row, ///< table row m_sub of a (m_c: 1 with an argument): computed at m_a, math error raised at m_b
         RowTwo, ///< CPX, CDV, MAX, MIN, XCF, XLF of a and b: computed at m_a, math error raised at m_b
         If, ///< pops the condition, checked at m_a; not positive: jump to m_b, or 102 at m_c when m_b < 0
@@ -186,6 +189,10 @@ struct ProgramOp {
     int m_b = 0;
     int m_c = 0;
     double m_value = 0.0;
+    double m_high = 0.0;
+    /// Of Call: the library function. Of PowerConstant with m_sub, Cube and
+    /// the ops that take a Cube with them: the power where
+    /// RoundedIntegerPower gives it, else NaN (RoundedPowerFunction).
     double (*m_function)(double) = nullptr;
 };
 

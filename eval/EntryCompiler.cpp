@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -140,44 +141,57 @@ namespace {
 
 using namespace libraryfunctions;
 
-// The library function row computes of a real argument; nullptr when the row
-// computes otherwise. Rows whose complex value of a real argument is no
-// library call of it (LN, LOG, SQRT: complex logarithm and root) only serve
-// the real evaluator.
+// The library function row computes of a real argument (nullptr when the
+// row computes otherwise), and the arguments from low to high where it
+// raises none of the flags an evaluation records: invalid (the functions
+// of angles at infinities, ASIN and ACOS beyond 1, logarithms below 0,
+// roots of negative values), divide-by-zero (logarithms of 0) and overflow
+// (EXP beyond ln(DBL_MAX) = 709.78, SINH and COSH beyond 710.47; TAN stays
+// below 1e17 for every double). Rows whose complex value of a real argument
+// is no library call of it (LN, LOG, SQRT: complex logarithm and root) only
+// serve the real evaluator.
 using LibraryFunction = double (*)(double);
-LibraryFunction LibraryFunctionOf(int row, bool complex)
+struct LibraryCall {
+    LibraryFunction function = nullptr;
+    double low = 0.0;
+    double high = 0.0;
+};
+LibraryCall LibraryCallOf(int row, bool complex)
 {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    constexpr double kSmallest = std::numeric_limits<double>::denorm_min();
     switch (row) {
     case kRowSIN:
-        return Sin;
+        return {Sin, -kLargest, kLargest};
     case kRowCOS:
-        return Cos;
+        return {Cos, -kLargest, kLargest};
     case kRowTAN:
-        return Tan;
+        return {Tan, -kLargest, kLargest};
     case kRowEXP:
     case kRowCEX:
-        return Exp;
+        return {Exp, -kInfinity, 709.0};
     case kRowASIN:
-        return Asin;
+        return {Asin, -1.0, 1.0};
     case kRowACOS:
-        return Acos;
+        return {Acos, -1.0, 1.0};
     case kRowATAN:
-        return Atan;
+        return {Atan, -kInfinity, kInfinity};
     case kRowSINH:
-        return Sinh;
+        return {Sinh, -709.0, 709.0};
     case kRowCOSH:
-        return Cosh;
+        return {Cosh, -709.0, 709.0};
     case kRowTANH:
-        return Tanh;
+        return {Tanh, -kInfinity, kInfinity};
     case kRowLN:
-        return complex ? nullptr : Log;
+        return complex ? LibraryCall{} : LibraryCall{Log, kSmallest, kInfinity};
     case kRowLOG:
-        return complex ? nullptr : Log10;
+        return complex ? LibraryCall{} : LibraryCall{Log10, kSmallest, kInfinity};
     case kRowSQT:
     case kRowSQRT:
-        return complex ? nullptr : Sqrt;
+        return complex ? LibraryCall{} : LibraryCall{Sqrt, 0.0, kInfinity};
     default:
-        return nullptr;
+        return {};
     }
 }
 
@@ -406,6 +420,8 @@ void EntryCompiler::Emit(int index)
         if ((square || cube) && IsPlainX(m_out->m_nodes[static_cast<size_t>(n.m_a)])) {
             ProgramOp op = Op(square ? ProgramOp::SquareX : ProgramOp::CubeX, n.m_pos);
             op.m_value = exponent.m_value;
+            if (cube)
+                op.m_function = RoundedPowerFunction(3);
             EmitOp(op, 1, 0);
             return;
         }
@@ -414,9 +430,11 @@ void EntryCompiler::Emit(int index)
             ProgramOp op =
                 Op(square ? ProgramOp::Square : (cube ? ProgramOp::Cube : ProgramOp::PowerConstant), n.m_pos);
             op.m_value = exponent.m_value;
-            int whole;
+            int whole = 0;
             if (op.m_code == ProgramOp::PowerConstant && SmallIntegerExponent(op.m_value, whole))
                 op.m_sub = static_cast<uint8_t>(whole + ProgramOp::kExponentBias);
+            if (cube || op.m_sub != 0)
+                op.m_function = RoundedPowerFunction(cube ? 3 : whole);
             EmitOp(op, 1, 1);
             return;
         }
@@ -436,12 +454,14 @@ void EntryCompiler::Emit(int index)
         }
         if (n.m_a >= 0)
             Emit(n.m_a);
-        const LibraryFunction function = n.m_a >= 0 ? LibraryFunctionOf(n.m_row, m_complex) : nullptr;
-        const bool root = function && (n.m_row == kRowSQRT || n.m_row == kRowSQT);
-        ProgramOp op = Op(root ? ProgramOp::SquareRoot : (function ? ProgramOp::Call : ProgramOp::Row), n.m_pos,
+        const LibraryCall call = n.m_a >= 0 ? LibraryCallOf(n.m_row, m_complex) : LibraryCall{};
+        const bool root = call.function && (n.m_row == kRowSQRT || n.m_row == kRowSQT);
+        ProgramOp op = Op(root ? ProgramOp::SquareRoot : (call.function ? ProgramOp::Call : ProgramOp::Row), n.m_pos,
                           n.m_pos2, n.m_a >= 0 ? 1 : 0);
         op.m_sub = static_cast<uint8_t>(n.m_row);
-        op.m_function = function;
+        op.m_function = call.function;
+        op.m_value = call.low;
+        op.m_high = call.high;
         EmitOp(op, 1, n.m_a >= 0 ? 1 : 0);
         return;
     }

@@ -423,6 +423,9 @@ private:
     Value SmallPower(Value a, const ProgramOp& op);
     /// a ^ m_value as Pow gives it, of a PowerConstant op.
     Value ConstantPower(Value a, const ProgramOp& op);
+    /// re ^ m_value of a power op of a whole exponent, where its power
+    /// function declined: as Pow computes it then.
+    double WholePowerOfReal(double re, const ProgramOp& op);
     /// Runs the program of compiled from op start on stack (room for
     /// capacity values, more than its m_stackSize). kFrames: references that
     /// compute another entry run its program in the loop, on a frame of

@@ -338,26 +338,34 @@ template <bool kSquare>
     SplitParts(a, re, im);
     double power;
     bool done;
-    if constexpr (kComplex) {
-        done = im == 0.0 && (kSquare ? RoundedSquare(re, power) : RoundedCube(re, power));
+    if constexpr (kComplex && kSquare) {
+        done = im == 0.0 && RoundedSquare(re, power);
     } else if constexpr (kSquare) {
         power = re * re;
         done = std::isfinite(power);
     } else {
-        done = RoundedCube(re, power);
+        power = op.m_function(re); // NaN where it declines
+        done = (!kComplex || im == 0.0) && power == power;
     }
     if (done) [[likely]]
         return Value(power);
-    Value v;
-    if (im == 0.0 && (kComplex || !kSquare)) {
-        // A real base Pow would decline to round as well (the same test):
-        // straight to the library's pow. (A real square is Pow's own
-        // product, with its overflow check.)
-        const double exponent = op.m_value;
-        v = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
-    } else {
-        v = Pow(a, Value(op.m_value));
-    }
+    if (im == 0.0 && (kComplex || !kSquare))
+        return Value(WholePowerOfReal(re, op));
+    const Value v = Pow(a, Value(op.m_value));
+    RaiseMathErrorAt(op.m_a);
+    return v;
+}
+
+template <typename T>
+[[gnu::noinline]] double ParserBaseObj<T>::WholePowerOfReal(double re, const ProgramOp& op)
+{
+    // A real base whose power of a whole exponent was declined, as Pow
+    // would decline it (the same tests): straight to the library's pow,
+    // which raises no flag where the base lies within the limits.
+    const double exponent = op.m_value;
+    if (IntegerPowerRaisesNothing(re, static_cast<int>(exponent)))
+        return powerdetail::LibraryPow(re, exponent);
+    const double v = GuardedMathCall([re, exponent] { return std::pow(re, exponent); });
     RaiseMathErrorAt(op.m_a);
     return v;
 }
@@ -368,25 +376,19 @@ template <typename T>
 {
     // A real base to a small whole exponent (m_sub, see ProgramOp) where it
     // needs no library call; Pow for the rest.
-    Value v;
     if (op.m_sub != 0) {
         double re;
         double im;
         SplitParts(a, re, im);
-        double power;
-        if (im == 0.0 && RoundedIntegerPower(re, static_cast<int>(op.m_sub) - ProgramOp::kExponentBias, power))
-            [[likely]]
-            return Value(power);
-        if (im == 0.0 && op.m_value != 2.0) {
-            // Where Pow would decline to round as well (the same tests):
-            // straight to the library's pow.
-            const double exponent = op.m_value;
-            v = Value(GuardedMathCall([re, exponent] { return std::pow(re, exponent); }));
-            RaiseMathErrorAt(op.m_a);
-            return v;
+        if (im == 0.0) {
+            const double power = op.m_function(re); // NaN where it declines
+            if (power == power) [[likely]]
+                return Value(power);
+            if (op.m_value != 2.0)
+                return Value(WholePowerOfReal(re, op));
         }
     }
-    v = Pow(a, Value(op.m_value));
+    const Value v = Pow(a, Value(op.m_value));
     RaiseMathErrorAt(op.m_a);
     return v;
 }
@@ -830,6 +832,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 SplitParts(tos, re, im);
                 if (im == 0.0) {
                     const auto function = op->m_function;
+                    if (re >= op->m_value && re <= op->m_high) [[likely]] {
+                        // No flag to look at: nothing to record.
+                        tos = Value(function(re));
+                        KV_NEXT();
+                    }
                     tos = Value(GuardedMathCall([function, re] { return function(re); }));
                 } else {
                     m_pos = op->m_a;
@@ -1252,6 +1259,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template bool ParserBaseObj<T>::TargetStillHeld(typename CompiledEntry::InlineTarget&);                            \
     template const ProgramOp* ParserBaseObj<T>::ElseOf(const ProgramOp*, const ProgramOp&);                            \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ConstantPower(Value, const ProgramOp&);                         \
+    template double ParserBaseObj<T>::WholePowerOfReal(double, const ProgramOp&);                                      \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<true>(const CompiledEntry&, int, Value*, int,        \
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace powerdetail {
 /// a * b = high + low exactly (no overflow or underflow in between): a fused
@@ -364,6 +365,108 @@ inline bool RoundedIntegerPower(double a, int n, double& out)
         return powerdetail::FusedRoundedIntegerPower(a, n, out);
 #endif
     return powerdetail::SplitRoundedIntegerPower(a, n, out);
+}
+
+/// Whether pow(a, n) raises none of the flags an evaluation records
+/// (invalid, divide-by-zero, overflow) for a whole n from -8 to 8 (not 0):
+/// wherever |a| lies within the limits RoundedIntegerPower takes, as the
+/// power and its reciprocal are normal there and a is neither 0 nor
+/// infinite.
+inline bool IntegerPowerRaisesNothing(double a, int n)
+{
+    const int k = n < 0 ? -n : n;
+    if (k < 1 || k > 8)
+        return false;
+    const double limit = powerdetail::kPowerBaseLimit[k];
+    const double magnitude = std::fabs(a);
+    return magnitude >= 1.0 / limit && magnitude <= limit;
+}
+
+/// A function of a base giving its power of one whole exponent where
+/// RoundedIntegerPower gives it, else NaN (never a power RoundedIntegerPower
+/// gives, which is a number): RoundedPowerFunction.
+using PowerFunction = double (*)(double);
+
+namespace powerdetail {
+template <int kN>
+double SplitPowerOrNaN(double a)
+{
+    double out;
+    if (!RoundedIntegerPowerWith<kN>(a, out, ExactProduct)) [[unlikely]]
+        return std::numeric_limits<double>::quiet_NaN();
+    return out;
+}
+template <int kN>
+struct SplitOrNaN {
+    static constexpr PowerFunction kFunction = SplitPowerOrNaN<kN>;
+};
+
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+template <int kN>
+__attribute__((target("fma"))) double FusedPowerOrNaN(double a)
+{
+    const Fused power = FusedRoundedIntegerPowerOf<kN>(a);
+    if (!power.served) [[unlikely]]
+        return std::numeric_limits<double>::quiet_NaN();
+    return power.value;
+}
+template <int kN>
+struct FusedOrNaN {
+    static constexpr PowerFunction kFunction = FusedPowerOrNaN<kN>;
+};
+#endif
+
+template <template <int> class Of>
+PowerFunction PowerFunctionOf(int n)
+{
+    switch (n) {
+    case -8:
+        return Of<-8>::kFunction;
+    case -7:
+        return Of<-7>::kFunction;
+    case -6:
+        return Of<-6>::kFunction;
+    case -5:
+        return Of<-5>::kFunction;
+    case -4:
+        return Of<-4>::kFunction;
+    case -3:
+        return Of<-3>::kFunction;
+    case -2:
+        return Of<-2>::kFunction;
+    case -1:
+        return Of<-1>::kFunction;
+    case 2:
+        return Of<2>::kFunction;
+    case 3:
+        return Of<3>::kFunction;
+    case 4:
+        return Of<4>::kFunction;
+    case 5:
+        return Of<5>::kFunction;
+    case 6:
+        return Of<6>::kFunction;
+    case 7:
+        return Of<7>::kFunction;
+    case 8:
+        return Of<8>::kFunction;
+    default:
+        return nullptr;
+    }
+}
+} // namespace powerdetail
+
+/// For a whole n that SmallIntegerExponent takes: the PowerFunction of n,
+/// with fused multiply-adds where the processor has them. A program picks
+/// it once, when it is built, and calls it at each point without looking
+/// at the processor or the exponent again.
+inline PowerFunction RoundedPowerFunction(int n)
+{
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+    if (__builtin_cpu_supports("fma"))
+        return powerdetail::PowerFunctionOf<powerdetail::FusedOrNaN>(n);
+#endif
+    return powerdetail::PowerFunctionOf<powerdetail::SplitOrNaN>(n);
 }
 
 namespace powerdetail {

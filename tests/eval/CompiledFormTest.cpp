@@ -1666,6 +1666,74 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
     }
 }
 
+// The library's functions and the whole powers at the edges of the
+// arguments where they raise no error flag (and just beyond, where they
+// overflow, leave their domain or reach a pole): the same values, codes
+// and positions as reading the text, point after point.
+TYPED_TEST(CompiledForm, LibraryCallsAndPowersAgreeAtTheEdgesOfTheirRanges)
+{
+    const char16_t* texts[] = {u"EXP(X)",        u"SINH(X)",
+                               u"COSH(X)",       u"ASIN(X)",
+                               u"ACOS(X)",       u"LN(X)",
+                               u"LOG(X)",        u"SIN(X)",
+                               u"COS(X)",        u"TAN(X)",
+                               u"ATAN(X)",       u"TANH(X)",
+                               u"SQRT(X)",       u"X^3",
+                               u"(X*1)^3",       u"X^4",
+                               u"-X^-3+1",       u"X^8",
+                               u"X^-8",          u"X^5*2",
+                               u"2*EXP(X)",      u"IF(X<0, X^-2, LN(X)^4)",
+                               u"1/EXP(X)",      u"ATAN(LN(X))",
+                               u"ATAN(COSH(X))", u"1/(X*1)^8",
+                               u"ATAN((X*1)^3)"};
+    const double xs[] = {709.0,
+                         709.5,
+                         709.79,
+                         710.0,
+                         710.48,
+                         -709.0,
+                         -710.48,
+                         -745.2,
+                         -746.0,
+                         1.0,
+                         0x1.0000000000001p0,
+                         -1.0,
+                         -0x1.0000000000001p0,
+                         0.0,
+                         -0.0,
+                         4.9e-324,
+                         7e307,
+                         -7e307,
+                         1e-300,
+                         0x1p120,
+                         0x1.8p120,
+                         0x1p121,
+                         0x1p-120,
+                         0x1p-121,
+                         0x1p320,
+                         0x1.1p320,
+                         0x1p-320,
+                         0x1p-321,
+                         1.5,
+                         -2.5};
+    for (const char16_t* text : texts) {
+        for (bool keepText : {true, false}) {
+            ReadingAndCompiled<TypeParam> pair({{u"[a]", u"", text}});
+            auto& [reading, compiled, readingList, compiledList] = pair;
+            for (double x : xs) {
+                SCOPED_TRACE(U8(text) + " x " + std::to_string(x));
+                const Outcome a = EvalEntry(reading, readingList, 1, x, keepText);
+                const Outcome b = EvalEntry(compiled, compiledList, 1, x, keepText);
+                ASSERT_TRUE(Same(a.value, b.value))
+                    << a.value.m_re << "," << a.value.m_im << " against " << b.value.m_re << "," << b.value.m_im;
+                ASSERT_EQ(a.error.m_code, b.error.m_code);
+                ASSERT_EQ(a.error.m_position, b.error.m_position);
+            }
+            EXPECT_TRUE(compiled.HasCompiledForm(1, keepText)) << U8(text);
+        }
+    }
+}
+
 // Typical lines are evaluated through the compiled form in both modes (once
 // the first evaluation rewrote the texts), with the same values.
 TYPED_TEST(CompiledForm, TypicalLinesAreCompiled)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -84,6 +85,39 @@ TEST(RoundedPower, GivesWhatPowGivesOrDeclines)
         EXPECT_FALSE(RoundedCube(a, out) || RoundedSquare(a, out)) << a;
 }
 
+namespace {
+
+// What a program's power op computes: the power function of the exponent
+// gives what RoundedIntegerPower gives, the split one what the split
+// products give, each NaN where that declines; where the base lies within
+// the limits, pow raises no flag an evaluation records.
+void ExpectPowerFunctionsAgree(double a, int n)
+{
+    double expected = 12345.0;
+    const bool served = RoundedIntegerPower(a, n, expected);
+    const double power = RoundedPowerFunction(n)(a);
+    if (served)
+        ASSERT_EQ(std::bit_cast<uint64_t>(power), std::bit_cast<uint64_t>(expected)) << a << "^" << n;
+    else
+        ASSERT_TRUE(std::isnan(power)) << a << "^" << n;
+    double split = 12345.0;
+    const bool splitServed = powerdetail::SplitRoundedIntegerPower(a, n, split);
+    const double splitPower = powerdetail::PowerFunctionOf<powerdetail::SplitOrNaN>(n)(a);
+    if (splitServed)
+        ASSERT_EQ(std::bit_cast<uint64_t>(splitPower), std::bit_cast<uint64_t>(split)) << a << "^" << n;
+    else
+        ASSERT_TRUE(std::isnan(splitPower)) << a << "^" << n;
+    if (IntegerPowerRaisesNothing(a, n)) {
+        std::feclearexcept(FE_ALL_EXCEPT);
+        const volatile double e = n;
+        const volatile double library = std::pow(a, e);
+        (void)library;
+        ASSERT_FALSE(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW)) << a << "^" << n;
+    }
+}
+
+} // namespace
+
 // The whole powers from -8 to 8 formed without pow are pow's value to the
 // last bit, by either way of forming the products, over the normal range
 // and for short decimals as typed; most values are served.
@@ -121,6 +155,8 @@ TEST(RoundedPower, IntegerPowersGiveWhatPowGivesOrDecline)
             } else {
                 ASSERT_EQ(split, 12345.0);
             }
+            if (i % 8 == 0)
+                ExpectPowerFunctionsAgree(a, n);
         }
         EXPECT_GT(typedServed, count / 2 * 65 / 100) << n;
         EXPECT_GT(served, count * 3 / 4) << n;
@@ -141,7 +177,14 @@ TEST(RoundedPower, IntegerPowersGiveWhatPowGivesOrDecline)
                     << a << "^" << n;
             else
                 ASSERT_EQ(power, 12345.0);
+            ExpectPowerFunctionsAgree(a, n);
         }
+        for (double a : {0.0, -0.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::denorm_min(), std::ldexp(1.0, edge), std::ldexp(1.0, -edge),
+                         std::ldexp(1.0, edge + 1), -std::ldexp(1.0, -edge - 1)})
+            ExpectPowerFunctionsAgree(a, n);
+        EXPECT_FALSE(IntegerPowerRaisesNothing(0.0, n) || IntegerPowerRaisesNothing(std::ldexp(1.0, edge + 1), n));
+        EXPECT_TRUE(IntegerPowerRaisesNothing(-std::ldexp(1.0, edge), n) && IntegerPowerRaisesNothing(1.5, n));
     }
     double out = 0.0;
     ASSERT_TRUE(RoundedIntegerPower(-2.0, 5, out));
