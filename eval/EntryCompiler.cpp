@@ -195,6 +195,25 @@ LibraryCall LibraryCallOf(int row, bool complex)
     }
 }
 
+// Rows whose real value, and error, is the same of -0 as of +0, and never
+// -0 itself: EXP, COS, COSH, LN, LOG, ACOS, ABS.
+bool EvenInZeroSign(int row)
+{
+    switch (row) {
+    case kRowEXP:
+    case kRowCEX:
+    case kRowCOS:
+    case kRowCOSH:
+    case kRowLN:
+    case kRowLOG:
+    case kRowACOS:
+    case kRowABS:
+        return true;
+    default:
+        return false;
+    }
+}
+
 ProgramOp Op(ProgramOp::Code code, int a = 0, int b = 0, int c = 0)
 {
     ProgramOp op;
@@ -237,11 +256,12 @@ bool EntryCompiler::NeverNegativeZero(int index) const
     case CompiledNode::If:
         return NeverNegativeZero(n.m_b) && (n.m_c < 0 || NeverNegativeZero(n.m_c));
     case CompiledNode::Row:
-        // A real exponential or cosine hyperbolic is never zero, and a real
-        // root is -0 only of -0.
+        // A real exponential, cosine or cosine hyperbolic is never zero, a
+        // real logarithm or arc cosine zero only of 1 and a magnitude only
+        // of a zero, each +0 then; a real root is -0 only of -0.
         if (m_complex || n.m_a < 0)
             return false;
-        if (n.m_row == kRowEXP || n.m_row == kRowCEX || n.m_row == kRowCOSH)
+        if (EvenInZeroSign(n.m_row))
             return true;
         return (n.m_row == kRowSQRT || n.m_row == kRowSQT) && NeverNegativeZero(n.m_a);
     default:
@@ -452,7 +472,11 @@ void EntryCompiler::Emit(int index)
             EmitOp(op, 1, 0);
             return;
         }
-        if (n.m_a >= 0)
+        // A real function that gives -0 what it gives +0 (value and
+        // error) takes its argument with the sign of a zero left as it is.
+        if (n.m_a >= 0 && !m_complex && EvenInZeroSign(n.m_row))
+            EmitIgnoringZeroSign(n.m_a);
+        else if (n.m_a >= 0)
             Emit(n.m_a);
         const LibraryCall call = n.m_a >= 0 ? LibraryCallOf(n.m_row, m_complex) : LibraryCall{};
         const bool root = call.function && (n.m_row == kRowSQRT || n.m_row == kRowSQT);

@@ -462,6 +462,13 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             }
             continue;
         }
+        if (op.m_code == ProgramOp::RaiseAt) {
+            // Nothing in a quiet program leaves an error recorded for later
+            // (it reads no entry for a reference, no VAL, no integral):
+            // there is nothing to raise.
+            carried = lands;
+            continue;
+        }
         if (keptArgument && op.m_code == ProgramOp::ParameterAt) {
             ProgramOp argument;
             argument.m_code = ProgramOp::Argument;

@@ -1642,6 +1642,18 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"IF(+X>=0, -X, X)",
         u"IF(-X<0, X*1, 2)",
         u"IF(X, -X, 1)",
+        // Functions that give -0 what they give +0 take their argument with
+        // the sign of a zero as it stands; those that may give -0 do not.
+        u"EXP(X*1)+X*0",
+        u"LN(X*1)+X*0",
+        u"1/LN(X*1+1)",
+        u"ACOS(X*1)-0*X",
+        u"COS(X*-1)*(X*0)",
+        u"ABS(X*1)*-1",
+        u"1/ABS(X*1)",
+        u"SIN(X*1)+X*0",
+        u"TAN(X*1)+X*0",
+        u"ATAN(X*1)+X*0",
     };
     const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
     for (const char16_t* text : texts) {
