@@ -324,6 +324,31 @@ template <typename T>
     return program + op.m_b - 1; // the loop steps on to it
 }
 
+namespace {
+
+// The power of a whole exponent (from the op's power function, see
+// RoundedPowerFunction) in out where RoundedIntegerPower gives it; kN: the
+// exponent, whose steps are written out here where the processor has the
+// fused multiply-add (a call of the function costs more than they do), 0
+// for a call of the function whatever the exponent.
+template <int kN>
+[[gnu::always_inline]] inline bool WholePower(double a, const ProgramOp& op, double& out)
+{
+#ifdef KV_POWER_FMA_AT_RUN_TIME
+    if constexpr (kN != 0) {
+        if (__builtin_cpu_supports("fma")) {
+            const powerdetail::Fused power = powerdetail::FusedRoundedIntegerPowerOf<kN>(a);
+            out = power.value;
+            return power.served;
+        }
+    }
+#endif
+    out = op.m_function(a); // NaN where it declines
+    return out == out;
+}
+
+} // namespace
+
 template <typename T>
 template <bool kSquare>
 [[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::SmallPower(Value a,
@@ -344,8 +369,7 @@ template <bool kSquare>
         power = re * re;
         done = std::isfinite(power);
     } else {
-        power = op.m_function(re); // NaN where it declines
-        done = (!kComplex || im == 0.0) && power == power;
+        done = (!kComplex || im == 0.0) && WholePower<3>(re, op, power);
     }
     if (done) [[likely]]
         return Value(power);
@@ -381,8 +405,10 @@ template <typename T>
         double im;
         SplitParts(a, re, im);
         if (im == 0.0) {
-            const double power = op.m_function(re); // NaN where it declines
-            if (power == power) [[likely]]
+            // The fourth power, the one typed most, written out.
+            double power;
+            const bool fourth = op.m_sub == 4 + ProgramOp::kExponentBias;
+            if (fourth ? WholePower<4>(re, op, power) : WholePower<0>(re, op, power)) [[likely]]
                 return Value(power);
             if (op.m_value != 2.0)
                 return Value(WholePowerOfReal(re, op));

@@ -113,6 +113,31 @@ inline bool SplitRoundedCube(double a, double& out)
 }
 
 #ifdef KV_POWER_FMA_AT_RUN_TIME
+/// a * b + c and a * b - c with one rounding, by the processor's fused
+/// multiply-add, written as the instruction itself: the code around needs
+/// no target of its own and may be written out into any caller (which has
+/// made sure that the processor has the operation). Nothing else is fused
+/// there.
+struct FusedInstruction {
+    static double Add(double a, double b, double c)
+    {
+        asm("vfmadd231sd %2, %1, %0" : "+x"(c) : "x"(a), "x"(b));
+        return c;
+    }
+    static double Subtract(double a, double b, double c)
+    {
+        asm("vfmsub231sd %2, %1, %0" : "+x"(c) : "x"(a), "x"(b));
+        return c;
+    }
+};
+/// The same through the compiler's own fused operation, for code compiled
+/// with it (the batches below), where the compiler schedules it as it
+/// schedules the rest.
+struct FusedBuiltin {
+    [[gnu::always_inline]] static double Add(double a, double b, double c) { return __builtin_fma(a, b, c); }
+    [[gnu::always_inline]] static double Subtract(double a, double b, double c) { return __builtin_fma(a, b, -c); }
+};
+
 /// What a fused power gives: the power, and whether it is pow's (else the
 /// value means nothing). Both come back in registers (a result written
 /// through a reference would wait for its store on every power), and the
@@ -123,9 +148,10 @@ struct Fused {
     bool served;
 };
 
-// Written out rather than through RoundedCubeWith: code reached through a
-// function object would be compiled without the fused operation.
-__attribute__((target("fma"))) inline Fused FusedRoundedCube(double a)
+// Written out rather than through RoundedCubeWith, the fused operation
+// taken from Fma (FusedInstruction or FusedBuiltin).
+template <typename Fma = FusedInstruction>
+inline Fused FusedRoundedCube(double a)
 {
     const double magnitude = std::fabs(a);
     if (!(magnitude >= 0x1p-300 && magnitude <= 0x1p300))
@@ -134,10 +160,10 @@ __attribute__((target("fma"))) inline Fused FusedRoundedCube(double a)
     // sum, so the value waits for one rounding less (its check for the
     // exact rest).
     const double square = a * a;
-    const double squareLow = __builtin_fma(a, a, -square);
+    const double squareLow = Fma::Subtract(a, a, square);
     const double tail = squareLow * a;
-    const double cube = __builtin_fma(square, a, tail);
-    const double rest = __builtin_fma(square, a, -cube) + tail;
+    const double cube = Fma::Add(square, a, tail);
+    const double rest = Fma::Subtract(square, a, cube) + tail;
     return {cube, NearDouble(cube, rest, CubeBound(magnitude))};
 }
 
@@ -279,10 +305,10 @@ inline bool SplitRoundedIntegerPower(double a, int n, double& out)
 }
 
 #ifdef KV_POWER_FMA_AT_RUN_TIME
-// As with the cube: the steps written out here, so that they are compiled
-// with the fused operation.
-template <int kN>
-__attribute__((target("fma"))) inline Fused FusedRoundedIntegerPowerOf(double a)
+// As with the cube: the steps written out here, the fused operation taken
+// from Fma.
+template <int kN, typename Fma = FusedInstruction>
+inline Fused FusedRoundedIntegerPowerOf(double a)
 {
     constexpr int k = kN < 0 ? -kN : kN;
     constexpr double limit = kPowerBaseLimit[k];
@@ -303,24 +329,24 @@ __attribute__((target("fma"))) inline Fused FusedRoundedIntegerPowerOf(double a)
         // a itself (an exponent of -1)
     } else if constexpr (formed == 1) {
         value = a * a;
-        rest = __builtin_fma(a, a, -value);
+        rest = Fma::Subtract(a, a, value);
     } else {
         double high = a * a;
-        double low = __builtin_fma(a, a, -high);
+        double low = Fma::Subtract(a, a, high);
         for (int i = 2; i < formed; ++i) {
             const double next = high * a;
-            low = __builtin_fma(high, a, -next) + low * a;
+            low = Fma::Subtract(high, a, next) + low * a;
             high = next;
         }
         const double factor = k % 2 == 0 ? high : a;
         const double tail = k % 2 == 0 ? 2.0 * high * low : low * a;
-        value = __builtin_fma(high, factor, tail);
-        rest = __builtin_fma(high, factor, -value) + tail;
+        value = Fma::Add(high, factor, tail);
+        rest = Fma::Subtract(high, factor, value) + tail;
     }
     if constexpr (kN < 0) {
         const double r = 1.0 / value;
         const double one = value * r;
-        const double e = (1.0 - one) - __builtin_fma(value, r, -one);
+        const double e = (1.0 - one) - Fma::Subtract(value, r, one);
         const double correction = r * (e - rest * r);
         value = r + correction;
         rest = (r - value) + correction;
@@ -403,7 +429,7 @@ struct SplitOrNaN {
 
 #ifdef KV_POWER_FMA_AT_RUN_TIME
 template <int kN>
-__attribute__((target("fma"))) double FusedPowerOrNaN(double a)
+double FusedPowerOrNaN(double a)
 {
     const Fused power = FusedRoundedIntegerPowerOf<kN>(a);
     if (!power.served) [[unlikely]]
@@ -492,7 +518,7 @@ __attribute__((target("fma"))) inline void FusedIntegerPowers(const double* a, i
 {
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
-        const Fused power = FusedRoundedIntegerPowerOf<kN>(base);
+        const Fused power = FusedRoundedIntegerPowerOf<kN, FusedBuiltin>(base);
         out[i] = power.served ? power.value : LibraryPow(base, kN);
     }
 }
@@ -500,7 +526,7 @@ __attribute__((target("fma"))) inline void FusedCubes(const double* a, int count
 {
     for (int i = 0; i < count; ++i) {
         const double base = a[i];
-        const Fused cube = FusedRoundedCube(base);
+        const Fused cube = FusedRoundedCube<FusedBuiltin>(base);
         out[i] = cube.served ? cube.value : LibraryPow(base, 3.0);
     }
 }
