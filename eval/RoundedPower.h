@@ -445,40 +445,13 @@ struct FusedOrNaN {
 template <template <int> class Of>
 PowerFunction PowerFunctionOf(int n)
 {
-    switch (n) {
-    case -8:
-        return Of<-8>::kFunction;
-    case -7:
-        return Of<-7>::kFunction;
-    case -6:
-        return Of<-6>::kFunction;
-    case -5:
-        return Of<-5>::kFunction;
-    case -4:
-        return Of<-4>::kFunction;
-    case -3:
-        return Of<-3>::kFunction;
-    case -2:
-        return Of<-2>::kFunction;
-    case -1:
-        return Of<-1>::kFunction;
-    case 2:
-        return Of<2>::kFunction;
-    case 3:
-        return Of<3>::kFunction;
-    case 4:
-        return Of<4>::kFunction;
-    case 5:
-        return Of<5>::kFunction;
-    case 6:
-        return Of<6>::kFunction;
-    case 7:
-        return Of<7>::kFunction;
-    case 8:
-        return Of<8>::kFunction;
-    default:
-        return nullptr;
-    }
+    // By n + 8; none for 0 and 1.
+    static constexpr PowerFunction kFunctions[] = {
+        Of<-8>::kFunction, Of<-7>::kFunction, Of<-6>::kFunction, Of<-5>::kFunction, Of<-4>::kFunction,
+        Of<-3>::kFunction, Of<-2>::kFunction, Of<-1>::kFunction, nullptr,           nullptr,
+        Of<2>::kFunction,  Of<3>::kFunction,  Of<4>::kFunction,  Of<5>::kFunction,  Of<6>::kFunction,
+        Of<7>::kFunction,  Of<8>::kFunction};
+    return n >= -8 && n <= 8 ? kFunctions[n + 8] : nullptr;
 }
 } // namespace powerdetail
 

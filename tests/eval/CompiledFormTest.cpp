@@ -1545,6 +1545,38 @@ TYPED_TEST(CompiledForm, CalledEntryFailingIsRebuiltAfterAnEdit)
 // the reading evaluator's bits at values where the fast ways decline or the
 // sign of a zero decides a later branch cut: zeros, cubes out of range,
 // overflows, underflows, negative values and complex operands.
+namespace {
+
+// Each text alone in a list, evaluated at every x in a row through the
+// compiled form and by reading it, in both keep-text modes: the same
+// values, codes and positions, and the form serves (the real evaluator
+// fails at J before the text is rewritten).
+template <typename P, size_t kTexts, size_t kXs>
+void ExpectAgreementAt(const char16_t* const (&texts)[kTexts], const double (&xs)[kXs])
+{
+    for (const char16_t* text : texts) {
+        std::string context = U8(text) + "\n";
+        for (bool keepText : {true, false}) {
+            ReadingAndCompiled<P> pair({{u"[a]", u"", text}});
+            auto& [reading, compiled, readingList, compiledList] = pair;
+            for (double x : xs) {
+                SCOPED_TRACE(context + " x " + std::to_string(x));
+                const Outcome a = EvalEntry(reading, readingList, 1, x, keepText);
+                const Outcome b = EvalEntry(compiled, compiledList, 1, x, keepText);
+                ASSERT_TRUE(Same(a.value, b.value))
+                    << a.value.m_re << "," << a.value.m_im << " against " << b.value.m_re << "," << b.value.m_im;
+                ASSERT_EQ(a.error.m_code, b.error.m_code);
+                ASSERT_EQ(a.error.m_position, b.error.m_position);
+            }
+            if (P::kComplex || std::u16string_view(text).find(u'J') == std::u16string_view::npos) {
+                EXPECT_TRUE(compiled.HasCompiledForm(1, keepText)) << context;
+            }
+        }
+    }
+}
+
+} // namespace
+
 TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
 {
     const char16_t* texts[] = {
@@ -1656,26 +1688,7 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"ATAN(X*1)+X*0",
     };
     const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
-    for (const char16_t* text : texts) {
-        std::string context = U8(text) + "\n";
-        for (bool keepText : {true, false}) {
-            ReadingAndCompiled<TypeParam> pair({{u"[a]", u"", text}});
-            auto& [reading, compiled, readingList, compiledList] = pair;
-            for (double x : xs) {
-                SCOPED_TRACE(context + " x " + std::to_string(x));
-                const Outcome a = EvalEntry(reading, readingList, 1, x, keepText);
-                const Outcome b = EvalEntry(compiled, compiledList, 1, x, keepText);
-                ASSERT_TRUE(Same(a.value, b.value))
-                    << a.value.m_re << "," << a.value.m_im << " against " << b.value.m_re << "," << b.value.m_im;
-                ASSERT_EQ(a.error.m_code, b.error.m_code);
-                ASSERT_EQ(a.error.m_position, b.error.m_position);
-            }
-            // The real evaluator fails at J before the text is rewritten.
-            if (TypeParam::kComplex || std::u16string_view(text).find(u'J') == std::u16string_view::npos) {
-                EXPECT_TRUE(compiled.HasCompiledForm(1, keepText)) << context;
-            }
-        }
-    }
+    ExpectAgreementAt<TypeParam>(texts, xs);
 }
 
 // The library's functions and the whole powers at the edges of the
@@ -1728,22 +1741,7 @@ TYPED_TEST(CompiledForm, LibraryCallsAndPowersAgreeAtTheEdgesOfTheirRanges)
                          0x1p-321,
                          1.5,
                          -2.5};
-    for (const char16_t* text : texts) {
-        for (bool keepText : {true, false}) {
-            ReadingAndCompiled<TypeParam> pair({{u"[a]", u"", text}});
-            auto& [reading, compiled, readingList, compiledList] = pair;
-            for (double x : xs) {
-                SCOPED_TRACE(U8(text) + " x " + std::to_string(x));
-                const Outcome a = EvalEntry(reading, readingList, 1, x, keepText);
-                const Outcome b = EvalEntry(compiled, compiledList, 1, x, keepText);
-                ASSERT_TRUE(Same(a.value, b.value))
-                    << a.value.m_re << "," << a.value.m_im << " against " << b.value.m_re << "," << b.value.m_im;
-                ASSERT_EQ(a.error.m_code, b.error.m_code);
-                ASSERT_EQ(a.error.m_position, b.error.m_position);
-            }
-            EXPECT_TRUE(compiled.HasCompiledForm(1, keepText)) << U8(text);
-        }
-    }
+    ExpectAgreementAt<TypeParam>(texts, xs);
 }
 
 // Typical lines are evaluated through the compiled form in both modes (once
