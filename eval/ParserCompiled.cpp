@@ -873,6 +873,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             }
             KV_CASE(Row)
             m_pos = op->m_a;
+            if constexpr (!kComplex) {
+                // A real magnitude, what Compute gives for it, without its
+                // dispatch (and with nothing to raise).
+                if (op->m_c && (op->m_sub == kRowABS || op->m_sub == kRowCAB)) {
+                    tos = std::fabs(tos);
+                    KV_NEXT();
+                }
+            }
             if (kComplex && op->m_c && (op->m_sub == kRowSQT || op->m_sub == kRowSQRT)) {
                 // What Compute gives for the complex root, without its dispatch.
                 if constexpr (kComplex)
