@@ -24,17 +24,26 @@ GraphValues::Block* GraphValues::SharedZeroPoints()
     return shared;
 }
 
-GraphValues::Block* GraphValues::Allocate(size_t room, size_t length)
+GraphValues::Block* GraphValues::TryAllocate(size_t room, size_t length, bool zeroed) noexcept
 {
     const size_t xRoom = (room + 1) & ~size_t(1);
-    void* memory = std::malloc(sizeof(Block) + xRoom * sizeof(double) + room * sizeof(Cpx));
+    const size_t bytes = sizeof(Block) + xRoom * sizeof(double) + room * sizeof(Cpx);
+    void* memory = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
     if (!memory)
-        throw std::bad_alloc();
+        return nullptr;
     Block* block = new (memory) Block;
     block->refs.store(1, std::memory_order_relaxed);
     block->length = length;
     block->room = room;
     block->pad = 0;
+    return block;
+}
+
+GraphValues::Block* GraphValues::Allocate(size_t room, size_t length)
+{
+    Block* block = TryAllocate(room, length, false);
+    if (!block)
+        throw std::bad_alloc();
     return block;
 }
 
@@ -124,6 +133,29 @@ void GraphValues::Resize(size_t length, bool fillX, bool fillY)
             std::fill(YOf(m_Block) + old, YOf(m_Block) + length, Cpx());
     }
     m_Block->length = length;
+}
+
+void GraphValues::ZeroFrom(size_t x, size_t y) noexcept
+{
+    const size_t length = m_Block->length;
+    x = std::min(x, length);
+    y = std::min(y, length);
+    const size_t zeroBytes = (length - x) * sizeof(double) + (length - y) * sizeof(Cpx);
+    // An allocation this large comes straight from the system's zeroed
+    // pages, natively and under the sanitizers (a small one would be
+    // cleared by the allocator as a whole).
+    constexpr size_t kFreshZeroBytes = size_t(256) << 10;
+    if (zeroBytes >= kFreshZeroBytes && zeroBytes >= length * (sizeof(double) + sizeof(Cpx)) / 2) {
+        if (Block* block = TryAllocate(length, length, true)) {
+            std::memcpy(XOf(block), XOf(m_Block), x * sizeof(double));
+            std::memcpy(static_cast<void*>(YOf(block)), YOf(m_Block), y * sizeof(Cpx));
+            Replace(block);
+            return;
+        }
+    }
+    // Without memory for a fresh block the zeros are written here.
+    std::fill(XOf(m_Block) + x, XOf(m_Block) + length, 0.0);
+    std::fill(YOf(m_Block) + y, YOf(m_Block) + length, Cpx());
 }
 
 void GraphValues::Compact()
