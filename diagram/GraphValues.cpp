@@ -117,14 +117,45 @@ void GraphValues::MakeOwn()
         Replace(CopyOf(m_Block->length, m_Block->length));
 }
 
+namespace {
+
+// An allocation this large comes straight from the system's zeroed pages,
+// natively and under the sanitizers (a small one would be cleared by the
+// allocator as a whole).
+constexpr size_t kFreshZeroBytes = size_t(256) << 10;
+
+} // namespace
+
+GraphValues::Block* GraphValues::ZeroedCopy(size_t length, size_t x, size_t y, size_t zeroBytes) const noexcept
+{
+    // Worth it where the zeros are most of a large block.
+    if (zeroBytes < kFreshZeroBytes || zeroBytes < length * (sizeof(double) + sizeof(Cpx)) / 2)
+        return nullptr;
+    Block* block = TryAllocate(length, length, true);
+    if (block) {
+        std::memcpy(XOf(block), XOf(m_Block), x * sizeof(double));
+        std::memcpy(static_cast<void*>(YOf(block)), YOf(m_Block), y * sizeof(Cpx));
+    }
+    return block;
+}
+
 void GraphValues::Resize(size_t length, bool fillX, bool fillY)
 {
     const size_t old = m_Block->length;
-    if (IsShared()) {
-        // Only the leading values that stay are copied.
-        Replace(CopyOf(length, std::min(length, old)));
-    } else if (length > m_Block->room) {
-        Replace(CopyOf(std::max(length, 2 * old), old));
+    if (IsShared() || length > m_Block->room) {
+        // Only the leading values that stay are copied; growing in place
+        // of the block's own takes at least twice the length.
+        const size_t keep = std::min(length, old);
+        const size_t room = IsShared() ? length : std::max(length, 2 * old);
+        const size_t zeroBytes = (length - keep) * ((fillX ? sizeof(double) : 0) + (fillY ? sizeof(Cpx) : 0));
+        if (room == length) {
+            // New points of zeros: from a zeroed block, not written.
+            if (Block* block = ZeroedCopy(length, keep, keep, zeroBytes)) {
+                Replace(block);
+                return;
+            }
+        }
+        Replace(CopyOf(room, keep));
     }
     if (length > old) {
         if (fillX)
@@ -140,20 +171,12 @@ void GraphValues::ZeroFrom(size_t x, size_t y) noexcept
     const size_t length = m_Block->length;
     x = std::min(x, length);
     y = std::min(y, length);
-    const size_t zeroBytes = (length - x) * sizeof(double) + (length - y) * sizeof(Cpx);
-    // An allocation this large comes straight from the system's zeroed
-    // pages, natively and under the sanitizers (a small one would be
-    // cleared by the allocator as a whole).
-    constexpr size_t kFreshZeroBytes = size_t(256) << 10;
-    if (zeroBytes >= kFreshZeroBytes && zeroBytes >= length * (sizeof(double) + sizeof(Cpx)) / 2) {
-        if (Block* block = TryAllocate(length, length, true)) {
-            std::memcpy(XOf(block), XOf(m_Block), x * sizeof(double));
-            std::memcpy(static_cast<void*>(YOf(block)), YOf(m_Block), y * sizeof(Cpx));
-            Replace(block);
-            return;
-        }
+    if (Block* block = ZeroedCopy(length, x, y, (length - x) * sizeof(double) + (length - y) * sizeof(Cpx))) {
+        Replace(block);
+        return;
     }
-    // Without memory for a fresh block the zeros are written here.
+    // Small, mostly values, or without memory for a fresh block: the zeros
+    // are written here.
     std::fill(XOf(m_Block) + x, XOf(m_Block) + length, 0.0);
     std::fill(YOf(m_Block) + y, YOf(m_Block) + length, Cpx());
 }

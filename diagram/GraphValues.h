@@ -42,7 +42,9 @@ public:
     /// leading values: new points are zero, except in an array whose fill
     /// is false (the caller writes them next; they hold no defined value
     /// until then). Growing takes at least twice the length, so a graph
-    /// grown point by point is copied a few times only.
+    /// grown point by point is copied a few times only. New points of
+    /// zeros that are most of a large new block are not written: the block
+    /// comes zeroed from the system.
     void Resize(size_t length, bool fillX, bool fillY);
     /// Only after MakeOwn or Resize: the X values from index x on and the Y
     /// values from index y on become zero (up to the length). When those
@@ -78,6 +80,11 @@ private:
     static Block* Allocate(size_t room, size_t length);
     /// A block of this one's first keep values, room points long.
     Block* CopyOf(size_t room, size_t keep) const;
+    /// A zeroed block of length points holding this one's first x X values
+    /// and first y Y values, when zeroBytes, the bytes that must read zero,
+    /// are most of a large block (the system's zeroed pages then need no
+    /// writing); else, or without memory, null.
+    Block* ZeroedCopy(size_t length, size_t x, size_t y, size_t zeroBytes) const noexcept;
     void Release() noexcept;
     void Replace(Block* block) noexcept;
 

@@ -191,62 +191,16 @@ void WriteDiagramXml(DiagDataObj& diagram, KVXmlOut parent, const DiagDataObj* r
 
 namespace {
 
-// The values of a graph being read that hold no value yet: a value element
-// sizes both arrays and writes its own, and what the other array gains is
-// left for its element, which follows as a rule. What no element wrote is
-// made zero when the graph's element has been read (Finish, or when it
-// ends otherwise), so a graph reads as if each resize had filled it.
-class UnwrittenValues {
-public:
-    explicit UnwrittenValues(GraphDataObj& graph)
-        : m_Graph(graph)
-        , m_X(graph.Capacity())
-        , m_Y(graph.Capacity())
-    {
-    }
-    ~UnwrittenValues()
-    {
-        if (!m_Finished)
-            Finish();
-    }
-    UnwrittenValues(const UnwrittenValues&) = delete;
-    UnwrittenValues& operator=(const UnwrittenValues&) = delete;
-
-    /// Sizes the arrays to points; neither array's new points are written.
-    void SetCount(uint32_t points)
-    {
-        const size_t kept = m_Graph.Capacity();
-        m_Graph.SetCount(points, GraphDataObj::kWriteBoth);
-        m_X = std::min(m_X, kept);
-        m_Y = std::min(m_Y, kept);
-    }
-    /// All of one array now holds values.
-    void Wrote(bool yValues) { (yValues ? m_Y : m_X) = m_Graph.Capacity(); }
-    void Finish()
-    {
-        if (m_X < m_Graph.Capacity() || m_Y < m_Graph.Capacity())
-            m_Graph.ZeroFrom(m_X, m_Y);
-        m_Finished = true;
-    }
-
-private:
-    GraphDataObj& m_Graph;
-    size_t m_X; // values from these on are unwritten
-    size_t m_Y;
-    bool m_Finished = false;
-};
-
 // Decodes one value array; false when the element carries no section. The
 // point count follows the bytes present; base64 decodes straight into the
 // graph's values.
-bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataObj& graph, bool yValues,
-                UnwrittenValues& unwritten)
+bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataObj& graph, bool yValues)
 {
     uint32_t points = 0;
     auto place = [&](size_t bytes) {
         points = static_cast<uint32_t>(std::min<size_t>(bytes / pointSize, kMaxGraphPoints));
         // The values decoded next fill the array: it is not zero-filled first.
-        unwritten.SetCount(points);
+        graph.SetCount(points, yValues ? GraphDataObj::kWriteY : GraphDataObj::kWriteX);
         return yValues ? static_cast<void*>(graph.YData()) : static_cast<void*>(graph.XData());
     };
     std::string bytes;
@@ -255,17 +209,14 @@ bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataO
         if (!section.Present())
             return false;
         void* values = place(section.CleanSize());
-        if (section.DecodeTo(static_cast<char*>(values), static_cast<size_t>(points) * pointSize)) {
-            unwritten.Wrote(yValues);
+        if (section.DecodeTo(static_cast<char*>(values), static_cast<size_t>(points) * pointSize))
             return true;
-        }
         bytes = section.Decode();
     } else if (!TakeHexValue(element, bytes)) {
         return false;
     }
     void* values = place(bytes.size());
     std::memcpy(values, bytes.data(), static_cast<size_t>(points) * pointSize);
-    unwritten.Wrote(yValues);
     return true;
 }
 
@@ -409,7 +360,6 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
 {
     bool pointsGiven = false;
     uint32_t points = 0;
-    UnwrittenValues unwritten(graph);
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
         if (IsXmlName(name, u"FileName")) {
@@ -428,9 +378,9 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
             if (!graph.FileName()[0] || !graph.Name()[0])
                 graph.SetName(XmlValueText(*child).Buffer());
         } else if (IsXmlName(name, u"XValuesBase64") || IsXmlName(name, u"XValues")) {
-            ReadValues(*child, IsXmlName(name, u"XValues"), sizeof(double), graph, false, unwritten);
+            ReadValues(*child, IsXmlName(name, u"XValues"), sizeof(double), graph, false);
         } else if (IsXmlName(name, u"YValuesBase64") || IsXmlName(name, u"YValues")) {
-            ReadValues(*child, IsXmlName(name, u"YValues"), sizeof(Cpx), graph, true, unwritten);
+            ReadValues(*child, IsXmlName(name, u"YValues"), sizeof(Cpx), graph, true);
         } else if (IsXmlName(name, u"Symbol")) {
             graph.m_Symbol = ReadShortValue(*child);
         } else if (IsXmlName(name, u"Options")) {
@@ -441,7 +391,6 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
             graph.m_Color = static_cast<uint32_t>(ReadIntValue(*child));
         }
     }
-    unwritten.Finish();
     // The count sets the number of points: values beyond those the file
     // holds are zeros, and as many of them as the read's budget allows.
     if (pointsGiven && points != graph.Points()) {

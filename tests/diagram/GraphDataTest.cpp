@@ -198,6 +198,32 @@ TEST(GraphRecord, ZeroFromKeepsTheValuesBelowTheMarks)
     }
 }
 
+// Growing far (into a block of its own whose new points are mostly zeros)
+// keeps the leading values and gives zeros, also where a copy shared them.
+TEST(GraphRecord, GrowingFarKeepsTheLeadingValuesAndGivesZeros)
+{
+    for (const unsigned written : {unsigned(GraphDataObj::kWriteNone), unsigned(GraphDataObj::kWriteX)}) {
+        for (const bool shared : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "written " << written << ", shared " << shared);
+            GraphDataObj g = MakeGraph(u"g", {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
+            const GraphDataObj copy = shared ? g : GraphDataObj();
+            g.SetCount(40000, written);
+            ASSERT_EQ(g.Points(), 40000u);
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(g.XData()[i], i + 1.0) << i;
+                EXPECT_EQ(g.YData()[i], Cpx(10.0 * (i + 1))) << i;
+            }
+            for (const uint32_t i : {5u, 20000u, 39999u}) {
+                EXPECT_EQ(g.YData()[i], Cpx()) << i;
+                if (written == GraphDataObj::kWriteNone)
+                    EXPECT_EQ(g.XData()[i], 0.0) << i;
+            }
+            if (shared)
+                EXPECT_EQ(copy.YData()[4], Cpx(50));
+        }
+    }
+}
+
 TEST(GraphRecord, NameIsCutAt255Units)
 {
     GraphDataObj g;
