@@ -128,8 +128,11 @@ constexpr size_t kFreshZeroBytes = size_t(256) << 10;
 
 GraphValues::Block* GraphValues::ZeroedCopy(size_t length, size_t x, size_t y, size_t zeroBytes) const noexcept
 {
-    // Worth it where the zeros are most of a large block.
-    if (zeroBytes < kFreshZeroBytes || zeroBytes < length * (sizeof(double) + sizeof(Cpx)) / 2)
+    // Worth it where the zeros are nearly all of a large block: natively a
+    // large block may come from memory used before, which calloc clears as
+    // a whole, and that must cost no more than writing the zeros here.
+    const size_t blockBytes = length * (sizeof(double) + sizeof(Cpx));
+    if (zeroBytes < kFreshZeroBytes || zeroBytes < blockBytes - blockBytes / 16)
         return nullptr;
     Block* block = TryAllocate(length, length, true);
     if (block) {
@@ -175,8 +178,8 @@ void GraphValues::ZeroFrom(size_t x, size_t y) noexcept
         Replace(block);
         return;
     }
-    // Small, mostly values, or without memory for a fresh block: the zeros
-    // are written here.
+    // Small, with values worth keeping in place, or without memory for a
+    // fresh block: the zeros are written here.
     std::fill(XOf(m_Block) + x, XOf(m_Block) + length, 0.0);
     std::fill(YOf(m_Block) + y, YOf(m_Block) + length, Cpx());
 }

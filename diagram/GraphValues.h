@@ -43,12 +43,12 @@ public:
     /// is false (the caller writes them next; they hold no defined value
     /// until then). Growing takes at least twice the length, so a graph
     /// grown point by point is copied a few times only. New points of
-    /// zeros that are most of a large new block are not written: the block
-    /// comes zeroed from the system.
+    /// zeros that are nearly all of a large new block are not written: the
+    /// block comes zeroed from the system.
     void Resize(size_t length, bool fillX, bool fillY);
     /// Only after MakeOwn or Resize: the X values from index x on and the Y
     /// values from index y on become zero (up to the length). When those
-    /// zeros are most of a large block, the values kept go into a block
+    /// zeros are nearly all of a large block, the values kept go into a block
     /// that comes zeroed from the system instead, so pages that hold only
     /// zeros are not written (nor, until read, even mapped).
     void ZeroFrom(size_t x, size_t y) noexcept;
@@ -82,7 +82,7 @@ private:
     Block* CopyOf(size_t room, size_t keep) const;
     /// A zeroed block of length points holding this one's first x X values
     /// and first y Y values, when zeroBytes, the bytes that must read zero,
-    /// are most of a large block (the system's zeroed pages then need no
+    /// are nearly all of a large block (the system's zeroed pages then need no
     /// writing); else, or without memory, null.
     Block* ZeroedCopy(size_t length, size_t x, size_t y, size_t zeroBytes) const noexcept;
     void Release() noexcept;
