@@ -215,11 +215,13 @@ TEST(GraphRecord, GrowingFarKeepsTheLeadingValuesAndGivesZeros)
             }
             for (const uint32_t i : {5u, 20000u, 39999u}) {
                 EXPECT_EQ(g.YData()[i], Cpx()) << i;
-                if (written == GraphDataObj::kWriteNone)
+                if (written == GraphDataObj::kWriteNone) {
                     EXPECT_EQ(g.XData()[i], 0.0) << i;
+                }
             }
-            if (shared)
+            if (shared) {
                 EXPECT_EQ(copy.YData()[4], Cpx(50));
+            }
         }
     }
 }
