@@ -31,9 +31,19 @@ constexpr std::streamsize kBlockSize = 64000;
 // cost more than the bytes.
 constexpr size_t kChunkSize = 65535;
 
-bool IsXmlBlank(const std::string& text)
+// Blanks, tabs and line ends only, looked at unit by unit without a search
+// through the set for each (most runs are the indentation between elements,
+// the rest mostly fail at their first unit).
+bool IsXmlBlank(std::string_view text)
 {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+    constexpr uint64_t kBlanks =
+        (uint64_t(1) << ' ') | (uint64_t(1) << '\t') | (uint64_t(1) << '\r') | (uint64_t(1) << '\n');
+    for (const char c : text) {
+        const auto unit = static_cast<unsigned char>(c);
+        if (unit > ' ' || ((kBlanks >> unit) & 1) == 0)
+            return false;
+    }
+    return true;
 }
 
 // Puts a tree of ours into a document for the time of a call to the

@@ -16,9 +16,12 @@
 /// addresses stay valid while the list grows or other elements are removed:
 /// the evaluator keeps pointers into its function list.
 ///
-/// New elements always come from the virtual factory NewElement() and are
-/// copied into the list, so a subclass changes what new elements look like
-/// by overriding the factory alone. T needs a default and a copy constructor.
+/// New elements always come from the virtual factory NewElementAt(), which
+/// by default copies the element of NewElement() into the list, so a
+/// subclass changes what new elements look like by overriding NewElement
+/// alone. A subclass whose elements are dear to make and copy also overrides
+/// NewElementAt to make the same element in place (EmplaceAt). T needs a
+/// default and a copy constructor.
 ///
 /// The walk idiom is First(), then a loop on Next(); on lists whose element 0
 /// is a placeholder, a loop that calls Next() before each element skips it.
@@ -69,8 +72,7 @@ public:
     int Add()
     {
         CheckRoomForOneMore();
-        const std::unique_ptr<T> fresh = NewElement();
-        m_items.push_back(*fresh);
+        NewElementAt(m_items.end());
         ++m_layout;
         m_cursor = std::prev(m_items.end());
         m_index = Count() - 1;
@@ -94,8 +96,7 @@ public:
     bool InsertBefore()
     {
         CheckRoomForOneMore();
-        const std::unique_ptr<T> fresh = NewElement();
-        m_cursor = m_items.insert(m_cursor, *fresh);
+        m_cursor = NewElementAt(m_cursor);
         ++m_layout;
         return true;
     }
@@ -207,6 +208,16 @@ public:
     const_iterator end() const { return m_items.end(); }
 
 protected:
+    /// Puts a new default element (the one NewElement gives) in front of
+    /// position and returns it; nothing else of the list changes.
+    virtual iterator NewElementAt(const_iterator position) { return m_items.insert(position, *NewElement()); }
+    /// Makes an element from args in front of position (for NewElementAt).
+    template <typename... Args>
+    iterator EmplaceAt(const_iterator position, Args&&... args)
+    {
+        return m_items.emplace(position, std::forward<Args>(args)...);
+    }
+
     /// Clear, but the elements are moved to the end of spare, not destroyed:
     /// a subclass keeps their storage for elements it appends later.
     void ClearInto(std::list<T>& spare)

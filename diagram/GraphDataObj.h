@@ -67,6 +67,11 @@ public:
     /// filling new points with zeros (except in the arrays written names),
     /// and sets the count to n.
     void SetCount(uint32_t n, unsigned written = kWriteNone);
+    /// The X values from index x on and the Y values from index y on become
+    /// zero, up to the arrays' length: what a reader did not write after
+    /// SetCount left it to it. Pages of zeros are not written where a large
+    /// block would be nearly all zeros.
+    void ZeroFrom(size_t x, size_t y) { Own().ZeroFrom(x, y); }
     uint32_t Points() const { return m_Points; }
     /// Length of the arrays (at least max(count, 2)).
     size_t Capacity() const { return m_Values.Length(); }

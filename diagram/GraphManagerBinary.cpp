@@ -18,12 +18,17 @@ namespace {
 constexpr size_t kIdSize = 11;
 constexpr size_t kTextField = 255;
 
-// Reads exactly n bytes; a short read leaves the rest zero (only the rest
-// is cleared: a graph's arrays take megabytes).
-bool ReadBytes(std::istream& in, uint8_t* out, size_t n)
+// Reads up to n bytes; returns how many there were.
+size_t ReadUpTo(std::istream& in, uint8_t* out, size_t n)
 {
     in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(n));
-    const size_t got = static_cast<size_t>(in.gcount());
+    return static_cast<size_t>(in.gcount());
+}
+
+// Reads exactly n bytes; a short read leaves the rest zero.
+bool ReadBytes(std::istream& in, uint8_t* out, size_t n)
+{
+    const size_t got = ReadUpTo(in, out, n);
     std::memset(out + got, 0, n - got);
     return got == n;
 }
@@ -47,19 +52,33 @@ RVPStr ReadCountedText(std::istream& in)
     return MultiByteToRVPStr(reinterpret_cast<const char*>(field));
 }
 
-// The n X values, then the n Y values (real part, imaginary part); a short
-// read leaves the rest zero. Where the machine keeps doubles as the block
-// does, the bytes go straight into the arrays.
-void ReadValues(std::istream& in, double* x, Cpx* y, size_t n)
+// The n X values, then the n Y values (real part, imaginary part), into
+// g's arrays of n points; a short read leaves the rest zero. Where the
+// machine keeps doubles as the block does, the bytes go straight into the
+// arrays, and the zeros of a block cut short (it may name 65,535 points and
+// hold a few) are left to the graph, which need not write them.
+void ReadValues(std::istream& in, GraphDataObj& g, size_t n)
 {
     static_assert(sizeof(Cpx) == 2 * sizeof(double) && std::is_trivially_copyable_v<Cpx>);
     if constexpr (std::endian::native == std::endian::little && std::numeric_limits<double>::is_iec559) {
-        ReadBytes(in, reinterpret_cast<uint8_t*>(x), 8 * n);
-        ReadBytes(in, reinterpret_cast<uint8_t*>(y), 16 * n);
+        auto* x = reinterpret_cast<uint8_t*>(g.XData());
+        auto* y = reinterpret_cast<uint8_t*>(g.YData());
+        const size_t xGot = ReadUpTo(in, x, 8 * n);
+        const size_t yGot = ReadUpTo(in, y, 16 * n);
+        if (xGot == 8 * n && yGot == 16 * n)
+            return;
+        // A value read in part keeps its bytes, the rest of it zero.
+        const size_t xWhole = (xGot + 7) / 8;
+        const size_t yWhole = (yGot + 15) / 16;
+        std::memset(x + xGot, 0, 8 * xWhole - xGot);
+        std::memset(y + yGot, 0, 16 * yWhole - yGot);
+        g.ZeroFrom(xWhole, yWhole);
     } else {
         const std::unique_ptr<uint8_t[]> values = std::make_unique_for_overwrite<uint8_t[]>(24 * n);
         ReadBytes(in, values.get(), 24 * n);
         const uint8_t* ys = values.get() + 8 * n;
+        double* x = g.XData();
+        Cpx* y = g.YData();
         for (size_t i = 0; i < n; ++i) {
             x[i] = LittleEndian::GetDouble(values.get() + 8 * i);
             y[i] = Cpx(LittleEndian::GetDouble(ys + 16 * i), LittleEndian::GetDouble(ys + 16 * i + 8));
@@ -103,7 +122,7 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
     g.SetCount(n, GraphDataObj::kWriteBoth);
     if (n > 0) {
         g.SetFileName(u"");
-        ReadValues(stream, g.XData(), g.YData(), n);
+        ReadValues(stream, g, n);
         g.SetName(ReadCountedText(stream).Buffer());
     } else if (loadLinked) {
         g.SetFileName(ReadCountedText(stream).Buffer());

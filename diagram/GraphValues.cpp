@@ -24,17 +24,26 @@ GraphValues::Block* GraphValues::SharedZeroPoints()
     return shared;
 }
 
-GraphValues::Block* GraphValues::Allocate(size_t room, size_t length)
+GraphValues::Block* GraphValues::TryAllocate(size_t room, size_t length, bool zeroed) noexcept
 {
     const size_t xRoom = (room + 1) & ~size_t(1);
-    void* memory = std::malloc(sizeof(Block) + xRoom * sizeof(double) + room * sizeof(Cpx));
+    const size_t bytes = sizeof(Block) + xRoom * sizeof(double) + room * sizeof(Cpx);
+    void* memory = zeroed ? std::calloc(1, bytes) : std::malloc(bytes);
     if (!memory)
-        throw std::bad_alloc();
+        return nullptr;
     Block* block = new (memory) Block;
     block->refs.store(1, std::memory_order_relaxed);
     block->length = length;
     block->room = room;
     block->pad = 0;
+    return block;
+}
+
+GraphValues::Block* GraphValues::Allocate(size_t room, size_t length)
+{
+    Block* block = TryAllocate(room, length, false);
+    if (!block)
+        throw std::bad_alloc();
     return block;
 }
 
@@ -108,14 +117,48 @@ void GraphValues::MakeOwn()
         Replace(CopyOf(m_Block->length, m_Block->length));
 }
 
+namespace {
+
+// An allocation this large comes straight from the system's zeroed pages,
+// natively and under the sanitizers (a small one would be cleared by the
+// allocator as a whole).
+constexpr size_t kFreshZeroBytes = size_t(256) << 10;
+
+} // namespace
+
+GraphValues::Block* GraphValues::ZeroedCopy(size_t length, size_t x, size_t y, size_t zeroBytes) const noexcept
+{
+    // Worth it where the zeros are nearly all of a large block: natively a
+    // large block may come from memory used before, which calloc clears as
+    // a whole, and that must cost no more than writing the zeros here.
+    const size_t blockBytes = length * (sizeof(double) + sizeof(Cpx));
+    if (zeroBytes < kFreshZeroBytes || zeroBytes < blockBytes - blockBytes / 16)
+        return nullptr;
+    Block* block = TryAllocate(length, length, true);
+    if (block) {
+        std::memcpy(XOf(block), XOf(m_Block), x * sizeof(double));
+        std::memcpy(static_cast<void*>(YOf(block)), YOf(m_Block), y * sizeof(Cpx));
+    }
+    return block;
+}
+
 void GraphValues::Resize(size_t length, bool fillX, bool fillY)
 {
     const size_t old = m_Block->length;
-    if (IsShared()) {
-        // Only the leading values that stay are copied.
-        Replace(CopyOf(length, std::min(length, old)));
-    } else if (length > m_Block->room) {
-        Replace(CopyOf(std::max(length, 2 * old), old));
+    if (IsShared() || length > m_Block->room) {
+        // Only the leading values that stay are copied; growing in place
+        // of the block's own takes at least twice the length.
+        const size_t keep = std::min(length, old);
+        const size_t room = IsShared() ? length : std::max(length, 2 * old);
+        const size_t zeroBytes = (length - keep) * ((fillX ? sizeof(double) : 0) + (fillY ? sizeof(Cpx) : 0));
+        if (room == length) {
+            // New points of zeros: from a zeroed block, not written.
+            if (Block* block = ZeroedCopy(length, keep, keep, zeroBytes)) {
+                Replace(block);
+                return;
+            }
+        }
+        Replace(CopyOf(room, keep));
     }
     if (length > old) {
         if (fillX)
@@ -124,6 +167,21 @@ void GraphValues::Resize(size_t length, bool fillX, bool fillY)
             std::fill(YOf(m_Block) + old, YOf(m_Block) + length, Cpx());
     }
     m_Block->length = length;
+}
+
+void GraphValues::ZeroFrom(size_t x, size_t y) noexcept
+{
+    const size_t length = m_Block->length;
+    x = std::min(x, length);
+    y = std::min(y, length);
+    if (Block* block = ZeroedCopy(length, x, y, (length - x) * sizeof(double) + (length - y) * sizeof(Cpx))) {
+        Replace(block);
+        return;
+    }
+    // Small, with values worth keeping in place, or without memory for a
+    // fresh block: the zeros are written here.
+    std::fill(XOf(m_Block) + x, XOf(m_Block) + length, 0.0);
+    std::fill(YOf(m_Block) + y, YOf(m_Block) + length, Cpx());
 }
 
 void GraphValues::Compact()

@@ -42,8 +42,16 @@ public:
     /// leading values: new points are zero, except in an array whose fill
     /// is false (the caller writes them next; they hold no defined value
     /// until then). Growing takes at least twice the length, so a graph
-    /// grown point by point is copied a few times only.
+    /// grown point by point is copied a few times only. New points of
+    /// zeros that are nearly all of a large new block are not written: the
+    /// block comes zeroed from the system.
     void Resize(size_t length, bool fillX, bool fillY);
+    /// Only after MakeOwn or Resize: the X values from index x on and the Y
+    /// values from index y on become zero (up to the length). When those
+    /// zeros are nearly all of a large block, the values kept go into a block
+    /// that comes zeroed from the system instead, so pages that hold only
+    /// zeros are not written (nor, until read, even mapped).
+    void ZeroFrom(size_t x, size_t y) noexcept;
     /// Gives back the room beyond the length.
     void Compact();
     /// Two zero points. A block of this one's own with room for at most
@@ -65,10 +73,18 @@ private:
     static double* XOf(Block* block) { return reinterpret_cast<double*>(block + 1); }
     static Cpx* YOf(Block* block) { return reinterpret_cast<Cpx*>(XOf(block) + ((block->room + 1) & ~size_t(1))); }
     static Block* SharedZeroPoints();
-    /// A fresh block of room points, length as given, no value written.
+    /// A fresh block of room points, length as given, no value written
+    /// (zeroed: every value zero); null without memory.
+    static Block* TryAllocate(size_t room, size_t length, bool zeroed) noexcept;
+    /// The same, never null (std::bad_alloc instead).
     static Block* Allocate(size_t room, size_t length);
     /// A block of this one's first keep values, room points long.
     Block* CopyOf(size_t room, size_t keep) const;
+    /// A zeroed block of length points holding this one's first x X values
+    /// and first y Y values, when zeroBytes, the bytes that must read zero,
+    /// are nearly all of a large block (the system's zeroed pages then need no
+    /// writing); else, or without memory, null.
+    Block* ZeroedCopy(size_t length, size_t x, size_t y, size_t zeroBytes) const noexcept;
     void Release() noexcept;
     void Replace(Block* block) noexcept;
 

@@ -19,6 +19,11 @@ public:
     std::unique_ptr<DiagDataObj> NewElement() const override { return std::make_unique<DiagDataObj>(m_Format); }
 
     NumListFormat m_Format;
+
+protected:
+    /// A diagram record is large (its plots keep ten axes with their texts):
+    /// it is made where it stays, not made and copied.
+    iterator NewElementAt(const_iterator position) override { return EmplaceAt(position, m_Format); }
 };
 
 /// DiagDataPtArrObj: a list of diagram records it does not own: the records

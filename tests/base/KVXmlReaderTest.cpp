@@ -39,6 +39,8 @@ const TreeCase kTrees[] = {
     // a blank-only value is kept; blank-only indentation is not
     {"<R><V>   </V><W>\n  </W></R>", "1 R\n  1 V\n    3 text [   ]\n  1 W\n"},
     {"<R>  <A/>  </R>", "1 R\n  1 A\n"},
+    {"<R>\t\r\n <A>\t</A>\t<B> x</B><C>&#9;!</C></R>",
+     "1 R\n  1 A\n    3 text [\t]\n  1 B\n    3 text [ x]\n  1 C\n    3 text [\t!]\n"},
     // properties in document order
     {"<R z=\"1\" a=\"2\" m=\"&lt;3\"/>", "1 R z=1 a=2 m=<3\n"},
     // comments inside the root are kept, before it dropped

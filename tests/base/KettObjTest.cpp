@@ -20,6 +20,33 @@ public:
     std::unique_ptr<int> NewElement() const override { return std::make_unique<int>(7); }
 };
 
+// Counts the copies made of it.
+struct Counted {
+    static inline int copies = 0;
+    Counted() = default;
+    explicit Counted(int v)
+        : value(v)
+    {
+    }
+    Counted(const Counted& other)
+        : value(other.value)
+    {
+        ++copies;
+    }
+    Counted& operator=(const Counted&) = default;
+    int value = 0;
+};
+
+// A factory that makes its elements in place: every new element is 7, and
+// none is copied to get into the list.
+class InPlaceSevenList : public ListObj<Counted> {
+public:
+    std::unique_ptr<Counted> NewElement() const override { return std::make_unique<Counted>(7); }
+
+protected:
+    iterator NewElementAt(const_iterator position) override { return EmplaceAt(position, 7); }
+};
+
 // Fills a list with 10, 11, ... and returns it with the cursor on the last.
 template <typename L>
 void Fill(L& list, int n)
@@ -175,6 +202,22 @@ TEST(KettObjTest, InsertBeforeTakesTheIndex)
     EXPECT_EQ(empty.Count(), 1);
     EXPECT_EQ(empty.Index(), 0);
     EXPECT_EQ(empty.Current(), 7);
+}
+
+TEST(KettObjTest, AFactoryInPlaceMakesNoCopies)
+{
+    Counted::copies = 0;
+    InPlaceSevenList list;
+    list.Add();
+    list.Current().value = 1;
+    EXPECT_TRUE(list.InsertBefore());
+    EXPECT_TRUE(list.Goto(3)); // appends two
+    std::vector<int> values;
+    for (const Counted& c : list)
+        values.push_back(c.value);
+    EXPECT_EQ(values, (std::vector<int>{7, 1, 7, 7}));
+    EXPECT_EQ(list.Index(), 3);
+    EXPECT_EQ(Counted::copies, 0);
 }
 
 TEST(KettObjTest, CopyKeepsCursorIndex)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,4 +165,45 @@ TEST(BinaryGraphs, EmptyMissingAndForeignStreams)
     EXPECT_EQ(kept.YData()[0], Cpx(2.0, -2.0));
     EXPECT_EQ(kept.YData()[1], Cpx());
     EXPECT_TRUE(std::u16string(kept.Name()).empty());
+}
+
+// A block that names more points than the stream holds keeps the bytes
+// there are, a value cut inside keeping its leading bytes, and every other
+// value is zero: in a small block and in one of 65,535 points.
+TEST(BinaryGraphs, ABlockCutShortKeepsItsBytesAndZerosTheRest)
+{
+    const uint8_t pattern[8] = {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
+    struct Case {
+        uint16_t points;
+        size_t valueBytes; // held of the X values, then the Y values
+    };
+    const Case cases[] = {{3, 12}, {3, 24 + 20}, {3, 24 + 40}, {65535, 12}, {65535, 8 * 65535 + 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " points, " << c.valueBytes << " bytes");
+        std::string block("\x06KVV1.3\0xxx", 11);
+        Put16(block, c.points);
+        for (size_t k = 0; k < c.valueBytes; ++k)
+            block.push_back(static_cast<char>(pattern[k % 8]));
+        std::istringstream in(block);
+        GraphManagerObj list;
+        ASSERT_TRUE(list.ReadBinaryGraphs(&in));
+        ASSERT_EQ(list.GraphCount(), 1);
+        const GraphDataObj& g = *list.Graphs().begin();
+        ASSERT_EQ(g.Points(), c.points);
+        // The value of the eight bytes from offset on: those held, zeros after.
+        const auto expected = [&](size_t offset) {
+            uint8_t bytes[8] = {};
+            for (size_t k = 0; k < 8 && offset + k < c.valueBytes; ++k)
+                bytes[k] = pattern[(offset + k) % 8];
+            double value;
+            std::memcpy(&value, bytes, 8);
+            return value;
+        };
+        const size_t n = c.points;
+        for (const size_t i : {size_t(0), size_t(1), size_t(2), n / 2, n - 1}) {
+            ASSERT_EQ(g.XData()[i], expected(8 * i)) << i;
+            ASSERT_EQ(g.YData()[i].m_re, expected(8 * n + 16 * i)) << i;
+            ASSERT_EQ(g.YData()[i].m_im, expected(8 * n + 16 * i + 8)) << i;
+        }
+    }
 }

@@ -162,6 +162,70 @@ TEST(GraphRecord, CutAndGrownAgainShowsZerosAndKeptValues)
     }
 }
 
+// What a reader left unwritten becomes zero: the values below the marks
+// stay, those from them on read zero, in a small block and in one large
+// enough to be replaced by system zeros; a copy that shared the values
+// keeps them.
+TEST(GraphRecord, ZeroFromKeepsTheValuesBelowTheMarks)
+{
+    struct Case {
+        uint32_t points;
+        size_t x, y;
+    };
+    const Case cases[] = {{5, 2, 3}, {5, 0, 5}, {5, 5, 1}, {5, 9, 9}, {40000, 40000, 2}, {40000, 3, 7}, {40000, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " " << c.x << " " << c.y);
+        GraphDataObj g;
+        g.SetCount(c.points);
+        for (uint32_t i = 0; i < c.points; ++i) {
+            g.XData()[i] = i + 0.5;
+            g.YData()[i] = Cpx(-1.0 * i, 2);
+        }
+        const GraphDataObj shared(g);
+        g.ZeroFrom(c.x, c.y);
+        ASSERT_EQ(g.Points(), c.points);
+        ASSERT_EQ(g.Capacity(), c.points);
+        for (uint32_t i = 0; i < c.points; ++i) {
+            ASSERT_EQ(g.XData()[i], i < c.x ? i + 0.5 : 0.0) << i;
+            ASSERT_EQ(g.YData()[i], i < c.y ? Cpx(-1.0 * i, 2) : Cpx()) << i;
+            ASSERT_EQ(shared.XData()[i], i + 0.5) << i;
+        }
+        // The arrays are the graph's own and grow as before.
+        g.SetCount(c.points + 3);
+        EXPECT_EQ(g.XData()[c.points + 2], 0.0);
+        EXPECT_EQ(g.YData()[c.points + 2], Cpx());
+        EXPECT_EQ(g.XData()[0], c.x > 0 ? 0.5 : 0.0);
+    }
+}
+
+// Growing far (into a block of its own whose new points are mostly zeros)
+// keeps the leading values and gives zeros, also where a copy shared them.
+TEST(GraphRecord, GrowingFarKeepsTheLeadingValuesAndGivesZeros)
+{
+    for (const unsigned written : {unsigned(GraphDataObj::kWriteNone), unsigned(GraphDataObj::kWriteX)}) {
+        for (const bool shared : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "written " << written << ", shared " << shared);
+            GraphDataObj g = MakeGraph(u"g", {{1, 10}, {2, 20}, {3, 30}, {4, 40}, {5, 50}});
+            const GraphDataObj copy = shared ? g : GraphDataObj();
+            g.SetCount(40000, written);
+            ASSERT_EQ(g.Points(), 40000u);
+            for (int i = 0; i < 5; ++i) {
+                EXPECT_EQ(g.XData()[i], i + 1.0) << i;
+                EXPECT_EQ(g.YData()[i], Cpx(10.0 * (i + 1))) << i;
+            }
+            for (const uint32_t i : {5u, 20000u, 39999u}) {
+                EXPECT_EQ(g.YData()[i], Cpx()) << i;
+                if (written == GraphDataObj::kWriteNone) {
+                    EXPECT_EQ(g.XData()[i], 0.0) << i;
+                }
+            }
+            if (shared) {
+                EXPECT_EQ(copy.YData()[4], Cpx(50));
+            }
+        }
+    }
+}
+
 TEST(GraphRecord, NameIsCutAt255Units)
 {
     GraphDataObj g;

@@ -313,6 +313,9 @@ TEST(KVDocumentFileTest, NumberTextsAreStoredWithPointAndShownWithTheUsersSepara
     }
     data.m_Approx.m_ParamStr = u"1,5";
     data.m_Approx.m_CurGraph = true;
+    for (int i = 0; i < 2; ++i)
+        data.m_DiagramList->Add();
+    data.m_DiagramList->Current().m_WinWidth = 500;
 
     ASSERT_EQ(SaveDocumentFile(data, path, nullptr), KVSafeFileWriter::Result::Written);
     const std::string bytes = FileBytes(path);
@@ -330,6 +333,12 @@ TEST(KVDocumentFileTest, NumberTextsAreStoredWithPointAndShownWithTheUsersSepara
     EXPECT_EQ(read.m_FunctionList->Current().m_expression, u"[f] = 1,5*x");
     read.m_EquationsList->Goto(1);
     EXPECT_EQ(read.m_EquationsList->Current().m_Text, u"a = 1,5");
+    // Each diagram read takes the user's separators for its graph lists.
+    ASSERT_EQ(read.m_DiagramList->Count(), 2);
+    for (const DiagDataObj& diagram : *read.m_DiagramList)
+        EXPECT_EQ(std::u16string(diagram.m_Graphs.ListSeparator()), u";");
+    EXPECT_EQ(read.m_DiagramList->begin()->m_WinWidth, 378);
+    EXPECT_EQ(std::next(read.m_DiagramList->begin())->m_WinWidth, 500);
 }
 
 // Each line as the user typed it, the text the file gets and the line the

@@ -3,6 +3,7 @@
 // file says, no more and no less.
 #include "DocumentTestSupport.h"
 
+#include "base/Base64.h"
 #include "document/KVDocumentFile.h"
 #include "tests/support/TempDir.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +32,28 @@ struct LoadedCase {
 DiagDataObj& FirstDiagram(KVDaten& d)
 {
     return *d.m_DiagramList->begin();
+}
+
+const GraphDataObj& FirstGraph(KVDaten& d)
+{
+    return *FirstDiagram(d).m_Graphs.Graphs().begin();
+}
+
+// A value element as the writer writes it: name, the values' bytes in base64.
+template <typename T>
+std::string Values(const char* name, const std::vector<T>& values)
+{
+    std::string text;
+    EncodeBase64(reinterpret_cast<const unsigned char*>(values.data()), values.size() * sizeof(T), text);
+    return std::string("<") + name + "><![CDATA[" + text + "]]></" + name + ">";
+}
+
+std::vector<double> Ramp(size_t n)
+{
+    std::vector<double> values(n);
+    for (size_t i = 0; i < n; ++i)
+        values[i] = 0.5 + static_cast<double>(i);
+    return values;
 }
 
 void RunCases(const LoadedCase* begin, const LoadedCase* end)
@@ -116,6 +140,52 @@ TEST(KVLoadedStateTest, ValuesComeBackAsTheFileGivesThem)
              const GraphDataObj& graph = *FirstDiagram(d).m_Graphs.Graphs().begin();
              ASSERT_EQ(graph.Points(), 3u);
              EXPECT_EQ(graph.XData()[0], 0.0);
+         }},
+        // Each value element sizes both arrays: what the other array gains
+        // and no element gives is zero.
+        {"X values without Y values",
+         Xml("<Diagram1><Graph1>" + Values("XValuesBase64", Ramp(3)) + "</Graph1></Diagram1>"), KVLoadResult::Loaded,
+         [](KVDaten& d) {
+             const GraphDataObj& graph = FirstGraph(d);
+             ASSERT_EQ(graph.Points(), 3u);
+             EXPECT_EQ(graph.XData()[2], 2.5);
+             EXPECT_EQ(graph.YData()[0], Cpx());
+             EXPECT_EQ(graph.YData()[2], Cpx());
+         }},
+        {"Y values before more X values",
+         Xml("<Diagram1><Graph1>" + Values("YValuesBase64", std::vector<Cpx>{{1, 2}, {3, 4}}) +
+             Values("XValuesBase64", Ramp(4)) + "</Graph1></Diagram1>"),
+         KVLoadResult::Loaded,
+         [](KVDaten& d) {
+             const GraphDataObj& graph = FirstGraph(d);
+             ASSERT_EQ(graph.Points(), 4u);
+             EXPECT_EQ(graph.XData()[3], 3.5);
+             EXPECT_EQ(graph.YData()[1], Cpx(3, 4));
+             EXPECT_EQ(graph.YData()[2], Cpx());
+             EXPECT_EQ(graph.YData()[3], Cpx());
+         }},
+        {"fewer Y values than X values, then a larger count",
+         Xml("<Diagram1><Graph1>" + Values("XValuesBase64", Ramp(3)) +
+             Values("YValuesBase64", std::vector<Cpx>{{1, 2}, {3, 4}}) + "<Points>5</Points></Graph1></Diagram1>"),
+         KVLoadResult::Loaded,
+         [](KVDaten& d) {
+             const GraphDataObj& graph = FirstGraph(d);
+             ASSERT_EQ(graph.Points(), 5u);
+             EXPECT_EQ(graph.XData()[1], 1.5);
+             EXPECT_EQ(graph.XData()[2], 0.0); // cut by the Y values, grown again by the count
+             EXPECT_EQ(graph.YData()[1], Cpx(3, 4));
+             EXPECT_EQ(graph.YData()[4], Cpx());
+         }},
+        {"many X values without Y values",
+         Xml("<Diagram1><Graph1>" + Values("XValuesBase64", Ramp(40000)) + "</Graph1></Diagram1>"),
+         KVLoadResult::Loaded,
+         [](KVDaten& d) {
+             const GraphDataObj& graph = FirstGraph(d);
+             ASSERT_EQ(graph.Points(), 40000u);
+             for (uint32_t i = 0; i < graph.Points(); ++i) {
+                 ASSERT_EQ(graph.XData()[i], 0.5 + i) << i;
+                 ASSERT_EQ(graph.YData()[i], Cpx()) << i;
+             }
          }},
         {"a picture type of 40 characters", Xml("<Picture1><Type>" + longType + "</Type></Picture1>"),
          KVLoadResult::Loaded,
