@@ -436,7 +436,8 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
     else if (mode == kNumFifteen)
         digits = 15;
 
-    const std::u16string point(InternalDecimalPoint.View());
+    // Read only before out is written.
+    const std::u16string_view point = InternalDecimalPoint.View();
     const double magnitude = std::fabs(value);
     std::u16string text;
 
@@ -456,10 +457,10 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
             text = u"0";
             break;
         case kNumShortThree:
-            text = u"0" + point + u"00";
+            text.assign(u"0").append(point).append(u"00");
             break;
         default:
-            text = u" 0" + point + u"0";
+            text.assign(u" 0").append(point).append(u"0");
             break;
         }
     } else if (magnitude >= 1e15 || magnitude < 1e-12) {

@@ -155,15 +155,22 @@ TEST_F(CalcFixture, EvaluationsPerHelperMode)
 TEST_F(CalcFixture, ParameterPassesHaveTheirOwnValuesAndCaptions)
 {
     SetHi(HiRec::kParameter, 1, 3, 1);
-    TKVFunktionCalc calc(evaluator, request);
-    const std::vector<Pass> passes = RunAll(calc);
-    ASSERT_EQ(passes.size(), 3u);
-    EXPECT_EQ(passes[1].ys, (std::vector<double>{12, 22, 32, 42}));
-    RVPStr expected(u"f Hi=");
-    RVPStr two;
-    diagram.m_Graphs.FormatNumber(two, 2, kNumThree, 0);
-    expected.Append(two.Buffer());
-    EXPECT_EQ(passes[1].caption, std::u16string(expected.View()));
+    for (const char16_t* label : {u"", u"U"}) {
+        diagram.m_Hi.m_Label = label;
+        diagram.m_Hi.m_Unit = label[0] ? u"mV" : u"";
+        TKVFunktionCalc calc(evaluator, request);
+        const std::vector<Pass> passes = RunAll(calc);
+        ASSERT_EQ(passes.size(), 3u);
+        EXPECT_EQ(passes[1].ys, (std::vector<double>{12, 22, 32, 42}));
+        for (int k = 0; k < 3; ++k) {
+            RVPStr expected(label[0] ? u"f U=" : u"f Hi=");
+            RVPStr number;
+            diagram.m_Graphs.FormatNumber(number, k + 1, kNumThree, 0);
+            expected.Append(number.Buffer());
+            expected.Append(diagram.m_Hi.m_Unit.Text());
+            EXPECT_EQ(passes[k].caption, std::u16string(expected.View())) << k;
+        }
+    }
 }
 
 TEST_F(CalcFixture, SumCounterSumsOverTheHelperValues)
