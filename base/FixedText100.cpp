@@ -44,7 +44,12 @@ void CopyFixedText(FixedText100& field, const char16_t* text)
     if (text) {
         while (n < FixedText100::kSize - 1 && text[n])
             ++n;
-        std::memmove(field.m_text, text, n * sizeof(char16_t));
     }
+    // The compiler is left without the bound of n: block operations of a
+    // bounded size become string instructions, slow to start, where the
+    // library's are quick for the few units of most fields.
+    asm("" : "+r"(n));
+    if (n != 0)
+        std::memmove(field.m_text, text, n * sizeof(char16_t));
     std::memset(field.m_text + n, 0, (FixedText100::kSize - n) * sizeof(char16_t));
 }

@@ -141,8 +141,10 @@ bool FormatWholeMantissa(RVPStr& out, int64_t whole, unsigned digits, char16_t p
     for (; c != printed.ptr; ++c)
         built[n++] = static_cast<char16_t>(*c);
     if (digits > count) {
-        separator.copy(built + n, separator.size());
-        n += separator.size();
+        // Unit by unit: a block copy of a bounded size becomes a string
+        // instruction, slow to start for the one unit a separator mostly is.
+        for (const char16_t unit : separator)
+            built[n++] = unit;
         const size_t zeros = std::min<size_t>(digits - count, kFixedZeros);
         std::fill_n(built + n, zeros, u'0');
         n += zeros;

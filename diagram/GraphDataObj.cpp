@@ -35,6 +35,11 @@ void CopyText(std::u16string& field, const char16_t* text)
     size_t n = 0;
     while (n < GraphDataObj::kNameSize - 1 && text[n])
         ++n;
+    // The compiler is left without the bound of n: a copy of a bounded size
+    // becomes a string instruction, slow to start for the few units of a
+    // name (a calculated graph is named every pass), where the library's
+    // copy is quick.
+    asm("" : "+r"(n));
     const char16_t* own = field.data();
     // (std::less_equal orders pointers into other objects too.)
     if (std::less_equal<>()(own, text) && std::less_equal<>()(text, own + field.size())) {

@@ -167,26 +167,16 @@ void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const Za
         return;
     }
     const RVPStr& number = NumberText(value, format);
-    const uint32_t unit = FieldLength(hi.m_Unit);
-    // Head (by its length), number and unit are put together on the stack
-    // and written in one piece: a value table names every pass so.
-    constexpr uint32_t kRoom = 256;
-    if (uint64_t(head.Length()) + number.Length() + unit > kRoom) {
-        text = head;
-        text.Append(number.Buffer());
-        text.Append(hi.m_Unit.Text());
-        return;
+    // Head, number and unit go in as blocks of their lengths: a value table
+    // names every pass so. (The number and the unit have no zero unit.)
+    if (&text != &head) {
+        text.Clear();
+        text.AppendUnits(head.Buffer(), head.Length());
     }
-    char16_t units[kRoom];
-    uint32_t n = head.Length();
-    std::copy_n(head.Buffer(), n, units);
-    // The number has no zero unit (FormatNumber writes none).
-    std::copy_n(number.Buffer(), number.Length(), units + n);
-    n += number.Length();
-    std::copy_n(hi.m_Unit.Text(), unit, units + n);
-    n += unit;
-    text.Clear();
-    text.AppendUnits(units, n);
+    text.AppendUnits(number.Buffer(), number.Length());
+    const uint32_t unit = FieldLength(hi.m_Unit);
+    if (unit != 0)
+        text.AppendUnits(hi.m_Unit.Text(), unit);
 }
 
 void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format)
