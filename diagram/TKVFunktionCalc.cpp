@@ -214,8 +214,16 @@ void TKVFunktionCalc::PreRun()
     const double hiValue = m_HiValue;
     const uint32_t listPosition = m_Hi.m_ListPos; // all that stepping changes of m_Hi
     m_InPreRun = true;
-    Step();
-    Step();
+    if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
+        // Two plain points of the range, as the two steps below make them
+        // here: a step of the pre-run is its point, and a failing point
+        // leaves the next step nothing to do.
+        if (CalcPoint())
+            CalcPoint();
+    } else {
+        Step();
+        Step();
+    }
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;

@@ -252,6 +252,38 @@ TEST_F(CalcFixture, ErrorAtTheFifthEvaluationKeepsFourPoints)
     EXPECT_EQ(error.m_lastX, 5.0);
 }
 
+// A pass's first two points are made once before it (the pre-run); a
+// failure there ends the calculation, after the step that made the pre-run
+// has made the pass's first point once more, as it makes it after any
+// pre-run.
+TEST_F(CalcFixture, ErrorInThePreRunEndsTheCalculation)
+{
+    SetHi(HiRec::kParameter, 1, 3, 1);
+    const struct {
+        int failAt;
+        std::vector<double> xs; // evaluated
+        std::vector<size_t> stored; // points of each pass stored
+    } cases[] = {
+        {1, {1, 1}, {0}},
+        {2, {1, 2, 1}, {0}},
+        {3, {1, 2, 1}, {0}},
+        {8, {1, 2, 1, 2, 3, 4, 1, 2, 1}, {4, 0}},
+    };
+    for (const auto& c : cases) {
+        CountingEvaluator fresh;
+        fresh.m_FailAt = c.failAt;
+        TKVFunktionCalc calc(fresh, request);
+        const std::vector<Pass> passes = RunAll(calc);
+        EXPECT_EQ(fresh.Xs(), c.xs) << c.failAt;
+        std::vector<size_t> stored;
+        for (const Pass& p : passes)
+            stored.push_back(p.xs.size());
+        EXPECT_EQ(stored, c.stored) << c.failAt;
+        EXPECT_NE(error.m_code, 0) << c.failAt;
+        EXPECT_TRUE(calc.IsFinished()) << c.failAt;
+    }
+}
+
 TEST_F(CalcFixture, ProbeMakesOneEvaluationAndStoresNothing)
 {
     for (int mode : {HiRec::kOff, HiRec::kParameter, HiRec::kSumCounter, HiRec::kFourierCounter}) {
