@@ -45,9 +45,11 @@ void CopyFixedText(FixedText100& field, const char16_t* text)
         while (n < FixedText100::kSize - 1 && text[n])
             ++n;
     }
-    // The compiler is left without the bound of n: block operations of a
-    // bounded size become string instructions, slow to start, where the
-    // library's are quick for the few units of most fields.
+    // NB: the empty asm hides the bound of n from the compiler. GCC 12 at
+    // -O2/-O3 turns block operations of a bounded size into rep movs/stos,
+    // slow to start, where the library's are quick for the few units of
+    // most fields. (It changes nothing else; it may go with a compiler that
+    // no longer does this.)
     asm("" : "+r"(n));
     if (n != 0)
         std::memmove(field.m_text, text, n * sizeof(char16_t));

@@ -35,10 +35,10 @@ void CopyText(std::u16string& field, const char16_t* text)
     size_t n = 0;
     while (n < GraphDataObj::kNameSize - 1 && text[n])
         ++n;
-    // The compiler is left without the bound of n: a copy of a bounded size
-    // becomes a string instruction, slow to start for the few units of a
-    // name (a calculated graph is named every pass), where the library's
-    // copy is quick.
+    // NB: the empty asm hides the bound of n from the compiler. GCC 12 at
+    // -O2/-O3 turns a copy of a bounded size into rep movs, slow to start
+    // for the few units of a name (a calculated graph is named every
+    // pass), where the library's copy is quick.
     asm("" : "+r"(n));
     const char16_t* own = field.data();
     // (std::less_equal orders pointers into other objects too.)
