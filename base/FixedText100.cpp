@@ -44,7 +44,14 @@ void CopyFixedText(FixedText100& field, const char16_t* text)
     if (text) {
         while (n < FixedText100::kSize - 1 && text[n])
             ++n;
-        std::memmove(field.m_text, text, n * sizeof(char16_t));
     }
+    // NB: the empty asm hides the bound of n from the compiler. GCC 12 at
+    // -O2/-O3 turns block operations of a bounded size into rep movs/stos,
+    // slow to start, where the library's are quick for the few units of
+    // most fields. (It changes nothing else; it may go with a compiler that
+    // no longer does this.)
+    asm("" : "+r"(n));
+    if (n != 0)
+        std::memmove(field.m_text, text, n * sizeof(char16_t));
     std::memset(field.m_text + n, 0, (FixedText100::kSize - n) * sizeof(char16_t));
 }

@@ -141,8 +141,10 @@ bool FormatWholeMantissa(RVPStr& out, int64_t whole, unsigned digits, char16_t p
     for (; c != printed.ptr; ++c)
         built[n++] = static_cast<char16_t>(*c);
     if (digits > count) {
-        separator.copy(built + n, separator.size());
-        n += separator.size();
+        // Unit by unit: a block copy of a bounded size becomes a string
+        // instruction, slow to start for the one unit a separator mostly is.
+        for (const char16_t unit : separator)
+            built[n++] = unit;
         const size_t zeros = std::min<size_t>(digits - count, kFixedZeros);
         std::fill_n(built + n, zeros, u'0');
         n += zeros;
@@ -436,7 +438,8 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
     else if (mode == kNumFifteen)
         digits = 15;
 
-    const std::u16string point(InternalDecimalPoint.View());
+    // Read only before out is written.
+    const std::u16string_view point = InternalDecimalPoint.View();
     const double magnitude = std::fabs(value);
     std::u16string text;
 
@@ -456,10 +459,10 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
             text = u"0";
             break;
         case kNumShortThree:
-            text = u"0" + point + u"00";
+            text.assign(u"0").append(point).append(u"00");
             break;
         default:
-            text = u" 0" + point + u"0";
+            text.assign(u" 0").append(point).append(u"0");
             break;
         }
     } else if (magnitude >= 1e15 || magnitude < 1e-12) {

@@ -28,18 +28,27 @@ constexpr uint32_t kXStartWord = 1128;
 // At most kNameSize - 1 units of text, up to its terminator (null: none).
 void CopyText(std::u16string& field, const char16_t* text)
 {
+    if (!text) {
+        field.clear();
+        return;
+    }
     size_t n = 0;
-    while (text && n < GraphDataObj::kNameSize - 1 && text[n])
+    while (n < GraphDataObj::kNameSize - 1 && text[n])
         ++n;
+    // NB: the empty asm hides the bound of n from the compiler. GCC 12 at
+    // -O2/-O3 turns a copy of a bounded size into rep movs, slow to start
+    // for the few units of a name (a calculated graph is named every
+    // pass), where the library's copy is quick.
+    asm("" : "+r"(n));
     const char16_t* own = field.data();
     // (std::less_equal orders pointers into other objects too.)
-    if (text && std::less_equal<>()(own, text) && std::less_equal<>()(text, own + field.size())) {
+    if (std::less_equal<>()(own, text) && std::less_equal<>()(text, own + field.size())) {
         // Built apart first: text lies in field itself.
         std::u16string copy(text, n);
         field.swap(copy);
     } else {
         // Into the room field has (a calculated graph is named every pass).
-        field.assign(text ? text : u"", n);
+        field.assign(text, n);
     }
 }
 

@@ -104,18 +104,62 @@ void GraphManagerObj::CopyGraph(const GraphDataObj& source, GraphDataObj& dest, 
     source.CopyTo(dest, withValues);
 }
 
+namespace {
+
+// The default colours by a slot of eight that a multiplication finds from
+// the colour: a graph's colour is compared with the one colour of its slot
+// only, without a branch (a value table adds a graph a pass, each of
+// another colour than the one before).
+constexpr uint32_t ColourSlot(uint32_t colour)
+{
+    return static_cast<uint32_t>(colour * 0x55C9u) >> 29;
+}
+
+struct ColourSlots {
+    uint32_t colours[8] = {};
+    int slots[6] = {};
+};
+
+constexpr ColourSlots MakeColourSlots()
+{
+    ColourSlots table;
+    for (uint32_t& c : table.colours)
+        c = 0xFFFFFFFFu; // no default colour: what such a slot counts is not read
+    for (int i = 0; i < 6; ++i) {
+        table.slots[i] = static_cast<int>(ColourSlot(GraphManagerObj::kDefaultColours[i]));
+        table.colours[table.slots[i]] = GraphManagerObj::kDefaultColours[i];
+    }
+    return table;
+}
+
+constexpr ColourSlots kColourSlots = MakeColourSlots();
+
+constexpr bool SlotsDiffer()
+{
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < i; ++j)
+            if (kColourSlots.slots[i] == kColourSlots.slots[j])
+                return false;
+    return true;
+}
+static_assert(SlotsDiffer(), "every default colour has a slot of its own");
+
+} // namespace
+
 int GraphManagerObj::DefaultColourIndex() const
 {
-    std::array<int, 6> tally{};
-    int highest = -1;
+    int bySlot[8] = {};
     for (const GraphDataObj& g : m_Graphs) {
-        for (int i = 0; i < 6; ++i) {
-            if (g.m_Color == kDefaultColours[i]) {
-                ++tally[i];
-                highest = std::max(highest, i);
-            }
-        }
+        const uint32_t slot = ColourSlot(g.m_Color);
+        bySlot[slot] += g.m_Color == kColourSlots.colours[slot] ? 1 : 0;
     }
+    std::array<int, 6> tally{};
+    for (int i = 0; i < 6; ++i)
+        tally[i] = bySlot[kColourSlots.slots[i]];
+    // The highest colour in use.
+    int highest = 5;
+    while (highest >= 0 && tally[highest] == 0)
+        --highest;
     if (highest < 0)
         return 0;
     int chosen = 0;

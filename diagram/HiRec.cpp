@@ -4,6 +4,7 @@
 #include "base/RVPStr.h"
 #include "base/ZahlFormatObj.h"
 
+#include <algorithm>
 #include <string_view>
 
 void InitHiRec(HiRec& hi)
@@ -30,13 +31,27 @@ bool IsCounting(const HiRec& hi)
     return hi.m_Mode == HiRec::kSumCounter || hi.m_Mode == HiRec::kParameter || hi.m_Mode == HiRec::kFourierCounter;
 }
 
-void AppendNumber(RVPStr& text, double value, const ZahlFormatObj& format)
+// The number of a caption in three digits. Every pass of a value table is
+// named with its number: the text is made in room kept for the next.
+const RVPStr& NumberText(double value, const ZahlFormatObj& format)
 {
-    // Every pass of a value table is named with its number: the text is
-    // made in room kept for the next.
     thread_local RVPStr number;
     format.FormatNumber(number, value, kNumThree, 0);
-    text.Append(number.Buffer());
+    return number;
+}
+
+void AppendNumber(RVPStr& text, double value, const ZahlFormatObj& format)
+{
+    text.Append(NumberText(value, format).Buffer());
+}
+
+// The units of a field up to its terminator.
+uint32_t FieldLength(const FixedText100& field)
+{
+    uint32_t n = 0;
+    while (n < FixedText100::kSize - 1 && field.m_text[n])
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -121,24 +136,47 @@ bool HasValueCaption(const HiRec& hi)
 void AppendHiCaption(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format)
 {
     AppendHiCaptionHead(hi, text);
-    AppendHiCaptionValue(hi, text, value, format);
+    AssignHiCaption(hi, text, value, format, text);
 }
 
 void AppendHiCaptionHead(const HiRec& hi, RVPStr& text)
 {
     if (!HasValueCaption(hi))
         return;
-    text.Append(u" ");
-    text.Append(hi.m_Label.Text()[0] ? hi.m_Label.Text() : u"Hi");
-    text.Append(u"=");
+    // " ", the label or "Hi", "=": appended as one text.
+    char16_t units[FixedText100::kSize + 2];
+    uint32_t n = 0;
+    units[n++] = u' ';
+    if (hi.m_Label.Text()[0]) {
+        const uint32_t label = FieldLength(hi.m_Label);
+        std::copy_n(hi.m_Label.Text(), label, units + n);
+        n += label;
+    } else {
+        units[n++] = u'H';
+        units[n++] = u'i';
+    }
+    units[n++] = u'=';
+    units[n] = 0;
+    text.Append(units, n);
 }
 
-void AppendHiCaptionValue(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format)
+void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const ZahlFormatObj& format, RVPStr& text)
 {
-    if (!HasValueCaption(hi))
+    if (!HasValueCaption(hi)) {
+        text = head;
         return;
-    AppendNumber(text, value, format);
-    text.Append(hi.m_Unit.Text());
+    }
+    const RVPStr& number = NumberText(value, format);
+    // Head, number and unit go in as blocks of their lengths: a value table
+    // names every pass so. (The number and the unit have no zero unit.)
+    if (&text != &head) {
+        text.Clear();
+        text.AppendUnits(head.Buffer(), head.Length());
+    }
+    text.AppendUnits(number.Buffer(), number.Length());
+    const uint32_t unit = FieldLength(hi.m_Unit);
+    if (unit != 0)
+        text.AppendUnits(hi.m_Unit.Text(), unit);
 }
 
 void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format)

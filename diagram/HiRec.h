@@ -55,10 +55,11 @@ bool NextHiValue(HiRec& hi, double& value);
 /// digits and the unit; other modes leave text alone.
 void AppendHiCaption(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format);
 /// The two parts of AppendHiCaption: the fixed part (" ", the label or "Hi",
-/// "=") and the part of the value (the number and the unit). A value
+/// "=") appended to text, and text := head (by its length) followed by the
+/// part of the value (the number and the unit); head may be text. A value
 /// table makes the fixed part once for all its passes.
 void AppendHiCaptionHead(const HiRec& hi, RVPStr& text);
-void AppendHiCaptionValue(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format);
+void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const ZahlFormatObj& format, RVPStr& text);
 /// Modes 0 and 3: appends " " and the label, or without a label " S "
 /// (mode 0) or " F Hi=" (mode 3), Start "-" End " d" Step and " " unit.
 void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format);

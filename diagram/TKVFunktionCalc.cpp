@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <wx/translation.h>
 
@@ -27,6 +26,17 @@ constexpr double kMaxHiValues = 1000000;
 static_assert(EinstData::kMaxPoints == 2000000, "the message below names the bound");
 const char16_t* const kPointCount = wxTRANSLATE(u"Number of points must be between 2 and 2000000 !");
 const char16_t* const kInvalidValues = wxTRANSLATE(u"Invalid values entered, operation cancelled.");
+
+// Whether two texts hold the same units up to their terminators (null: none).
+bool SameText(const char16_t* a, const char16_t* b)
+{
+    a = a ? a : u"";
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
 
 bool Finite(std::initializer_list<double> values)
 {
@@ -204,8 +214,16 @@ void TKVFunktionCalc::PreRun()
     const double hiValue = m_HiValue;
     const uint32_t listPosition = m_Hi.m_ListPos; // all that stepping changes of m_Hi
     m_InPreRun = true;
-    Step();
-    Step();
+    if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
+        // Two plain points of the range, as the two steps below make them
+        // here: a step of the pre-run is its point, and a failing point
+        // leaves the next step nothing to do.
+        if (CalcPoint())
+            CalcPoint();
+    } else {
+        Step();
+        Step();
+    }
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;
@@ -556,8 +574,7 @@ bool TKVFunktionCalc::IsFinished() const
 
 void TKVFunktionCalc::GetResultCaption(RVPStr& text, double hiValue) const
 {
-    text = m_Caption;
-    AppendHiCaptionValue(m_Hi, text, hiValue, m_Request.m_Target->m_Graphs);
+    AssignHiCaption(m_Hi, m_Caption, hiValue, m_Request.m_Target->m_Graphs, text);
 }
 
 void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style)
@@ -566,7 +583,8 @@ void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint1
     m_Output.m_Symbol = symbol;
     m_Output.m_Options = static_cast<uint16_t>(options | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2);
     m_Output.m_Style = style;
-    m_Output.SetFileName(u"");
+    if (m_Output.FileName()[0] != 0)
+        m_Output.SetFileName(u"");
 }
 
 void TKVFunktionCalc::ReplaceCurrentGraph()
@@ -589,7 +607,7 @@ void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 {
     GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     // Named by SetResultGraph mostly with the same text just before.
-    if (std::u16string_view(name ? name : u"") != std::u16string_view(m_Output.Name()))
+    if (!SameText(name, m_Output.Name()))
         m_Output.SetName(name);
     if (m_Output.FileName()[0] != 0)
         m_Output.SetFileName(u"");

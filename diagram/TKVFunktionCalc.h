@@ -61,7 +61,9 @@ public:
         // and no evaluation failed since: the step only takes them, up to
         // the tenth's end. (Inline: most steps of a long pass are these.)
         if (m_PointIndex < m_AheadEnd) {
-            KeepRun(std::min(StepPoints(PointsLeft()), m_AheadEnd - m_PointIndex));
+            // They stand in the output graph and are at most a run's points:
+            // only the tenth's end cuts them further.
+            KeepRun(std::min(TenthEnd(), m_AheadEnd) - m_PointIndex);
             return true;
         }
         return StepOn();

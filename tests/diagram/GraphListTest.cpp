@@ -73,6 +73,10 @@ TEST(GraphList, DefaultColoursFillGapsInTableOrder)
         {{kRed, kGreen, kBlue, kPurple, kTeal, kOlive}, kRed},
         {{kRed, kRed, kGreen, kBlue, kPurple, kTeal, kOlive}, kGreen},
         {{kRed, kRed, kGreen, kBlue, kPurple, kTeal}, kOlive},
+        {{kBlue, kRed, kBlue, kGreen}, kPurple},
+        // Colours near the defaults' (black, white, all bits) count for none.
+        {{0, kGreen}, kRed},
+        {{0, 0xFFFFFF, 0xFFFFFFFF, 0, kRed, 0xFFFFFF, kBlue}, kGreen},
     };
     for (const auto& c : cases) {
         GraphManagerObj list;

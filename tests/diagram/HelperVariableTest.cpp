@@ -101,4 +101,19 @@ TEST(HelperVariable, Captions)
         AppendSumCaption(hi, text, format);
         EXPECT_EQ(std::u16string(text.View()), c.sumCaption) << c.mode;
     }
+    // A name of any length keeps its caption whole, and a caption made
+    // from a head is that head followed by the same value part.
+    HiRec hi = Counter(HiRec::kParameter, 1, 3, 0.5);
+    hi.m_Unit = u"mV";
+    for (const size_t length : {1u, 250u, 300u}) {
+        const std::u16string name(length, u'g');
+        RVPStr text(name.c_str());
+        AppendHiCaption(hi, text, 2.5, format);
+        EXPECT_EQ(std::u16string(text.View()), name + u" Hi= 2,50 mV") << length;
+        RVPStr head(name.c_str());
+        AppendHiCaptionHead(hi, head);
+        RVPStr made(u"left over");
+        AssignHiCaption(hi, head, 2.5, format, made);
+        EXPECT_EQ(std::u16string(made.View()), name + u" Hi= 2,50 mV") << length;
+    }
 }

@@ -155,15 +155,22 @@ TEST_F(CalcFixture, EvaluationsPerHelperMode)
 TEST_F(CalcFixture, ParameterPassesHaveTheirOwnValuesAndCaptions)
 {
     SetHi(HiRec::kParameter, 1, 3, 1);
-    TKVFunktionCalc calc(evaluator, request);
-    const std::vector<Pass> passes = RunAll(calc);
-    ASSERT_EQ(passes.size(), 3u);
-    EXPECT_EQ(passes[1].ys, (std::vector<double>{12, 22, 32, 42}));
-    RVPStr expected(u"f Hi=");
-    RVPStr two;
-    diagram.m_Graphs.FormatNumber(two, 2, kNumThree, 0);
-    expected.Append(two.Buffer());
-    EXPECT_EQ(passes[1].caption, std::u16string(expected.View()));
+    for (const char16_t* label : {u"", u"U"}) {
+        diagram.m_Hi.m_Label = label;
+        diagram.m_Hi.m_Unit = label[0] ? u"mV" : u"";
+        TKVFunktionCalc calc(evaluator, request);
+        const std::vector<Pass> passes = RunAll(calc);
+        ASSERT_EQ(passes.size(), 3u);
+        EXPECT_EQ(passes[1].ys, (std::vector<double>{12, 22, 32, 42}));
+        for (int k = 0; k < 3; ++k) {
+            RVPStr expected(label[0] ? u"f U=" : u"f Hi=");
+            RVPStr number;
+            diagram.m_Graphs.FormatNumber(number, k + 1, kNumThree, 0);
+            expected.Append(number.Buffer());
+            expected.Append(diagram.m_Hi.m_Unit.Text());
+            EXPECT_EQ(passes[k].caption, std::u16string(expected.View())) << k;
+        }
+    }
 }
 
 TEST_F(CalcFixture, SumCounterSumsOverTheHelperValues)
@@ -243,6 +250,38 @@ TEST_F(CalcFixture, ErrorAtTheFifthEvaluationKeepsFourPoints)
     EXPECT_TRUE(calc.IsFinished());
     EXPECT_EQ(error.m_code, 105);
     EXPECT_EQ(error.m_lastX, 5.0);
+}
+
+// A pass's first two points are made once before it (the pre-run); a
+// failure there ends the calculation, after the step that made the pre-run
+// has made the pass's first point once more, as it makes it after any
+// pre-run.
+TEST_F(CalcFixture, ErrorInThePreRunEndsTheCalculation)
+{
+    SetHi(HiRec::kParameter, 1, 3, 1);
+    const struct {
+        int failAt;
+        std::vector<double> xs; // evaluated
+        std::vector<size_t> stored; // points of each pass stored
+    } cases[] = {
+        {1, {1, 1}, {0}},
+        {2, {1, 2, 1}, {0}},
+        {3, {1, 2, 1}, {0}},
+        {8, {1, 2, 1, 2, 3, 4, 1, 2, 1}, {4, 0}},
+    };
+    for (const auto& c : cases) {
+        CountingEvaluator fresh;
+        fresh.m_FailAt = c.failAt;
+        TKVFunktionCalc calc(fresh, request);
+        const std::vector<Pass> passes = RunAll(calc);
+        EXPECT_EQ(fresh.Xs(), c.xs) << c.failAt;
+        std::vector<size_t> stored;
+        for (const Pass& p : passes)
+            stored.push_back(p.xs.size());
+        EXPECT_EQ(stored, c.stored) << c.failAt;
+        EXPECT_NE(error.m_code, 0) << c.failAt;
+        EXPECT_TRUE(calc.IsFinished()) << c.failAt;
+    }
 }
 
 TEST_F(CalcFixture, ProbeMakesOneEvaluationAndStoresNothing)
