@@ -214,8 +214,9 @@ protected:
     void FailSoftlyAt(int code, int position, int function, bool soft);
     /// RaiseMathError, softly where soft.
     void RaiseMathErrorSoftly(bool soft);
-    // Inline: the grammar reads the text through this at nearly every step.
-    const char16_t* Text() const
+    // Inline, always: the grammar reads the text through this at nearly
+    // every step (instrumented builds would call it otherwise).
+    [[gnu::always_inline]] const char16_t* Text() const
     {
         const char16_t* buffer = m_entry ? m_entry->m_expression.Buffer() : nullptr;
         return buffer ? buffer : u"";
