@@ -127,6 +127,3 @@ const FunkTabRec FunctionTable[kFunctionTableRows] = {
     /* 78 */ {u"<", u"", u"<", 0x0700, wxTRANSLATE(u"Smaller operator. If Arg1 < Arg2 returns 1, else 0.")},
     /* 79 */ {u">", u"", u">", 0x0700, wxTRANSLATE(u"Larger operator. If Arg1 > Arg2 returns 1, else 0.")},
 };
-
-const uint8_t kFunctionNameCount[kMaxFunctionNameLength + 1] = {0, 9, 9, 31, 8, 0, 7};
-const uint8_t kFunctionNameStart[kMaxFunctionNameLength + 1] = {0, 0, 9, 18, 49, 57, 57};

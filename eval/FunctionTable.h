@@ -26,15 +26,11 @@ enum FunkGroup : int {
 /// evaluator knows (sorted by name length), rows 65-79 the operators.
 inline constexpr int kFunctionTableRows = 80;
 inline constexpr int kFirstOperatorRow = 65;
-/// Longest name in the table; LookupFunctionName tries lengths 1 to this.
+/// Longest name in the table; every name is ASCII capitals only
+/// (LookupFunctionName relies on both).
 inline constexpr int kMaxFunctionNameLength = 6;
 
 extern const FunkTabRec FunctionTable[kFunctionTableRows];
-
-/// Per name length 0..6: how many rows have names of that length, and the index
-/// just before the first of them. Keep in sync with the row order of the table.
-extern const uint8_t kFunctionNameCount[kMaxFunctionNameLength + 1];
-extern const uint8_t kFunctionNameStart[kMaxFunctionNameLength + 1];
 
 inline int FunctionArgCount(int row)
 {

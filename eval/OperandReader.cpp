@@ -108,8 +108,57 @@ bool FitsRewrite(const RVPStr& text, int from, int to, const std::u16string& wit
 
 } // namespace
 
+namespace {
+
+// Whether c, straight after a run of digits, ends the number there for the
+// scanner: no digit, blank, letter (exponent, suffix, unit word) or suffix
+// sign follows, and no decimal separator begins.
+bool EndsPlainNumber(const ZahlFormatObj& format, char16_t c)
+{
+    switch (c) {
+    case 0:
+    case u')':
+    case u'(':
+    case u',':
+    case u';':
+    case u'*':
+    case u'/':
+    case u'\\':
+    case u'+':
+    case u'-':
+    case u'^':
+    case u'|':
+    case u'=':
+    case u'<':
+    case u'>':
+    case u'[':
+    case u']':
+        break;
+    default:
+        return false;
+    }
+    const RVPStr& separator = format.m_Format.m_DecimalSeparator;
+    return separator.Length() == 0 || separator.Buffer()[0] != c;
+}
+
+} // namespace
+
 double ScanFormulaNumber(const ZahlFormatObj& format, const char16_t* text, int& pos, int& error)
 {
+    // Most numbers in formulas are a few digits followed by an operator or a
+    // bracket: their value is the digits' (exact below ten digits, as the
+    // scanner's), read without the copy and the scanner's grammar.
+    {
+        int end = pos;
+        uint32_t digits = 0;
+        while (end - pos < 9 && IsAsciiDigit(text[end]))
+            digits = digits * 10 + static_cast<uint32_t>(text[end++] - u'0');
+        if (end > pos && !IsAsciiDigit(text[end]) && EndsPlainNumber(format, text[end])) {
+            pos = end;
+            error = 0;
+            return static_cast<double>(digits);
+        }
+    }
     // The scanner reads the number with a unit word after it cut off: the text
     // ends at the first letter past the number proper. Only a short stretch of
     // the rest of the line can matter: the scanner reads at most three

@@ -592,9 +592,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
     const double condition = RealPart(a);
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
-    GrammarSkipper skipper(*this);
     if (!(condition > 0.0)) {
-        const GrammarSkipper::End end = skipper.SkipExpression(Text(), m_pos);
+        const GrammarSkipper::End end = SkipInText(false);
         if (end == GrammarSkipper::End::TooDeep)
             Fail(kEvalRecursion);
         // Without a third argument the skip ends behind the call's ')': what
@@ -610,7 +609,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
         return v; // no third argument: the branch closed the call
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
-    const GrammarSkipper::End end = skipper.SkipToClose(Text(), m_pos);
+    const GrammarSkipper::End end = SkipInText(true);
     if (end == GrammarSkipper::End::TooDeep)
         Fail(kEvalRecursion);
     if (end == GrammarSkipper::End::Closed)
@@ -730,8 +729,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     m_inIntegration = true;
     if (BeginIntegration(a, hasStart)) {
         if (hasStart) {
-            GrammarSkipper skipper(*this);
-            const GrammarSkipper::End end = skipper.SkipToClose(Text(), m_pos);
+            const GrammarSkipper::End end = SkipInText(true);
             if (end == GrammarSkipper::End::TooDeep)
                 Fail(kEvalRecursion);
             if (end == GrammarSkipper::End::Closed)

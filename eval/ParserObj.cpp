@@ -314,6 +314,39 @@ void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
     m_pos = start + 2;
 }
 
+GrammarSkipper::End ParserObj::SkipInText(bool toClose)
+{
+    GrammarSkipper skipper(*this);
+    if (!m_entry)
+        return toClose ? skipper.SkipToClose(Text(), m_pos) : skipper.SkipExpression(Text(), m_pos);
+    if (m_Format.m_ListSeparator.Version() != m_skipsListSeparator ||
+        m_Format.m_DecimalSeparator.Version() != m_skipsDecimalSeparator ||
+        m_Format.m_LeadingZeroMode != m_skipsLeadingZeroMode || m_SuffixBlank != m_skipsSuffixBlank) {
+        for (KeptSkip& kept : m_keptSkips)
+            kept.from = -1;
+        m_skipsListSeparator = m_Format.m_ListSeparator.Version();
+        m_skipsDecimalSeparator = m_Format.m_DecimalSeparator.Version();
+        m_skipsLeadingZeroMode = m_Format.m_LeadingZeroMode;
+        m_skipsSuffixBlank = m_SuffixBlank;
+    }
+    // A version is never handed out twice: it names the text's units.
+    const uint64_t version = m_entry->m_expression.Version();
+    for (const KeptSkip& kept : m_keptSkips) {
+        if (kept.from == m_pos && kept.textVersion == version && kept.toClose == toClose) {
+            m_pos = kept.to;
+            return kept.end;
+        }
+    }
+    KeptSkip& kept = m_keptSkips[m_nextKeptSkip];
+    m_nextKeptSkip = (m_nextKeptSkip + 1) % kKeptSkips;
+    kept.textVersion = version;
+    kept.from = m_pos;
+    kept.toClose = toClose;
+    kept.end = toClose ? skipper.SkipToClose(Text(), m_pos) : skipper.SkipExpression(Text(), m_pos);
+    kept.to = m_pos;
+    return kept.end;
+}
+
 CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool keepText, bool complex)
 {
     if (!m_functions || index < 0)

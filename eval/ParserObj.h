@@ -9,6 +9,7 @@
 #include "base/RVPStr.h"
 #include "base/ZahlFormatObj.h"
 #include "eval/CompiledEntry.h"
+#include "eval/GrammarSkipper.h"
 #include "eval/MarkerObj.h"
 
 #include <cstdint>
@@ -213,8 +214,9 @@ protected:
     void FailSoftlyAt(int code, int position, int function, bool soft);
     /// RaiseMathError, softly where soft.
     void RaiseMathErrorSoftly(bool soft);
-    // Inline: the grammar reads the text through this at nearly every step.
-    const char16_t* Text() const
+    // Inline, always: the grammar reads the text through this at nearly
+    // every step (instrumented builds would call it otherwise).
+    [[gnu::always_inline]] const char16_t* Text() const
     {
         const char16_t* buffer = m_entry ? m_entry->m_expression.Buffer() : nullptr;
         return buffer ? buffer : u"";
@@ -232,6 +234,12 @@ protected:
     }
     /// Replaces text[start, end) of the current entry by marker and index unit.
     void Rewrite(int start, int end, char16_t marker, int index);
+    /// GrammarSkipper's SkipToClose (toClose) or SkipExpression of the text
+    /// being read, from m_pos. An IF's branch not taken is stepped over
+    /// again at every point, and at every reading of an integrand: the last
+    /// few skips are kept with the version of the text they stepped over and
+    /// the number format they read it with, all a skip depends on.
+    GrammarSkipper::End SkipInText(bool toClose);
     /// Gives target the arguments of a call: clears its flag 1, makes them
     /// its parsed argument list and splits its parameter text into that
     /// list's parameter texts. True when the parameter list is closed and
@@ -278,6 +286,21 @@ protected:
 
     FunctionArrObj* m_functions = nullptr;
     CpxObj* m_entry = nullptr; // entry whose text is being read
+    /// SkipInText's skips, kept under the format as noted beside them.
+    struct KeptSkip {
+        uint64_t textVersion = 0;
+        int from = -1; // none
+        int to = 0;
+        bool toClose = false;
+        GrammarSkipper::End end = GrammarSkipper::End::TextEnd;
+    };
+    static constexpr int kKeptSkips = 4;
+    KeptSkip m_keptSkips[kKeptSkips];
+    int m_nextKeptSkip = 0;
+    uint64_t m_skipsListSeparator = 0;
+    uint64_t m_skipsDecimalSeparator = 0;
+    int m_skipsLeadingZeroMode = -1;
+    int m_skipsSuffixBlank = -1;
     mutable DeferredCall m_deferred;
     FehlerRec m_softFailure;
     bool m_softFailed = false;

@@ -3,7 +3,7 @@
 
 #include "eval/FunctionTable.h"
 
-int SkipBlanksAndComments(const char16_t* text, int& pos)
+int StepOverBlanksAndComments(const char16_t* text, int& pos)
 {
     while (text[pos] == u' ')
         ++pos;
@@ -91,41 +91,81 @@ int FindArgumentListStart(const char16_t* text)
 
 namespace {
 
-char16_t ToUpperAscii(char16_t c)
+// The names of rows 1-64 by a key of their letters, five bits a letter
+// (A is 1), the first letter lowest: a name's key differs from every other
+// name's, of any length. Looked up in an open table by a multiplicative
+// hash, so a name costs a probe or two per length instead of a compare
+// with every name of that length.
+constexpr int kNameSlots = 256;
+
+uint32_t NameHash(uint32_t key)
 {
-    return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
+    return (key * 0x9E3779B1u) >> 24;
 }
 
-bool MatchesNoCase(const char16_t* text, const char16_t* name, int length)
-{
-    for (int i = 0; i < length; ++i) {
-        if (text[i] == 0 || ToUpperAscii(text[i]) != name[i])
-            return false;
+struct NameSlot {
+    uint32_t key = 0; // 0: empty
+    uint8_t row = 0;
+};
+
+struct NameTable {
+    NameSlot slots[kNameSlots];
+
+    NameTable()
+    {
+        for (int row = 1; row < kFirstOperatorRow; ++row) {
+            uint32_t key = 0;
+            int shift = 0;
+            for (const char16_t* c = FunctionTable[row].name; *c; ++c, shift += 5)
+                key |= static_cast<uint32_t>(*c - u'A' + 1) << shift;
+            uint32_t slot = NameHash(key);
+            while (slots[slot].key != 0)
+                slot = (slot + 1) % kNameSlots;
+            slots[slot] = {key, static_cast<uint8_t>(row)};
+        }
     }
-    return true;
+
+    int Find(uint32_t key) const
+    {
+        for (uint32_t slot = NameHash(key);; slot = (slot + 1) % kNameSlots) {
+            if (slots[slot].key == key)
+                return slots[slot].row;
+            if (slots[slot].key == 0)
+                return kNoFunction;
+        }
+    }
+};
+
+const NameTable& Names()
+{
+    static const NameTable table;
+    return table;
 }
 
 } // namespace
 
 uint8_t LookupFunctionName(int& pos, const char16_t* text)
 {
+    // Every name is letters only: the lengths to try are those of the run of
+    // letters at pos, up to the longest name.
+    const NameTable& names = Names();
     const char16_t* at = text + pos;
     int found = kNoFunction;
     int foundLength = 0;
-    for (int length = 1; length <= kMaxFunctionNameLength; ++length) {
-        if (at[length - 1] == 0)
+    uint32_t key = 0;
+    for (int length = 0; length < kMaxFunctionNameLength; ++length) {
+        const char16_t c = at[length];
+        if (c >= u'a' && c <= u'z')
+            key |= static_cast<uint32_t>(c - u'a' + 1) << (5 * length);
+        else if (c >= u'A' && c <= u'Z')
+            key |= static_cast<uint32_t>(c - u'A' + 1) << (5 * length);
+        else
             break;
-        const int first = kFunctionNameStart[length] + 1;
-        for (int row = first; row < first + kFunctionNameCount[length]; ++row) {
-            if (MatchesNoCase(at, FunctionTable[row].name, length)) {
-                found = row;
-                foundLength = length;
-                break;
-            }
+        const int row = names.Find(key);
+        if (row != kNoFunction) {
+            found = row;
+            foundLength = length + 1;
         }
-        // A longer name can only match while letters go on.
-        if (!IsAsciiLetter(at[length]))
-            break;
     }
     if (found != kNoFunction)
         pos += foundLength;

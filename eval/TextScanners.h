@@ -14,7 +14,16 @@
 /// Steps over blanks (the space character only), then over any number of
 /// comments, each followed by blanks. Returns 0, or the index of the opening
 /// quote of a comment without its closing quote (pos then stands on the NUL).
-int SkipBlanksAndComments(const char16_t* text, int& pos);
+/// Inline where nothing is to be skipped, as at most places the grammar
+/// asks.
+int StepOverBlanksAndComments(const char16_t* text, int& pos);
+inline int SkipBlanksAndComments(const char16_t* text, int& pos)
+{
+    const char16_t c = text[pos];
+    if (c != u' ' && c != u'"')
+        return 0;
+    return StepOverBlanksAndComments(text, pos);
+}
 
 /// Steps over one element: a whole comment (to its closing quote or the end),
 /// a whole label (to its ']' or the end) or one character.

@@ -72,9 +72,11 @@ void FillList(FunctionArrObj& list, const std::vector<Line>& lines)
     for (const Line& line : lines) {
         list.Add();
         CpxObj& entry = list.Current();
-        entry.SetLabel(RVPStr(line.label.c_str()));
+        // In place: no text made only to be copied (each allocation costs
+        // the sanitizer a stack trace).
+        entry.EditLabel().Assign(line.label.c_str());
         if (!line.params.empty())
-            entry.SetParamText(RVPStr(line.params.c_str()));
+            entry.EditParamText().Assign(line.params.c_str());
         entry.m_expression.Assign(line.expression.c_str());
     }
 }

@@ -14,16 +14,20 @@ int NameLength(int row)
 
 } // namespace
 
-// The length tables drive LookupFunctionName: every row of a length must lie
-// inside the range the tables give for it.
-TEST(FunctionTable, LengthTablesMatchRows)
+// LookupFunctionName reads names as runs of letters up to the longest
+// name: every name of rows 1-64 must be capitals only, within that length,
+// and rows are sorted by name length.
+TEST(FunctionTable, NamesAreShortCapitalRuns)
 {
-    for (int length = 1; length <= kMaxFunctionNameLength; ++length) {
-        const int first = kFunctionNameStart[length] + 1;
-        for (int row = first; row < first + kFunctionNameCount[length]; ++row)
-            EXPECT_EQ(NameLength(row), length) << "row " << row;
-    }
     EXPECT_EQ(NameLength(0), 0);
+    for (int row = 1; row < kFirstOperatorRow; ++row) {
+        const std::u16string name = FunctionTable[row].name;
+        EXPECT_GE(name.size(), 1u) << "row " << row;
+        EXPECT_LE(name.size(), static_cast<size_t>(kMaxFunctionNameLength)) << "row " << row;
+        EXPECT_GE(NameLength(row), NameLength(row - 1)) << "row " << row;
+        for (char16_t c : name)
+            EXPECT_TRUE(c >= u'A' && c <= u'Z') << "row " << row;
+    }
 }
 
 TEST(FunctionTable, RowsCarryTheirColumns)

@@ -3,6 +3,7 @@
 
 #include "eval/FunctionTable.h"
 #include "eval/TextScanners.h"
+#include "tests/support/TextSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,47 @@ TEST(OperandReader, ReadToken)
             EXPECT_EQ(pos, c.end);
         }
         EXPECT_EQ(index, c.index);
+    }
+}
+
+// A number of plain digits followed by an operator or a bracket is read
+// without the scanner's grammar; behind a leading '+' (which the scanner
+// steps over) the same text takes the scanner's way. Both must give the
+// same value, code and end, whatever follows the digits and under each
+// separator and suffix-blank setting.
+TEST(OperandReader, ScanFormulaNumberReadsPlainDigitsAsTheScannerDoes)
+{
+    const std::u16string digitRuns[] = {u"0", u"7", u"007", u"42", u"123456789", u"1234567890", u"98765432101"};
+    const std::u16string followers[] = {u"",   u")", u"(", u",", u";",      u"*",      u"/", u"\\", u"+", u"-",
+                                        u"^",  u"|", u"=", u"<", u">",      u"[",      u"]", u" ",  u".", u"e",
+                                        u"E3", u"k", u"X", u"%", u"\u00B5", u"\u00B0", u"#", u"'",  u"!"};
+    const std::u16string tails[] = {u"", u"5", u"1/2", u" 1/2", u"X", u"2)"};
+    for (const NumListFormat& numbers :
+         {NumListFormat(u",", u".", 2), NumListFormat(u";", u",", 2), NumListFormat(u",", u"/", 2)}) {
+        for (int suffixBlank : {0, 1}) {
+            ZahlFormatObj format(numbers);
+            format.m_SuffixBlank = suffixBlank;
+            for (const std::u16string& digits : digitRuns) {
+                for (const std::u16string& follower : followers) {
+                    for (const std::u16string& tail : tails) {
+                        const std::u16string text = digits + follower + tail;
+                        const std::u16string signed_ = u"+" + text;
+                        SCOPED_TRACE(U8(text));
+                        int pos = 0;
+                        int error = -1;
+                        const double value = ScanFormulaNumber(format, text.c_str(), pos, error);
+                        int signedPos = 0;
+                        int signedError = -1;
+                        const double signedValue = ScanFormulaNumber(format, signed_.c_str(), signedPos, signedError);
+                        EXPECT_EQ(error, signedError);
+                        EXPECT_EQ(pos + 1, signedPos);
+                        if (error == 0) {
+                            EXPECT_EQ(value, signedValue);
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 

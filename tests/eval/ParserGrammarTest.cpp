@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace evaltest;
@@ -639,6 +640,55 @@ TYPED_TEST(ParserGrammar, WorkOfOneEvaluationIsBounded)
 // Skipping a branch follows the grammar, so a text reads the same typed and
 // rewritten: same values and codes at every point, whichever branches an
 // earlier point rewrote.
+// The reading steps over a branch not taken as it stepped over it at the
+// point before only while the text and the number format stand: after an
+// edit of the skipped branch (the skip begins where it began) and after the
+// decimal separator changed under the same text ("2,5" one number or two
+// arguments), it reads as a fresh evaluator does.
+TYPED_TEST(ParserGrammar, SkippedBranchFollowsEditsAndFormats)
+{
+    struct Step {
+        const char16_t* text;
+        const char16_t* listSeparator;
+        const char16_t* decimalSeparator;
+    };
+    const Step steps[] = {
+        {u"IF(X, 1, 2)+5", u",", u"."},       {u"IF(X, 1, 2+3)+5", u",", u"."},
+        {u"IF(X, 1, (2)+5", u",", u"."},      {u"IF(X-X, 2,5, X)+7", u",", u"."},
+        {u"IF(X-X, 2,5, X)+7", u",", u","},   {u"IF(X-X, 2,5, X)+7", u",", u"."},
+        {u"S(0, IF(X, 1, 2))+1", u",", u"."}, {u"S(0, IF(X, 1, 2+3))+1", u",", u"."},
+    };
+    for (bool compiled : {false, true}) {
+        TypeParam parser;
+        parser.SetCompiled(compiled);
+        FunctionArrObj list;
+        Fill(list, {{u"[f]", u"", u""}});
+        parser.SetFunctionList(&list);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(U8(step.text) + " " + U8(step.listSeparator));
+            if (parser.m_Format.m_ListSeparator.View() != std::u16string_view(step.listSeparator) ||
+                parser.m_Format.m_DecimalSeparator.View() != std::u16string_view(step.decimalSeparator))
+                parser.m_Format = NumListFormat(step.listSeparator, step.decimalSeparator, 2);
+            parser.ResetHistory(); // each step begins its integrals afresh, as the fresh one does
+            list.Goto(1);
+            if (list.Current().m_expression.View() != std::u16string_view(step.text))
+                list.Current().m_expression.Assign(step.text);
+            TypeParam fresh(NumListFormat(step.listSeparator, step.decimalSeparator, 2));
+            fresh.SetCompiled(compiled);
+            FunctionArrObj freshList;
+            Fill(freshList, {{u"[f]", u"", step.text}});
+            fresh.SetFunctionList(&freshList);
+            for (double x : {1.0, 2.0}) {
+                const Outcome a = EvalEntry(parser, list, 1, x, true);
+                const Outcome b = EvalEntry(fresh, freshList, 1, x, true);
+                EXPECT_EQ(a.error.m_code, b.error.m_code) << x;
+                EXPECT_EQ(a.error.m_position, b.error.m_position) << x;
+                EXPECT_EQ(a.value, b.value) << x;
+            }
+        }
+    }
+}
+
 TYPED_TEST(ParserGrammar, SkippedBranchesReadAlikeInBothModes)
 {
     const char16_t* texts[] = {

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 TEST(TextScanners, SkipBlanksAndComments)
 {
     struct Case {
@@ -158,4 +162,75 @@ TEST(TextScanners, LookupFunctionName)
     int pos = 2;
     EXPECT_EQ(LookupFunctionName(pos, u"2*ln(3)"), kRowLN);
     EXPECT_EQ(pos, 4);
+}
+
+namespace {
+
+// The lookup as the table defines it: the longest name of rows 1-64 that
+// the text at pos begins with, ignoring the case of ASCII letters.
+int LongestNameAt(const std::u16string& text, size_t pos, int& length)
+{
+    int found = kNoFunction;
+    length = 0;
+    for (int row = 1; row < kFirstOperatorRow; ++row) {
+        const std::u16string name = FunctionTable[row].name;
+        if (pos + name.size() > text.size() || static_cast<int>(name.size()) <= length)
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < name.size() && same; ++i) {
+            char16_t c = text[pos + i];
+            if (c >= u'a' && c <= u'z')
+                c = static_cast<char16_t>(c - u'a' + u'A');
+            same = c == name[i];
+        }
+        if (same) {
+            found = row;
+            length = static_cast<int>(name.size());
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Every name in both cases and mixed, cut short and run on, beside texts of
+// letters drawn at random: the same row and end as the table's own reading.
+TEST(TextScanners, LookupFunctionNameAgreesWithTheTable)
+{
+    std::vector<std::u16string> texts;
+    const std::u16string tails[] = {u"", u"(", u"X", u"h", u"1", u" ", u"\u0141", u"QZ", u"sinh"};
+    for (int row = 1; row < kFirstOperatorRow; ++row) {
+        const std::u16string name = FunctionTable[row].name;
+        std::u16string lower = name;
+        std::u16string mixed = name;
+        for (size_t i = 0; i < name.size(); ++i) {
+            lower[i] = static_cast<char16_t>(name[i] - u'A' + u'a');
+            if (i % 2)
+                mixed[i] = lower[i];
+        }
+        for (const std::u16string& tail : tails)
+            for (const std::u16string& form : {name, lower, mixed, name.substr(0, name.size() - 1)})
+                texts.push_back(form + tail);
+    }
+    uint32_t seed = 12345;
+    const std::u16string letters = u"AaBCcDEeFGHIiLlMNnOPRSsTtUVWXYZ@[`{";
+    for (int n = 0; n < 20000; ++n) {
+        std::u16string text;
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t length = (seed >> 16) % 8;
+        for (uint32_t i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text += letters[(seed >> 16) % letters.size()];
+        }
+        texts.push_back(text);
+    }
+    for (const std::u16string& text : texts) {
+        for (size_t start = 0; start <= text.size(); ++start) {
+            int length = 0;
+            const int row = LongestNameAt(text, start, length);
+            int pos = static_cast<int>(start);
+            ASSERT_EQ(LookupFunctionName(pos, text.c_str()), row) << U8(text) << " at " << start;
+            ASSERT_EQ(pos, static_cast<int>(start) + length) << U8(text) << " at " << start;
+        }
+    }
 }
