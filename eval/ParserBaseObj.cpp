@@ -120,11 +120,11 @@ template <typename T>
     const Value* records = m_records + call.m_record;
     const int count = call.m_count;
     if (count == 1)
-        end.values[0] = ToCpx(records[0]);
+        PutValue(end.values[0], records[0]);
     else
         CopyRecords(end.values, records, count);
     CpxObj& target = *end.target;
-    target.m_value = ToCpx(records[count]);
+    PutValue(target.m_value, records[count]);
     const int given = CpxObj::FlagValueCurrent | (reads ? CpxObj::FlagDependsOnVariables : 0);
     if ((target.m_flags & given) != given) [[unlikely]]
         InheritFlags(target, given);
@@ -255,15 +255,14 @@ template <typename T>
     // no form (so the form is not counted as running) and read no
     // position, and each op that may fail sets the position it fails at.
     CompiledEntry* quiet = compiled.m_quiet.get();
-    CpxObj& evaluated = *m_quickEntry;
     m_x = x;
     ++m_epoch;
     compiled.m_checkedEpoch = m_epoch;
-    m_entry = &evaluated;
+    m_entry = m_quickEntry;
     if (!m_readingClosed) [[unlikely]] {
         // The first point after an evaluation in full: what that one may
         // have left open. (Nothing of this way opens it again.)
-        BeginReading(evaluated);
+        BeginReading(*m_quickEntry);
         m_runDepth = 0;
         m_runFactorDepth = 0;
         m_readingClosed = true;
@@ -285,7 +284,7 @@ template <typename T>
     } catch (const RestartReading&) {
         // A branch whose text is still to be read: the evaluation reads it,
         // and the form runs again once built anew.
-        compiled.m_runsAgain = false;
+        m_quickForm->m_runsAgain = false;
         m_quickForm = nullptr;
         return false;
     } catch (...) {
@@ -295,16 +294,19 @@ template <typename T>
     }
     if (!IsFiniteValue(v))
         return false; // Evaluate reports it
+    // The form and the entry from here on as the members give them (the
+    // run changed neither): nothing of the set-up is kept across the run.
+    const CompiledEntry& form = *m_quickForm;
+    CpxObj& evaluated = *m_quickEntry;
     for (CpxObj* entry : m_variableEntries)
         entry->m_flags &= ~CpxObj::FlagValueCurrent;
-    if (quiet)
-        EndQuietCalls(*quiet);
-    m_pos = compiled.m_endPos; // the bracket count is 0 there, as it was
+    if (const CompiledEntry* ranQuiet = form.m_quiet.get())
+        EndQuietCalls(*ranQuiet);
+    m_pos = form.m_endPos; // the bracket count is 0 there, as it was
     evaluated.m_flags |= CpxObj::FlagValueCurrent;
-    const Cpx value = ToCpx(v);
     if (result)
-        *result = value;
-    evaluated.m_value = value;
+        PutValue(*result, v);
+    PutValue(evaluated.m_value, v);
     return true;
 }
 

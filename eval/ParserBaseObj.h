@@ -5,6 +5,9 @@
 #include "eval/ParserObj.h"
 
 #include <complex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -282,6 +285,19 @@ private:
             return Cpx(v.real(), v.imag());
         else
             return Cpx(v, 0.0);
+    }
+    /// to = ToCpx(v); for a real value in one store of both parts where
+    /// the compiler would make two.
+    static void PutValue(Cpx& to, Value v)
+    {
+#if defined(__SSE2__)
+        if constexpr (!kComplex) {
+            static_assert(sizeof(Cpx) == 2 * sizeof(double), "the parts lie side by side");
+            _mm_storeu_pd(&to.m_re, _mm_set_sd(v)); // the imaginary part 0
+            return;
+        }
+#endif
+        to = ToCpx(v);
     }
     bool Compare(Value a, Value b, Comparison op) const
     {
