@@ -120,11 +120,11 @@ template <typename T>
     const Value* records = m_records + call.m_record;
     const int count = call.m_count;
     if (count == 1)
-        end.values[0] = ToCpx(records[0]);
+        PutValue(end.values[0], records[0]);
     else
         CopyRecords(end.values, records, count);
     CpxObj& target = *end.target;
-    target.m_value = ToCpx(records[count]);
+    PutValue(target.m_value, records[count]);
     const int given = CpxObj::FlagValueCurrent | (reads ? CpxObj::FlagDependsOnVariables : 0);
     if ((target.m_flags & given) != given) [[unlikely]]
         InheritFlags(target, given);
@@ -243,22 +243,32 @@ CompiledEntry* ParserBaseObj<T>::CheckFormToRunAgain(bool keepText)
 }
 
 template <typename T>
-[[gnu::always_inline]] inline bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, FehlerRec& error,
-                                                              bool keepText, Cpx* result)
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, Cpx* result)
 {
     // What Evaluate does on that way. Nothing of the point shows before its
     // value is known to be a number: where it is not, or the run fails, the
     // entries stand as the point before left them. (Neither kind of program
-    // reads what an evaluation clears of the entries' flags.)
+    // reads what an evaluation clears of the entries' flags, and neither
+    // changes x, y or the helper value: a failed point is made again from
+    // them.) The programs of this way make no call step by step and read
+    // no text (no Label, Val or Integrate op): they open no level, build
+    // no form (so the form is not counted as running) and read no
+    // position, and each op that may fail sets the position it fails at.
     CompiledEntry* quiet = compiled.m_quiet.get();
-    CpxObj& evaluated = *m_quickEntry;
-    ++m_epoch;
     m_x = x;
-    BeginReading(evaluated);
+    ++m_epoch;
     compiled.m_checkedEpoch = m_epoch;
-    m_runDepth = 0;
-    m_runFactorDepth = 0;
+    m_entry = m_quickEntry;
+    if (!m_readingClosed) [[unlikely]] {
+        // The first point after an evaluation in full: what that one may
+        // have left open. (Nothing of this way opens it again.)
+        BeginReading(*m_quickEntry);
+        m_runDepth = 0;
+        m_runFactorDepth = 0;
+        m_readingClosed = true;
+    }
     ClearMathError();
+    Value v;
     try {
         if (quiet) {
             if (quiet->m_quietBranches) {
@@ -267,39 +277,36 @@ template <typename T>
                 m_quietCallsMade = 0;
                 m_quietRead = 0;
             }
-            m_quietRun = &compiled;
-            m_result = Run(*quiet);
-            m_quietRun = nullptr;
+            v = RunWithoutFrames(*quiet);
         } else {
-            m_result = Run(compiled);
+            v = RunWithoutFrames(compiled);
         }
     } catch (const RestartReading&) {
         // A branch whose text is still to be read: the evaluation reads it,
         // and the form runs again once built anew.
-        compiled.m_runsAgain = false;
+        m_quickForm->m_runsAgain = false;
         m_quickForm = nullptr;
         return false;
     } catch (...) {
         // A quiet run that fails shows nothing; a program that calls no
         // entry and keeps no history does again what it did.
-        m_quietRun = nullptr;
         return false;
     }
-    if (!IsFiniteValue(m_result))
+    if (!IsFiniteValue(v))
         return false; // Evaluate reports it
+    // The form and the entry from here on as the members give them (the
+    // run changed neither): nothing of the set-up is kept across the run.
+    const CompiledEntry& form = *m_quickForm;
+    CpxObj& evaluated = *m_quickEntry;
     for (CpxObj* entry : m_variableEntries)
         entry->m_flags &= ~CpxObj::FlagValueCurrent;
-    if (quiet)
-        EndQuietCalls(*quiet);
-    m_pos = compiled.m_endPos;
-    m_bracket = compiled.m_endBracket;
+    if (const CompiledEntry* ranQuiet = form.m_quiet.get())
+        EndQuietCalls(*ranQuiet);
+    m_pos = form.m_endPos; // the bracket count is 0 there, as it was
     evaluated.m_flags |= CpxObj::FlagValueCurrent;
-    const Cpx value = ToCpx(m_result);
     if (result)
-        *result = value;
-    if (!keepText)
-        error.m_position = 0;
-    evaluated.m_value = value;
+        PutValue(*result, v);
+    PutValue(evaluated.m_value, v);
     return true;
 }
 
@@ -311,34 +318,47 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     if (again) [[likely]] {
         // The checks of the evaluation before hold (a list is bound, the
         // cursor on an entry): its program again.
-        bool ran = false;
-        if constexpr (kComplex) {
+        bool takes = true;
+        if constexpr (kComplex)
             m_y = Value(y.m_re, y.m_im);
-            ran = true;
-        } else {
-            m_y = y.m_re;
-            ran = y.m_im == 0.0; // else the failure below
-        }
-        if (ran) {
+        else
+            takes = y.m_im == 0.0; // else the failure below
+        if (takes) [[likely]] {
+            if constexpr (!kComplex)
+                m_y = y.m_re;
             m_helper = helper;
-            const ScopedCount running(again->m_running);
+            // As the point leaves the record; where the point is made in
+            // full instead, that evaluation sets the whole record or this.
+            if (!keepText)
+                error->m_position = 0;
             // Inside a caller's HeldFpuGuard the point needs no guard of
             // its own (nothing but evaluations changes the register there).
-            if (FpuGuardHeld()) {
-                ran = RunAgain(*again, x, *error, keepText, result);
-            } else {
-                const FpuGuard guard;
-                ran = RunAgain(*again, x, *error, keepText, result);
+            const bool ran = FpuGuardHeld() ? RunAgain(*again, x, result) : RunAgainGuarded(*again, x, result);
+            if (ran) [[likely]] {
+                if (used) [[unlikely]]
+                    NoteUsedEntries(used);
+                return (m_quickEntry->m_flags & CpxObj::FlagLineChanged) != 0;
             }
+            // It would fail, or it did: the evaluation as always shows how,
+            // from the inputs the point kept (its program changed none).
+            return RetryInFull(result, error, keepText, used);
         }
-        if (ran) {
-            if (used)
-                NoteUsedEntries(used);
-            return (m_quickEntry->m_flags & CpxObj::FlagLineChanged) != 0;
-        }
-        // It would fail, or it did: the evaluation as always shows how.
     }
     return EvaluateInFull(result, x, y, error, helper, keepText, used);
+}
+
+template <typename T>
+bool ParserBaseObj<T>::RunAgainGuarded(CompiledEntry& compiled, double x, Cpx* result)
+{
+    const FpuGuard guard;
+    return RunAgain(compiled, x, result);
+}
+
+template <typename T>
+bool ParserBaseObj<T>::RetryInFull(Cpx* result, FehlerRec* error, bool keepText, std::vector<bool>* used)
+{
+    const Cpx y = ToCpx(m_y);
+    return EvaluateInFull(result, m_x, y, error, m_helper, keepText, used);
 }
 
 template <typename T>
@@ -356,6 +376,7 @@ bool ParserBaseObj<T>::EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* e
     }
     const int index = m_functions->Index();
     m_quickForm = nullptr; // checked in full again after this evaluation
+    m_readingClosed = false;
     ++m_epoch;
     NoteStringChanges();
     DropFormsOfOtherNames();
@@ -613,9 +634,11 @@ int ParserBaseObj<T>::EvaluateAgain(const double* xs, const Cpx* ys, const doubl
         }
         if (helpers)
             m_helper = helpers[done];
-        if (!RunAgain(*compiled, xs[done], error, keepText, &results[done]))
+        if (!RunAgain(*compiled, xs[done], &results[done]))
             break;
     }
+    if (done > 0 && !keepText)
+        error.m_position = 0; // as each point leaves it
     return done;
 }
 

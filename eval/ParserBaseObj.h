@@ -5,6 +5,9 @@
 #include "eval/ParserObj.h"
 
 #include <complex>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -283,6 +286,19 @@ private:
         else
             return Cpx(v, 0.0);
     }
+    /// to = ToCpx(v); for a real value in one store of both parts where
+    /// the compiler would make two.
+    static void PutValue(Cpx& to, Value v)
+    {
+#if defined(__SSE2__)
+        if constexpr (!kComplex) {
+            static_assert(sizeof(Cpx) == 2 * sizeof(double), "the parts lie side by side");
+            _mm_storeu_pd(&to.m_re, _mm_set_sd(v)); // the imaginary part 0
+            return;
+        }
+#endif
+        to = ToCpx(v);
+    }
     bool Compare(Value a, Value b, Comparison op) const
     {
         if constexpr (kComplex) {
@@ -411,6 +427,15 @@ private:
             return RunProgram<false>(compiled, start, stack, kLocalStack, nullptr);
         CallFrames frames;
         return RunProgram<true>(compiled, start, stack, kLocalStack, &frames);
+    }
+    /// Run of a program that refers to no other entry (the programs the
+    /// quick way runs): without the frames' set-up.
+    [[gnu::always_inline]] Value RunWithoutFrames(const CompiledEntry& compiled)
+    {
+        if (compiled.m_stackSize >= kLocalStack) [[unlikely]]
+            return RunLarge(compiled, 0);
+        alignas(Value) std::byte local[kLocalStack * sizeof(Value)];
+        return RunProgram<false>(compiled, 0, reinterpret_cast<Value*>(local), kLocalStack, nullptr);
     }
     /// Room for the values of called entries run on the caller's stack.
     static constexpr int kLocalStack = 32;
@@ -581,18 +606,29 @@ private:
     /// Whether no text that the checks of m_quickForm looked at changed
     /// since (only strings elsewhere did).
     bool QuickFormTextsStand() const;
-    /// One point at x of the form FormToRunAgain gave (its guard and
-    /// running count held by the caller): true with the value in *result
-    /// (when not null) and the entry as Evaluate leaves it; false, with
-    /// nothing of the point shown, where it fails or its value is no
-    /// number.
     /// Evaluate, but for the quick way (road 1): the checks, the forms and
     /// the reading. Out of line, so that the quick way needs few registers.
     [[gnu::noinline]] bool EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                                           std::vector<bool>* used);
-    /// Inline: it is most of the quick way.
-    [[gnu::always_inline]] inline bool RunAgain(CompiledEntry& compiled, double x, FehlerRec& error, bool keepText,
-                                                Cpx* result);
+    /// EvaluateInFull of a point the quick way did not make, at the x, y
+    /// and helper value it took. Out of line, so that the quick way keeps
+    /// none of its inputs across the program's run.
+    [[gnu::noinline]] bool RetryInFull(Cpx* result, FehlerRec* error, bool keepText, std::vector<bool>* used);
+    /// One point at x of the form FormToRunAgain gave (its guard held by
+    /// the caller, y and the helper value set, and the error record's
+    /// position as the point leaves it): true with the value in *result
+    /// (when not null) and the entry as Evaluate leaves it; false, with
+    /// nothing of the point shown, where it fails or its value is no
+    /// number. Inline: it is most of the quick way.
+    [[gnu::always_inline]] inline bool RunAgain(CompiledEntry& compiled, double x, Cpx* result);
+    /// RunAgain inside a guard of its own. Out of line, so that the way
+    /// inside a caller's guard keeps its registers.
+    [[gnu::noinline]] bool RunAgainGuarded(CompiledEntry& compiled, double x, Cpx* result);
+    /// Whether no reading is open: the bracket count, the levels and the
+    /// levels of the run are 0 and no integration is under way, as RunAgain
+    /// leaves them (its programs open none). False from the start of each
+    /// evaluation in full, which may leave one open where it fails.
+    bool m_readingClosed = false;
     /// Where an evaluation of entry begins: reading at its start, no level
     /// open, no step made.
     [[gnu::always_inline]] void BeginReading(CpxObj& entry)

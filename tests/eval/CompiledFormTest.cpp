@@ -1797,7 +1797,10 @@ TYPED_TEST(CompiledForm, UncoveredBranchIsReadWhenTaken)
         {u"IF(X<50, -X, SQRT(X))", false, 4.0, -4.0, 64.0, 0, 8.0},
         {u"IF(X<50, -X, 2X)", true, 4.0, -4.0, 64.0, kEvalUnknownFunction, 0.0},
         {u"IF(X>50, @, X*3)", true, 4.0, 12.0, 64.0, kEvalValueInvalid, 0.0},
+        // The point the program gives up is read with the y it was given.
+        {u"IF(X<50, -X, SQRT(X)*Y)", false, 4.0, -4.0, 64.0, 0, 2.0},
     };
+    const Cpx y(0.25);
     for (const Case& c : cases) {
         SCOPED_TRACE(U8(c.text));
         TypeParam parser;
@@ -1805,17 +1808,17 @@ TYPED_TEST(CompiledForm, UncoveredBranchIsReadWhenTaken)
         FillList(list, {{u"[i]", u"", c.text}});
         parser.SetFunctionList(&list);
         for (int run = 0; run < 2; ++run) {
-            const Outcome covered = EvalEntry(parser, list, 1, c.coveredX, c.keepText);
+            const Outcome covered = EvalEntry(parser, list, 1, c.coveredX, c.keepText, y);
             EXPECT_EQ(covered.error.m_code, 0);
             EXPECT_EQ(covered.value.m_re, c.coveredValue);
         }
         EXPECT_TRUE(parser.HasCompiledForm(1, c.keepText));
-        const Outcome uncovered = EvalEntry(parser, list, 1, c.uncoveredX, c.keepText);
+        const Outcome uncovered = EvalEntry(parser, list, 1, c.uncoveredX, c.keepText, y);
         EXPECT_EQ(uncovered.error.m_code, c.uncoveredCode);
         if (c.uncoveredCode == 0) {
             EXPECT_EQ(uncovered.value.m_re, c.uncoveredValue);
         }
-        EXPECT_EQ(EvalEntry(parser, list, 1, c.coveredX, c.keepText).value.m_re, c.coveredValue);
+        EXPECT_EQ(EvalEntry(parser, list, 1, c.coveredX, c.keepText, y).value.m_re, c.coveredValue);
     }
 }
 
