@@ -117,12 +117,23 @@ size_t CutLength(std::u16string_view text, unsigned digits, std::u16string_view 
     return length;
 }
 
+// The number's text into out: in place of its text, or after it. Both stop
+// at a zero unit (a separator may hold one) as Assign does.
+void PutNumber(RVPStr& out, bool append, const char16_t* text, size_t count)
+{
+    if (append)
+        out.Append(text, static_cast<uint32_t>(count));
+    else
+        out.Assign(text, static_cast<uint32_t>(count));
+}
+
 // Modes 0, 2 and 7 of a whole mantissa, as the fixed form with six zeros
 // cut by CutLength under the point "." and with separator for it: a blank
 // or the sign, the digits and, when they are fewer than `digits`, the
 // separator (the point when empty) and zeros up to `digits`, at most six;
 // then the prefix. False, out untouched, where it would not fit.
-bool FormatWholeMantissa(RVPStr& out, int64_t whole, unsigned digits, char16_t prefix, std::u16string_view separator)
+bool FormatWholeMantissa(RVPStr& out, bool append, int64_t whole, unsigned digits, char16_t prefix,
+                         std::u16string_view separator)
 {
     constexpr size_t kFixedZeros = 6;
     if (separator.empty())
@@ -150,7 +161,7 @@ bool FormatWholeMantissa(RVPStr& out, int64_t whole, unsigned digits, char16_t p
         n += zeros;
     }
     built[n++] = prefix;
-    out.Assign(built, static_cast<uint32_t>(n));
+    PutNumber(out, append, built, n);
     return true;
 }
 
@@ -429,6 +440,16 @@ ZahlFormatObj::ZahlFormatObj(const NumListFormat& format)
 
 void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned digits) const
 {
+    WriteNumber(out, false, value, mode, digits);
+}
+
+void ZahlFormatObj::AppendFormattedNumber(RVPStr& out, double value, int mode, unsigned digits) const
+{
+    WriteNumber(out, true, value, mode, digits);
+}
+
+void ZahlFormatObj::WriteNumber(RVPStr& out, bool append, double value, int mode, unsigned digits) const
+{
     if (mode < kNumSix || mode > kNumDigits)
         mode = kNumSix;
     if (mode == kNumSix)
@@ -505,7 +526,7 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
                 const bool whole = mantissa == std::trunc(mantissa) && std::fabs(mantissa) < 1e9;
                 // A whole mantissa (helper values, axis steps) needs no cut.
                 if (whole && point == u"." &&
-                    FormatWholeMantissa(out, static_cast<int64_t>(mantissa), digits, prefix,
+                    FormatWholeMantissa(out, append, static_cast<int64_t>(mantissa), digits, prefix,
                                         m_Format.m_DecimalSeparator.View()))
                     return;
                 char chars[64];
@@ -532,7 +553,7 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
                     const std::u16string_view number(built, n);
                     const std::u16string_view separator = m_Format.m_DecimalSeparator.View();
                     if (separator.empty() || separator == point || number.find(point) == std::u16string_view::npos) {
-                        out.Assign(built, static_cast<uint32_t>(n));
+                        PutNumber(out, append, built, n);
                         return;
                     }
                     text.assign(number);
@@ -552,7 +573,7 @@ void ZahlFormatObj::FormatNumber(RVPStr& out, double value, int mode, unsigned d
     // An empty separator would glue integer and fraction digits together.
     if (!m_Format.m_DecimalSeparator.IsEmpty())
         ReplaceAll(text, point, m_Format.m_DecimalSeparator.View());
-    out.Assign(text.data(), static_cast<uint32_t>(text.size()));
+    PutNumber(out, append, text.data(), text.size());
 }
 
 // ---------------------------------------------------------------------------

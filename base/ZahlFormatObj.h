@@ -59,6 +59,9 @@ public:
     /// digits is used by mode 7 only. A mode outside 0-7 is taken as mode 0.
     /// Never fails.
     void FormatNumber(RVPStr& out, double value, int mode, unsigned digits) const;
+    /// Appends to out what FormatNumber would replace it with (a caption's
+    /// number written straight behind the caption's head).
+    void AppendFormattedNumber(RVPStr& out, double value, int mode, unsigned digits) const;
 
     /// Reads one number (plain or mixed fraction "a b/c") at position and
     /// moves position behind it. On an error the result is 0 except where a
@@ -116,4 +119,8 @@ public:
     /// While non-zero the scanner also takes one blank between a number and
     /// its unit suffix.
     int m_SuffixBlank = 0;
+
+private:
+    /// FormatNumber into out, or appended to it.
+    void WriteNumber(RVPStr& out, bool append, double value, int mode, unsigned digits) const;
 };

@@ -31,18 +31,11 @@ bool IsCounting(const HiRec& hi)
     return hi.m_Mode == HiRec::kSumCounter || hi.m_Mode == HiRec::kParameter || hi.m_Mode == HiRec::kFourierCounter;
 }
 
-// The number of a caption in three digits. Every pass of a value table is
-// named with its number: the text is made in room kept for the next.
-const RVPStr& NumberText(double value, const ZahlFormatObj& format)
-{
-    thread_local RVPStr number;
-    format.FormatNumber(number, value, kNumThree, 0);
-    return number;
-}
-
+// The number of a caption in three digits, written straight behind the
+// caption's text (every pass of a value table is named with its number).
 void AppendNumber(RVPStr& text, double value, const ZahlFormatObj& format)
 {
-    text.Append(NumberText(value, format).Buffer());
+    format.AppendFormattedNumber(text, value, kNumThree, 0);
 }
 
 // The units of a field up to its terminator.
@@ -166,14 +159,13 @@ void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const Za
         text = head;
         return;
     }
-    const RVPStr& number = NumberText(value, format);
     // Head, number and unit go in as blocks of their lengths: a value table
-    // names every pass so. (The number and the unit have no zero unit.)
+    // names every pass so. (The unit has no zero unit.)
     if (&text != &head) {
         text.Clear();
         text.AppendUnits(head.Buffer(), head.Length());
     }
-    text.AppendUnits(number.Buffer(), number.Length());
+    AppendNumber(text, value, format);
     const uint32_t unit = FieldLength(hi.m_Unit);
     if (unit != 0)
         text.AppendUnits(hi.m_Unit.Text(), unit);

@@ -98,7 +98,40 @@ TEST_P(FormatModes, WritesTheModeTable)
     EXPECT_EQ(U8(out), c.expected) << c.value << " mode " << c.mode;
 }
 
+// The same text behind what the string held (a caption's head), which
+// stays as it was.
+TEST_P(FormatModes, AppendsTheModeTableBehindTheText)
+{
+    const FormatCase& c = GetParam();
+    ZahlFormatObj format;
+    RVPStr out(u"f Hi=");
+    format.AppendFormattedNumber(out, c.value, c.mode, c.digits);
+    EXPECT_EQ(U8(out), std::string("f Hi=") + c.expected) << c.value << " mode " << c.mode;
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, FormatModes, ::testing::ValuesIn(kModeTable));
+
+// Every way a number's text is made (whole mantissa, the cut fixed form,
+// the separator put in afterwards) appends under another separator as well.
+TEST(FormatNumber, AppendsWithTheFormatsDecimalSeparator)
+{
+    const struct {
+        double value;
+        int mode;
+        const char* expected;
+    } cases[] = {
+        {2, 2, "h= 2,00 "},
+        {-7.25, 2, "h=-7,25 "},
+        {1234.5678, 6, "h=1,2345678E3"},
+        {0, 4, "h=0,00"},
+    };
+    const ZahlFormatObj german(NumListFormat(u";", u",", 1));
+    for (const auto& c : cases) {
+        RVPStr out(u"h=");
+        german.AppendFormattedNumber(out, c.value, c.mode, 0);
+        EXPECT_EQ(U8(out), c.expected) << c.value << " mode " << c.mode;
+    }
+}
 
 TEST(FormatNumber, UsesTheFormatsDecimalSeparatorInEveryMode)
 {
