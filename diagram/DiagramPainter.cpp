@@ -89,7 +89,9 @@ std::u16string DiagramPainter::LegendText(const DiagDataObj& data, const GraphDa
         shownY0 >= 2 || graph.m_YAxisIndex0 != 0 || (second && (shownY1 >= 2 || graph.m_YAxisIndex1 != 0));
     std::u16string text;
     if (bracket) {
-        text = u"[" + Decimal(graph.m_YAxisIndex0);
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal plus a temporary.
+        text = u"[";
+        text += Decimal(graph.m_YAxisIndex0);
         if (second)
             text += m_listSeparator + Decimal(graph.m_YAxisIndex1);
         text += u"] ";
