@@ -32,6 +32,8 @@ namespace {
 // that the loop was not tuned on (passes of 500 points for the family).
 constexpr uint32_t kSizes[] = {1000, 5000, 2000000};
 constexpr int kRun = 512; // points per run call at most, as the loop makes them
+constexpr double kMinX = 0; // the X axis of every table
+constexpr double kMaxX = 100;
 
 struct BenchLine {
     const char16_t* label;
@@ -70,8 +72,8 @@ void Fill(FunctionArrObj& list, const BenchTable& table)
 void Setup(DiagDataObj& d, const BenchTable& table, uint32_t points)
 {
     d.m_Points = points / table.family;
-    d.m_Plot0.m_XAxes[0].m_Min = 0;
-    d.m_Plot0.m_XAxes[0].m_Max = 100;
+    d.m_Plot0.m_XAxes[0].m_Min = kMinX;
+    d.m_Plot0.m_XAxes[0].m_Max = kMaxX;
     if (table.family > 1) {
         d.m_Hi.m_Mode = HiRec::kParameter;
         d.m_Hi.m_Start = 1;
@@ -128,7 +130,8 @@ void BM_Evaluator(benchmark::State& state, const BenchTable* table, uint32_t poi
     Fill(list, *table);
     parser.SetFunctionList(&list);
     const uint32_t perPass = points / table->family;
-    const double step = 100.0 / (perPass - 1);
+    const double min = kMinX;
+    const double step = (kMaxX - kMinX) / (perPass - 1);
     // Each pass's table, kept until the next table as the diagram keeps
     // the loop's graphs; its arrays are not filled before they are written.
     struct Table {
@@ -150,14 +153,20 @@ void BM_Evaluator(benchmark::State& state, const BenchTable* table, uint32_t poi
             // of a pass with a single helper value makes them.
             for (uint32_t i = 0; i < 2; ++i) {
                 Cpx value;
-                parser.Evaluate(&value, i * step, Cpx(), &error, pass, true, nullptr);
+                parser.Evaluate(&value, min + i * step, Cpx(), &error, pass, true, nullptr);
             }
             for (uint32_t i = 0; i < perPass;) {
                 const int count = static_cast<int>(std::min<uint32_t>(perPass - i, kRun));
+                // The X values as the loop makes them, the same code: from
+                // the run's first point on, in a loop the compiler can make
+                // several points at a time (indexed from i + k, which might
+                // wrap around, it makes one point at a time and more
+                // instructions, which would hide as many of the loop's own).
+                double* xs = t.xs.data() + i;
                 for (int k = 0; k < count; ++k)
-                    t.xs[i + k] = (i + k) * step;
+                    xs[k] = min + (i + static_cast<uint32_t>(k)) * step;
                 i += static_cast<uint32_t>(
-                    parser.EvaluateRun(t.xs.data() + i, count, t.ys.data() + i, Cpx(), &error, pass, true, nullptr));
+                    parser.EvaluateRun(xs, count, t.ys.data() + i, Cpx(), &error, pass, true, nullptr));
             }
             sink += t.ys[1].m_re;
         }
