@@ -743,13 +743,16 @@ void ParserBaseObj<T>::MarkCurrentDependsOnVariables()
 }
 
 template <typename T>
-void ParserBaseObj<T>::CountStep(int function)
+void ParserBaseObj<T>::CountStep(int function, bool soft)
 {
     if (++m_steps <= m_stepBudget)
         return;
     FehlerRec error(kEvalOverflow, m_pos, function, false, 0.0);
     error.m_stepLimit = true;
-    throw error;
+    if (!soft)
+        throw error;
+    m_softFailure = error;
+    m_softFailed = true;
 }
 
 template <typename T>
@@ -1032,7 +1035,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel(bool soft)
         return Value{};
     }
     const Value v = ReferredValue(target, [&] {
-        CountStep(calling);
+        CountStep(calling, soft);
+        if (m_softFailed)
+            return Value{};
         const int savedPos = m_pos;
         const int savedBracket = m_bracket;
         m_pos = 0;
@@ -1103,7 +1108,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row, bool soft)
         if (m_softFailed)
             return Value{};
         if (row == kRowS || row == kRowDIFF || row == kRowAVG)
-            return Integrate(row, a, argStart, hadParen, bracketBefore);
+            return Integrate(row, a, argStart, hadParen, bracketBefore, soft);
     }
     return Compute(row, a, bracketInside);
 }

@@ -248,7 +248,7 @@ private:
     /// The index of the entry VAL(a) names, or -1 where it names none (no
     /// whole number, the entry itself, beyond the list): VAL then gives a.
     int ValTarget(Value a) const;
-    Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore);
+    Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore, bool soft = false);
     /// Where the integrand of S, DIFF or AVG is read from: its text (from
     /// readPos, inside the call's brackets) or a compiled program (from op
     /// start, every reading ending at endPos).
@@ -265,8 +265,8 @@ private:
     /// start and returns true; false at later points.
     bool BeginIntegration(Value a, bool hasStart);
     /// A later point: the passes over the integrand until one is accepted.
-    Value IntegratePasses(int row, const IntegrandSource& source);
-    Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket);
+    Value IntegratePasses(int row, const IntegrandSource& source, bool soft = false);
+    Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket, bool soft = false);
     Value Differentiate(Value a);
     // Inline: every parameter read and every call's result go through them.
     Value FromCpx(const Cpx& c)
@@ -315,8 +315,9 @@ private:
     Value Divide(Value a, Value b, bool soft = false);
     void MarkCurrentDependsOnVariables();
     /// Counts one unit of work (an entry evaluated for a reference, an
-    /// integrand read); beyond kStepBudget the evaluation fails.
-    void CountStep(int function);
+    /// integrand read); beyond kStepBudget the evaluation fails (softly
+    /// where soft, as ParserObj::FailSoftly).
+    void CountStep(int function, bool soft = false);
     void SkipBlanks();
 
     double m_x = 0.0;

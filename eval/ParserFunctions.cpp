@@ -671,9 +671,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value a)
 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource& source, int& endPos,
-                                                                 int& endBracket)
+                                                                 int& endBracket, bool soft)
 {
-    CountStep(CursorIndex());
+    CountStep(CursorIndex(), soft);
+    if (m_softFailed)
+        return Value{};
     if (source.compiled) {
         const Value f = Run(*source.compiled, source.start);
         m_pos = source.endPos;
@@ -685,13 +687,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const Integrand
     m_bracket = source.bracketBefore;
     Value f;
     if (source.singleFactor) {
-        f = ParseFactor();
+        f = ParseFactor(true, soft);
     } else {
         if (source.fromParen) {
             ++m_pos;
         }
         ++m_bracket; // inside the call's brackets
-        f = ParseExpression();
+        f = ParseExpression(soft);
     }
     endPos = m_pos;
     endBracket = m_bracket;
@@ -714,11 +716,13 @@ bool ParserBaseObj<T>::BeginIntegration(Value a, bool hasStart)
 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, int argStart, bool hadParen,
-                                                             int bracketBefore)
+                                                             int bracketBefore, bool soft)
 {
     MarkCurrentDependsOnVariables();
-    if (m_inIntegration)
-        Fail(kEvalNotAllowedHere);
+    if (m_inIntegration) {
+        FailSoftly(kEvalNotAllowedHere, soft);
+        return Value{};
+    }
     SkipBlanks();
     bool hasStart = false;
     if (AtListSeparator(Text(), m_pos)) {
@@ -730,8 +734,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     if (BeginIntegration(a, hasStart)) {
         if (hasStart) {
             const GrammarSkipper::End end = SkipInText(true);
-            if (end == GrammarSkipper::End::TooDeep)
-                Fail(kEvalRecursion);
+            if (end == GrammarSkipper::End::TooDeep) {
+                FailSoftly(kEvalRecursion, soft);
+                return Value{};
+            }
             if (end == GrammarSkipper::End::Closed)
                 m_bracket = bracketBefore;
             return a;
@@ -747,11 +753,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     source.fromParen = !hasStart && hadParen;
     source.singleFactor = !hasStart && !hadParen;
     source.bracketBefore = bracketBefore;
-    return IntegratePasses(row, source);
+    return IntegratePasses(row, source, soft);
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, const IntegrandSource& source)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, const IntegrandSource& source, bool soft)
 {
     int endPos = m_pos;
     int endBracket = m_bracket;
@@ -766,7 +772,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, cons
         for (int i = 1; i <= steps; ++i) {
             m_x += h;
             fBefore = f;
-            f = ReadIntegrand(source, endPos, endBracket);
+            f = ReadIntegrand(source, endPos, endBracket, soft);
+            if (m_softFailed)
+                return Value{};
             y += f * h;
             m_y = y;
         }
@@ -807,10 +815,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, cons
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                              \
     template int ParserBaseObj<T>::ValTarget(Value) const;                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value);                                           \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource&, int&, int&);              \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource&, int&, int&, bool);        \
     template bool ParserBaseObj<T>::BeginIntegration(Value, bool);                                                     \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int, Value, int, bool, int);                          \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int, const IntegrandSource&);
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int, Value, int, bool, int, bool);                    \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int, const IntegrandSource&, bool);
 
 KV_INSTANTIATE(double)
 KV_INSTANTIATE(Cpx)
