@@ -1110,7 +1110,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row, bool soft)
         if (row == kRowS || row == kRowDIFF || row == kRowAVG)
             return Integrate(row, a, argStart, hadParen, bracketBefore, soft);
     }
-    return Compute(row, a, bracketInside);
+    return Compute(row, a, bracketInside, soft);
 }
 
 template <typename T>

@@ -214,13 +214,13 @@ private:
     Value CallRow(int row, bool soft = false);
     /// Computes table row `row` with its first argument a read; dispatches
     /// by function family.
-    Value Compute(int row, Value a, int bracketInside);
+    Value Compute(int row, Value a, int bracketInside, bool soft = false);
     /// Variables and constants: X, F, T, W, J, Y, E, PI, HI.
-    Value ComputeVariable(int row);
+    Value ComputeVariable(int row, bool soft = false);
     /// Reactances at the current frequency x: XC, CXC, XL, CXL.
     Value ComputeReactance(int row, Value a);
     /// Rows that read further arguments: CPX, CDV, CPA, MAX, MIN.
-    Value ComputeMultiArgument(int row, Value a, int bracketInside);
+    Value ComputeMultiArgument(int row, Value a, int bracketInside, bool soft = false);
     /// CPX, CDV, MAX and MIN of their two arguments.
     Value CombineTwo(int row, Value a, Value b);
     // Real and imaginary part of a value; im is 0 over the reals.
@@ -241,9 +241,9 @@ private:
         SplitParts(a, re, im);
         return re;
     }
-    Value ComputeMore(int row, Value a, int bracketInside);
-    Value ReadNextArgument(bool required);
-    Value ComputeIf(Value a);
+    Value ComputeMore(int row, Value a, int bracketInside, bool soft = false);
+    Value ReadNextArgument(bool required, bool soft = false);
+    Value ComputeIf(Value a, bool soft = false);
     Value ComputeVal(Value a);
     /// The index of the entry VAL(a) names, or -1 where it names none (no
     /// whole number, the entry itself, beyond the list): VAL then gives a.
