@@ -183,7 +183,14 @@ private:
     Value ParseNumber(bool soft = false);
     Value ParseBracketGroup(bool soft = false);
     Value ParseLabel(bool soft = false);
-    std::unique_ptr<ParamsObj> ParseArguments(bool soft = false);
+    /// The arguments of a call, read onto m_callArguments (behind those of
+    /// the calls being read around it); true when there are some and their
+    /// list is closed.
+    bool ParseArguments(bool soft = false);
+    /// The values of the arguments read so far of the calls being read,
+    /// innermost last: each call takes its own off again (one list for all,
+    /// so that a call costs no allocation of its own).
+    std::vector<Cpx> m_callArguments;
     Value EvaluateReferred(CpxObj& target);
     /// The value a reference reads of target: its kept value where it is
     /// current (never inside an integration), else compute()'s, kept then.

@@ -457,11 +457,6 @@ const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool c
     return form;
 }
 
-bool ParserObj::GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments)
-{
-    return GiveArguments(target, arguments->m_values.data(), arguments->m_values.size());
-}
-
 bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)
 {
     bool countDiffers = false;

@@ -240,12 +240,11 @@ protected:
     /// few skips are kept with the version of the text they stepped over and
     /// the number format they read it with, all a skip depends on.
     GrammarSkipper::End SkipInText(bool toClose);
-    /// Gives target the arguments of a call: clears its flag 1, makes them
-    /// its parsed argument list and splits its parameter text into that
-    /// list's parameter texts. True when the parameter list is closed and
-    /// holds another number of parameters than there are arguments (113).
-    bool GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments);
-    /// The same with the argument values given.
+    /// Gives target the arguments of a call (count values): clears its
+    /// flag 1, makes them its parsed argument list and splits its parameter
+    /// text into that list's parameter texts. True when the parameter list
+    /// is closed and holds another number of parameters than there are
+    /// arguments (113).
     bool GiveArguments(CpxObj& target, const Cpx* values, size_t count);
     /// GiveArguments without the values: the target's argument list sized
     /// to count, for the caller to fill (countDiffers: the 113 case).
