@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -79,9 +80,13 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     m_out = &out;
     m_text = out.m_text.c_str();
     m_gaveUp = false;
+    // The nodes are read into the parser's buffer, which keeps its room
+    // from build to build: a text not covered costs no allocation, a
+    // covered one a single one of its own size (KeepNodes).
+    out.m_nodes.swap(m_parser.m_compilerNodes);
     out.m_root = Expression();
     if (m_gaveUp) {
-        out.m_nodes.clear();
+        ReturnNodes();
         return false;
     }
     // A restart reads the entry again from the start: only where nothing
@@ -98,7 +103,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
         val = val || node.m_kind == CompiledNode::Val;
     }
     if ((out.m_restarts && effects > 0) || (val && effects > 1)) {
-        out.m_nodes.clear();
+        ReturnNodes();
         return false;
     }
     out.m_restarts = out.m_restarts || val;
@@ -108,6 +113,9 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     m_stack = 0;
     m_integrands.clear();
     m_bodyNodes.clear();
+    // About an op a node, and the End: room for most programs at once.
+    out.m_program.reserve(out.m_nodes.size() + 1);
+    out.m_stackAt.reserve(out.m_nodes.size() + 1);
     Emit(out.m_root);
     ProgramOp end;
     end.m_code = ProgramOp::End;
@@ -122,6 +130,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
         EmitOp(end, 0, 0);
     }
     out.m_nodes.insert(out.m_nodes.end(), m_bodyNodes.begin(), m_bodyNodes.end());
+    KeepNodes();
     out.m_usable = true;
     out.m_fitsOutermost = out.m_maxDepth < kMaxDepth && out.m_maxFactorDepth <= kMaxFactorDepth;
     out.m_runsThrough = !out.m_restarts && out.m_endBracket == 0 && m_text[out.m_endPos] == 0;
@@ -290,7 +299,7 @@ bool EntryCompiler::EmitDeferringZero(int index)
     // (a + b) + 0 and (a - b) + 0 for every a and b, so a sum of terms costs
     // one step at most, and none where its last term shows that the result
     // cannot be a negative zero.
-    const CompiledNode n = m_out->m_nodes[static_cast<size_t>(index)];
+    const CompiledNode& n = m_out->m_nodes[static_cast<size_t>(index)];
     if (n.m_kind == CompiledNode::Sum) {
         if (n.m_op == u'-' && IsPlainX(m_out->m_nodes[static_cast<size_t>(n.m_a)])) {
             EmitOp(Op(ProgramOp::ZeroMinusX), 1, 0);
@@ -351,8 +360,9 @@ int EntryCompiler::EmitOp(const ProgramOp& op, int pushed, int popped)
 
 void EntryCompiler::Emit(int index)
 {
-    // A copy: emitting never adds nodes, but keeps the code clear of that.
-    const CompiledNode n = m_out->m_nodes[static_cast<size_t>(index)];
+    // Emitting adds no nodes to the form (a call's body nodes wait in
+    // m_bodyNodes), so the reference stays valid.
+    const CompiledNode& n = m_out->m_nodes[static_cast<size_t>(index)];
     switch (n.m_kind) {
     case CompiledNode::Constant: {
         ProgramOp op = Op(ProgramOp::Constant);
@@ -715,6 +725,20 @@ int EntryCompiler::AddInlineSite(int row, int calling, const CompiledEntry* call
     }
     m_out->m_inlineSites.push_back(site);
     return static_cast<int>(m_out->m_inlineSites.size()) - 1;
+}
+
+void EntryCompiler::ReturnNodes()
+{
+    m_out->m_nodes.clear();
+    m_out->m_nodes.swap(m_parser.m_compilerNodes);
+}
+
+void EntryCompiler::KeepNodes()
+{
+    std::vector<CompiledNode> kept(std::make_move_iterator(m_out->m_nodes.begin()),
+                                   std::make_move_iterator(m_out->m_nodes.end()));
+    ReturnNodes();
+    m_out->m_nodes = std::move(kept);
 }
 
 int EntryCompiler::Add(const CompiledNode& node)

@@ -25,6 +25,10 @@ public:
 
 private:
     int Add(const CompiledNode& node);
+    /// The parser's node buffer (read into while a text is read) given
+    /// back, emptied; KeepNodes first leaves the form a copy of its nodes.
+    void ReturnNodes();
+    void KeepNodes();
     int Expression();
     int PowerOperand();
     int Power();

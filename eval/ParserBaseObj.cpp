@@ -34,6 +34,14 @@ using evaldetail::IsZeroValue;
     values.resize(static_cast<size_t>(count));
 }
 
+// Takes a call's argument values off the list of those being read when the
+// reading of the call ends, however it ends.
+struct DropArgumentsAtEnd {
+    std::vector<Cpx>& values;
+    size_t from;
+    ~DropArgumentsAtEnd() { values.resize(from); }
+};
+
 } // namespace
 
 template <typename T>
@@ -743,13 +751,16 @@ void ParserBaseObj<T>::MarkCurrentDependsOnVariables()
 }
 
 template <typename T>
-void ParserBaseObj<T>::CountStep(int function)
+void ParserBaseObj<T>::CountStep(int function, bool soft)
 {
     if (++m_steps <= m_stepBudget)
         return;
     FehlerRec error(kEvalOverflow, m_pos, function, false, 0.0);
     error.m_stepLimit = true;
-    throw error;
+    if (!soft)
+        throw error;
+    m_softFailure = error;
+    m_softFailed = true;
 }
 
 template <typename T>
@@ -1022,17 +1033,22 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel(bool soft)
         return Value{};
     }
 
-    std::unique_ptr<ParamsObj> arguments = ParseArguments(soft);
+    const size_t argumentsFrom = m_callArguments.size();
+    const DropArgumentsAtEnd drop{m_callArguments, argumentsFrom};
+    const bool withArguments = ParseArguments(soft);
     if (m_softFailed)
         return Value{};
     GotoEntry(referred);
     CpxObj& target = m_functions->Current();
-    if (arguments && GiveArguments(target, std::move(arguments))) {
+    if (withArguments &&
+        GiveArguments(target, m_callArguments.data() + argumentsFrom, m_callArguments.size() - argumentsFrom)) {
         FailSoftlyAt(kEvalArgumentCount, m_pos, calling, soft);
         return Value{};
     }
     const Value v = ReferredValue(target, [&] {
-        CountStep(calling);
+        CountStep(calling, soft);
+        if (m_softFailed)
+            return Value{};
         const int savedPos = m_pos;
         const int savedBracket = m_bracket;
         m_pos = 0;
@@ -1055,28 +1071,27 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseLabel(bool soft)
 }
 
 template <typename T>
-std::unique_ptr<ParamsObj> ParserBaseObj<T>::ParseArguments(bool soft)
+bool ParserBaseObj<T>::ParseArguments(bool soft)
 {
     SkipBlanks();
     if (Text()[m_pos] != u'(')
-        return nullptr;
-    auto arguments = std::make_unique<ParamsObj>();
+        return false;
     const int remembered = m_bracket;
     ++m_bracket;
     bool first = true;
     for (;;) {
         m_pos += first ? 1 : ListSeparatorLength();
         first = false;
-        arguments->m_values.push_back(ToCpx(ParseExpression(soft)));
+        const Cpx value = ToCpx(ParseExpression(soft));
         if (m_softFailed)
-            return nullptr;
+            return false;
+        m_callArguments.push_back(value);
         SkipBlanks();
         if (Text()[m_pos] == 0 || m_bracket == remembered || !AtListSeparator(Text(), m_pos))
             break;
     }
-    if (m_bracket != remembered)
-        return nullptr; // unclosed: a reference without arguments; 107 comes at the end
-    return arguments;
+    // Unclosed: a reference without arguments; 107 comes at the end.
+    return m_bracket == remembered;
 }
 
 template <typename T>
@@ -1103,9 +1118,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::CallRow(int row, bool soft)
         if (m_softFailed)
             return Value{};
         if (row == kRowS || row == kRowDIFF || row == kRowAVG)
-            return Integrate(row, a, argStart, hadParen, bracketBefore);
+            return Integrate(row, a, argStart, hadParen, bracketBefore, soft);
     }
-    return Compute(row, a, bracketInside);
+    return Compute(row, a, bracketInside, soft);
 }
 
 template <typename T>

@@ -183,7 +183,14 @@ private:
     Value ParseNumber(bool soft = false);
     Value ParseBracketGroup(bool soft = false);
     Value ParseLabel(bool soft = false);
-    std::unique_ptr<ParamsObj> ParseArguments(bool soft = false);
+    /// The arguments of a call, read onto m_callArguments (behind those of
+    /// the calls being read around it); true when there are some and their
+    /// list is closed.
+    bool ParseArguments(bool soft = false);
+    /// The values of the arguments read so far of the calls being read,
+    /// innermost last: each call takes its own off again (one list for all,
+    /// so that a call costs no allocation of its own).
+    std::vector<Cpx> m_callArguments;
     Value EvaluateReferred(CpxObj& target);
     /// The value a reference reads of target: its kept value where it is
     /// current (never inside an integration), else compute()'s, kept then.
@@ -214,13 +221,13 @@ private:
     Value CallRow(int row, bool soft = false);
     /// Computes table row `row` with its first argument a read; dispatches
     /// by function family.
-    Value Compute(int row, Value a, int bracketInside);
+    Value Compute(int row, Value a, int bracketInside, bool soft = false);
     /// Variables and constants: X, F, T, W, J, Y, E, PI, HI.
-    Value ComputeVariable(int row);
+    Value ComputeVariable(int row, bool soft = false);
     /// Reactances at the current frequency x: XC, CXC, XL, CXL.
     Value ComputeReactance(int row, Value a);
     /// Rows that read further arguments: CPX, CDV, CPA, MAX, MIN.
-    Value ComputeMultiArgument(int row, Value a, int bracketInside);
+    Value ComputeMultiArgument(int row, Value a, int bracketInside, bool soft = false);
     /// CPX, CDV, MAX and MIN of their two arguments.
     Value CombineTwo(int row, Value a, Value b);
     // Real and imaginary part of a value; im is 0 over the reals.
@@ -241,14 +248,14 @@ private:
         SplitParts(a, re, im);
         return re;
     }
-    Value ComputeMore(int row, Value a, int bracketInside);
-    Value ReadNextArgument(bool required);
-    Value ComputeIf(Value a);
+    Value ComputeMore(int row, Value a, int bracketInside, bool soft = false);
+    Value ReadNextArgument(bool required, bool soft = false);
+    Value ComputeIf(Value a, bool soft = false);
     Value ComputeVal(Value a);
     /// The index of the entry VAL(a) names, or -1 where it names none (no
     /// whole number, the entry itself, beyond the list): VAL then gives a.
     int ValTarget(Value a) const;
-    Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore);
+    Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore, bool soft = false);
     /// Where the integrand of S, DIFF or AVG is read from: its text (from
     /// readPos, inside the call's brackets) or a compiled program (from op
     /// start, every reading ending at endPos).
@@ -265,8 +272,8 @@ private:
     /// start and returns true; false at later points.
     bool BeginIntegration(Value a, bool hasStart);
     /// A later point: the passes over the integrand until one is accepted.
-    Value IntegratePasses(int row, const IntegrandSource& source);
-    Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket);
+    Value IntegratePasses(int row, const IntegrandSource& source, bool soft = false);
+    Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket, bool soft = false);
     Value Differentiate(Value a);
     // Inline: every parameter read and every call's result go through them.
     Value FromCpx(const Cpx& c)
@@ -315,8 +322,9 @@ private:
     Value Divide(Value a, Value b, bool soft = false);
     void MarkCurrentDependsOnVariables();
     /// Counts one unit of work (an entry evaluated for a reference, an
-    /// integrand read); beyond kStepBudget the evaluation fails.
-    void CountStep(int function);
+    /// integrand read); beyond kStepBudget the evaluation fails (softly
+    /// where soft, as ParserObj::FailSoftly).
+    void CountStep(int function, bool soft = false);
     void SkipBlanks();
 
     double m_x = 0.0;

@@ -48,17 +48,19 @@ double Magnitude(const std::complex<double>& v)
 } // namespace
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool required)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool required, bool soft)
 {
-    if (AtListSeparator(Text(), m_pos))
+    if (AtListSeparator(Text(), m_pos)) {
         m_pos += ListSeparatorLength();
-    else if (required)
-        Fail(kEvalValueInvalid);
-    return ParseExpression();
+    } else if (required) {
+        FailSoftly(kEvalValueInvalid, soft);
+        return Value{};
+    }
+    return ParseExpression(soft);
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int bracketInside)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int bracketInside, bool soft)
 {
     double re;
     double im;
@@ -73,7 +75,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
     case kRowE:
     case kRowPI:
     case kRowHI:
-        return ComputeVariable(row);
+        return ComputeVariable(row, soft);
     case kRowD:
         return Differentiate(a);
     case kRowIM:
@@ -90,22 +92,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int row, Value a, int
     case kRowCXL:
         return ComputeReactance(row, a);
     case kRowIF:
-        if (im != 0.0)
-            Fail(kEvalValueInvalid);
-        return ComputeIf(Value(re));
+        if (im != 0.0) {
+            FailSoftly(kEvalValueInvalid, soft);
+            return Value{};
+        }
+        return ComputeIf(Value(re), soft);
     case kRowCPX:
     case kRowCDV:
     case kRowCPA:
     case kRowMAX:
     case kRowMIN:
-        return ComputeMultiArgument(row, a, bracketInside);
+        return ComputeMultiArgument(row, a, bracketInside, soft);
     default:
-        return ComputeMore(row, a, bracketInside);
+        return ComputeMore(row, a, bracketInside, soft);
     }
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row, bool soft)
 {
     const double twoPiX = 2.0 * kPi * m_x;
     switch (row) {
@@ -120,8 +124,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
     case kRowJ:
         if constexpr (kComplex)
             return Value(0.0, 1.0);
-        else
-            Fail(kEvalOverflow);
+        FailSoftly(kEvalOverflow, soft);
+        return Value{};
     case kRowY:
         MarkCurrentDependsOnVariables();
         return m_y;
@@ -133,7 +137,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int row)
         MarkCurrentDependsOnVariables();
         return Value(m_helper);
     default:
-        Fail(kEvalUnknownFunction);
+        FailSoftly(kEvalUnknownFunction, soft);
+        return Value{};
     }
 }
 
@@ -176,16 +181,24 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int row, Val
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int row, Value a, int bracketInside, bool soft)
 {
-    if (row != kRowCPA)
-        return CombineTwo(row, a, ReadNextArgument(false));
+    if (row != kRowCPA) {
+        const Value b = ReadNextArgument(false, soft);
+        if (m_softFailed)
+            return Value{};
+        return CombineTwo(row, a, b);
+    }
     Value value = a;
     do {
-        const Value b = ReadNextArgument(false);
+        const Value b = ReadNextArgument(false, soft);
+        if (m_softFailed)
+            return Value{};
         const Value sum = value + b;
-        if (IsZeroValue(sum))
-            Fail(kEvalOverflow);
+        if (IsZeroValue(sum)) {
+            FailSoftly(kEvalOverflow, soft);
+            return Value{};
+        }
         value = value * b / sum;
         SkipBlanks();
     } while (m_bracket >= bracketInside && AtListSeparator(Text(), m_pos));
@@ -544,21 +557,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int row, Value a, 
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a, int)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a, int, bool soft)
 {
     double re;
     double im;
     SplitParts(a, re, im);
-    // The first family that knows the row gives its value or its failure.
-    auto settle = [this](const RowOutcome<Value>& outcome) {
+    // The first family that knows the row gives its value or its failure
+    // (a failure returned where soft: the caller returns its value at once).
+    auto settle = [this, soft](const RowOutcome<Value>& outcome) {
         if (outcome.kind == RowOutcome<Value>::Kind::Failure)
-            Fail(outcome.code);
-        return outcome.kind == RowOutcome<Value>::Kind::Value;
+            FailSoftly(outcome.code, soft);
+        return outcome.kind != RowOutcome<Value>::Kind::Other;
     };
     if (row == kRowXCF || row == kRowXLF) {
-        if (!AtListSeparator(Text(), m_pos))
-            Fail(kEvalValueInvalid);
-        const Value b = ReadNextArgument(true);
+        if (!AtListSeparator(Text(), m_pos)) {
+            FailSoftly(kEvalValueInvalid, soft);
+            return Value{};
+        }
+        const Value b = ReadNextArgument(true, soft);
+        if (m_softFailed)
+            return Value{};
         const RowOutcome<Value> outcome = FrequencyReactance(row, a, b);
         settle(outcome);
         return outcome.value;
@@ -572,8 +590,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
             return outcome.value;
         if (const RowOutcome<Value> outcome = ComplexInverse(row, a); settle(outcome))
             return outcome.value;
-        if (im != 0.0 && (row == kRowFAC || row == kRowSGN || row == kRowODD))
-            Fail(kEvalValueInvalid);
+        if (im != 0.0 && (row == kRowFAC || row == kRowSGN || row == kRowODD)) {
+            FailSoftly(kEvalValueInvalid, soft);
+            return Value{};
+        }
     }
     if (const RowOutcome<Value> outcome = RealElementary(row, a, re); settle(outcome))
         return outcome.value;
@@ -583,35 +603,42 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int row, Value a,
         return outcome.value;
     if (const RowOutcome<Value> outcome = RealInverse<Value>(row, re); settle(outcome))
         return outcome.value;
-    Fail(kEvalUnknownFunction);
+    FailSoftly(kEvalUnknownFunction, soft);
+    return Value{};
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value a, bool soft)
 {
     const double condition = RealPart(a);
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
     if (!(condition > 0.0)) {
         const GrammarSkipper::End end = SkipInText(false);
-        if (end == GrammarSkipper::End::TooDeep)
-            Fail(kEvalRecursion);
+        if (end == GrammarSkipper::End::TooDeep) {
+            FailSoftly(kEvalRecursion, soft);
+            return Value{};
+        }
         // Without a third argument the skip ends behind the call's ')': what
         // follows there is no branch of this IF.
-        if (end != GrammarSkipper::End::Separator)
-            Fail(kEvalValueInvalid);
+        if (end != GrammarSkipper::End::Separator) {
+            FailSoftly(kEvalValueInvalid, soft);
+            return Value{};
+        }
         m_pos += ListSeparatorLength();
-        return ParseExpression();
+        return ParseExpression(soft);
     }
     const int inside = m_bracket;
-    const Value v = ParseExpression();
-    if (m_bracket < inside)
-        return v; // no third argument: the branch closed the call
+    const Value v = ParseExpression(soft);
+    if (m_softFailed || m_bracket < inside)
+        return v; // failed, or no third argument: the branch closed the call
     if (AtListSeparator(Text(), m_pos))
         m_pos += ListSeparatorLength();
     const GrammarSkipper::End end = SkipInText(true);
-    if (end == GrammarSkipper::End::TooDeep)
-        Fail(kEvalRecursion);
+    if (end == GrammarSkipper::End::TooDeep) {
+        FailSoftly(kEvalRecursion, soft);
+        return Value{};
+    }
     if (end == GrammarSkipper::End::Closed)
         --m_bracket;
     return v;
@@ -671,9 +698,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value a)
 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource& source, int& endPos,
-                                                                 int& endBracket)
+                                                                 int& endBracket, bool soft)
 {
-    CountStep(CursorIndex());
+    CountStep(CursorIndex(), soft);
+    if (m_softFailed)
+        return Value{};
     if (source.compiled) {
         const Value f = Run(*source.compiled, source.start);
         m_pos = source.endPos;
@@ -685,13 +714,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const Integrand
     m_bracket = source.bracketBefore;
     Value f;
     if (source.singleFactor) {
-        f = ParseFactor();
+        f = ParseFactor(true, soft);
     } else {
         if (source.fromParen) {
             ++m_pos;
         }
         ++m_bracket; // inside the call's brackets
-        f = ParseExpression();
+        f = ParseExpression(soft);
     }
     endPos = m_pos;
     endBracket = m_bracket;
@@ -714,11 +743,13 @@ bool ParserBaseObj<T>::BeginIntegration(Value a, bool hasStart)
 
 template <typename T>
 typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, int argStart, bool hadParen,
-                                                             int bracketBefore)
+                                                             int bracketBefore, bool soft)
 {
     MarkCurrentDependsOnVariables();
-    if (m_inIntegration)
-        Fail(kEvalNotAllowedHere);
+    if (m_inIntegration) {
+        FailSoftly(kEvalNotAllowedHere, soft);
+        return Value{};
+    }
     SkipBlanks();
     bool hasStart = false;
     if (AtListSeparator(Text(), m_pos)) {
@@ -730,8 +761,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     if (BeginIntegration(a, hasStart)) {
         if (hasStart) {
             const GrammarSkipper::End end = SkipInText(true);
-            if (end == GrammarSkipper::End::TooDeep)
-                Fail(kEvalRecursion);
+            if (end == GrammarSkipper::End::TooDeep) {
+                FailSoftly(kEvalRecursion, soft);
+                return Value{};
+            }
             if (end == GrammarSkipper::End::Closed)
                 m_bracket = bracketBefore;
             return a;
@@ -747,11 +780,11 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int row, Value a, i
     source.fromParen = !hasStart && hadParen;
     source.singleFactor = !hasStart && !hadParen;
     source.bracketBefore = bracketBefore;
-    return IntegratePasses(row, source);
+    return IntegratePasses(row, source, soft);
 }
 
 template <typename T>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, const IntegrandSource& source)
+typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, const IntegrandSource& source, bool soft)
 {
     int endPos = m_pos;
     int endBracket = m_bracket;
@@ -766,7 +799,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, cons
         for (int i = 1; i <= steps; ++i) {
             m_x += h;
             fBefore = f;
-            f = ReadIntegrand(source, endPos, endBracket);
+            f = ReadIntegrand(source, endPos, endBracket, soft);
+            if (m_softFailed)
+                return Value{};
             y += f * h;
             m_y = y;
         }
@@ -796,21 +831,21 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int row, cons
 }
 
 #define KV_INSTANTIATE(T)                                                                                              \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool);                                         \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int, Value, int);                                       \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int);                                           \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadNextArgument(bool, bool);                                   \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Compute(int, Value, int, bool);                                 \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVariable(int, bool);                                     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeReactance(int, Value);                                   \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int, Value, int);                          \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMultiArgument(int, Value, int, bool);                    \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::CombineTwo(int, Value, Value);                                  \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int);                                   \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value);                                               \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeMore(int, Value, int, bool);                             \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeIf(Value, bool);                                         \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::ComputeVal(Value);                                              \
     template int ParserBaseObj<T>::ValTarget(Value) const;                                                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::Differentiate(Value);                                           \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource&, int&, int&);              \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::ReadIntegrand(const IntegrandSource&, int&, int&, bool);        \
     template bool ParserBaseObj<T>::BeginIntegration(Value, bool);                                                     \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int, Value, int, bool, int);                          \
-    template ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int, const IntegrandSource&);
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::Integrate(int, Value, int, bool, int, bool);                    \
+    template ParserBaseObj<T>::Value ParserBaseObj<T>::IntegratePasses(int, const IntegrandSource&, bool);
 
 KV_INSTANTIATE(double)
 KV_INSTANTIATE(Cpx)

@@ -353,7 +353,7 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         return nullptr;
     const size_t slot = static_cast<size_t>(index) * 2 + (keepText ? 1 : 0);
     if (m_compiled.size() <= slot)
-        m_compiled.resize(slot + 2);
+        m_compiled.resize(std::max(slot + 2, static_cast<size_t>(m_functions->Count()) * 2));
     std::unique_ptr<CompiledEntry>& held = m_compiled[slot];
     if (!held)
         held = std::make_unique<CompiledEntry>();
@@ -405,6 +405,11 @@ void ParserObj::NoteListLayout()
 {
     m_variableEntries.clear();
     m_entriesAt.clear();
+    // Room for every entry at once (MarkDependsOnVariables adds to the
+    // first list as an evaluation goes).
+    const size_t count = static_cast<size_t>(m_functions->Count());
+    m_variableEntries.reserve(count);
+    m_entriesAt.reserve(count);
     int index = 0;
     for (auto at = m_functions->begin(); at != m_functions->end(); ++at) {
         m_entriesAt.push_back({at, index++});
@@ -450,11 +455,6 @@ const CompiledEntry* ParserObj::InlinableCallee(int index, bool keepText, bool c
     for (const RVPStr& text : split.m_texts)
         names.emplace_back(text.View());
     return form;
-}
-
-bool ParserObj::GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments)
-{
-    return GiveArguments(target, arguments->m_values.data(), arguments->m_values.size());
 }
 
 bool ParserObj::GiveArguments(CpxObj& target, const Cpx* values, size_t count)

@@ -240,12 +240,11 @@ protected:
     /// few skips are kept with the version of the text they stepped over and
     /// the number format they read it with, all a skip depends on.
     GrammarSkipper::End SkipInText(bool toClose);
-    /// Gives target the arguments of a call: clears its flag 1, makes them
-    /// its parsed argument list and splits its parameter text into that
-    /// list's parameter texts. True when the parameter list is closed and
-    /// holds another number of parameters than there are arguments (113).
-    bool GiveArguments(CpxObj& target, std::unique_ptr<ParamsObj> arguments);
-    /// The same with the argument values given.
+    /// Gives target the arguments of a call (count values): clears its
+    /// flag 1, makes them its parsed argument list and splits its parameter
+    /// text into that list's parameter texts. True when the parameter list
+    /// is closed and holds another number of parameters than there are
+    /// arguments (113).
     bool GiveArguments(CpxObj& target, const Cpx* values, size_t count);
     /// GiveArguments without the values: the target's argument list sized
     /// to count, for the caller to fill (countDiffers: the 113 case).
@@ -485,6 +484,9 @@ protected:
     const CompiledEntry* InlinableCallee(int index, bool keepText, bool complex, std::vector<std::u16string>& names);
     uint64_t m_builds = 0; // forms built so far (CompiledEntry::m_build)
     std::vector<int> m_building; // the entries whose forms are being built, the outermost first
+    /// The nodes of the form being built (EntryCompiler::Compile): one
+    /// buffer for all builds, so its room is made once.
+    std::vector<CompiledNode> m_compilerNodes;
     bool m_compile = true;
     /// Evaluations begun plus texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).

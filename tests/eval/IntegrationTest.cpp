@@ -126,3 +126,49 @@ TYPED_TEST(Integration, NoConvergenceCarriesX)
     EXPECT_TRUE(out.error.m_hasLastX);
     EXPECT_EQ(out.error.m_lastX, 2.0);
 }
+
+// A failure met in reading the integrand, at a later point of the run
+// (the first one skips it): its code, position, entry, step-budget note
+// and where the cursor stays, read from the text and run through the
+// compiled form alike (texts kept: positions index the text).
+TYPED_TEST(Integration, FailuresInsideIntegrand)
+{
+    struct Case {
+        const char16_t* text;
+        long budget;
+        int code;
+        int position;
+        int function;
+        bool stepLimit;
+        int cursor;
+    };
+    const long none = TypeParam::kStepBudget;
+    const Case cases[] = {
+        {u"S(0, 1/(X-1))", none, 103, 12, 1, false, 1},
+        {u"2+S(1, 3/(X-1))*4", none, 103, 14, 1, false, 1},
+        {u"S(0, [q])", none, 103, 7, 2, false, 2}, // in the entry referred to
+        {u"S(1, Q(X))", none, 104, 5, 1, false, 1},
+        {u"S(0, S(0, 1))", none, 112, 8, 1, false, 1},
+        {u"S(0, X)", 3, 101, 7, 1, true, 1}, // the step budget
+        {u"S(0, [r])", 3, 101, 8, 1, true, 3}, // the budget, at the reference
+    };
+    for (const Case& c : cases) {
+        for (bool compiled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << U8(c.text) << (compiled ? " compiled" : " read"));
+            TypeParam parser;
+            parser.SetCompiled(compiled);
+            parser.SetStepBudget(c.budget);
+            FunctionArrObj list;
+            Fill(list, {{u"[s]", u"", c.text}, {u"[q]", u"", u"1/(X-1)"}, {u"[r]", u"", u"X+1"}});
+            parser.SetFunctionList(&list);
+            ASSERT_EQ(EvalEntry(parser, list, 1, 0.0).error.m_code, 0);
+            const Outcome out = EvalEntry(parser, list, 1, 1.0);
+            EXPECT_FALSE(out.returned);
+            EXPECT_EQ(out.error.m_code, c.code);
+            EXPECT_EQ(out.error.m_position, c.position);
+            EXPECT_EQ(out.error.m_function, c.function);
+            EXPECT_EQ(out.error.m_stepLimit, c.stepLimit);
+            EXPECT_EQ(list.Index(), c.cursor);
+        }
+    }
+}

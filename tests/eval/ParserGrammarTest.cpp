@@ -721,3 +721,41 @@ TYPED_TEST(ParserGrammar, SkippedBranchesReadAlikeInBothModes)
         }
     }
 }
+
+// Failures met past a function's first argument (its further arguments, an
+// IF's branches, the function's own value), in the entry's text or in one
+// it refers to: code, position, entry and cursor, read from the text and
+// run through the compiled form alike.
+TYPED_TEST(ParserGrammar, FailuresPastTheFirstArgument)
+{
+    struct Case {
+        const char16_t* text;
+        int code;
+        int position;
+        int function;
+        int cursor;
+    };
+    const Case cases[] = {
+        {u"MAX(1, 1/0)", 103, 10, 1, 1},  {u"2+MIN(1, [q])*3", 103, 7, 2, 2}, // in the entry referred to,
+        {u"CPA(1, -1)", 101, 10, 1, 1},   {u"CPA(2, 3, 1/(X-X))", 103, 17, 1, 1}, {u"XCF(1, 1/0)", 103, 10, 1, 1},
+        {u"IF(1, 1/0, 2)", 103, 9, 1, 1}, {u"IF(0, 2, 1/0)+1", 103, 12, 1, 1},    {u"IF(0, 2, Q)", 104, 9, 1, 1},
+        {u"IF(1, Q, 2)", 104, 6, 1, 1},   {u"IF(1, [q], 2)", 103, 7, 2, 2},       {u"IF(1, 2, (3)", 107, 12, 1, 1},
+        {u"2*FAC(X-1)", 102, 10, 1, 1},   {u"ARCOSH(0.5)+1", 102, 11, 1, 1},      {u"ODD(X+1.5)", 102, 10, 1, 1},
+    };
+    for (const Case& c : cases) {
+        for (bool compiled : {false, true}) {
+            SCOPED_TRACE(testing::Message() << U8(c.text) << (compiled ? " compiled" : " read"));
+            TypeParam parser;
+            parser.SetCompiled(compiled);
+            FunctionArrObj list;
+            Fill(list, {{u"[f]", u"", c.text}, {u"[q]", u"", u"1/(X-0)"}});
+            parser.SetFunctionList(&list);
+            const Outcome out = EvalEntry(parser, list, 1, 0.0);
+            EXPECT_FALSE(out.returned);
+            EXPECT_EQ(out.error.m_code, c.code);
+            EXPECT_EQ(out.error.m_position, c.position);
+            EXPECT_EQ(out.error.m_function, c.function);
+            EXPECT_EQ(list.Index(), c.cursor);
+        }
+    }
+}
