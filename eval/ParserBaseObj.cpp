@@ -316,15 +316,15 @@ template <typename T>
 bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                                 std::vector<bool>* used)
 {
-    // The quick way inside a caller's HeldFpuGuard, where the checks of the
-    // point before stand and no used entries are asked: its tests here
-    // (loads and compares only), the point in RunPointAgain. Both ways out
-    // are jumps, so that this entry sets up no frame of its own.
+    // The quick way where the checks of the point before stand and no used
+    // entries are asked: its tests here (loads and compares only), the
+    // point in RunPointAgain. Both ways out are jumps, so that this entry
+    // sets up no frame of its own.
     CompiledEntry* again = m_quickForm;
     // y.m_im == 0.0 (either zero) as one test of its bits; else the
     // evaluation in full fails.
     const bool takes = kComplex || (std::bit_cast<uint64_t>(y.m_im) << 1) == 0;
-    if (!again || !error || used || !takes || !QuickChecksStand(keepText) || !FpuGuardHeld()) [[unlikely]]
+    if (!again || !error || used || !takes || !QuickChecksStand(keepText)) [[unlikely]]
         return EvaluateChecking(result, x, y, error, helper, keepText, used);
     if constexpr (kComplex)
         m_y = Value(y.m_re, y.m_im);
@@ -351,7 +351,10 @@ bool ParserBaseObj<T>::RunPointAgain(CompiledEntry& compiled, double x, Cpx* res
             return RetryInFull(result, error, keepText, nullptr); // its calls are found anew
         }
     }
-    if (RunAgainOf<kQuiet>(compiled, x, result)) [[likely]]
+    // Inside a caller's HeldFpuGuard the point needs no guard of its own
+    // (nothing but evaluations changes the register there).
+    const bool ran = FpuGuardHeld() ? RunAgainOf<kQuiet>(compiled, x, result) : RunAgainGuarded(compiled, x, result);
+    if (ran) [[likely]]
         return (m_quickEntry->m_flags & CpxObj::FlagLineChanged) != 0;
     // It would fail, or it did: the evaluation as always shows how, from
     // the inputs the point kept (its program changed none).

@@ -615,7 +615,8 @@ private:
     /// since (only strings elsewhere did).
     bool QuickFormTextsStand() const;
     /// Evaluate where its quick test does not hold: the quick way after the
-    /// checks in full, without a held guard or with used entries asked.
+    /// checks in full or with used entries asked, else the evaluation in
+    /// full.
     [[gnu::noinline]] bool EvaluateChecking(Cpx* result, double x, Cpx y, FehlerRec* error, double helper,
                                             bool keepText, std::vector<bool>* used);
     /// The point of Evaluate's quick way at x with compiled (m_quickForm),
