@@ -11,6 +11,7 @@
 #include "eval/TextScanners.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -251,7 +252,8 @@ CompiledEntry* ParserBaseObj<T>::CheckFormToRunAgain(bool keepText)
 }
 
 template <typename T>
-[[gnu::always_inline]] inline bool ParserBaseObj<T>::RunAgain(CompiledEntry& compiled, double x, Cpx* result)
+template <bool kQuiet>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::RunAgainOf(CompiledEntry& compiled, double x, Cpx* result)
 {
     // What Evaluate does on that way. Nothing of the point shows before its
     // value is known to be a number: where it is not, or the run fails, the
@@ -262,7 +264,6 @@ template <typename T>
     // no text (no Label, Val or Integrate op): they open no level, build
     // no form (so the form is not counted as running) and read no
     // position, and each op that may fail sets the position it fails at.
-    CompiledEntry* quiet = compiled.m_quiet.get();
     m_x = x;
     ++m_epoch;
     compiled.m_checkedEpoch = m_epoch;
@@ -278,7 +279,8 @@ template <typename T>
     ClearMathError();
     Value v;
     try {
-        if (quiet) {
+        if constexpr (kQuiet) {
+            const CompiledEntry* quiet = compiled.m_quiet.get();
             if (quiet->m_quietBranches) {
                 // Its calls note themselves as they are made.
                 m_quietCalled = 0;
@@ -308,8 +310,8 @@ template <typename T>
     CpxObj& evaluated = *m_quickEntry;
     for (CpxObj* entry : m_variableEntries)
         entry->m_flags &= ~CpxObj::FlagValueCurrent;
-    if (const CompiledEntry* ranQuiet = form.m_quiet.get())
-        EndQuietCalls(*ranQuiet);
+    if constexpr (kQuiet)
+        EndQuietCalls(*form.m_quiet);
     m_pos = form.m_endPos; // the bracket count is 0 there, as it was
     evaluated.m_flags |= CpxObj::FlagValueCurrent;
     if (result)
@@ -321,6 +323,55 @@ template <typename T>
 template <typename T>
 bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                                 std::vector<bool>* used)
+{
+    // The quick way where the checks of the point before stand and no used
+    // entries are asked: its tests here (loads and compares only), the
+    // point in RunPointAgain. Both ways out are jumps, so that this entry
+    // sets up no frame of its own.
+    CompiledEntry* again = m_quickForm;
+    // y.m_im == 0.0 (either zero) as one test of its bits; else the
+    // evaluation in full fails.
+    const bool takes = kComplex || (std::bit_cast<uint64_t>(y.m_im) << 1) == 0;
+    if (!again || !error || used || !takes || !QuickChecksStand(keepText)) [[unlikely]]
+        return EvaluateChecking(result, x, y, error, helper, keepText, used);
+    if constexpr (kComplex)
+        m_y = Value(y.m_re, y.m_im);
+    else
+        m_y = y.m_re;
+    m_helper = helper;
+    // As the point leaves the record; where the point is made in full
+    // instead, that evaluation sets the whole record or this.
+    if (!keepText)
+        error->m_position = 0;
+    if (again->m_quiet)
+        return RunPointAgain<true>(*again, x, result, error, keepText);
+    return RunPointAgain<false>(*again, x, result, error, keepText);
+}
+
+template <typename T>
+template <bool kQuiet>
+bool ParserBaseObj<T>::RunPointAgain(CompiledEntry& compiled, double x, Cpx* result, FehlerRec* error, bool keepText)
+{
+    m_steps = 0;
+    if constexpr (kQuiet) {
+        if (!QuietCallsStillHold(*compiled.m_quiet)) [[unlikely]] {
+            m_x = x;
+            return RetryInFull(result, error, keepText, nullptr); // its calls are found anew
+        }
+    }
+    // Inside a caller's HeldFpuGuard the point needs no guard of its own
+    // (nothing but evaluations changes the register there).
+    const bool ran = FpuGuardHeld() ? RunAgainOf<kQuiet>(compiled, x, result) : RunAgainGuarded(compiled, x, result);
+    if (ran) [[likely]]
+        return (m_quickEntry->m_flags & CpxObj::FlagLineChanged) != 0;
+    // It would fail, or it did: the evaluation as always shows how, from
+    // the inputs the point kept (its program changed none).
+    return RetryInFull(result, error, keepText, nullptr);
+}
+
+template <typename T>
+bool ParserBaseObj<T>::EvaluateChecking(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
+                                        std::vector<bool>* used)
 {
     CompiledEntry* again = error ? FormToRunAgain(keepText) : nullptr;
     if (again) [[likely]] {

@@ -599,8 +599,7 @@ private:
     [[gnu::always_inline]] CompiledEntry* FormToRunAgain(bool keepText)
     {
         CompiledEntry* compiled = m_quickForm;
-        if (!compiled || keepText != m_quickKeepText || !m_compile || m_functions->Layout() != m_quickLayout ||
-            m_functions->Index() != m_quickIndex || LastStringVersion() != m_stringVersionSeen) [[unlikely]]
+        if (!compiled || !QuickChecksStand(keepText)) [[unlikely]]
             return CheckFormToRunAgain(keepText);
         m_steps = 0;
         const CompiledEntry* quiet = compiled->m_quiet.get();
@@ -608,12 +607,33 @@ private:
             return nullptr;
         return compiled;
     }
+    /// Whether the checks of m_quickForm (not null) stand for a point in
+    /// keep-text mode keepText: the cursor, the list's layout and the mode
+    /// as they were, and no string changed since. (Turning the compiled
+    /// forms off drops m_quickForm.)
+    [[gnu::always_inline]] bool QuickChecksStand(bool keepText) const
+    {
+        return keepText == m_quickKeepText && m_functions->Layout() == m_quickLayout &&
+            m_functions->Index() == m_quickIndex && LastStringVersion() == m_stringVersionSeen;
+    }
     /// FormToRunAgain with every check made, noted in m_quickForm where
     /// they hold.
     CompiledEntry* CheckFormToRunAgain(bool keepText);
     /// Whether no text that the checks of m_quickForm looked at changed
     /// since (only strings elsewhere did).
     bool QuickFormTextsStand() const;
+    /// Evaluate where its quick test does not hold: the quick way after the
+    /// checks in full or with used entries asked, else the evaluation in
+    /// full.
+    [[gnu::noinline]] bool EvaluateChecking(Cpx* result, double x, Cpx y, FehlerRec* error, double helper,
+                                            bool keepText, std::vector<bool>* used);
+    /// The point of Evaluate's quick way at x with compiled (m_quickForm),
+    /// y, the helper value and the record's position set: its quiet calls
+    /// looked at, RunAgain, or where that does not serve the point in full.
+    /// kQuiet: compiled has a quiet program.
+    template <bool kQuiet>
+    [[gnu::noinline]] bool RunPointAgain(CompiledEntry& compiled, double x, Cpx* result, FehlerRec* error,
+                                         bool keepText);
     /// Evaluate, but for the quick way (road 1): the checks, the forms and
     /// the reading. Out of line, so that the quick way needs few registers.
     [[gnu::noinline]] bool EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
@@ -628,7 +648,13 @@ private:
     /// (when not null) and the entry as Evaluate leaves it; false, with
     /// nothing of the point shown, where it fails or its value is no
     /// number. Inline: it is most of the quick way.
-    [[gnu::always_inline]] inline bool RunAgain(CompiledEntry& compiled, double x, Cpx* result);
+    [[gnu::always_inline]] bool RunAgain(CompiledEntry& compiled, double x, Cpx* result)
+    {
+        return compiled.m_quiet ? RunAgainOf<true>(compiled, x, result) : RunAgainOf<false>(compiled, x, result);
+    }
+    /// RunAgain of a form with a quiet program (kQuiet) or without one.
+    template <bool kQuiet>
+    [[gnu::always_inline]] inline bool RunAgainOf(CompiledEntry& compiled, double x, Cpx* result);
     /// RunAgain inside a guard of its own. Out of line, so that the way
     /// inside a caller's guard keeps its registers.
     [[gnu::noinline]] bool RunAgainGuarded(CompiledEntry& compiled, double x, Cpx* result);

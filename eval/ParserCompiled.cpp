@@ -32,7 +32,12 @@
 //    more on its own, so that the entries stand as it leaves them. A point
 //    of Evaluate inside a HeldFpuGuard of its caller (a loop over the
 //    points of one line) opens no guard of its own, so it never looks at
-//    the control register; without one it opens an FpuGuard.
+//    the control register; without one it opens an FpuGuard. Evaluate
+//    itself only tests, with loads and compares, that the quick checks of
+//    the point before stand (m_quickForm, QuickChecksStand) and that no
+//    used entries are asked, and jumps to RunPointAgain (one for forms
+//    with a quiet program, one for those without); everything else goes
+//    through EvaluateChecking.
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by

@@ -185,7 +185,11 @@ public:
     /// first use, rebuilt whenever the text changed) instead of reading
     /// their texts. Both give the same values, codes, positions, flags and
     /// texts.
-    void SetCompiled(bool on) { m_compile = on; }
+    void SetCompiled(bool on)
+    {
+        m_compile = on;
+        m_quickForm = nullptr; // the quick way looks only at what moves between points
+    }
     bool IsCompiled() const { return m_compile; }
     /// Whether the last compiled form built for entry index (in that
     /// keep-text mode) serves, i.e. its text did not need reading.

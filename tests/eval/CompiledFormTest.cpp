@@ -749,6 +749,9 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         },
         [](FunctionArrObj&, ParserObj&, double& helper, Cpx&) { helper = 2.5; },
         [](FunctionArrObj&, ParserObj&, double&, Cpx& y) { y = Cpx(1.0, 1.0); },
+        // The smallest imaginary part a real y can have, and a negative zero one.
+        [](FunctionArrObj&, ParserObj&, double&, Cpx& y) { y = Cpx(0.25, 5e-324); },
+        [](FunctionArrObj&, ParserObj&, double&, Cpx& y) { y = Cpx(0.25, -0.0); },
         [](FunctionArrObj& list, ParserObj& parser, double&, Cpx&) { parser.SetFunctionList(&list); },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(1);

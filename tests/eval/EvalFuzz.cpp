@@ -13,6 +13,7 @@
 // each, compared as they go (nothing is collected), over few points, and a
 // failure that cannot change from one point to the next ends its entry's
 // row.
+#include "eval/FpuGuard.h"
 #include "eval/FunctionTable.h"
 #include "eval/GrammarSkipper.h"
 #include "eval/ParserBaseObj.h"
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -304,7 +306,8 @@ bool ParameterNamesALabel(const std::u16string& text)
 // only a faster way of evaluating its points one by one. In the other mode
 // it goes point by point, the cursor set and a fresh record each time, as
 // a value table's loop does: a point whose checks held at the point before
-// is only a faster way of reading it.
+// is only a faster way of reading it. Every other entry's row runs inside
+// one HeldFpuGuard, as the program's point loops hold one.
 template <typename P>
 void Compare(const std::u16string& text, const std::vector<Line>& lines, bool german, unsigned edit, bool runMode,
              bool perPoint)
@@ -346,6 +349,9 @@ void Compare(const std::u16string& text, const std::vector<Line>& lines, bool ge
     Way<P>& pointReading = runMode ? rewritten : kept;
     Way<P>& point = runMode ? rewrittenCompiled : keptCompiled;
     for (int i = 1; i < kept.list.Count(); ++i) {
+        std::optional<HeldFpuGuard> held;
+        if (i % 2 == 0)
+            held.emplace();
         int at = 0;
         Outcome before[2];
         while (at < kPoints) {
