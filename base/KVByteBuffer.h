@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 /// KVByteBuffer: bytes gathered for a file. Unlike a string it never fills
 /// room it is about to overwrite: a writer asks for room (Room), writes
@@ -53,6 +54,13 @@ public:
     {
         if (n > m_capacity)
             Reallocate(n);
+    }
+    /// Exchanges bytes and room with other.
+    void Swap(KVByteBuffer& other) noexcept
+    {
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+        std::swap(m_capacity, other.m_capacity);
     }
 
 private:

@@ -85,8 +85,8 @@ public:
 private:
     static void AssignUnits(RVPStr& target, const char16_t* units, uint32_t length)
     {
-        target.Clear();
-        target.AppendUnits(units, length);
+        // A node of the reader's pool keeps its room for the next element.
+        target.AssignInRoom(units, length);
     }
     /// Unlinks every node below this one and hands each to take, without
     /// recursion (a deeply nested tree read from a hostile file must not

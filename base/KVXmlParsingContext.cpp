@@ -65,6 +65,31 @@ RVPStr FromUtf8(const XML_Char* text)
     return XmlUtf8ToRVPStr(text, std::char_traits<char>::length(text));
 }
 
+// The pooled nodes of this thread's finished parses, made like new, for its
+// next parse: every parse would otherwise make its nodes, and their names'
+// and texts' buffers, anew (an open reads a document, a check of it reads
+// it again). Kept are at most kSpareNodes nodes whose texts' room is small.
+constexpr size_t kSpareNodes = 512;
+constexpr uint32_t kSpareTextRoom = 256;
+
+struct SpareNodes {
+    std::vector<KVXmlNode*> nodes;
+    SpareNodes() = default;
+    SpareNodes(const SpareNodes&) = delete;
+    SpareNodes& operator=(const SpareNodes&) = delete;
+    ~SpareNodes()
+    {
+        for (KVXmlNode* node : nodes)
+            delete node;
+    }
+};
+
+std::vector<KVXmlNode*>& Spares()
+{
+    thread_local SpareNodes spares;
+    return spares.nodes;
+}
+
 } // namespace
 
 KVXmlParsingContext::KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget)
@@ -72,12 +97,30 @@ KVXmlParsingContext::KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget)
     , m_streamingTarget(streamingTarget)
     , m_takesElements(streamingTarget && streamingTarget->TakesElements())
 {
+    m_pool.swap(Spares());
 }
 
 KVXmlParsingContext::~KVXmlParsingContext()
 {
-    for (KVXmlNode* node : m_pool)
+    // The small nodes stay for the next parse of this thread, in the pool's
+    // own vector (nothing is allocated here).
+    size_t kept = 0;
+    for (KVXmlNode* node : m_pool) {
+        if (kept < kSpareNodes && node->GetName().Capacity() <= kSpareTextRoom &&
+            node->GetContent().Capacity() <= kSpareTextRoom) {
+            node->Reuse(KVXML_ELEMENT_NODE); // a section it may still hold goes now
+            m_pool[kept++] = node;
+        } else {
+            delete node;
+        }
+    }
+    m_pool.resize(kept);
+    // Those of a parse that ran inside this one go.
+    std::vector<KVXmlNode*>& spares = Spares();
+    for (KVXmlNode* node : spares)
         delete node;
+    spares.clear();
+    spares.swap(m_pool);
     if (m_parser)
         XML_ParserFree(m_parser);
 }

@@ -122,7 +122,9 @@ private:
     KVXmlParserArena m_arena;
     XML_Parser m_parser = nullptr;
     std::unique_ptr<KVXmlNode> m_root;
-    std::vector<KVXmlNode*> m_pool; // nodes that were read and can be used again
+    /// Nodes that were read and can be used again; the small ones are kept
+    /// for the next parse of the thread (see the destructor).
+    std::vector<KVXmlNode*> m_pool;
     // The document that lends the tree read so far to the receiver, made
     // once: a hand-over per element must not build one each time.
     std::unique_ptr<KVXmlDocument> m_handed;

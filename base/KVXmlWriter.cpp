@@ -190,12 +190,30 @@ KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
     // The buffer starts small (most documents are) and takes the room of a
     // large write in one step once it holds more (see FlushIfFull): growing
     // it step by step would cost an allocation of a new size at each step.
+    // The room the last write of this thread left is taken first.
+    m_buffer.Swap(KeptRoom());
     m_buffer.Reserve(kSmallRoom);
     m_open.reserve(32);
     m_openNames.reserve(512);
 }
 
-KVXmlWriter::~KVXmlWriter() = default;
+KVXmlWriter::~KVXmlWriter()
+{
+    // The room stays for the next write of this thread (a save would take
+    // and give back up to 86 KB each time), unless a value of its own made
+    // it larger.
+    KVByteBuffer& kept = KeptRoom();
+    if (m_buffer.Capacity() <= kLargeRoom && m_buffer.Capacity() > kept.Capacity()) {
+        m_buffer.Clear();
+        m_buffer.Swap(kept);
+    }
+}
+
+KVByteBuffer& KVXmlWriter::KeptRoom()
+{
+    thread_local KVByteBuffer room;
+    return room;
+}
 
 bool KVXmlWriter::WriteDocument(const RVPStr& version, KVXmlNode& root)
 {

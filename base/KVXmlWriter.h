@@ -104,6 +104,9 @@ private:
             FlushOrGrow();
     }
     void FlushOrGrow();
+    /// The buffer's room between two writes of a thread (empty before the
+    /// first): a write starts with it and leaves its own there.
+    static KVByteBuffer& KeptRoom();
 
     static constexpr size_t kSmallRoom = 4096; // the buffer's room at first
     /// The innermost open element gets a child: its start tag is closed.

@@ -70,6 +70,14 @@ public:
     /// empty) and when no buffer can be had (the string is unchanged).
     bool AssignExact(const char16_t* text, uint32_t count);
     bool AssignExact(const RVPStr& text) { return AssignExact(text.Buffer(), text.Length()); }
+    /// Replaces the text by count units of text (zero units included) in
+    /// the room the string has when they fit, however much room is left
+    /// over; only units beyond it take a larger buffer, by the usual rule.
+    /// For texts that serve one read after the other (a reader's line, a
+    /// tree node used again): a short text after a long one takes no new
+    /// buffer. False for a null text and when no buffer can be had (the
+    /// string is then empty).
+    bool AssignInRoom(const char16_t* text, uint32_t count);
 
     /// The text as a view of its length (zero units included).
     std::u16string_view View() const { return std::u16string_view(Buffer() ? Buffer() : u"", Length()); }

@@ -69,8 +69,20 @@ void MultiByteToRVPStr(const char* text, RVPStr& into)
     bool microSeen = false;
     // Converted in blocks on the stack and appended a block at a time:
     // appending unit by unit would grow the buffer again every 100 units.
+    // No unit is zero (the code page gives none for a byte but 0), so the
+    // units go in as they are; the first block takes the room the string
+    // has (a reader converts line after line into one string).
     char16_t block[256];
     uint32_t used = 0;
+    bool first = true;
+    const auto put = [&] {
+        if (first)
+            into.AssignInRoom(block, used);
+        else
+            into.AppendUnits(block, used);
+        first = false;
+        used = 0;
+    };
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         unsigned char b = *p;
         if (b == kMicroByte && !microSeen) {
@@ -78,12 +90,10 @@ void MultiByteToRVPStr(const char* text, RVPStr& into)
             microSeen = true;
         }
         block[used++] = t.toWide[b];
-        if (used == std::size(block)) {
-            into.Append(block, used);
-            used = 0;
-        }
+        if (used == std::size(block))
+            put();
     }
-    into.Append(block, used);
+    put();
 }
 
 std::string WideToMultiByte(const char16_t* text)

@@ -52,12 +52,26 @@ RVPStr ReadCountedText(std::istream& in)
     return MultiByteToRVPStr(reinterpret_cast<const char*>(field));
 }
 
+// Whether the stream holds fewer than n bytes from where it stands; false
+// when it cannot tell (it cannot seek). The stream's state and position stay.
+bool HoldsFewerThan(std::istream& in, std::streamoff n)
+{
+    std::streambuf& buffer = *in.rdbuf();
+    const std::streampos here = buffer.pubseekoff(0, std::ios::cur, std::ios::in);
+    if (here == std::streampos(-1))
+        return false;
+    const std::streampos end = buffer.pubseekoff(0, std::ios::end, std::ios::in);
+    buffer.pubseekpos(here, std::ios::in);
+    return end != std::streampos(-1) && end - here < n;
+}
+
 // The n X values, then the n Y values (real part, imaginary part), into
 // g's arrays of n points; a short read leaves the rest zero. Where the
 // machine keeps doubles as the block does, the bytes go straight into the
 // arrays, and the zeros of a block cut short (it may name 65,535 points and
-// hold a few) are left to the graph, which need not write them.
-void ReadValues(std::istream& in, GraphDataObj& g, size_t n)
+// hold a few) are left to the graph, which need not write them. zeroed:
+// the arrays hold zeros already.
+void ReadValues(std::istream& in, GraphDataObj& g, size_t n, bool zeroed)
 {
     static_assert(sizeof(Cpx) == 2 * sizeof(double) && std::is_trivially_copyable_v<Cpx>);
     if constexpr (std::endian::native == std::endian::little && std::numeric_limits<double>::is_iec559) {
@@ -65,7 +79,7 @@ void ReadValues(std::istream& in, GraphDataObj& g, size_t n)
         auto* y = reinterpret_cast<uint8_t*>(g.YData());
         const size_t xGot = ReadUpTo(in, x, 8 * n);
         const size_t yGot = ReadUpTo(in, y, 16 * n);
-        if (xGot == 8 * n && yGot == 16 * n)
+        if (zeroed || (xGot == 8 * n && yGot == 16 * n))
             return;
         // A value read in part keeps its bytes, the rest of it zero.
         const size_t xWhole = (xGot + 7) / 8;
@@ -119,10 +133,16 @@ bool GraphManagerObj::ReadBinaryGraph(std::istream& stream, const LinkedGraphLoa
     const bool version13 = std::strcmp(reinterpret_cast<const char*>(id), "\x06KVV1.3") == 0;
 
     const uint16_t n = Read16(stream);
-    g.SetCount(n, GraphDataObj::kWriteBoth);
+    // A block cut short gets its arrays zeroed as they are made (a large
+    // one from the system's zeroed pages), not made for the values and
+    // made again for the zeros.
+    const bool cutShort = n > 0 && HoldsFewerThan(stream, static_cast<std::streamoff>(24) * n);
+    if (cutShort)
+        g.ClearValues(0); // no earlier value is kept among the zeros
+    g.SetCount(n, cutShort ? GraphDataObj::kWriteNone : GraphDataObj::kWriteBoth);
     if (n > 0) {
         g.SetFileName(u"");
-        ReadValues(stream, g, n);
+        ReadValues(stream, g, n, cutShort);
         g.SetName(ReadCountedText(stream).Buffer());
     } else if (loadLinked) {
         g.SetFileName(ReadCountedText(stream).Buffer());

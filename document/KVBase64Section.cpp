@@ -114,7 +114,14 @@ std::string KVBase64Section::Decode() const
     bytes.resize(m_CleanSize);
     if (DecodeTo(bytes.data(), bytes.size()))
         return bytes;
-    bytes.clear();
+    return DecodeAnyText();
+}
+
+std::string KVBase64Section::DecodeAnyText() const
+{
+    std::string bytes;
+    if (!m_Chunks)
+        return bytes;
     Base64Decoder decoder;
     for (const std::string& chunk : *m_Chunks)
         decoder.Feed(chunk.data(), chunk.size(), bytes);

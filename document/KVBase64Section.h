@@ -29,6 +29,9 @@ public:
     bool DecodeTo(char* out, std::size_t n) const;
     /// All the bytes, plain or not.
     std::string Decode() const;
+    /// All the bytes, read by the decoder that takes any text (it skips
+    /// characters outside the alphabet): Decode after DecodeTo failed.
+    std::string DecodeAnyText() const;
 
 private:
     std::unique_ptr<KVXmlChunkList> m_Chunks;

@@ -211,7 +211,7 @@ bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataO
         void* values = place(section.CleanSize());
         if (section.DecodeTo(static_cast<char*>(values), static_cast<size_t>(points) * pointSize))
             return true;
-        bytes = section.Decode();
+        bytes = section.DecodeAnyText();
     } else if (!TakeHexValue(element, bytes)) {
         return false;
     }

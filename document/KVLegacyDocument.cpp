@@ -525,10 +525,12 @@ void ReadFunctionBlock(FunctionArrObj& list, long count, LegacyBlockMode mode, s
     list.Clear();
     list.Add();
     std::string bytes;
+    RVPStr line; // converted line after line in one buffer
     for (long i = 0; i < count && ReadLegacyLine(in, bytes); ++i) {
         list.Add();
         CpxObj& entry = list.Current();
-        SplitEntryLine(entry, MultiByteToRVPStr(bytes.c_str()), mode == LegacyBlockMode::Functions);
+        MultiByteToRVPStr(bytes.c_str(), line);
+        SplitEntryLine(entry, line, mode == LegacyBlockMode::Functions);
         if (postProcTerm && (entry.Label() == u"[PostProc]" || entry.Label() == u"PostProc"))
             *postProcTerm = entry.m_expression;
     }

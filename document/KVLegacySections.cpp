@@ -18,7 +18,7 @@ void LegacyKeyLine::Split(const RVPStr& line)
     size_t keyEnd = 0;
     while (keyEnd < text.size() && text[keyEnd] != u' ' && text[keyEnd] != u':' && !isDigit(text[keyEnd]))
         ++keyEnd;
-    m_Key.Assign(line.Buffer(), static_cast<uint32_t>(keyEnd));
+    m_Key.AssignInRoom(line.Buffer(), static_cast<uint32_t>(keyEnd));
     size_t numberAt = keyEnd;
     while (numberAt < text.size() && text[numberAt] != u':' && !isDigit(text[numberAt]))
         ++numberAt;
@@ -32,9 +32,9 @@ void LegacyKeyLine::Split(const RVPStr& line)
         m_Number = 255;
     }
     if (colon >= text.size())
-        m_Value.Assign(line.Buffer(), static_cast<uint32_t>(text.size()));
+        m_Value.AssignInRoom(line.Buffer(), static_cast<uint32_t>(text.size()));
     else
-        m_Value.Assign(line.Buffer() + colon + 1, static_cast<uint32_t>(text.size() - colon - 1));
+        m_Value.AssignInRoom(line.Buffer() + colon + 1, static_cast<uint32_t>(text.size() - colon - 1));
 }
 
 int LegacyKeyLine::IntValue() const

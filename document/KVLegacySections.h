@@ -17,8 +17,9 @@ struct EquationsObj;
 /// 0 when there is neither) and the value (after the first ":", else the
 /// whole line).
 struct LegacyKeyLine {
-    /// Splits line into this object; its texts keep their room from one
-    /// line to the next.
+    /// Splits line (which holds no zero unit: a line converted from the
+    /// file never does) into this object; its texts keep their room from
+    /// one line to the next.
     void Split(const RVPStr& line);
 
     /// The value as a decimal, clamped to 32 bits.

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // few thousand units the checks below (quadratic in the line count) would
     // only measure the harness, not the string.
     while (in.pos < in.size && model.size() <= 4096) {
-        const uint8_t op = in.Byte() % 8;
+        const uint8_t op = in.Byte() % 9;
         const uint32_t index = in.Byte() % 24;
         switch (op) {
         case 0: {
@@ -130,6 +130,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             s.Append(s.Buffer() + (index < s.Length() ? index : s.Length()));
             model += model.substr(index < model.size() ? index : model.size());
             break;
+        case 8: {
+            // A part of its own text, or a new one, in the room it has.
+            const uint32_t count = in.Byte() % 10;
+            if (index & 1) {
+                const uint32_t from = index / 2 < s.Length() ? index / 2 : s.Length();
+                const uint32_t n = count < s.Length() - from ? count : s.Length() - from;
+                Check(s.AssignInRoom(s.Buffer() + from, n));
+                model = model.substr(from, n);
+            } else {
+                const std::u16string t = in.Text();
+                Check(s.AssignInRoom(t.data(), static_cast<uint32_t>(t.size())));
+                model = t;
+            }
+            break;
+        }
         }
         CheckSame(s, model);
     }

@@ -218,6 +218,32 @@ TEST(KVXmlReaderTest, AReceiverCanTakeEachElementAsItEnds)
     EXPECT_EQ(DescribeTree(doc.GetRoot()), "1 R v=1\n");
 }
 
+// The nodes a parse leaves serve the next one on the thread: nothing of the
+// first document (properties, texts, sections, a long text) shows in the
+// second.
+TEST(KVXmlReaderTest, AParseAfterAnotherHoldsOnlyItsOwnDocument)
+{
+    {
+        TakingReceiver receiver;
+        KVXmlDocument doc(&receiver);
+        ASSERT_TRUE(LoadFromString(doc,
+                                   "<R v=\"1\"><A a=\"x\" b=\"y\">one<!--c--></A><List><I1 n=\"2\">" +
+                                       std::string(600, 'z') + "</I1><I2><K><![CDATA[AAAA]]></K></I2></List></R>"));
+        ASSERT_EQ(receiver.elements.size(), 3u);
+    }
+    TakingReceiver receiver;
+    KVXmlDocument doc(&receiver);
+    ASSERT_TRUE(LoadFromString(doc, "<R><A/><List><I1/><I2>2</I2></List><B>3</B></R>"));
+    const std::vector<std::string> expected = {
+        "1 R\n  1 A\n",
+        "1 R\n  1 List\n    1 I1\n",
+        "+1 R\n  1 List\n    1 I2\n      3 text [2]\n",
+        "1 R\n  1 B\n    3 text [3]\n",
+    };
+    EXPECT_EQ(receiver.elements, expected);
+    EXPECT_TRUE(receiver.trees.empty());
+}
+
 TEST(KVXmlReaderTest, AReceiverThatThrowsFailsTheLoad)
 {
     RecordingReceiver receiver;

@@ -117,6 +117,38 @@ TEST(RVPStrGrowth, ExactAssignHoldsNoSlackUntilTheNextAppend)
     EXPECT_EQ(Str(s), u"");
 }
 
+TEST(RVPStrGrowth, AssignInRoomKeepsTheRoomAndGrowsOnlyForMore)
+{
+    RVPStr s;
+    const char16_t units[] = {u'a', 0, u'b'};
+    ASSERT_TRUE(s.AssignInRoom(units, 3));
+    EXPECT_EQ(s.View(), std::u16string_view(units, 3)); // a zero unit inside is kept
+    EXPECT_EQ(s.Capacity(), 103u); // a first buffer by the usual rule
+    const std::u16string longText = Repeat(u'x', 400);
+    ASSERT_TRUE(s.AssignInRoom(longText.data(), 400));
+    EXPECT_EQ(Str(s), longText);
+    EXPECT_EQ(s.Capacity(), 500u);
+    // Shorter texts stay in that room, also far below it, and also one of
+    // its own units.
+    const char16_t* const room = s.Buffer();
+    ASSERT_TRUE(s.AssignInRoom(u"short", 5));
+    EXPECT_EQ(Str(s), u"short");
+    EXPECT_EQ(s.Buffer()[5], 0);
+    ASSERT_TRUE(s.AssignInRoom(s.Buffer() + 1, 3));
+    EXPECT_EQ(Str(s), u"hor");
+    ASSERT_TRUE(s.AssignInRoom(u"", 0));
+    EXPECT_EQ(Str(s), u"");
+    EXPECT_EQ(s.Buffer(), room);
+    EXPECT_EQ(s.Capacity(), 500u);
+    // More than the room: a larger buffer by the usual rule.
+    const std::u16string twice = longText + longText;
+    ASSERT_TRUE(s.AssignInRoom(twice.data(), 800));
+    EXPECT_EQ(Str(s), twice);
+    EXPECT_EQ(s.Capacity(), 900u);
+    EXPECT_FALSE(s.AssignInRoom(nullptr, 4));
+    EXPECT_EQ(Str(s), u"");
+}
+
 TEST(RVPStrCopy, CopiesAreIndependent)
 {
     RVPStr a(u"one");

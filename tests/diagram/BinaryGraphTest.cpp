@@ -167,24 +167,50 @@ TEST(BinaryGraphs, EmptyMissingAndForeignStreams)
     EXPECT_TRUE(std::u16string(kept.Name()).empty());
 }
 
+// Bytes from a string through a stream that cannot seek (a pipe, say).
+class UnseekableBuffer : public std::stringbuf {
+public:
+    explicit UnseekableBuffer(const std::string& bytes)
+        : std::stringbuf(bytes, std::ios::in)
+    {
+    }
+
+protected:
+    pos_type seekoff(off_type, std::ios::seekdir, std::ios::openmode) override { return pos_type(off_type(-1)); }
+    pos_type seekpos(pos_type, std::ios::openmode) override { return pos_type(off_type(-1)); }
+};
+
 // A block that names more points than the stream holds keeps the bytes
 // there are, a value cut inside keeping its leading bytes, and every other
-// value is zero: in a small block and in one of 65,535 points.
+// value is zero: in a small block and in one of 65,535 points, from a
+// stream that tells how much it holds and from one that cannot.
 TEST(BinaryGraphs, ABlockCutShortKeepsItsBytesAndZerosTheRest)
 {
     const uint8_t pattern[8] = {0xEF, 0xCD, 0xAB, 0x89, 0x67, 0x45, 0x23, 0x01};
     struct Case {
         uint16_t points;
         size_t valueBytes; // held of the X values, then the Y values
+        bool seekable;
     };
-    const Case cases[] = {{3, 12}, {3, 24 + 20}, {3, 24 + 40}, {65535, 12}, {65535, 8 * 65535 + 20}};
+    const Case cases[] = {{3, 12, true},
+                          {3, 24 + 20, true},
+                          {3, 24 + 40, true},
+                          {65535, 12, true},
+                          {65535, 8 * 65535 + 20, true},
+                          {3, 24 + 20, false},
+                          {65535, 12, false},
+                          {65535, 8 * 65535 + 20, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.points << " points, " << c.valueBytes << " bytes");
+        SCOPED_TRACE(testing::Message() << c.points << " points, " << c.valueBytes << " bytes"
+                                        << (c.seekable ? "" : ", unseekable"));
         std::string block("\x06KVV1.3\0xxx", 11);
         Put16(block, c.points);
         for (size_t k = 0; k < c.valueBytes; ++k)
             block.push_back(static_cast<char>(pattern[k % 8]));
-        std::istringstream in(block);
+        std::istringstream seekable(block);
+        UnseekableBuffer unseekableBuffer(block);
+        std::istream unseekable(&unseekableBuffer);
+        std::istream& in = c.seekable ? static_cast<std::istream&>(seekable) : unseekable;
         GraphManagerObj list;
         ASSERT_TRUE(list.ReadBinaryGraphs(&in));
         ASSERT_EQ(list.GraphCount(), 1);

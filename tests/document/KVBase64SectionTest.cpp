@@ -107,6 +107,7 @@ TEST(KVBase64SectionTest, LongSectionsDecodeInPlaceAsTheDecoderDoes)
         const auto element = Element(pieces);
         KVBase64Section section(*element);
         EXPECT_EQ(section.Decode(), expected) << text;
+        EXPECT_EQ(section.DecodeAnyText(), expected) << text; // the decoder itself, flawed or not
         if (!plain)
             continue;
         EXPECT_EQ(expected, bytes);
