@@ -172,7 +172,8 @@ void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const Za
         const uint32_t number = format.SmallWholeUnits(value, kNumThree, 0, units + head.Length());
         if (number != 0) {
             std::copy_n(head.Buffer(), head.Length(), units);
-            std::copy_n(hi.m_Unit.Text(), unit, units + head.Length() + number);
+            if (unit != 0)
+                std::copy_n(hi.m_Unit.Text(), unit, units + head.Length() + number);
             text.Clear();
             text.AppendUnits(units, head.Length() + number + unit);
             return;
