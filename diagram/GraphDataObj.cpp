@@ -134,12 +134,6 @@ GraphValues& GraphDataObj::Own()
     return m_Values;
 }
 
-void GraphDataObj::SetCount(uint32_t n, unsigned written)
-{
-    m_Values.Resize(std::max<size_t>(n, 2), !(written & kWriteX), !(written & kWriteY));
-    m_Points = n;
-}
-
 void GraphDataObj::Compact()
 {
     m_Values.Compact();

@@ -142,7 +142,7 @@ GraphValues::Block* GraphValues::ZeroedCopy(size_t length, size_t x, size_t y, s
     return block;
 }
 
-void GraphValues::Resize(size_t length, bool fillX, bool fillY)
+void GraphValues::ResizeBlock(size_t length, bool fillX, bool fillY)
 {
     const size_t old = m_Block->length;
     if (IsShared() || length > m_Block->room) {

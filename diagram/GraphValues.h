@@ -45,7 +45,18 @@ public:
     /// grown point by point is copied a few times only. New points of
     /// zeros that are nearly all of a large new block are not written: the
     /// block comes zeroed from the system.
-    void Resize(size_t length, bool fillX, bool fillY);
+    void Resize(size_t length, bool fillX, bool fillY)
+    {
+        // Mostly (a value table's every pass) the block is the graph's own
+        // and holds the room, with no new point to fill: only the length
+        // changes.
+        Block& block = *m_Block;
+        if (length <= block.room && (length <= block.length || (!fillX && !fillY)) && !IsShared()) {
+            block.length = length;
+            return;
+        }
+        ResizeBlock(length, fillX, fillY);
+    }
     /// Only after MakeOwn or Resize: the X values from index x on and the Y
     /// values from index y on become zero (up to the length). When those
     /// zeros are nearly all of a large block, the values kept go into a block
@@ -73,6 +84,8 @@ private:
     static double* XOf(Block* block) { return reinterpret_cast<double*>(block + 1); }
     static Cpx* YOf(Block* block) { return reinterpret_cast<Cpx*>(XOf(block) + ((block->room + 1) & ~size_t(1))); }
     static Block* SharedZeroPoints();
+    /// Resize where the block changes or new points are filled.
+    void ResizeBlock(size_t length, bool fillX, bool fillY);
     /// A fresh block of room points, length as given, no value written
     /// (zeroed: every value zero); null without memory.
     static Block* TryAllocate(size_t room, size_t length, bool zeroed) noexcept;
