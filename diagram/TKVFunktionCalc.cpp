@@ -168,6 +168,7 @@ bool TKVFunktionCalc::StepOn()
 {
     if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
         m_PointIndex = 0;
+        m_Tenth = 0;
         m_AheadEnd = 0;
         m_Evaluator.ResetHistory();
         m_PreRunDone = false;
@@ -227,6 +228,7 @@ void TKVFunktionCalc::PreRun()
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;
+    m_Tenth = 0;
     m_AheadEnd = 0;
     m_CoefficientIndex = 0;
     m_Y = Cpx();
@@ -353,11 +355,14 @@ bool TKVFunktionCalc::CalcRun()
         }
     } else {
         // Apart from the members, which the stores might otherwise alias.
+        // The indices (at most the most points of a pass) as ints, whose
+        // conversion to double goes by pairs: the same values as unsigned.
+        static_assert(EinstData::kMaxPoints <= INT32_MAX);
         const double min = m_Range.m_Min;
         const double width = m_StepWidth;
-        const uint32_t first = m_PointIndex;
+        const int first = static_cast<int>(m_PointIndex);
         for (int k = 0; k < count; ++k)
-            xs[k] = min + (first + static_cast<uint32_t>(k)) * width;
+            xs[k] = min + static_cast<double>(first + k) * width;
     }
     int done;
     if (source) {
