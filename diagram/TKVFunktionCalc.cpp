@@ -217,10 +217,17 @@ void TKVFunktionCalc::PreRun()
     m_InPreRun = true;
     if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
         // Two plain points of the range, as the two steps below make them
-        // here: a step of the pre-run is its point, and a failing point
+        // here (CalcPoint of a point of the range with a single helper
+        // value): a step of the pre-run is its point, and a failing point
         // leaves the next step nothing to do.
-        if (CalcPoint())
-            CalcPoint();
+        for (int point = 0; point < 2; ++point) {
+            m_X = RangeX(m_PointIndex, m_X);
+            Evaluate(m_Result, m_X);
+            m_Request.m_UsedEntries = nullptr;
+            if (m_PointIndex >= m_PointCount || HasError())
+                break;
+            StorePoint(m_X);
+        }
     } else {
         Step();
         Step();
