@@ -185,6 +185,24 @@ public:
     /// Appends exactly count units of text, zero units included (text must
     /// hold that many). Same growth rule and failure result as Append.
     bool AppendUnits(const T* text, uint32_t count) { return AppendChecked(text, count, false); }
+    /// Clear and AppendUnits in one (a caption made again and again).
+    bool AssignUnits(const T* text, uint32_t count)
+    {
+        // Outside the buffer, which holds the units without growing or
+        // giving back room: one copy.
+        const std::less_equal<const T*> le;
+        if (text && m_buffer && !HasSharedEmpty() && count <= m_capacity &&
+            static_cast<uint64_t>(count) + kMaxSpare >= m_capacity &&
+            !(le(m_buffer, text) && le(text, m_buffer + m_capacity))) {
+            MarkChanged();
+            std::memcpy(m_buffer, text, static_cast<size_t>(count) * sizeof(T));
+            m_buffer[count] = 0;
+            m_length = count;
+            return true;
+        }
+        Clear();
+        return AppendUnits(text, count);
+    }
 
 protected:
     ~FastString() { Free(); }

@@ -174,8 +174,7 @@ void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const Za
             std::copy_n(head.Buffer(), head.Length(), units);
             if (unit != 0)
                 std::copy_n(hi.m_Unit.Text(), unit, units + head.Length() + number);
-            text.Clear();
-            text.AppendUnits(units, head.Length() + number + unit);
+            text.AssignUnits(units, head.Length() + number + unit);
             return;
         }
     }
