@@ -190,17 +190,11 @@ void GraphValues::Compact()
         Replace(CopyOf(m_Block->length, m_Block->length));
 }
 
-void GraphValues::ClearKeepingRoom(size_t maxRoom)
+void GraphValues::ReplaceByZeroPoints()
 {
     Block* shared = SharedZeroPoints();
     if (m_Block == shared)
         return;
-    if (IsShared() || m_Block->room > maxRoom) {
-        shared->refs.fetch_add(1, std::memory_order_relaxed);
-        Replace(shared);
-        return;
-    }
-    m_Block->length = 2;
-    std::fill_n(XOf(m_Block), 2, 0.0);
-    std::fill_n(YOf(m_Block), 2, Cpx());
+    shared->refs.fetch_add(1, std::memory_order_relaxed);
+    Replace(shared);
 }

@@ -68,7 +68,21 @@ public:
     /// Two zero points. A block of this one's own with room for at most
     /// maxRoom points keeps its room (values written next need no new
     /// block); any other is let go for the shared two zero points.
-    void ClearKeepingRoom(size_t maxRoom);
+    void ClearKeepingRoom(size_t maxRoom)
+    {
+        // Mostly (a value table's kept graphs) the block is the graph's own
+        // and keeps its room. (The shared zero points are always shared.)
+        Block& block = *m_Block;
+        if (block.room <= maxRoom && !IsShared()) {
+            block.length = 2;
+            double* x = XOf(&block);
+            Cpx* y = YOf(&block);
+            x[0] = x[1] = 0.0;
+            y[0] = y[1] = Cpx();
+            return;
+        }
+        ReplaceByZeroPoints();
+    }
     void Swap(GraphValues& other) noexcept { std::swap(m_Block, other.m_Block); }
 
 private:
@@ -84,6 +98,8 @@ private:
     static double* XOf(Block* block) { return reinterpret_cast<double*>(block + 1); }
     static Cpx* YOf(Block* block) { return reinterpret_cast<Cpx*>(XOf(block) + ((block->room + 1) & ~size_t(1))); }
     static Block* SharedZeroPoints();
+    /// ClearKeepingRoom where the block does not stay.
+    void ReplaceByZeroPoints();
     /// Resize where the block changes or new points are filled.
     void ResizeBlock(size_t length, bool fillX, bool fillY);
     /// A fresh block of room points, length as given, no value written
