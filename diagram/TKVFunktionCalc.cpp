@@ -399,7 +399,6 @@ bool TKVFunktionCalc::CalcRun()
         m_X = xs[kept];
         if (source)
             m_Y = ys[kept];
-        m_Result = values[kept];
     }
     return kept > 0;
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class ParserObj;
@@ -130,13 +131,11 @@ private:
     /// Step but for the points made ahead.
     bool StepOn();
     /// The next count points, made into the output graph, become points of
-    /// the pass (the last one's X and value the current ones).
+    /// the pass (the last one's X the current one).
     void KeepRun(uint32_t count)
     {
         m_PointIndex += count;
-        const GraphDataObj& output = m_Output;
-        m_X = output.XData()[m_PointIndex - 1];
-        m_Result = output.YData()[m_PointIndex - 1];
+        m_X = std::as_const(m_Output).XData()[m_PointIndex - 1];
     }
     /// The points of the pass after PointIndex that the output graph holds.
     uint32_t PointsLeft() const { return std::min(m_PointCount, m_Output.Points()) - m_PointIndex; }
@@ -188,7 +187,7 @@ private:
     /// The points from PointIndex up to this one are made already (ahead
     /// of their steps) and stand in the output graph; not part of the pass.
     uint32_t m_AheadEnd = 0;
-    Cpx m_Result;
+    Cpx m_Result; // the value of the point CalcPoint makes, for StorePoint
     Cpx m_Y; // the evaluator's y: the source graph's Y value, else 0
     double m_X = 0.0;
     double m_StepWidth = 0.0; // difference (linear) or ratio (logarithmic)
