@@ -132,11 +132,12 @@ void PutNumber(RVPStr& out, bool append, const char16_t* text, size_t count)
 // or the sign, the digits and, when they are fewer than `digits`, the
 // separator (the point when empty) and zeros up to `digits`, at most six;
 // then the prefix. Into built (kWholeMantissaUnits), their count; 0 for a
-// separator of more than 16 units.
+// separator of more than 16 units. (Inline: a caption's number is mostly
+// these few units.)
 constexpr size_t kWholeMantissaUnits = 1 + 20 + 16 + 6 + 1;
 static_assert(kWholeMantissaUnits <= ZahlFormatObj::kSmallWholeUnits);
-size_t WholeMantissaUnits(char16_t* built, int64_t whole, unsigned digits, char16_t prefix,
-                          std::u16string_view separator)
+[[gnu::always_inline]] inline size_t WholeMantissaUnits(char16_t* built, int64_t whole, unsigned digits,
+                                                        char16_t prefix, std::u16string_view separator)
 {
     constexpr size_t kFixedZeros = 6;
     if (separator.empty())

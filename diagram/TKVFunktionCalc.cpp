@@ -628,7 +628,8 @@ void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 
 GraphDataObj& TKVFunktionCalc::TakePass()
 {
-    Stop();
+    if (m_AheadEnd > m_PointIndex)
+        Stop();
     // A graph far shorter than its room (an aborted or failed pass) gives
     // the room back.
     m_Output.SetCount(m_PointIndex);
