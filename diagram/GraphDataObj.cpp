@@ -128,12 +128,6 @@ void GraphDataObj::MoveAssignExchanging(GraphDataObj& other, size_t maxRoom)
     other.ClearValues(maxRoom);
 }
 
-GraphValues& GraphDataObj::Own()
-{
-    m_Values.MakeOwn();
-    return m_Values;
-}
-
 void GraphDataObj::Compact()
 {
     m_Values.Compact();

@@ -141,7 +141,11 @@ public:
 
 private:
     /// The arrays, made this graph's own first when they are shared.
-    GraphValues& Own();
+    GraphValues& Own()
+    {
+        m_Values.MakeOwn();
+        return m_Values;
+    }
     void CopyFixedPartTo(GraphDataObj& dest) const;
     void CopySettingsTo(GraphDataObj& dest) const;
 

@@ -111,10 +111,9 @@ void GraphValues::Replace(Block* block) noexcept
     m_Block = block;
 }
 
-void GraphValues::MakeOwn()
+void GraphValues::CopyShared()
 {
-    if (IsShared())
-        Replace(CopyOf(m_Block->length, m_Block->length));
+    Replace(CopyOf(m_Block->length, m_Block->length));
 }
 
 namespace {

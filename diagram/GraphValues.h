@@ -36,8 +36,13 @@ public:
     Cpx* OwnYData() { return YOf(m_Block); }
 
     bool IsShared() const { return m_Block->refs.load(std::memory_order_acquire) > 1; }
-    /// A block of this graph's own with the same values.
-    void MakeOwn();
+    /// A block of this graph's own with the same values. (Inline: every
+    /// write through a graph's arrays asks for it.)
+    void MakeOwn()
+    {
+        if (IsShared())
+            CopyShared();
+    }
     /// Makes the arrays this graph's own, length points long, keeping the
     /// leading values: new points are zero, except in an array whose fill
     /// is false (the caller writes them next; they hold no defined value
@@ -98,6 +103,8 @@ private:
     static double* XOf(Block* block) { return reinterpret_cast<double*>(block + 1); }
     static Cpx* YOf(Block* block) { return reinterpret_cast<Cpx*>(XOf(block) + ((block->room + 1) & ~size_t(1))); }
     static Block* SharedZeroPoints();
+    /// MakeOwn of a shared block.
+    void CopyShared();
     /// ClearKeepingRoom where the block does not stay.
     void ReplaceByZeroPoints();
     /// Resize where the block changes or new points are filled.
