@@ -185,6 +185,25 @@ public:
     /// Appends exactly count units of text, zero units included (text must
     /// hold that many). Same growth rule and failure result as Append.
     bool AppendUnits(const T* text, uint32_t count) { return AppendChecked(text, count, false); }
+    /// Clear and AppendUnits in one (a caption made again and again): the
+    /// same text and room (a text of its own stays in the room). With a larger maxSpare the room is kept however
+    /// much of it is left over (a reader's line, a tree node used again).
+    bool AssignUnits(const T* text, uint32_t count, uint64_t maxSpare = kMaxSpare)
+    {
+        const std::less_equal<const T*> le;
+        if (text && m_buffer && !HasSharedEmpty() && count <= m_capacity &&
+            (m_capacity - count <= maxSpare || (le(m_buffer, text) && le(text, m_buffer + m_capacity)))) {
+            // One copy in the room; memmove: the text may be this string's own.
+            MarkChanged();
+            std::memmove(m_buffer, text, static_cast<size_t>(count) * sizeof(T));
+            m_buffer[count] = 0;
+            m_length = count;
+            return true;
+        }
+        // Units beyond the room cannot lie in this string's own buffer.
+        Clear();
+        return AppendUnits(text, count);
+    }
 
 protected:
     ~FastString() { Free(); }

@@ -47,25 +47,6 @@ bool RVPStr::Assign(const char16_t* text, uint32_t count)
     return Append(text, count);
 }
 
-bool RVPStr::AssignInRoom(const char16_t* text, uint32_t count)
-{
-    if (!text) {
-        Clear();
-        return false;
-    }
-    if (m_buffer && !HasSharedEmpty() && count <= m_capacity) {
-        MarkChanged();
-        // memmove: the text may be this string's own.
-        std::memmove(m_buffer, text, count * sizeof(char16_t));
-        m_buffer[count] = 0;
-        m_length = count;
-        return true;
-    }
-    // More than the room: no text inside this string's buffer is that long.
-    Clear();
-    return AppendUnits(text, count);
-}
-
 bool RVPStr::AssignExact(const char16_t* text, uint32_t count)
 {
     if (!text) {

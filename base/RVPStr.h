@@ -77,7 +77,7 @@ public:
     /// tree node used again): a short text after a long one takes no new
     /// buffer. False for a null text and when no buffer can be had (the
     /// string is then empty).
-    bool AssignInRoom(const char16_t* text, uint32_t count);
+    bool AssignInRoom(const char16_t* text, uint32_t count) { return AssignUnits(text, count, UINT32_MAX); }
 
     /// The text as a view of its length (zero units included).
     std::u16string_view View() const { return std::u16string_view(Buffer() ? Buffer() : u"", Length()); }

@@ -131,26 +131,32 @@ void PutNumber(RVPStr& out, bool append, const char16_t* text, size_t count)
 // cut by CutLength under the point "." and with separator for it: a blank
 // or the sign, the digits and, when they are fewer than `digits`, the
 // separator (the point when empty) and zeros up to `digits`, at most six;
-// then the prefix. False, out untouched, where it would not fit.
-bool FormatWholeMantissa(RVPStr& out, bool append, int64_t whole, unsigned digits, char16_t prefix,
-                         std::u16string_view separator)
+// then the prefix. Into built (kWholeMantissaUnits), their count; 0 for a
+// separator of more than 16 units. (Inline: a caption's number is mostly
+// these few units.)
+constexpr size_t kWholeMantissaUnits = 1 + 20 + 16 + 6 + 1;
+static_assert(kWholeMantissaUnits <= ZahlFormatObj::kSmallWholeUnits);
+[[gnu::always_inline]] inline size_t WholeMantissaUnits(char16_t* built, int64_t whole, unsigned digits,
+                                                        char16_t prefix, std::u16string_view separator)
 {
     constexpr size_t kFixedZeros = 6;
     if (separator.empty())
         separator = u".";
-    char chars[24];
-    const std::to_chars_result printed = std::to_chars(chars, chars + sizeof chars, whole);
-    if (printed.ec != std::errc() || separator.size() > 16)
-        return false;
-    char16_t built[sizeof chars + 16 + kFixedZeros + 2];
+    if (separator.size() > 16)
+        return 0;
+    // The digits from the last, then in their order behind the sign.
+    char16_t reversed[20];
+    size_t count = 0;
+    uint64_t magnitude = whole < 0 ? 0 - static_cast<uint64_t>(whole) : static_cast<uint64_t>(whole);
+    do {
+        reversed[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
     size_t n = 0;
-    const char* c = chars;
-    if (*c == '-')
-        ++c;
-    built[n++] = c == chars ? u' ' : u'-';
-    const size_t count = static_cast<size_t>(printed.ptr - c);
-    for (; c != printed.ptr; ++c)
-        built[n++] = static_cast<char16_t>(*c);
+    built[n++] = whole < 0 ? u'-' : u' ';
+    while (count > 0)
+        built[n++] = reversed[--count];
+    count = n - 1;
     if (digits > count) {
         // Unit by unit: a block copy of a bounded size becomes a string
         // instruction, slow to start for the one unit a separator mostly is.
@@ -161,8 +167,7 @@ bool FormatWholeMantissa(RVPStr& out, bool append, int64_t whole, unsigned digit
         n += zeros;
     }
     built[n++] = prefix;
-    PutNumber(out, append, built, n);
-    return true;
+    return n;
 }
 
 // Modes 3 and 4: "%5.5f" trimmed from the end to at most seven digit and
@@ -448,10 +453,40 @@ void ZahlFormatObj::AppendFormattedNumber(RVPStr& out, double value, int mode, u
     WriteNumber(out, true, value, mode, digits);
 }
 
+uint32_t ZahlFormatObj::SmallWholeUnits(double value, int mode, unsigned digits, char16_t* units) const
+{
+    if (mode < kNumSix || mode > kNumDigits || mode == kNumSix)
+        digits = 6;
+    else if (mode == kNumThree)
+        digits = 3;
+    else if (mode != kNumDigits)
+        return 0;
+    // Below 1000 the mantissa is the value itself, with the blank prefix.
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1.0 && magnitude < 1000.0))
+        return 0;
+    const int whole = static_cast<int>(value);
+    if (whole != value)
+        return 0;
+    // A separator with a zero unit cuts the number where it is put into a
+    // string: FormatNumber's way.
+    const std::u16string_view separator = m_Format.m_DecimalSeparator.View();
+    if (InternalDecimalPoint.Length() != 1 || InternalDecimalPoint.Buffer()[0] != u'.' ||
+        separator.find(u'\0') != std::u16string_view::npos)
+        return 0;
+    return static_cast<uint32_t>(WholeMantissaUnits(units, whole, digits, u' ', separator));
+}
+
 void ZahlFormatObj::WriteNumber(RVPStr& out, bool append, double value, int mode, unsigned digits) const
 {
     if (mode < kNumSix || mode > kNumDigits)
         mode = kNumSix;
+    // The most common numbers (helper values, steps, captions) at once.
+    char16_t small[kSmallWholeUnits];
+    if (const uint32_t n = SmallWholeUnits(value, mode, digits, small)) {
+        PutNumber(out, append, small, n);
+        return;
+    }
     if (mode == kNumSix)
         digits = 6;
     else if (mode == kNumThree)
@@ -525,10 +560,15 @@ void ZahlFormatObj::WriteNumber(RVPStr& out, bool append, double value, int mode
                 // put together in place, without a string on the heap.
                 const bool whole = mantissa == std::trunc(mantissa) && std::fabs(mantissa) < 1e9;
                 // A whole mantissa (helper values, axis steps) needs no cut.
-                if (whole && point == u"." &&
-                    FormatWholeMantissa(out, append, static_cast<int64_t>(mantissa), digits, prefix,
-                                        m_Format.m_DecimalSeparator.View()))
-                    return;
+                if (whole && point == u".") {
+                    char16_t built[kWholeMantissaUnits];
+                    const size_t n = WholeMantissaUnits(built, static_cast<int64_t>(mantissa), digits, prefix,
+                                                        m_Format.m_DecimalSeparator.View());
+                    if (n != 0) {
+                        PutNumber(out, append, built, n);
+                        return;
+                    }
+                }
                 char chars[64];
                 std::to_chars_result printed;
                 if (whole) {

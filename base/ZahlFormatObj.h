@@ -62,6 +62,13 @@ public:
     /// Appends to out what FormatNumber would replace it with (a caption's
     /// number written straight behind the caption's head).
     void AppendFormattedNumber(RVPStr& out, double value, int mode, unsigned digits) const;
+    /// The most units SmallWholeUnits writes.
+    static constexpr size_t kSmallWholeUnits = 48;
+    /// What FormatNumber writes for a whole value of magnitude 1 to 999 in
+    /// modes 0, 2 and 7 (helper values, a caption's number), into units,
+    /// and their count; 0, for FormatNumber to find the form, for any other
+    /// value or mode.
+    uint32_t SmallWholeUnits(double value, int mode, unsigned digits, char16_t* units) const;
 
     /// Reads one number (plain or mixed fraction "a b/c") at position and
     /// moves position behind it. On an error the result is 0 except where a

@@ -128,18 +128,6 @@ void GraphDataObj::MoveAssignExchanging(GraphDataObj& other, size_t maxRoom)
     other.ClearValues(maxRoom);
 }
 
-GraphValues& GraphDataObj::Own()
-{
-    m_Values.MakeOwn();
-    return m_Values;
-}
-
-void GraphDataObj::SetCount(uint32_t n, unsigned written)
-{
-    m_Values.Resize(std::max<size_t>(n, 2), !(written & kWriteX), !(written & kWriteY));
-    m_Points = n;
-}
-
 void GraphDataObj::Compact()
 {
     m_Values.Compact();

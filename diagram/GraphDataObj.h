@@ -66,7 +66,11 @@ public:
     /// Resizes both arrays to max(n, 2) points, keeping the leading values and
     /// filling new points with zeros (except in the arrays written names),
     /// and sets the count to n.
-    void SetCount(uint32_t n, unsigned written = kWriteNone);
+    void SetCount(uint32_t n, unsigned written = kWriteNone)
+    {
+        m_Values.Resize(n < 2 ? 2 : n, !(written & kWriteX), !(written & kWriteY));
+        m_Points = n;
+    }
     /// The X values from index x on and the Y values from index y on become
     /// zero, up to the arrays' length: what a reader did not write after
     /// SetCount left it to it. Pages of zeros are not written where a large
@@ -137,7 +141,11 @@ public:
 
 private:
     /// The arrays, made this graph's own first when they are shared.
-    GraphValues& Own();
+    GraphValues& Own()
+    {
+        m_Values.MakeOwn();
+        return m_Values;
+    }
     void CopyFixedPartTo(GraphDataObj& dest) const;
     void CopySettingsTo(GraphDataObj& dest) const;
 

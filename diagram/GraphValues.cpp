@@ -111,10 +111,9 @@ void GraphValues::Replace(Block* block) noexcept
     m_Block = block;
 }
 
-void GraphValues::MakeOwn()
+void GraphValues::CopyShared()
 {
-    if (IsShared())
-        Replace(CopyOf(m_Block->length, m_Block->length));
+    Replace(CopyOf(m_Block->length, m_Block->length));
 }
 
 namespace {
@@ -142,7 +141,7 @@ GraphValues::Block* GraphValues::ZeroedCopy(size_t length, size_t x, size_t y, s
     return block;
 }
 
-void GraphValues::Resize(size_t length, bool fillX, bool fillY)
+void GraphValues::ResizeBlock(size_t length, bool fillX, bool fillY)
 {
     const size_t old = m_Block->length;
     if (IsShared() || length > m_Block->room) {
@@ -190,17 +189,11 @@ void GraphValues::Compact()
         Replace(CopyOf(m_Block->length, m_Block->length));
 }
 
-void GraphValues::ClearKeepingRoom(size_t maxRoom)
+void GraphValues::ReplaceByZeroPoints()
 {
     Block* shared = SharedZeroPoints();
     if (m_Block == shared)
         return;
-    if (IsShared() || m_Block->room > maxRoom) {
-        shared->refs.fetch_add(1, std::memory_order_relaxed);
-        Replace(shared);
-        return;
-    }
-    m_Block->length = 2;
-    std::fill_n(XOf(m_Block), 2, 0.0);
-    std::fill_n(YOf(m_Block), 2, Cpx());
+    shared->refs.fetch_add(1, std::memory_order_relaxed);
+    Replace(shared);
 }

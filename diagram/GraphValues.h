@@ -36,8 +36,13 @@ public:
     Cpx* OwnYData() { return YOf(m_Block); }
 
     bool IsShared() const { return m_Block->refs.load(std::memory_order_acquire) > 1; }
-    /// A block of this graph's own with the same values.
-    void MakeOwn();
+    /// A block of this graph's own with the same values. (Inline: every
+    /// write through a graph's arrays asks for it.)
+    void MakeOwn()
+    {
+        if (IsShared())
+            CopyShared();
+    }
     /// Makes the arrays this graph's own, length points long, keeping the
     /// leading values: new points are zero, except in an array whose fill
     /// is false (the caller writes them next; they hold no defined value
@@ -45,7 +50,18 @@ public:
     /// grown point by point is copied a few times only. New points of
     /// zeros that are nearly all of a large new block are not written: the
     /// block comes zeroed from the system.
-    void Resize(size_t length, bool fillX, bool fillY);
+    void Resize(size_t length, bool fillX, bool fillY)
+    {
+        // Mostly (a value table's every pass) the block is the graph's own
+        // and holds the room, with no new point to fill: only the length
+        // changes.
+        Block& block = *m_Block;
+        if (length <= block.room && (length <= block.length || (!fillX && !fillY)) && !IsShared()) {
+            block.length = length;
+            return;
+        }
+        ResizeBlock(length, fillX, fillY);
+    }
     /// Only after MakeOwn or Resize: the X values from index x on and the Y
     /// values from index y on become zero (up to the length). When those
     /// zeros are nearly all of a large block, the values kept go into a block
@@ -57,7 +73,21 @@ public:
     /// Two zero points. A block of this one's own with room for at most
     /// maxRoom points keeps its room (values written next need no new
     /// block); any other is let go for the shared two zero points.
-    void ClearKeepingRoom(size_t maxRoom);
+    void ClearKeepingRoom(size_t maxRoom)
+    {
+        // Mostly (a value table's kept graphs) the block is the graph's own
+        // and keeps its room. (The shared zero points are always shared.)
+        Block& block = *m_Block;
+        if (block.room <= maxRoom && !IsShared()) {
+            block.length = 2;
+            double* x = XOf(&block);
+            Cpx* y = YOf(&block);
+            x[0] = x[1] = 0.0;
+            y[0] = y[1] = Cpx();
+            return;
+        }
+        ReplaceByZeroPoints();
+    }
     void Swap(GraphValues& other) noexcept { std::swap(m_Block, other.m_Block); }
 
 private:
@@ -73,6 +103,12 @@ private:
     static double* XOf(Block* block) { return reinterpret_cast<double*>(block + 1); }
     static Cpx* YOf(Block* block) { return reinterpret_cast<Cpx*>(XOf(block) + ((block->room + 1) & ~size_t(1))); }
     static Block* SharedZeroPoints();
+    /// MakeOwn of a shared block.
+    void CopyShared();
+    /// ClearKeepingRoom where the block does not stay.
+    void ReplaceByZeroPoints();
+    /// Resize where the block changes or new points are filled.
+    void ResizeBlock(size_t length, bool fillX, bool fillY);
     /// A fresh block of room points, length as given, no value written
     /// (zeroed: every value zero); null without memory.
     static Block* TryAllocate(size_t room, size_t length, bool zeroed) noexcept;

@@ -38,6 +38,9 @@ void AppendNumber(RVPStr& text, double value, const ZahlFormatObj& format)
     format.AppendFormattedNumber(text, value, kNumThree, 0);
 }
 
+// The most units of a caption put together before it goes into its text.
+constexpr uint32_t kShortCaption = 256;
+
 // The units of a field up to its terminator.
 uint32_t FieldLength(const FixedText100& field)
 {
@@ -161,12 +164,25 @@ void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const Za
     }
     // Head, number and unit go in as blocks of their lengths: a value table
     // names every pass so. (The unit has no zero unit.)
+    const uint32_t unit = FieldLength(hi.m_Unit);
+    if (&text != &head && head.Length() <= kShortCaption - ZahlFormatObj::kSmallWholeUnits - unit) {
+        // A whole helper value (the common one) in a short caption: all of it
+        // put together here and into the text at once.
+        char16_t units[kShortCaption];
+        const uint32_t number = format.SmallWholeUnits(value, kNumThree, 0, units + head.Length());
+        if (number != 0) {
+            std::copy_n(head.Buffer(), head.Length(), units);
+            if (unit != 0)
+                std::copy_n(hi.m_Unit.Text(), unit, units + head.Length() + number);
+            text.AssignUnits(units, head.Length() + number + unit);
+            return;
+        }
+    }
     if (&text != &head) {
         text.Clear();
         text.AppendUnits(head.Buffer(), head.Length());
     }
     AppendNumber(text, value, format);
-    const uint32_t unit = FieldLength(hi.m_Unit);
     if (unit != 0)
         text.AppendUnits(hi.m_Unit.Text(), unit);
 }

@@ -168,6 +168,7 @@ bool TKVFunktionCalc::StepOn()
 {
     if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
         m_PointIndex = 0;
+        m_Tenth = 0;
         m_AheadEnd = 0;
         m_Evaluator.ResetHistory();
         m_PreRunDone = false;
@@ -216,10 +217,17 @@ void TKVFunktionCalc::PreRun()
     m_InPreRun = true;
     if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
         // Two plain points of the range, as the two steps below make them
-        // here: a step of the pre-run is its point, and a failing point
+        // here (CalcPoint of a point of the range with a single helper
+        // value): a step of the pre-run is its point, and a failing point
         // leaves the next step nothing to do.
-        if (CalcPoint())
-            CalcPoint();
+        for (int point = 0; point < 2; ++point) {
+            m_X = RangeX(m_PointIndex, m_X);
+            Evaluate(m_Result, m_X);
+            m_Request.m_UsedEntries = nullptr;
+            if (m_PointIndex >= m_PointCount || HasError())
+                break;
+            StorePoint(m_X);
+        }
     } else {
         Step();
         Step();
@@ -227,6 +235,7 @@ void TKVFunktionCalc::PreRun()
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;
+    m_Tenth = 0;
     m_AheadEnd = 0;
     m_CoefficientIndex = 0;
     m_Y = Cpx();
@@ -353,11 +362,14 @@ bool TKVFunktionCalc::CalcRun()
         }
     } else {
         // Apart from the members, which the stores might otherwise alias.
+        // The indices (at most the most points of a pass) as ints, whose
+        // conversion to double goes by pairs: the same values as unsigned.
+        static_assert(EinstData::kMaxPoints <= INT32_MAX);
         const double min = m_Range.m_Min;
         const double width = m_StepWidth;
-        const uint32_t first = m_PointIndex;
+        const int first = static_cast<int>(m_PointIndex);
         for (int k = 0; k < count; ++k)
-            xs[k] = min + (first + static_cast<uint32_t>(k)) * width;
+            xs[k] = min + static_cast<double>(first + k) * width;
     }
     int done;
     if (source) {
@@ -387,7 +399,6 @@ bool TKVFunktionCalc::CalcRun()
         m_X = xs[kept];
         if (source)
             m_Y = ys[kept];
-        m_Result = values[kept];
     }
     return kept > 0;
 }
@@ -617,7 +628,8 @@ void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 
 GraphDataObj& TKVFunktionCalc::TakePass()
 {
-    Stop();
+    if (m_AheadEnd > m_PointIndex)
+        Stop();
     // A graph far shorter than its room (an aborted or failed pass) gives
     // the room back.
     m_Output.SetCount(m_PointIndex);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class ParserObj;
@@ -130,13 +131,11 @@ private:
     /// Step but for the points made ahead.
     bool StepOn();
     /// The next count points, made into the output graph, become points of
-    /// the pass (the last one's X and value the current ones).
+    /// the pass (the last one's X the current one).
     void KeepRun(uint32_t count)
     {
         m_PointIndex += count;
-        const GraphDataObj& output = m_Output;
-        m_X = output.XData()[m_PointIndex - 1];
-        m_Result = output.YData()[m_PointIndex - 1];
+        m_X = std::as_const(m_Output).XData()[m_PointIndex - 1];
     }
     /// The points of the pass after PointIndex that the output graph holds.
     uint32_t PointsLeft() const { return std::min(m_PointCount, m_Output.Points()) - m_PointIndex; }
@@ -154,12 +153,14 @@ private:
     /// PointIndex (below the count) is in.
     uint32_t TenthEnd()
     {
-        // Mostly the points go on in the tenth found last or the next one.
-        if (m_PointIndex < m_TenthStarts[m_Tenth])
-            m_Tenth = 0;
-        while (m_Tenth < 9 && m_TenthStarts[m_Tenth + 1] <= m_PointIndex)
-            ++m_Tenth;
-        return m_TenthStarts[m_Tenth + 1];
+        // The points go on from the tenth found last (the pass's first when
+        // it begins), mostly into the next one. The count ends the last
+        // tenth, and PointIndex lies below it.
+        uint32_t tenth = m_Tenth;
+        while (m_TenthStarts[tenth + 1] <= m_PointIndex)
+            ++tenth;
+        m_Tenth = tenth;
+        return m_TenthStarts[tenth + 1];
     }
     /// The sum at x over the helper values from m_HiValue on, evaluated in
     /// runs as the points one by one would be.
@@ -182,11 +183,11 @@ private:
     uint32_t m_PointCount = 0;
     uint32_t m_PointIndex = 0;
     uint32_t m_TenthStarts[11] = {}; // the first point index of each tenth, and the count
-    uint32_t m_Tenth = 0; // the tenth TenthEnd found last, 0 to 9
+    uint32_t m_Tenth = 0; // the tenth TenthEnd found last, 0 to 9; 0 where a pass begins
     /// The points from PointIndex up to this one are made already (ahead
     /// of their steps) and stand in the output graph; not part of the pass.
     uint32_t m_AheadEnd = 0;
-    Cpx m_Result;
+    Cpx m_Result; // the value of the point CalcPoint makes, for StorePoint
     Cpx m_Y; // the evaluator's y: the source graph's Y value, else 0
     double m_X = 0.0;
     double m_StepWidth = 0.0; // difference (linear) or ratio (logarithmic)

@@ -149,6 +149,40 @@ TEST(RVPStrGrowth, AssignInRoomKeepsTheRoomAndGrowsOnlyForMore)
     EXPECT_EQ(Str(s), u"");
 }
 
+// AssignUnits is Clear and AppendUnits: the same units, length and room,
+// whether the text fits the room, needs more, leaves much of it spare, holds
+// zero units or lies in the string itself.
+TEST(RVPStrGrowth, AssignUnitsIsClearAndAppendUnits)
+{
+    const std::u16string zeros(u"a\0b\0", 4);
+    const struct {
+        const char* what;
+        std::u16string start;
+        std::u16string text;
+    } cases[] = {
+        {"fits", u"head", u"caption 1"},
+        {"grows", u"", Repeat(u'g', 150)},
+        {"far below the room", Repeat(u's', 350), u"x"},
+        {"zero units", u"head", zeros},
+        {"nothing", u"head", u""},
+    };
+    for (const auto& c : cases) {
+        RVPStr assigned(c.start.c_str());
+        RVPStr appended(c.start.c_str());
+        ASSERT_TRUE(assigned.AssignUnits(c.text.data(), static_cast<uint32_t>(c.text.size()))) << c.what;
+        appended.Clear();
+        ASSERT_TRUE(appended.AppendUnits(c.text.data(), static_cast<uint32_t>(c.text.size()))) << c.what;
+        EXPECT_EQ(Str(assigned), c.text) << c.what;
+        EXPECT_EQ(assigned.Length(), appended.Length()) << c.what;
+        EXPECT_EQ(assigned.Capacity(), appended.Capacity()) << c.what;
+        EXPECT_EQ(assigned.Buffer()[assigned.Length()], 0) << c.what;
+    }
+    // Its own text, from a position inside it.
+    RVPStr own(u"prefix and text");
+    ASSERT_TRUE(own.AssignUnits(own.Buffer() + 7, 8));
+    EXPECT_EQ(Str(own), u"and text");
+}
+
 TEST(RVPStrCopy, CopiesAreIndependent)
 {
     RVPStr a(u"one");
@@ -398,6 +432,7 @@ TEST(RVPStrVersion, EveryChangeGivesANewVersion)
         {"Assign", [](RVPStr& s) { s.Assign(u"abc"); }},
         {"assign same text", [](RVPStr& s) { s = u"a+b"; }},
         {"AssignExact same text", [](RVPStr& s) { s.AssignExact(u"a+b", 3); }},
+        {"AssignUnits same text", [](RVPStr& s) { s.AssignUnits(u"a+b", 3); }},
         {"Clear", [](RVPStr& s) { s.Clear(); }},
         {"Truncate", [](RVPStr& s) { s.Truncate(1); }},
         {"Insert", [](RVPStr& s) { s.Insert(1, u"y"); }},

@@ -230,6 +230,33 @@ TEST(FormatNumber, WholeMantissaAsItsFixedFormCut)
     }
 }
 
+// The small whole numbers' units are FormatNumber's text, and there are
+// none for the numbers and modes FormatNumber writes otherwise.
+TEST(FormatNumber, SmallWholeUnitsAreTheFormattedText)
+{
+    for (const char16_t* separator : {u".", u",", u"", u"<>"}) {
+        const ZahlFormatObj format(NumListFormat(u";", separator, 2));
+        for (const double value : {-999.0, -10.0, -1.0, 1.0, 7.0, 10.0, 100.0, 999.0}) {
+            for (const auto& [mode, digits] :
+                 {std::pair{0, 0u}, {2, 0u}, {7, 0u}, {7, 1u}, {7, 3u}, {7, 9u}, {-1, 0u}}) {
+                char16_t units[ZahlFormatObj::kSmallWholeUnits];
+                const uint32_t n = format.SmallWholeUnits(value, mode, digits, units);
+                RVPStr formatted;
+                format.FormatNumber(formatted, value, mode, digits);
+                ASSERT_GT(n, 0u) << value << " mode " << mode;
+                RVPStr written;
+                written.AppendUnits(units, n);
+                EXPECT_EQ(U8(written), U8(formatted)) << value << " mode " << mode << " digits " << digits;
+            }
+        }
+        for (const double value : {0.0, 0.5, 1.5, 1000.0, -1000.0, 1e-9, std::nan("")})
+            for (const int mode : {0, 2, 7})
+                EXPECT_EQ(format.SmallWholeUnits(value, mode, 3, nullptr), 0u) << value << " mode " << mode;
+        for (const int mode : {1, 3, 4, 5, 6})
+            EXPECT_EQ(format.SmallWholeUnits(5.0, mode, 3, nullptr), 0u) << "mode " << mode;
+    }
+}
+
 // Mode 0 is the stored precision of documents: the scanner must read its
 // text back to six significant places, whatever the process locale.
 TEST(FormatNumber, ModeZeroAndThreeReadBack)

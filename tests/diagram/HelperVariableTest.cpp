@@ -115,5 +115,19 @@ TEST(HelperVariable, Captions)
         RVPStr made(u"left over");
         AssignHiCaption(hi, head, 2.5, format, made);
         EXPECT_EQ(std::u16string(made.View()), name + u" Hi= 2,50 mV") << length;
+        // Whole values (put together apart from the text) and others alike:
+        // the head, the number as FormatNumber writes it, the unit.
+        for (const double value : {2.0, -7.0, 999.0, 1500.0, 0.0}) {
+            for (const char16_t* unit : {u"mV", u""}) {
+                hi.m_Unit = unit;
+                RVPStr number;
+                format.FormatNumber(number, value, kNumThree, 0);
+                AssignHiCaption(hi, head, value, format, made);
+                EXPECT_EQ(std::u16string(made.View()),
+                          std::u16string(head.View()) + std::u16string(number.View()) + unit)
+                    << length << " " << value;
+            }
+        }
+        hi.m_Unit = u"mV";
     }
 }
