@@ -158,13 +158,14 @@ void BM_Evaluator(benchmark::State& state, const BenchTable* table, uint32_t poi
             for (uint32_t i = 0; i < perPass;) {
                 const int count = static_cast<int>(std::min<uint32_t>(perPass - i, kRun));
                 // The X values as the loop makes them, the same code: from
-                // the run's first point on, in a loop the compiler can make
-                // several points at a time (indexed from i + k, which might
-                // wrap around, it makes one point at a time and more
-                // instructions, which would hide as many of the loop's own).
+                // the run's first point on, the indices as ints, in a loop
+                // the compiler makes two points at a time (made otherwise,
+                // one at a time, they take more instructions, which would
+                // hide as many of the loop's own).
                 double* xs = t.xs.data() + i;
+                const int first = static_cast<int>(i);
                 for (int k = 0; k < count; ++k)
-                    xs[k] = min + (i + static_cast<uint32_t>(k)) * step;
+                    xs[k] = min + static_cast<double>(first + k) * step;
                 i += static_cast<uint32_t>(
                     parser.EvaluateRun(xs, count, t.ys.data() + i, Cpx(), &error, pass, true, nullptr));
             }
