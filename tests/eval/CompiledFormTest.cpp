@@ -863,43 +863,56 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         {{u"[q]", u"(u)", u"[u]^-2"}, {u"[r]", u"", u"IF(X<1, [q](X), [q](X+1)*[q](3))"}},
         // The evaluated entry has a parameter text of its own.
         {{u"[q]", u"(u)", u"[u]^2-1"}, {u"[r]", u"(a)", u"[q](X)*[q](X+1)"}},
+        // Calls of two entries made quietly, the one the changes touch
+        // called last: every call's parameter list is looked at.
+        {{u"[q]", u"(u)", u"[u]^2-1"}, {u"[s]", u"(w)", u"[w]*3+1"}, {u"[r]", u"", u"[s](X)+[q](X-1)"}},
     };
     const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0};
     for (const std::vector<Entry>& entries : lists) {
         for (size_t c = 0; c < changes.size(); ++c) {
             // held: the points inside one guard the loop holds, flags a
-            // point raised (X^-3 at 0) left up for the next.
-            for (int way = 0; way < 4; ++way) {
+            // point raised (X^-3 at 0) left up for the next. inRow: each
+            // evaluator makes all its points before the other starts, so
+            // that nothing runs between two points of one; else they take
+            // turns, the other's calls (which give the called entries
+            // their parameter texts) between two points.
+            for (int way = 0; way < 8; ++way) {
                 const bool keepText = way % 2 == 0;
-                const bool held = way >= 2;
+                const bool held = way % 4 >= 2;
+                const bool inRow = way >= 4;
                 ReadingAndCompiled<TypeParam> pair(entries);
-                auto& [reading, compiled, readingList, compiledList] = pair;
-                double helper = 1.5;
-                Cpx y(0.25);
+                double helpers[2] = {1.5, 1.5};
+                Cpx ys[2] = {Cpx(0.25), Cpx(0.25)};
+                // Point i of the reading (side 0) or the compiled evaluator,
+                // the change made before the sixth: what it gives and leaves.
+                const auto point = [&](int side, size_t i) {
+                    TypeParam& parser = side == 0 ? pair.reading : pair.compiled;
+                    FunctionArrObj& list = side == 0 ? pair.readingList : pair.compiledList;
+                    if (i == 5)
+                        changes[c](list, parser, helpers[side], ys[side]);
+                    list.Goto(list.Count() - 1);
+                    Outcome o;
+                    o.returned = parser.Evaluate(&o.value, xs[i], ys[side], &o.error, helpers[side], keepText, nullptr);
+                    return std::make_pair(o, Describe(list));
+                };
                 std::optional<HeldFpuGuard> guard;
                 if (held)
                     guard.emplace();
+                std::vector<std::pair<Outcome, std::string>> read;
+                for (size_t i = 0; inRow && i < xs.size(); ++i)
+                    read.push_back(point(0, i));
                 for (size_t i = 0; i < xs.size(); ++i) {
-                    if (i == 5) {
-                        double ignored = 0.0;
-                        Cpx ignoredY;
-                        changes[c](readingList, reading, ignored, ignoredY);
-                        changes[c](compiledList, compiled, helper, y);
-                    }
                     SCOPED_TRACE(U8(entries.back().text) + " change " + std::to_string(c) + " x " +
-                                 std::to_string(xs[i]) + (keepText ? " kept" : " rewritten") + (held ? " held" : ""));
-                    Outcome a;
-                    Outcome b;
-                    readingList.Goto(readingList.Count() - 1);
-                    compiledList.Goto(compiledList.Count() - 1);
-                    a.returned = reading.Evaluate(&a.value, xs[i], y, &a.error, helper, keepText, nullptr);
-                    b.returned = compiled.Evaluate(&b.value, xs[i], y, &b.error, helper, keepText, nullptr);
+                                 std::to_string(xs[i]) + (keepText ? " kept" : " rewritten") + (held ? " held" : "") +
+                                 (inRow ? " in a row" : ""));
+                    const auto [a, aList] = inRow ? read[i] : point(0, i);
+                    const auto [b, bList] = point(1, i);
                     ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
                     ASSERT_EQ(a.error.m_code, b.error.m_code);
                     ASSERT_EQ(a.error.m_position, b.error.m_position);
                     ASSERT_EQ(a.error.m_function, b.error.m_function);
                     ASSERT_EQ(a.returned, b.returned);
-                    ASSERT_EQ(Describe(readingList), Describe(compiledList));
+                    ASSERT_EQ(aList, bList);
                     if (c == 0 && entries.size() == 1 && entries[0].text[0] == u'0' && a.error.m_code == 0) {
                         const double x = xs[i];
                         const double expected =
