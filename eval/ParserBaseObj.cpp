@@ -84,14 +84,30 @@ template <typename T>
     // calls' targets anew. Where each call leaves its values is found again.
     QuietEnd* end = m_quietEnds;
     for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
+        if (!QuietEndStands(call)) [[unlikely]]
+            return false;
         const typename CompiledEntry::InlineTarget& held = *call.m_held;
-        if (held.m_target->Params() != held.m_params) [[unlikely]]
-            return false;
-        std::vector<Cpx>& values = held.m_params->m_values;
-        if (values.size() != static_cast<size_t>(call.m_count)) [[unlikely]]
-            return false;
-        *end++ = {values.data(), held.m_target};
+        *end++ = {held.m_params->m_values.data(), held.m_target};
     }
+    return true;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietEndStands(const typename CompiledEntry::QuietCall& call)
+{
+    // The parameter list, which the parser's caller (or another parser's
+    // call of the entry) may replace or resize between two points.
+    const typename CompiledEntry::InlineTarget& held = *call.m_held;
+    return held.m_target->Params() == held.m_params &&
+        held.m_params->m_values.size() == static_cast<size_t>(call.m_count);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietEndsStand(const CompiledEntry& quiet)
+{
+    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
+        if (!QuietEndStands(call)) [[unlikely]]
+            return false;
     return true;
 }
 
@@ -141,21 +157,29 @@ template <typename T>
 }
 
 template <typename T>
+template <bool kEndsStand>
 [[gnu::always_inline]] inline void ParserBaseObj<T>::EndQuietCalls(const CompiledEntry& quiet)
 {
     // What each call's EndCall leaves, the last one's for each entry.
     int inherited = 0;
-    if (quiet.m_quietBranches) [[unlikely]] {
+    if (!kEndsStand && quiet.m_quietBranches) [[unlikely]] {
         inherited = EndQuietCallsMade(quiet);
     } else {
-        const QuietEnd* end = m_quietEnds;
+        // Where the calls leave their values: as the hold check noted them,
+        // or (kEndsStand) as QuietEndsStand found them just now.
+        const auto endOf = [this](const typename CompiledEntry::QuietCall& call, size_t i) {
+            if constexpr (kEndsStand)
+                return QuietEnd{call.m_held->m_params->m_values.data(), call.m_held->m_target};
+            else
+                return m_quietEnds[i];
+        };
         const typename CompiledEntry::QuietCall* call = quiet.m_quietCalls.data();
         const size_t count = quiet.m_quietCalls.size();
         if (count == 1) {
-            inherited = EndQuietCall(*call, *end, call->m_readsVariables); // most lines call one entry
+            inherited = EndQuietCall(*call, endOf(*call, 0), call->m_readsVariables); // most lines call one entry
         } else {
             for (size_t i = 0; i < count; ++i)
-                inherited |= EndQuietCall(call[i], end[i], call[i].m_readsVariables);
+                inherited |= EndQuietCall(call[i], endOf(call[i], i), call[i].m_readsVariables);
         }
         m_steps += quiet.m_quietSteps;
     }
@@ -252,7 +276,7 @@ CompiledEntry* ParserBaseObj<T>::CheckFormToRunAgain(bool keepText)
 }
 
 template <typename T>
-template <bool kQuiet>
+template <bool kQuiet, bool kEndsAfter>
 [[gnu::always_inline]] inline bool ParserBaseObj<T>::RunAgainOf(CompiledEntry& compiled, double x, Cpx* result)
 {
     // What Evaluate does on that way. Nothing of the point shows before its
@@ -281,7 +305,7 @@ template <bool kQuiet>
     try {
         if constexpr (kQuiet) {
             const CompiledEntry* quiet = compiled.m_quiet.get();
-            if (quiet->m_quietBranches) {
+            if (!kEndsAfter && quiet->m_quietBranches) {
                 // Its calls note themselves as they are made.
                 m_quietCalled = 0;
                 m_quietCallsMade = 0;
@@ -308,10 +332,16 @@ template <bool kQuiet>
     // run changed neither): nothing of the set-up is kept across the run.
     const CompiledEntry& form = *m_quickForm;
     CpxObj& evaluated = *m_quickEntry;
+    if constexpr (kEndsAfter) {
+        // The calls' entries looked at now (the run reads none of them):
+        // where one changed, nothing of the point shows.
+        if (!QuietEndsStand(*form.m_quiet)) [[unlikely]]
+            return false;
+    }
     for (CpxObj* entry : m_variableEntries)
         entry->m_flags &= ~CpxObj::FlagValueCurrent;
     if constexpr (kQuiet)
-        EndQuietCalls(*form.m_quiet);
+        EndQuietCalls<kEndsAfter>(*form.m_quiet);
     m_pos = form.m_endPos; // the bracket count is 0 there, as it was
     evaluated.m_flags |= CpxObj::FlagValueCurrent;
     if (result)
@@ -353,15 +383,26 @@ template <bool kQuiet>
 bool ParserBaseObj<T>::RunPointAgain(CompiledEntry& compiled, double x, Cpx* result, FehlerRec* error, bool keepText)
 {
     m_steps = 0;
-    if constexpr (kQuiet) {
-        if (!QuietCallsStillHold(*compiled.m_quiet)) [[unlikely]] {
-            m_x = x;
-            return RetryInFull(result, error, keepText, nullptr); // its calls are found anew
-        }
-    }
     // Inside a caller's HeldFpuGuard the point needs no guard of its own
     // (nothing but evaluations changes the register there).
-    const bool ran = FpuGuardHeld() ? RunAgainOf<kQuiet>(compiled, x, result) : RunAgainGuarded(compiled, x, result);
+    const bool held = FpuGuardHeld();
+    bool ran;
+    if constexpr (kQuiet) {
+        const CompiledEntry& quiet = *compiled.m_quiet;
+        if (held && !quiet.m_quietBranches && quiet.m_quietSteps <= m_stepBudget) [[likely]] {
+            // A program that runs straight through: its calls' entries are
+            // looked at where their ends are made, after the run.
+            ran = RunAgainOf<true, true>(compiled, x, result);
+        } else {
+            if (!QuietCallsStillHold(quiet)) [[unlikely]] {
+                m_x = x;
+                return RetryInFull(result, error, keepText, nullptr); // its calls are found anew
+            }
+            ran = held ? RunAgainOf<true>(compiled, x, result) : RunAgainGuarded(compiled, x, result);
+        }
+    } else {
+        ran = held ? RunAgainOf<false>(compiled, x, result) : RunAgainGuarded(compiled, x, result);
+    }
     if (ran) [[likely]]
         return (m_quickEntry->m_flags & CpxObj::FlagLineChanged) != 0;
     // It would fail, or it did: the evaluation as always shows how, from

@@ -653,7 +653,10 @@ private:
         return compiled.m_quiet ? RunAgainOf<true>(compiled, x, result) : RunAgainOf<false>(compiled, x, result);
     }
     /// RunAgain of a form with a quiet program (kQuiet) or without one.
-    template <bool kQuiet>
+    /// kEndsAfter: a quiet program that runs straight through, whose
+    /// calls' entries were not looked at before the run (QuietEndsStand
+    /// after it).
+    template <bool kQuiet, bool kEndsAfter = false>
     [[gnu::always_inline]] inline bool RunAgainOf(CompiledEntry& compiled, double x, Cpx* result);
     /// RunAgain inside a guard of its own. Out of line, so that the way
     /// inside a caller's guard keeps its registers.
@@ -683,7 +686,17 @@ private:
     /// never sees change (the called entries' parameter lists, which the
     /// caller of the parser may replace or resize) is looked at again.
     [[gnu::always_inline]] inline bool QuietCallsStillHold(const CompiledEntry& quiet);
+    /// Whether the entry of call still has the parameter list its last
+    /// call found, of the length the call gives.
+    [[gnu::always_inline]] inline bool QuietEndStands(const typename CompiledEntry::QuietCall& call);
+    /// QuietEndStands for every call of quiet, a program that runs
+    /// straight through and held at the point before.
+    [[gnu::always_inline]] inline bool QuietEndsStand(const CompiledEntry& quiet);
     /// What the calls of a quiet run leave behind, from the records.
+    /// kEndsStand: quiet runs straight through and QuietEndsStand held
+    /// after its run (the places are taken from its calls' entries, not
+    /// from m_quietEnds).
+    template <bool kEndsStand = false>
     [[gnu::always_inline]] inline void EndQuietCalls(const CompiledEntry& quiet);
     /// Where a call of a quiet program leaves its arguments and value; for
     /// one that runs straight through noted by QuietCallsHold.
