@@ -344,7 +344,9 @@ struct CompiledEntry {
         InlineTarget* m_held = nullptr; // m_loud's InlineTarget m_target
         int m_count = 0;
         int m_record = 0;
-        bool m_readsVariables = false; // the called entry gets flag 4
+        /// The flags the call gives the called entry: FlagValueCurrent, and
+        /// FlagDependsOnVariables where its body reads a variable.
+        int m_gives = 0;
     };
     std::vector<QuietCall> m_quietCalls;
     int m_quietSteps = 0; // the most it makes where it branches

@@ -105,6 +105,8 @@ template <typename T>
 template <typename T>
 [[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietEndsStand(const CompiledEntry& quiet)
 {
+    if (quiet.m_quietCalls.size() == 1)
+        return QuietEndStands(quiet.m_quietCalls[0]); // as EndQuietCalls, without a loop
     for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
         if (!QuietEndStands(call)) [[unlikely]]
             return false;
@@ -128,19 +130,19 @@ template <typename T>
 
 template <typename T>
 [[gnu::always_inline]] inline int ParserBaseObj<T>::EndQuietCall(const typename CompiledEntry::QuietCall& call,
-                                                                 bool reads)
+                                                                 int given)
 {
     // The entry and its parameter list as the hold check found them.
     const typename CompiledEntry::InlineTarget& held = *call.m_held;
     std::vector<Cpx>& values = held.m_params->m_values;
     if (values.size() != static_cast<size_t>(call.m_count)) [[unlikely]]
         ResizeValues(values, call.m_count);
-    return EndQuietCall(call, QuietEnd{values.data(), held.m_target}, reads);
+    return EndQuietCall(call, QuietEnd{values.data(), held.m_target}, given);
 }
 
 template <typename T>
 [[gnu::always_inline]] inline int ParserBaseObj<T>::EndQuietCall(const typename CompiledEntry::QuietCall& call,
-                                                                 const QuietEnd& end, bool reads)
+                                                                 const QuietEnd& end, int given)
 {
     const Value* records = m_records + call.m_record;
     const int count = call.m_count;
@@ -150,7 +152,6 @@ template <typename T>
         CopyRecords(end.values, records, count);
     CpxObj& target = *end.target;
     PutValue(target.m_value, records[count]);
-    const int given = CpxObj::FlagValueCurrent | (reads ? CpxObj::FlagDependsOnVariables : 0);
     if ((target.m_flags & given) != given) [[unlikely]]
         InheritFlags(target, given);
     return target.m_flags;
@@ -176,10 +177,10 @@ template <bool kEndsStand>
         const typename CompiledEntry::QuietCall* call = quiet.m_quietCalls.data();
         const size_t count = quiet.m_quietCalls.size();
         if (count == 1) {
-            inherited = EndQuietCall(*call, endOf(*call, 0), call->m_readsVariables); // most lines call one entry
+            inherited = EndQuietCall(*call, endOf(*call, 0), call->m_gives); // most lines call one entry
         } else {
             for (size_t i = 0; i < count; ++i)
-                inherited |= EndQuietCall(call[i], endOf(call[i], i), call[i].m_readsVariables);
+                inherited |= EndQuietCall(call[i], endOf(call[i], i), call[i].m_gives);
         }
         m_steps += quiet.m_quietSteps;
     }
@@ -197,7 +198,8 @@ template <typename T>
     uint32_t read = m_quietRead;
     for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls) {
         if (called & 1u)
-            inherited |= EndQuietCall(call, (read & 1u) != 0);
+            inherited |=
+                EndQuietCall(call, CpxObj::FlagValueCurrent | ((read & 1u) != 0 ? CpxObj::FlagDependsOnVariables : 0));
         called >>= 1;
         read >>= 1;
     }

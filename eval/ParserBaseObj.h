@@ -705,13 +705,13 @@ private:
         CpxObj* target = nullptr;
     };
     QuietEnd m_quietEnds[CompiledEntry::kQuietRecords];
-    /// What a call of a quiet program leaves behind (reads: its body read
-    /// a variable) at end; the called entry's flags then.
+    /// What a call of a quiet program leaves behind (given: the flags it
+    /// gives the called entry) at end; the called entry's flags then.
     [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, const QuietEnd& end,
-                                                   bool reads);
+                                                   int given);
     /// The same where the places are still to be found (a program that
     /// branches).
-    [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, bool reads);
+    [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, int given);
     /// EndQuietCalls of a quiet program that branches, but the flags the
     /// caller inherits: those, of the calls made.
     int EndQuietCallsMade(const CompiledEntry& quiet);

@@ -349,7 +349,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
         call.m_held = &compiled.m_inlineTargets[static_cast<size_t>(use.target)];
         call.m_count = program[use.lastReturn].m_c;
         call.m_record = records;
-        call.m_readsVariables = use.reads;
+        call.m_gives = CpxObj::FlagValueCurrent | (use.reads ? CpxObj::FlagDependsOnVariables : 0);
         records += call.m_count + 1;
         if (records > CompiledEntry::kQuietRecords)
             return;
