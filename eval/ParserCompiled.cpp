@@ -14,14 +14,16 @@
 //    checks below. Once those checks held in full (CheckFormToRunAgain),
 //    later points look only at what can have moved since (m_quickForm: the
 //    list's layout, the cursor, the mode, the string versions, and of a
-//    quiet program's calls the parameter lists, QuietCallsStillHold); an
-//    evaluation that goes any other way drops that note. The programs of
-//    this road open no level and read no text, so a point sets only what
-//    its program reads (x, y, the helper value, the entry) and what it
-//    leaves (RunAgain). A point that would fail, give no number or restart
-//    the reading (a branch still to be rewritten) shows nothing and takes
-//    road 2 from the x, y and helper value it kept (RetryInFull); after a
-//    restart the form waits for its next build.
+//    quiet program's calls the parameter lists, QuietCallsStillHold, or for
+//    a held point of one that runs straight through after its run, where
+//    the calls' ends are made, QuietEndsStand); an evaluation that goes any
+//    other way drops that note. The programs of this road open no level and
+//    read no text, so a point sets only what its program reads (x, y, the
+//    helper value, the entry) and what it leaves (RunAgain). A point that
+//    would fail, give no number or restart the reading (a branch still to
+//    be rewritten) shows nothing and takes road 2 from the x, y and helper
+//    value it kept (RetryInFull); after a restart the form waits for its
+//    next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after
 //    the first, under one floating-point guard (EvaluateAgain). Where the
 //    real evaluator's program shows nothing but its values
