@@ -377,6 +377,14 @@ void Compare(const std::u16string& text, const std::vector<Line>& lines, bool ge
                 const Outcome b = pointReading.At(i, xs[at], y, helper, !runMode);
                 SameOrAbort(SameOutcome(b, point.At(i, xs[at], y, helper, !runMode)));
                 SameOrAbort(SameLists(pointReading.list, point.list));
+                if (held) {
+                    // The same point once more, the compiled way first: with
+                    // nothing run between its two points (the other ways'
+                    // calls give strings anew), its quick way serves.
+                    const Outcome twice = point.At(i, xs[at], y, helper, !runMode);
+                    SameOrAbort(SameOutcome(pointReading.At(i, xs[at], y, helper, !runMode), twice));
+                    SameOrAbort(SameLists(pointReading.list, point.list));
+                }
                 sameModes(runMode ? a : b, runMode ? b : a);
                 again = at > 0 && a.error.m_code != 0 && b.error.m_code != 0 && SameOutcome(a, before[0]) &&
                     SameOutcome(b, before[1]);
