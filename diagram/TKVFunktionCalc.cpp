@@ -156,12 +156,17 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
 
 void TKVFunktionCalc::MakeCaption()
 {
-    const RVPStr& name = m_Request.m_FunctionName;
-    if (name.Length() >= 2 && name.Buffer()[0] == u'[' && name.Buffer()[name.Length() - 1] == u']')
-        m_Caption.Assign(name.Buffer() + 1, name.Length() - 2);
-    else
-        m_Caption = name;
-    AppendSumCaption(m_Hi, m_Caption, m_Request.m_Target->m_Graphs);
+    // The name without its brackets, up to a zero unit inside them (as a
+    // string's Append takes it), else by its whole length.
+    std::u16string_view name = m_Request.m_FunctionName.View();
+    if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
+        name = name.substr(1, std::min(name.find(u'\0', 1), name.size() - 1) - 1);
+    m_Caption.assign(name);
+    if (m_Hi.m_Mode == HiRec::kSumCounter || m_Hi.m_Mode == HiRec::kFourierCounter) {
+        RVPStr sum;
+        AppendSumCaption(m_Hi, sum, m_Request.m_Target->m_Graphs);
+        m_Caption.append(sum.View());
+    }
 }
 
 bool TKVFunktionCalc::StepOn()
