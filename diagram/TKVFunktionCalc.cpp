@@ -179,11 +179,19 @@ bool TKVFunktionCalc::StepOn()
         m_PreRunDone = false;
         m_PassMarker = m_PassCounter;
     }
-    const bool more = !HasError() && m_PointIndex < m_PointCount;
     if (HasError())
         return false;
-    if (m_PointIndex >= m_PointCount && !HasNextHiValue(m_Hi, m_HiValue))
-        return false;
+    const bool more = m_PointIndex < m_PointCount;
+    if (!more) {
+        if (!HasNextHiValue(m_Hi, m_HiValue))
+            return false;
+        // The end of a pass that ran (the common one): the next pass
+        // follows, with nothing to make before.
+        if (m_PreRunDone && !m_FourierPhase && m_Output.Points() == m_PointCount) {
+            ++m_PassCounter;
+            return true;
+        }
+    }
     // A pass handed over to the diagram left the output graph without room.
     if (m_Output.Points() != m_PointCount)
         m_Output.SetCount(m_PointCount, GraphDataObj::kWriteBoth);
@@ -216,27 +224,35 @@ void TKVFunktionCalc::PreRun()
         return;
     // Computes the first two points once, then starts the pass again from
     // the first point (as the evaluator's running functions expect it).
+    if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
+        // Two plain points of the range, as the two steps below would make
+        // them here (CalcPoint of a point of the range with a single helper
+        // value, stored as the first two of the output graph, which holds
+        // them), where a failing point leaves the next step nothing to do.
+        // The pass begins at its first point still: nothing to set back.
+        double* xs = m_Output.XData();
+        Cpx* ys = m_Output.YData();
+        m_X = RangeX(0, m_X);
+        Evaluate(m_Result, m_X);
+        m_Request.m_UsedEntries = nullptr;
+        if (!HasError()) {
+            xs[0] = m_X;
+            ys[0] = m_Result;
+            m_X = RangeX(1, m_X);
+            Evaluate(m_Result, m_X);
+            if (!HasError()) {
+                xs[1] = m_X;
+                ys[1] = m_Result;
+            }
+        }
+        return;
+    }
     const int pass = m_PassCounter;
     const double hiValue = m_HiValue;
     const uint32_t listPosition = m_Hi.m_ListPos; // all that stepping changes of m_Hi
     m_InPreRun = true;
-    if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
-        // Two plain points of the range, as the two steps below make them
-        // here (CalcPoint of a point of the range with a single helper
-        // value): a step of the pre-run is its point, and a failing point
-        // leaves the next step nothing to do.
-        for (int point = 0; point < 2; ++point) {
-            m_X = RangeX(m_PointIndex, m_X);
-            Evaluate(m_Result, m_X);
-            m_Request.m_UsedEntries = nullptr;
-            if (m_PointIndex >= m_PointCount || HasError())
-                break;
-            StorePoint(m_X);
-        }
-    } else {
-        Step();
-        Step();
-    }
+    Step();
+    Step();
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;
