@@ -182,8 +182,10 @@ void AssignHiCaption(const HiRec& hi, std::u16string_view head, double value, co
     // head is text's own where it begins at text's buffer.
     const bool own = head.data() == text.Buffer();
     if (!HasValueCaption(hi)) {
-        if (!own)
-            text.AssignUnits(head.data(), static_cast<uint32_t>(head.size()));
+        if (!own) {
+            text.Clear();
+            text.AppendUnits(head.data(), static_cast<uint32_t>(head.size()));
+        }
         return;
     }
     // Head, number and unit go in as blocks of their lengths: a value table
