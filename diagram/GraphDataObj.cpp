@@ -133,10 +133,10 @@ void GraphDataObj::Compact()
     m_Values.Compact();
 }
 
-void GraphDataObj::ClearValues(size_t maxRoom)
+bool GraphDataObj::ClearValues(size_t maxRoom)
 {
-    m_Values.ClearKeepingRoom(maxRoom);
     m_Points = 0;
+    return m_Values.ClearKeepingRoom(maxRoom);
 }
 
 void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
