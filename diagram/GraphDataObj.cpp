@@ -154,7 +154,9 @@ void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
 void GraphDataObj::CopyFixedPartTo(GraphDataObj& dest) const
 {
     dest.m_Name = m_Name;
-    dest.m_FileName = m_FileName;
+    // Mostly both are empty (a calculated graph is stored every pass).
+    if (!m_FileName.empty() || !dest.m_FileName.empty())
+        dest.m_FileName = m_FileName;
     std::memcpy(dest.m_FormatId, m_FormatId, sizeof m_FormatId);
     CopySettingsTo(dest);
 }
