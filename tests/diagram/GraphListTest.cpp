@@ -79,6 +79,9 @@ TEST(GraphList, DefaultColoursFillGapsInTableOrder)
         // Colours near the defaults' (black, white, all bits) count for none.
         {{0, kGreen}, kRed},
         {{0, 0xFFFFFF, 0xFFFFFFFF, 0, kRed, 0xFFFFFF, kBlue}, kGreen},
+        // So do colours a bit away from each default.
+        {{kRed + 1, kGreen - 1, kBlue ^ 0x10000, kPurple ^ 1, kTeal ^ 0x100, kOlive ^ 0x80000000}, kRed},
+        {{kOlive ^ 1, kGreen, kTeal + 0x100}, kRed},
     };
     for (const auto& c : cases) {
         GraphManagerObj list;
