@@ -137,12 +137,6 @@ void GraphDataObj::Compact()
     m_Values.Compact();
 }
 
-bool GraphDataObj::ClearValues(size_t maxRoom)
-{
-    m_Points = 0;
-    return m_Values.ClearKeepingRoom(maxRoom);
-}
-
 void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
 {
     dest.m_Symbol = m_Symbol;
