@@ -136,10 +136,29 @@ void PutNumber(RVPStr& out, bool append, const char16_t* text, size_t count)
 // these few units.)
 constexpr size_t kWholeMantissaUnits = 1 + 20 + 16 + 6 + 1;
 static_assert(kWholeMantissaUnits <= ZahlFormatObj::kSmallWholeUnits);
+// Behind the digits (n units with the sign, count of them digits): the
+// separator and zeros up to `digits`, at most kFixedZeros, where the digits
+// are fewer, then the prefix; the count of all units.
+constexpr size_t kFixedZeros = 6;
+[[gnu::always_inline]] inline size_t AppendMantissaEnd(char16_t* built, size_t n, size_t count, unsigned digits,
+                                                       char16_t prefix, std::u16string_view separator)
+{
+    if (digits > count) {
+        // Unit by unit: a block copy of a bounded size becomes a string
+        // instruction, slow to start for the one unit a separator mostly is.
+        for (const char16_t unit : separator)
+            built[n++] = unit;
+        const size_t zeros = std::min<size_t>(digits - count, kFixedZeros);
+        std::fill_n(built + n, zeros, u'0');
+        n += zeros;
+    }
+    built[n++] = prefix;
+    return n;
+}
+
 [[gnu::always_inline]] inline size_t WholeMantissaUnits(char16_t* built, int64_t whole, unsigned digits,
                                                         char16_t prefix, std::u16string_view separator)
 {
-    constexpr size_t kFixedZeros = 6;
     if (separator.empty())
         separator = u".";
     if (separator.size() > 16)
@@ -156,18 +175,28 @@ static_assert(kWholeMantissaUnits <= ZahlFormatObj::kSmallWholeUnits);
     built[n++] = whole < 0 ? u'-' : u' ';
     while (count > 0)
         built[n++] = reversed[--count];
-    count = n - 1;
-    if (digits > count) {
-        // Unit by unit: a block copy of a bounded size becomes a string
-        // instruction, slow to start for the one unit a separator mostly is.
-        for (const char16_t unit : separator)
-            built[n++] = unit;
-        const size_t zeros = std::min<size_t>(digits - count, kFixedZeros);
-        std::fill_n(built + n, zeros, u'0');
-        n += zeros;
-    }
-    built[n++] = prefix;
-    return n;
+    return AppendMantissaEnd(built, n, n - 1, digits, prefix, separator);
+}
+
+// WholeMantissaUnits of a whole of one to three digits (1 to 999 and their
+// negatives) with the blank prefix: the digits written in their places,
+// without the loops (a caption's helper value is mostly such a number).
+[[gnu::always_inline]] inline size_t SmallMantissaUnits(char16_t* built, int whole, unsigned digits,
+                                                        std::u16string_view separator)
+{
+    if (separator.empty())
+        separator = u".";
+    if (separator.size() > 16)
+        return 0;
+    const unsigned magnitude = static_cast<unsigned>(whole < 0 ? -whole : whole);
+    const size_t count = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+    built[0] = whole < 0 ? u'-' : u' ';
+    built[count] = static_cast<char16_t>(u'0' + magnitude % 10);
+    if (count >= 2)
+        built[count - 1] = static_cast<char16_t>(u'0' + magnitude / 10 % 10);
+    if (count == 3)
+        built[1] = static_cast<char16_t>(u'0' + magnitude / 100);
+    return AppendMantissaEnd(built, count + 1, count, digits, u' ', separator);
 }
 
 // Modes 3 and 4: "%5.5f" trimmed from the end to at most seven digit and
@@ -474,7 +503,7 @@ uint32_t ZahlFormatObj::SmallWholeUnits(double value, int mode, unsigned digits,
     if (InternalDecimalPoint.Length() != 1 || InternalDecimalPoint.Buffer()[0] != u'.' ||
         separator.find(u'\0') != std::u16string_view::npos)
         return 0;
-    return static_cast<uint32_t>(WholeMantissaUnits(units, whole, digits, u' ', separator));
+    return static_cast<uint32_t>(SmallMantissaUnits(units, whole, digits, separator));
 }
 
 void ZahlFormatObj::WriteNumber(RVPStr& out, bool append, double value, int mode, unsigned digits) const

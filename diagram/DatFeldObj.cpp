@@ -12,8 +12,17 @@ void DatFeldObj::ClearKeepingElements()
     const size_t keep = kSpareGraphs - std::min(kSpareGraphs, m_Spare.size());
     if (deleted.size() > keep)
         deleted.erase(std::next(deleted.begin(), static_cast<std::ptrdiff_t>(keep)), deleted.end());
-    for (GraphDataObj& g : deleted)
-        g.ClearValues(kSpareRoom);
+    // A graph that lost its arrays (another graph shared them: the current
+    // graph mostly shares the first) goes behind those that kept their room,
+    // so that the graphs added next give their room to the graph they came
+    // from for as long as kept room lasts.
+    size_t left = deleted.size();
+    for (auto it = deleted.begin(); left > 0; --left) {
+        const auto next = std::next(it);
+        if (!it->ClearValues(kSpareRoom))
+            deleted.splice(deleted.end(), deleted, it);
+        it = next;
+    }
     m_Spare.splice(m_Spare.end(), deleted);
 }
 

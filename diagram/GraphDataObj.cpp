@@ -46,8 +46,12 @@ void CopyText(std::u16string& field, const char16_t* text)
         // Built apart first: text lies in field itself.
         std::u16string copy(text, n);
         field.swap(copy);
+    } else if (n == field.size()) {
+        // In place of a text as long (a calculated graph is named every
+        // pass, mostly with a caption of the same length).
+        std::char_traits<char16_t>::copy(field.data(), text, n);
     } else {
-        // Into the room field has (a calculated graph is named every pass).
+        // Into the room field has.
         field.assign(text, n);
     }
 }
@@ -133,12 +137,6 @@ void GraphDataObj::Compact()
     m_Values.Compact();
 }
 
-void GraphDataObj::ClearValues(size_t maxRoom)
-{
-    m_Values.ClearKeepingRoom(maxRoom);
-    m_Points = 0;
-}
-
 void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
 {
     dest.m_Symbol = m_Symbol;
@@ -153,8 +151,15 @@ void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
 
 void GraphDataObj::CopyFixedPartTo(GraphDataObj& dest) const
 {
-    dest.m_Name = m_Name;
-    dest.m_FileName = m_FileName;
+    // In place where as long (a calculated graph's pass stored into a kept
+    // list element, whose name was the caption of a pass before).
+    if (dest.m_Name.size() == m_Name.size())
+        std::char_traits<char16_t>::copy(dest.m_Name.data(), m_Name.data(), m_Name.size());
+    else
+        dest.m_Name = m_Name;
+    // Mostly both are empty (a calculated graph is stored every pass).
+    if (!m_FileName.empty() || !dest.m_FileName.empty())
+        dest.m_FileName = m_FileName;
     std::memcpy(dest.m_FormatId, m_FormatId, sizeof m_FormatId);
     CopySettingsTo(dest);
 }

@@ -82,8 +82,14 @@ public:
     /// Gives back the room the arrays hold beyond their length.
     void Compact();
     /// Count 0 and two zero points; arrays of this graph's own with room
-    /// for at most maxRoom points keep that room for the values written next.
-    void ClearValues(size_t maxRoom);
+    /// for at most maxRoom points keep that room for the values written next
+    /// (then true). Inline: a diagram's kept graphs are cleared so, and a
+    /// value table's output graph every pass.
+    bool ClearValues(size_t maxRoom)
+    {
+        m_Points = 0;
+        return m_Values.ClearKeepingRoom(maxRoom);
+    }
     /// The move assignment, but other is left with this graph's arrays
     /// cleared as ClearValues(maxRoom) clears them (two zero points, whose
     /// room the next values of other may take), not with new ones. other

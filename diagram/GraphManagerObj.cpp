@@ -5,7 +5,6 @@
 #include "eval/ParserObj.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 GraphManagerObj::GraphManagerObj() = default;
@@ -106,56 +105,50 @@ void GraphManagerObj::CopyGraph(const GraphDataObj& source, GraphDataObj& dest, 
 
 namespace {
 
-// The default colours by a slot of eight that a multiplication finds from
-// the colour: a graph's colour is compared with the one colour of its slot
-// only, without a branch (a value table adds a graph a pass, each of
-// another colour than the one before).
+// The slot of eight of a colour, which a multiplication finds: default
+// colour i has slot i, so that a graph's colour is compared with the one
+// default colour of its slot only, without a branch, and the count of a
+// slot is that colour's (a value table adds a graph a pass, each of another
+// colour than the one before).
 constexpr uint32_t ColourSlot(uint32_t colour)
 {
-    return static_cast<uint32_t>(colour * 0x55C9u) >> 29;
+    return static_cast<uint32_t>(colour * 0x7080E122u) >> 29;
 }
 
-struct ColourSlots {
+struct SlotColours {
     uint32_t colours[8] = {};
-    int slots[6] = {};
 };
 
-constexpr ColourSlots MakeColourSlots()
+constexpr SlotColours MakeSlotColours()
 {
-    ColourSlots table;
+    SlotColours table;
     for (uint32_t& c : table.colours)
         c = 0xFFFFFFFFu; // no default colour: what such a slot counts is not read
-    for (int i = 0; i < 6; ++i) {
-        table.slots[i] = static_cast<int>(ColourSlot(GraphManagerObj::kDefaultColours[i]));
-        table.colours[table.slots[i]] = GraphManagerObj::kDefaultColours[i];
-    }
+    for (int i = 0; i < 6; ++i)
+        table.colours[ColourSlot(GraphManagerObj::kDefaultColours[i])] = GraphManagerObj::kDefaultColours[i];
     return table;
 }
 
-constexpr ColourSlots kColourSlots = MakeColourSlots();
+constexpr SlotColours kSlotColours = MakeSlotColours();
 
-constexpr bool SlotsDiffer()
+constexpr bool EachColourInItsSlot()
 {
-    for (int i = 0; i < 6; ++i)
-        for (int j = 0; j < i; ++j)
-            if (kColourSlots.slots[i] == kColourSlots.slots[j])
-                return false;
+    for (uint32_t i = 0; i < 6; ++i)
+        if (ColourSlot(GraphManagerObj::kDefaultColours[i]) != i)
+            return false;
     return true;
 }
-static_assert(SlotsDiffer(), "every default colour has a slot of its own");
+static_assert(EachColourInItsSlot(), "default colour i has slot i");
 
 } // namespace
 
 int GraphManagerObj::DefaultColourIndex() const
 {
-    int bySlot[8] = {};
+    int tally[8] = {}; // of default colour i at i (6 and 7: none)
     for (const GraphDataObj& g : m_Graphs) {
         const uint32_t slot = ColourSlot(g.m_Color);
-        bySlot[slot] += g.m_Color == kColourSlots.colours[slot] ? 1 : 0;
+        tally[slot] += g.m_Color == kSlotColours.colours[slot] ? 1 : 0;
     }
-    std::array<int, 6> tally{};
-    for (int i = 0; i < 6; ++i)
-        tally[i] = bySlot[kColourSlots.slots[i]];
     // The highest colour in use.
     int highest = 5;
     while (highest >= 0 && tally[highest] == 0)

@@ -72,8 +72,9 @@ public:
     void Compact();
     /// Two zero points. A block of this one's own with room for at most
     /// maxRoom points keeps its room (values written next need no new
-    /// block); any other is let go for the shared two zero points.
-    void ClearKeepingRoom(size_t maxRoom)
+    /// block); any other is let go for the shared two zero points. Whether
+    /// the room stayed.
+    bool ClearKeepingRoom(size_t maxRoom)
     {
         // Mostly (a value table's kept graphs) the block is the graph's own
         // and keeps its room. (The shared zero points are always shared.)
@@ -84,9 +85,10 @@ public:
             Cpx* y = YOf(&block);
             x[0] = x[1] = 0.0;
             y[0] = y[1] = Cpx();
-            return;
+            return true;
         }
         ReplaceByZeroPoints();
+        return false;
     }
     void Swap(GraphValues& other) noexcept { std::swap(m_Block, other.m_Block); }
 

@@ -132,15 +132,15 @@ bool HasValueCaption(const HiRec& hi)
 void AppendHiCaption(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format)
 {
     AppendHiCaptionHead(hi, text);
-    AssignHiCaption(hi, text, value, format, text);
+    AssignHiCaption(hi, text.View(), value, format, text);
 }
 
-void AppendHiCaptionHead(const HiRec& hi, RVPStr& text)
+namespace {
+
+// The fixed part of a value caption (" ", the label or "Hi", "=") into
+// units (room for FixedText100::kSize + 2); its length.
+uint32_t HiCaptionHeadUnits(const HiRec& hi, char16_t* units)
 {
-    if (!HasValueCaption(hi))
-        return;
-    // " ", the label or "Hi", "=": appended as one text.
-    char16_t units[FixedText100::kSize + 2];
     uint32_t n = 0;
     units[n++] = u' ';
     if (hi.m_Label.Text()[0]) {
@@ -153,34 +153,61 @@ void AppendHiCaptionHead(const HiRec& hi, RVPStr& text)
     }
     units[n++] = u'=';
     units[n] = 0;
+    return n;
+}
+
+} // namespace
+
+void AppendHiCaptionHead(const HiRec& hi, RVPStr& text)
+{
+    if (!HasValueCaption(hi))
+        return;
+    // Appended as one text.
+    char16_t units[FixedText100::kSize + 2];
+    const uint32_t n = HiCaptionHeadUnits(hi, units);
     text.Append(units, n);
 }
 
-void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const ZahlFormatObj& format, RVPStr& text)
+void AppendHiCaptionHead(const HiRec& hi, std::u16string& text)
 {
+    if (!HasValueCaption(hi))
+        return;
+    char16_t units[FixedText100::kSize + 2];
+    const uint32_t n = HiCaptionHeadUnits(hi, units);
+    text.append(units, n);
+}
+
+void AssignHiCaption(const HiRec& hi, std::u16string_view head, double value, const ZahlFormatObj& format, RVPStr& text)
+{
+    // head is text's own where it begins at text's buffer.
+    const bool own = head.data() == text.Buffer();
     if (!HasValueCaption(hi)) {
-        text = head;
+        if (!own) {
+            text.Clear();
+            text.AppendUnits(head.data(), static_cast<uint32_t>(head.size()));
+        }
         return;
     }
     // Head, number and unit go in as blocks of their lengths: a value table
     // names every pass so. (The unit has no zero unit.)
     const uint32_t unit = FieldLength(hi.m_Unit);
-    if (&text != &head && head.Length() <= kShortCaption - ZahlFormatObj::kSmallWholeUnits - unit) {
+    const uint32_t length = static_cast<uint32_t>(head.size());
+    if (!own && head.size() <= kShortCaption - ZahlFormatObj::kSmallWholeUnits - unit) {
         // A whole helper value (the common one) in a short caption: all of it
         // put together here and into the text at once.
         char16_t units[kShortCaption];
-        const uint32_t number = format.SmallWholeUnits(value, kNumThree, 0, units + head.Length());
+        const uint32_t number = format.SmallWholeUnits(value, kNumThree, 0, units + length);
         if (number != 0) {
-            std::copy_n(head.Buffer(), head.Length(), units);
+            std::copy_n(head.data(), length, units);
             if (unit != 0)
-                std::copy_n(hi.m_Unit.Text(), unit, units + head.Length() + number);
-            text.AssignUnits(units, head.Length() + number + unit);
+                std::copy_n(hi.m_Unit.Text(), unit, units + length + number);
+            text.AssignUnits(units, length + number + unit);
             return;
         }
     }
-    if (&text != &head) {
+    if (!own) {
         text.Clear();
-        text.AppendUnits(head.Buffer(), head.Length());
+        text.AppendUnits(head.data(), length);
     }
     AppendNumber(text, value, format);
     if (unit != 0)

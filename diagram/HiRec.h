@@ -4,6 +4,8 @@
 #include "base/FixedText100.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 /// HiRec: the helper variable "Hi" of a diagram. Its current value is handed
 /// to every evaluation of a calculation; by its mode it stays constant, runs
@@ -56,10 +58,12 @@ bool NextHiValue(HiRec& hi, double& value);
 void AppendHiCaption(const HiRec& hi, RVPStr& text, double value, const ZahlFormatObj& format);
 /// The two parts of AppendHiCaption: the fixed part (" ", the label or "Hi",
 /// "=") appended to text, and text := head (by its length) followed by the
-/// part of the value (the number and the unit); head may be text. A value
-/// table makes the fixed part once for all its passes.
+/// part of the value (the number and the unit); head may be text's own
+/// (text.View()). A value table makes the fixed part once for all its passes.
 void AppendHiCaptionHead(const HiRec& hi, RVPStr& text);
-void AssignHiCaption(const HiRec& hi, const RVPStr& head, double value, const ZahlFormatObj& format, RVPStr& text);
+void AppendHiCaptionHead(const HiRec& hi, std::u16string& text);
+void AssignHiCaption(const HiRec& hi, std::u16string_view head, double value, const ZahlFormatObj& format,
+                     RVPStr& text);
 /// Modes 0 and 3: appends " " and the label, or without a label " S "
 /// (mode 0) or " F Hi=" (mode 3), Start "-" End " d" Step and " " unit.
 void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format);

@@ -156,12 +156,17 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
 
 void TKVFunktionCalc::MakeCaption()
 {
-    const RVPStr& name = m_Request.m_FunctionName;
-    if (name.Length() >= 2 && name.Buffer()[0] == u'[' && name.Buffer()[name.Length() - 1] == u']')
-        m_Caption.Assign(name.Buffer() + 1, name.Length() - 2);
-    else
-        m_Caption = name;
-    AppendSumCaption(m_Hi, m_Caption, m_Request.m_Target->m_Graphs);
+    // The name without its brackets, up to a zero unit inside them (as a
+    // string's Append takes it), else by its whole length.
+    std::u16string_view name = m_Request.m_FunctionName.View();
+    if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
+        name = name.substr(1, std::min(name.find(u'\0', 1), name.size() - 1) - 1);
+    m_Caption.assign(name);
+    if (m_Hi.m_Mode == HiRec::kSumCounter || m_Hi.m_Mode == HiRec::kFourierCounter) {
+        RVPStr sum;
+        AppendSumCaption(m_Hi, sum, m_Request.m_Target->m_Graphs);
+        m_Caption.append(sum.View());
+    }
 }
 
 bool TKVFunktionCalc::StepOn()
@@ -174,11 +179,19 @@ bool TKVFunktionCalc::StepOn()
         m_PreRunDone = false;
         m_PassMarker = m_PassCounter;
     }
-    const bool more = !HasError() && m_PointIndex < m_PointCount;
     if (HasError())
         return false;
-    if (m_PointIndex >= m_PointCount && !HasNextHiValue(m_Hi, m_HiValue))
-        return false;
+    const bool more = m_PointIndex < m_PointCount;
+    if (!more) {
+        if (!HasNextHiValue(m_Hi, m_HiValue))
+            return false;
+        // The end of a pass that ran (the common one): the next pass
+        // follows, with nothing to make before.
+        if (m_PreRunDone && !m_FourierPhase && m_Output.Points() == m_PointCount) {
+            ++m_PassCounter;
+            return true;
+        }
+    }
     // A pass handed over to the diagram left the output graph without room.
     if (m_Output.Points() != m_PointCount)
         m_Output.SetCount(m_PointCount, GraphDataObj::kWriteBoth);
@@ -211,27 +224,35 @@ void TKVFunktionCalc::PreRun()
         return;
     // Computes the first two points once, then starts the pass again from
     // the first point (as the evaluator's running functions expect it).
+    if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
+        // Two plain points of the range, as the two steps below would make
+        // them here (CalcPoint of a point of the range with a single helper
+        // value, stored as the first two of the output graph, which holds
+        // them), where a failing point leaves the next step nothing to do.
+        // The pass begins at its first point still: nothing to set back.
+        double* xs = m_Output.XData();
+        Cpx* ys = m_Output.YData();
+        m_X = RangeX(0, m_X);
+        Evaluate(m_Result, m_X);
+        m_Request.m_UsedEntries = nullptr;
+        if (!HasError()) {
+            xs[0] = m_X;
+            ys[0] = m_Result;
+            m_X = RangeX(1, m_X);
+            Evaluate(m_Result, m_X);
+            if (!HasError()) {
+                xs[1] = m_X;
+                ys[1] = m_Result;
+            }
+        }
+        return;
+    }
     const int pass = m_PassCounter;
     const double hiValue = m_HiValue;
     const uint32_t listPosition = m_Hi.m_ListPos; // all that stepping changes of m_Hi
     m_InPreRun = true;
-    if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
-        // Two plain points of the range, as the two steps below make them
-        // here (CalcPoint of a point of the range with a single helper
-        // value): a step of the pre-run is its point, and a failing point
-        // leaves the next step nothing to do.
-        for (int point = 0; point < 2; ++point) {
-            m_X = RangeX(m_PointIndex, m_X);
-            Evaluate(m_Result, m_X);
-            m_Request.m_UsedEntries = nullptr;
-            if (m_PointIndex >= m_PointCount || HasError())
-                break;
-            StorePoint(m_X);
-        }
-    } else {
-        Step();
-        Step();
-    }
+    Step();
+    Step();
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,9 @@ private:
     int m_HarmonicStride = 1;
     int m_HarmonicCount = 0;
     std::vector<Cpx> m_Coefficients;
-    RVPStr m_Caption; // the name, the sum caption and the value caption's fixed part
+    /// The name, the sum caption and the value caption's fixed part: mostly
+    /// a few units, held within the string (a string of the heap would be
+    /// taken and given back by every calculation).
+    std::u16string m_Caption;
     GraphDataObj m_Output;
 };

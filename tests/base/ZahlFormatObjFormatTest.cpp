@@ -236,7 +236,8 @@ TEST(FormatNumber, SmallWholeUnitsAreTheFormattedText)
 {
     for (const char16_t* separator : {u".", u",", u"", u"<>"}) {
         const ZahlFormatObj format(NumListFormat(u";", separator, 2));
-        for (const double value : {-999.0, -10.0, -1.0, 1.0, 7.0, 10.0, 100.0, 999.0}) {
+        for (const double value :
+             {-999.0, -100.0, -42.0, -10.0, -1.0, 1.0, 7.0, 9.0, 10.0, 42.0, 99.0, 100.0, 505.0, 999.0}) {
             for (const auto& [mode, digits] :
                  {std::pair{0, 0u}, {2, 0u}, {7, 0u}, {7, 1u}, {7, 3u}, {7, 9u}, {-1, 0u}}) {
                 char16_t units[ZahlFormatObj::kSmallWholeUnits];

@@ -242,6 +242,29 @@ TEST(GraphRecord, NameIsCutAt255Units)
     EXPECT_EQ(std::u16string(g.Name()), u"");
 }
 
+// A name replaces the one before whatever their lengths, set and copied.
+TEST(GraphRecord, NamesReplaceNamesOfAnyLength)
+{
+    const struct {
+        const char16_t* before;
+        const char16_t* after;
+    } cases[] = {
+        {u"f Hi= 1,00 ", u"f Hi= 2,00 "}, {u"abcd", u"ab"}, {u"ab", u"abcdef"}, {u"", u"x"}, {u"x", u""},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        GraphDataObj g;
+        g.SetName(c.before);
+        g.SetName(c.after);
+        EXPECT_EQ(std::u16string(g.Name()), c.after) << i;
+        GraphDataObj dest;
+        dest.SetName(c.before);
+        g.CopyTo(dest, false);
+        EXPECT_EQ(std::u16string(dest.Name()), c.after) << i++;
+        EXPECT_EQ(std::u16string(g.Name()), c.after);
+    }
+}
+
 TEST(GraphBlock, MatchesGoldenBytes)
 {
     std::vector<uint8_t> buffer;

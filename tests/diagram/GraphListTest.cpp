@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,6 +79,9 @@ TEST(GraphList, DefaultColoursFillGapsInTableOrder)
         // Colours near the defaults' (black, white, all bits) count for none.
         {{0, kGreen}, kRed},
         {{0, 0xFFFFFF, 0xFFFFFFFF, 0, kRed, 0xFFFFFF, kBlue}, kGreen},
+        // So do colours a bit away from each default.
+        {{kRed + 1, kGreen - 1, kBlue ^ 0x10000, kPurple ^ 1, kTeal ^ 0x100, kOlive ^ 0x80000000}, kRed},
+        {{kOlive ^ 1, kGreen, kTeal + 0x100}, kRed},
     };
     for (const auto& c : cases) {
         GraphManagerObj list;
@@ -201,6 +206,11 @@ TEST(GraphList, GraphsAddedAfterClearingAreTheGraphsAdded)
             list.AddGraph(std::move(g), true);
         }
         list.SelectFirstGraph(); // the current graph shares the first graph's values
+        // The arrays of the graphs that keep them when the list is cleared.
+        std::set<const double*> kept;
+        for (const GraphDataObj& g : std::as_const(list).Graphs())
+            if (&g != &*std::as_const(list).Graphs().begin())
+                kept.insert(g.XData());
         list.ClearGraphs();
         EXPECT_FALSE(list.HasGraphs());
         EXPECT_EQ(list.Graphs().Index(), 0);
@@ -216,6 +226,13 @@ TEST(GraphList, GraphsAddedAfterClearingAreTheGraphsAdded)
             EXPECT_EQ(std::as_const(g).XData()[1], 0.0);
             EXPECT_EQ(std::as_const(g).YData()[1], Cpx());
             EXPECT_EQ(std::u16string(g.Name()), i % 2 ? u"f" : u"f Hi= 10");
+            // Kept arrays, where they fit, go to the sources first (not the
+            // first graph's element, which lost its arrays to the current
+            // graph): a value table's output graph needs no new room.
+            const bool fits =
+                c.beforePoints <= DatFeldObj::kSpareRoom && c.beforePoints <= 2 * std::max(c.afterPoints, uint32_t(2));
+            const int keptRooms = std::min(c.before, int(DatFeldObj::kSpareGraphs)) - 1;
+            EXPECT_EQ(kept.count(std::as_const(g).XData()), fits && i < keptRooms ? 1u : 0u) << c.before << " " << i;
             g.SetCount(c.afterPoints, GraphDataObj::kWriteBoth);
             for (uint32_t k = 0; k < c.afterPoints; ++k) {
                 g.XData()[k] = -7;

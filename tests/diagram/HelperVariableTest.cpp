@@ -97,6 +97,12 @@ TEST(HelperVariable, Captions)
         RVPStr text(u"f");
         AppendHiCaption(hi, text, 2.5, format);
         EXPECT_EQ(std::u16string(text.View()), c.hiCaption) << c.mode;
+        // The same from a head made apart (as a value table makes it once).
+        std::u16string head = u"f";
+        AppendHiCaptionHead(hi, head);
+        RVPStr made(u"left over");
+        AssignHiCaption(hi, head, 2.5, format, made);
+        EXPECT_EQ(std::u16string(made.View()), c.hiCaption) << c.mode;
         text = u"f";
         AppendSumCaption(hi, text, format);
         EXPECT_EQ(std::u16string(text.View()), c.sumCaption) << c.mode;
@@ -113,7 +119,7 @@ TEST(HelperVariable, Captions)
         RVPStr head(name.c_str());
         AppendHiCaptionHead(hi, head);
         RVPStr made(u"left over");
-        AssignHiCaption(hi, head, 2.5, format, made);
+        AssignHiCaption(hi, head.View(), 2.5, format, made);
         EXPECT_EQ(std::u16string(made.View()), name + u" Hi= 2,50 mV") << length;
         // Whole values (put together apart from the text) and others alike:
         // the head, the number as FormatNumber writes it, the unit.
@@ -122,7 +128,7 @@ TEST(HelperVariable, Captions)
                 hi.m_Unit = unit;
                 RVPStr number;
                 format.FormatNumber(number, value, kNumThree, 0);
-                AssignHiCaption(hi, head, value, format, made);
+                AssignHiCaption(hi, head.View(), value, format, made);
                 EXPECT_EQ(std::u16string(made.View()),
                           std::u16string(head.View()) + std::u16string(number.View()) + unit)
                     << length << " " << value;

@@ -173,6 +173,38 @@ TEST_F(CalcFixture, ParameterPassesHaveTheirOwnValuesAndCaptions)
     }
 }
 
+// A caption is the name without its brackets (cut at a zero unit inside
+// them), else the whole name, followed by the sum caption in the sum modes.
+TEST_F(CalcFixture, CaptionsBeginWithTheNameAsWritten)
+{
+    const struct {
+        std::u16string name;
+        std::u16string caption;
+    } cases[] = {
+        {u"[f]", u"f"},
+        {u"g", u"g"},
+        {u"[]", u""},
+        {u"x]", u"x]"},
+        {u"[long name of an entry]", u"long name of an entry"},
+        {std::u16string(u"[a\0b]", 5), u"a"},
+        {std::u16string(u"a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const int mode : {HiRec::kOff, HiRec::kSumCounter}) {
+        SetHi(mode, 1, 3, 1);
+        for (const auto& c : cases) {
+            request.m_FunctionName.Clear();
+            request.m_FunctionName.AppendUnits(c.name.data(), static_cast<uint32_t>(c.name.size()));
+            TKVFunktionCalc calc(evaluator, request);
+            RVPStr caption(u"left over");
+            calc.GetResultCaption(caption);
+            RVPStr sum;
+            AppendSumCaption(diagram.m_Hi, sum, diagram.m_Graphs);
+            EXPECT_EQ(std::u16string(caption.View()), c.caption + std::u16string(sum.View()))
+                << mode << " " << c.caption.size();
+        }
+    }
+}
+
 TEST_F(CalcFixture, SumCounterSumsOverTheHelperValues)
 {
     SetHi(HiRec::kSumCounter, 1, 3, 1);
