@@ -232,6 +232,30 @@ TEST(FormatNumber, WholeMantissaAsItsFixedFormCut)
 
 // The small whole numbers' units are FormatNumber's text, and there are
 // none for the numbers and modes FormatNumber writes otherwise.
+// The short way's text itself, not only that it agrees with the long one
+// (which takes the short way first).
+TEST(FormatNumber, SmallWholeUnitsText)
+{
+    const ZahlFormatObj format(NumListFormat(u";", u".", 2));
+    const struct {
+        double value;
+        int mode;
+        unsigned digits;
+        const char* text;
+    } cases[] = {
+        {42.0, 0, 0, " 42.0000 "},     {42.0, 2, 0, " 42.0 "},      {42.0, 7, 0, " 42 "},
+        {42.0, 7, 3, " 42.0 "},        {-7.0, 7, 1, "-7 "},         {505.0, -1, 0, " 505.000 "},
+        {999.0, 7, 9, " 999.000000 "}, {-100.0, 0, 0, "-100.000 "},
+    };
+    for (const auto& c : cases) {
+        char16_t units[ZahlFormatObj::kSmallWholeUnits];
+        const uint32_t n = format.SmallWholeUnits(c.value, c.mode, c.digits, units);
+        RVPStr written;
+        written.AppendUnits(units, n);
+        EXPECT_EQ(U8(written), c.text) << c.value << " mode " << c.mode << " digits " << c.digits;
+    }
+}
+
 TEST(FormatNumber, SmallWholeUnitsAreTheFormattedText)
 {
     for (const char16_t* separator : {u".", u",", u"", u"<>"}) {
