@@ -193,22 +193,14 @@ namespace {
 
 // Decodes one value array; false when the element carries no section. The
 // point count follows the bytes present; base64 decodes straight into the
-// graph's values. written says which arrays the caller writes: the array
-// read, and with X values also the Y values where Y values follow. yDefined
-// counts the leading Y values that hold a value (kept or read); it stays
-// within the arrays' length.
-bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataObj& graph, unsigned written,
-                size_t& yDefined)
+// graph's values.
+bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataObj& graph, bool yValues)
 {
-    const bool yValues = written == GraphDataObj::kWriteY;
     uint32_t points = 0;
     auto place = [&](size_t bytes) {
         points = static_cast<uint32_t>(std::min<size_t>(bytes / pointSize, kMaxGraphPoints));
         // The values decoded next fill the array: it is not zero-filled first.
-        graph.SetCount(points, written);
-        yDefined = std::min(yDefined, graph.Capacity());
-        if (yValues)
-            yDefined = std::max<size_t>(yDefined, points);
+        graph.SetCount(points, yValues ? GraphDataObj::kWriteY : GraphDataObj::kWriteX);
         return yValues ? static_cast<void*>(graph.YData()) : static_cast<void*>(graph.XData());
     };
     std::string bytes;
@@ -368,13 +360,6 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
 {
     bool pointsGiven = false;
     uint32_t points = 0;
-    // X values read before any Y values leave the new Y values unwritten,
-    // not zero-filled: the Y values that follow (as the writer puts them)
-    // fill them. Any the element leaves without a value become zeros at
-    // its end, as they would have been at once.
-    bool yRead = false;
-    bool yUnwritten = false;
-    size_t yDefined = graph.Capacity();
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
         if (IsXmlName(name, u"FileName")) {
@@ -393,13 +378,9 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
             if (!graph.FileName()[0] || !graph.Name()[0])
                 graph.SetName(XmlValueText(*child).Buffer());
         } else if (IsXmlName(name, u"XValuesBase64") || IsXmlName(name, u"XValues")) {
-            const unsigned written = yRead ? GraphDataObj::kWriteX : GraphDataObj::kWriteBoth;
-            if (ReadValues(*child, IsXmlName(name, u"XValues"), sizeof(double), graph, written, yDefined))
-                yUnwritten = yUnwritten || !yRead;
+            ReadValues(*child, IsXmlName(name, u"XValues"), sizeof(double), graph, false);
         } else if (IsXmlName(name, u"YValuesBase64") || IsXmlName(name, u"YValues")) {
-            yRead =
-                ReadValues(*child, IsXmlName(name, u"YValues"), sizeof(Cpx), graph, GraphDataObj::kWriteY, yDefined) ||
-                yRead;
+            ReadValues(*child, IsXmlName(name, u"YValues"), sizeof(Cpx), graph, true);
         } else if (IsXmlName(name, u"Symbol")) {
             graph.m_Symbol = ReadShortValue(*child);
         } else if (IsXmlName(name, u"Options")) {
@@ -410,8 +391,6 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
             graph.m_Color = static_cast<uint32_t>(ReadIntValue(*child));
         }
     }
-    if (yUnwritten)
-        graph.ZeroFrom(graph.Capacity(), yDefined);
     // The count sets the number of points: values beyond those the file
     // holds are zeros, and as many of them as the read's budget allows.
     if (pointsGiven && points != graph.Points()) {
