@@ -14,4 +14,8 @@ public:
         : KettObj<CpxObj>(true)
     {
     }
+
+protected:
+    /// A new entry is made where it stays (a document adds one per line).
+    iterator NewElementAt(const_iterator position) override { return EmplaceAt(position); }
 };

@@ -35,7 +35,12 @@ struct Writer {
     void U32(size_t off, const uint32_t& v) { LE::Put32(base + off, v); }
     void I32(size_t off, const int32_t& v) { LE::Put32(base + off, static_cast<uint32_t>(v)); }
     void F64(size_t off, const double& v) { LE::PutDouble(base + off, v); }
-    void Text(size_t off, const FixedText100& t) { LE::PutUtf16(base + off, t.m_text, FixedText100::kSize); }
+    void Text(size_t off, const FixedText100& t)
+    {
+        char16_t field[FixedText100::kSize];
+        t.StoreField(field);
+        LE::PutUtf16(base + off, field, FixedText100::kSize);
+    }
 };
 
 struct Reader {
@@ -46,8 +51,9 @@ struct Reader {
     void F64(size_t off, double& v) { v = LE::GetDouble(base + off); }
     void Text(size_t off, FixedText100& t)
     {
-        LE::GetUtf16(base + off, t.m_text, FixedText100::kSize);
-        t.m_text[FixedText100::kSize - 1] = 0;
+        char16_t field[FixedText100::kSize];
+        LE::GetUtf16(base + off, field, FixedText100::kSize);
+        t.LoadField(field);
     }
 };
 

@@ -41,15 +41,6 @@ void AppendNumber(RVPStr& text, double value, const ZahlFormatObj& format)
 // The most units of a caption put together before it goes into its text.
 constexpr uint32_t kShortCaption = 256;
 
-// The units of a field up to its terminator.
-uint32_t FieldLength(const FixedText100& field)
-{
-    uint32_t n = 0;
-    while (n < FixedText100::kSize - 1 && field.m_text[n])
-        ++n;
-    return n;
-}
-
 } // namespace
 
 double GetFirstHiValue(HiRec& hi)
@@ -144,7 +135,7 @@ uint32_t HiCaptionHeadUnits(const HiRec& hi, char16_t* units)
     uint32_t n = 0;
     units[n++] = u' ';
     if (hi.m_Label.Text()[0]) {
-        const uint32_t label = FieldLength(hi.m_Label);
+        const uint32_t label = hi.m_Label.Length();
         std::copy_n(hi.m_Label.Text(), label, units + n);
         n += label;
     } else {
@@ -190,7 +181,7 @@ void AssignHiCaption(const HiRec& hi, std::u16string_view head, double value, co
     }
     // Head, number and unit go in as blocks of their lengths: a value table
     // names every pass so. (The unit has no zero unit.)
-    const uint32_t unit = FieldLength(hi.m_Unit);
+    const uint32_t unit = hi.m_Unit.Length();
     const uint32_t length = static_cast<uint32_t>(head.size());
     if (!own && head.size() <= kShortCaption - ZahlFormatObj::kSmallWholeUnits - unit) {
         // A whole helper value (the common one) in a short caption: all of it

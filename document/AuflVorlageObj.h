@@ -26,5 +26,9 @@ struct AuflVorlageStruct : AuflRec {
 };
 
 /// AuflVorlageObj: the document's solve templates, element 0 the current
-/// settings, elements 1 and on the named templates.
-class AuflVorlageObj : public ListObj<AuflVorlageStruct> { };
+/// settings, elements 1 and on the named templates. Each new template is
+/// made where it stays.
+class AuflVorlageObj : public ListObj<AuflVorlageStruct> {
+protected:
+    iterator NewElementAt(const_iterator position) override { return EmplaceAt(position); }
+};

@@ -32,5 +32,9 @@ struct EquationsObj : KVDataIOObj {
     uint32_t m_SelEnd = 0;
 };
 
-/// EquationsArrObj: the document's equations-window records.
-class EquationsArrObj : public ListObj<EquationsObj> { };
+/// EquationsArrObj: the document's equations-window records, each new one
+/// made where it stays.
+class EquationsArrObj : public ListObj<EquationsObj> {
+protected:
+    iterator NewElementAt(const_iterator position) override { return EmplaceAt(position); }
+};

@@ -123,6 +123,14 @@ void WriteNumberIfChanged(const char16_t* name, double value, KVXmlOut parent, c
     if (reference && !(value < *reference) && !(value > *reference))
         return;
     static const ZahlFormatObj defaultFormat(DefaultNumListFormat);
+    // Most numbers of a diagram's settings (axis ranges) are small whole
+    // ones: their text goes to the writer as the format makes it, without
+    // a string of its own.
+    char16_t small[ZahlFormatObj::kSmallWholeUnits];
+    if (const uint32_t n = defaultFormat.SmallWholeUnits(value, 0, 6, small)) {
+        parent.AddValue(name, -1, std::u16string_view(small, n));
+        return;
+    }
     // Kept from one number to the next: a diagram writes dozens of them.
     thread_local RVPStr text;
     defaultFormat.FormatNumber(text, value, 0, 6);

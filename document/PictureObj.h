@@ -32,5 +32,9 @@ public:
     int32_t m_WinWidth = 0;
 };
 
-/// PictureArrObj: the document's picture records.
-class PictureArrObj : public ListObj<PictureObj> { };
+/// PictureArrObj: the document's picture records, each new one made where
+/// it stays.
+class PictureArrObj : public ListObj<PictureObj> {
+protected:
+    iterator NewElementAt(const_iterator position) override { return EmplaceAt(position); }
+};

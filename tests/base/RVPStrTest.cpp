@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -519,9 +521,45 @@ TEST(FixedText100Test, KeepsAtMost99Characters)
     EXPECT_EQ(std::u16string(g.Text()), Repeat(u'k', 99));
     CopyFixedText(g, u"short");
     EXPECT_EQ(std::u16string(g.Text()), u"short");
-    EXPECT_EQ(g.m_text[6], 0); // rest zero-filled: no stale bytes in stored records
+    EXPECT_EQ(g.Length(), 5u);
     FixedText100 empty(nullptr);
-    EXPECT_EQ(empty.m_text[0], 0);
+    EXPECT_EQ(empty.Text()[0], 0);
+    // Its own text, or a later part of it, may be copied into a field.
+    f = f.Text() + 90;
+    EXPECT_EQ(std::u16string(f.Text()), Repeat(u'k', 9));
+    CopyFixedText(g, g.Text());
+    EXPECT_EQ(std::u16string(g.Text()), u"short");
+}
+
+TEST(FixedText100Test, StoredFieldIsTheTextAndZeros)
+{
+    // A short text after a long one: the stored field holds no stale units.
+    FixedText100 text(Repeat(u'x', 120).c_str());
+    text = u"ab";
+    char16_t field[FixedText100::kSize];
+    std::fill(std::begin(field), std::end(field), u'?');
+    text.StoreField(field);
+    EXPECT_EQ(std::u16string(field, 2), u"ab");
+    EXPECT_TRUE(std::all_of(field + 2, std::end(field), [](char16_t c) { return c == 0; }));
+
+    // A field read back ends at its first 0, and at 99 units without one.
+    struct Case {
+        std::u16string units;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {std::u16string(u"ab\0cd", 5), u"ab"},
+        {Repeat(u'z', FixedText100::kSize), Repeat(u'z', 99)},
+        {std::u16string(1, u'\0') + u"late", u""},
+    };
+    for (const Case& c : cases) {
+        std::fill(std::begin(field), std::end(field), u'\0');
+        std::copy(c.units.begin(), c.units.end(), field);
+        FixedText100 read(u"before");
+        read.LoadField(field);
+        EXPECT_EQ(std::u16string(read.View()), c.text);
+        EXPECT_EQ(read.Text()[read.Length()], 0);
+    }
 }
 
 } // namespace

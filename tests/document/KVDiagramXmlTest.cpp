@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DocumentTestSupport.h"
 
+#include "base/Base64.h"
 #include "base/KVXmlDocument.h"
 #include "document/KVDiagramXml.h"
 #include "document/KVDocumentFile.h"
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -210,6 +212,61 @@ TEST(KVDiagramXmlTest, GraphValuesAreBase64OfTheirBytes)
     ReadGraphXml(read, element);
     ASSERT_EQ(read.Points(), 1000u);
     EXPECT_TRUE(SameBytes(read.YData(), graph.YData(), 1000 * sizeof(Cpx)));
+}
+
+// A graph's value elements in any order and number: every point ends with
+// the values the elements gave it, the Y values a graph of the same number
+// held before up to the shortest length the element's arrays had, and
+// zeros everywhere else.
+TEST(KVDiagramXmlTest, GraphValuesNotGivenAreZeros)
+{
+    const auto x = [](int n, double first) {
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back(first + i);
+        std::string text;
+        EncodeBase64(reinterpret_cast<const unsigned char*>(v.data()), v.size() * sizeof(double), text);
+        return "<XValuesBase64><![CDATA[" + text + "]]></XValuesBase64>";
+    };
+    const auto y = [](int n, double first) {
+        std::vector<Cpx> v;
+        for (int i = 0; i < n; ++i)
+            v.push_back(Cpx(first + i, -first - i));
+        std::string text;
+        EncodeBase64(reinterpret_cast<const unsigned char*>(v.data()), v.size() * sizeof(Cpx), text);
+        return "<YValuesBase64><![CDATA[" + text + "]]></YValuesBase64>";
+    };
+    struct Case {
+        std::string graphs; // the children of Diagram1
+        uint32_t points;
+        std::vector<double> yReal; // the real parts of the Y values
+    };
+    const auto graph = [](const std::string& children) { return "<Graph1>" + children + "</Graph1>"; };
+    const Case cases[] = {
+        {graph(x(3, 1)), 3, {0, 0, 0}},
+        {graph(x(3, 1) + y(3, 10)), 3, {10, 11, 12}},
+        {graph(y(3, 10) + x(3, 1)), 3, {10, 11, 12}},
+        {graph(x(2, 1) + y(4, 10)), 4, {10, 11, 12, 13}},
+        {graph(x(4, 1) + y(2, 10)), 2, {10, 11}},
+        {graph(x(3, 1) + y(1, 10)), 1, {10, 0}},
+        {graph(y(2, 10) + x(4, 1)), 4, {10, 11, 0, 0}},
+        {graph(x(3, 1) + "<YValuesBase64/>"), 3, {0, 0, 0}},
+        {graph(x(3, 1) + y(3, 10)) + graph(x(5, 1)), 5, {10, 11, 12, 0, 0}},
+        {graph(x(3, 1) + y(3, 10)) + graph(x(2, 1) + x(4, 1)), 4, {10, 11, 0, 0}},
+        {graph(x(3, 1) + y(3, 10)) + graph(x(4, 1) + y(1, 20)), 1, {20, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.graphs);
+        KVDaten data;
+        ASSERT_TRUE(LoadXmlText(data, "<Kalvora_Document><Diagram1>" + c.graphs + "</Diagram1></Kalvora_Document>"));
+        const GraphDataObj& read = *data.m_DiagramList->Current().m_Graphs.Graphs().begin();
+        EXPECT_EQ(read.Points(), c.points);
+        ASSERT_EQ(read.Capacity(), c.yReal.size());
+        for (size_t i = 0; i < c.yReal.size(); ++i) {
+            EXPECT_EQ(read.YData()[i].m_re, c.yReal[i]) << i;
+            EXPECT_EQ(read.YData()[i].m_im, -c.yReal[i]) << i;
+        }
+    }
 }
 
 TEST(KVDiagramXmlTest, OlderNamesOfAPlot)
