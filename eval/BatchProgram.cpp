@@ -400,20 +400,6 @@ bool Runs(const std::vector<ProgramOp>& program)
         case ProgramOp::SubtractZeroPlus:
             depth = JoinedOp(*op, slots, depth, argument, n);
             break;
-        case ProgramOp::TermX:
-        case ProgramOp::AddTermX:
-        case ProgramOp::SubtractTermX:
-        case ProgramOp::TermSquareX:
-        case ProgramOp::AddTermSquareX:
-        case ProgramOp::SubtractTermSquareX:
-        case ProgramOp::TermCubeX:
-        case ProgramOp::AddTermCubeX:
-        case ProgramOp::SubtractTermCubeX:
-        case ProgramOp::TermPowerX:
-        case ProgramOp::AddTermPowerX:
-        case ProgramOp::SubtractTermPowerX:
-            depth = TermOp(*op, slots, depth, xs, n);
-            break;
         case ProgramOp::Negate:
             for (int i = 0; i < n; ++i)
                 top[i] = -top[i];
@@ -576,6 +562,20 @@ bool Runs(const std::vector<ProgramOp>& program)
             break;
         case ProgramOp::Restart:
             return false; // a text still to be read
+        case ProgramOp::TermX:
+        case ProgramOp::AddTermX:
+        case ProgramOp::SubtractTermX:
+        case ProgramOp::TermSquareX:
+        case ProgramOp::AddTermSquareX:
+        case ProgramOp::SubtractTermSquareX:
+        case ProgramOp::TermCubeX:
+        case ProgramOp::AddTermCubeX:
+        case ProgramOp::SubtractTermCubeX:
+        case ProgramOp::TermPowerX:
+        case ProgramOp::AddTermPowerX:
+        case ProgramOp::SubtractTermPowerX:
+            depth = TermOp(*op, slots, depth, xs, n);
+            break;
         case ProgramOp::End:
             for (int i = 0; i < n; ++i)
                 out[i] = top[i];
