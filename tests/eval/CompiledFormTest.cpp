@@ -1704,6 +1704,9 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"-X^3*0+X*-0",
         u"1-X/4",
         u"-X/4-X*0",
+        u"-3*X+1",
+        u"-X^5*2-X^-2/2",
+        u"-2*X^3",
         u"0.5*X",
         u"X^3*1e200-X^2*1e-200",
         // Divisors whose reciprocal is exact (powers of two) or not.
