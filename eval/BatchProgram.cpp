@@ -36,6 +36,10 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::ZeroPlusArgument:
     case ProgramOp::ZeroMinusArgument:
     case ProgramOp::ConstantMultiplyArgument:
+    case ProgramOp::TermX:
+    case ProgramOp::TermSquareX:
+    case ProgramOp::TermCubeX:
+    case ProgramOp::TermPowerX:
     case ProgramOp::Restart: // its branch, where the batch goes there, is made one by one
         return true;
     case ProgramOp::Negate:
@@ -62,6 +66,14 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::AddArgument:
     case ProgramOp::SubtractArgument:
     case ProgramOp::MultiplyArgument:
+    case ProgramOp::AddTermX:
+    case ProgramOp::SubtractTermX:
+    case ProgramOp::AddTermSquareX:
+    case ProgramOp::SubtractTermSquareX:
+    case ProgramOp::AddTermCubeX:
+    case ProgramOp::SubtractTermCubeX:
+    case ProgramOp::AddTermPowerX:
+    case ProgramOp::SubtractTermPowerX:
         taken = 1;
         return true;
     case ProgramOp::TakeArgument:
@@ -236,6 +248,44 @@ inline double VariableAt(int row, const Inputs& in, int i)
     }
     default:
         break; // not reached: Run hands only these ops here
+    }
+    return depth;
+}
+
+// The Term ops (a factor times x or a power of x, pushed, added or
+// subtracted), out of Run's loop as the joined ops are. Gives the depth
+// after op.
+[[gnu::noinline]] int TermOp(const ProgramOp& op, double** slots, int depth, const double* xs, int n)
+{
+    alignas(32) double power[kPoints];
+    const int first = op.m_code - (op.m_code - ProgramOp::TermX) % 3; // the push of its kind
+    switch (first) {
+    case ProgramOp::TermX:
+        PushOf(ProgramOp::VariableX, xs, power, n);
+        break;
+    case ProgramOp::TermSquareX:
+        PushOf(ProgramOp::Square, xs, power, n);
+        break;
+    case ProgramOp::TermCubeX:
+        PushOf(ProgramOp::Cube, xs, power, n);
+        break;
+    default:
+        RoundedIntegerPowers(xs, n, static_cast<int>(op.m_sub) - ProgramOp::kExponentBias, power);
+        break;
+    }
+    const double factor = op.m_high;
+    if (op.m_code == first) {
+        double* t = slots[depth++];
+        for (int i = 0; i < n; ++i)
+            t[i] = factor * power[i];
+    } else if (op.m_code == first + 1) {
+        double* top = slots[depth - 1];
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] + factor * power[i];
+    } else {
+        double* top = slots[depth - 1];
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] - factor * power[i];
     }
     return depth;
 }
@@ -512,6 +562,20 @@ bool Runs(const std::vector<ProgramOp>& program)
             break;
         case ProgramOp::Restart:
             return false; // a text still to be read
+        case ProgramOp::TermX:
+        case ProgramOp::AddTermX:
+        case ProgramOp::SubtractTermX:
+        case ProgramOp::TermSquareX:
+        case ProgramOp::AddTermSquareX:
+        case ProgramOp::SubtractTermSquareX:
+        case ProgramOp::TermCubeX:
+        case ProgramOp::AddTermCubeX:
+        case ProgramOp::SubtractTermCubeX:
+        case ProgramOp::TermPowerX:
+        case ProgramOp::AddTermPowerX:
+        case ProgramOp::SubtractTermPowerX:
+            depth = TermOp(*op, slots, depth, xs, n);
+            break;
         case ProgramOp::End:
             for (int i = 0; i < n; ++i)
                 out[i] = top[i];

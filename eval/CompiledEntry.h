@@ -178,6 +178,26 @@ struct ProgramOp {
         /// Subtract, then ZeroPlus).
         AddZeroPlus,
         SubtractZeroPlus,
+        /// Only in a real program that refers to no entry: a term of x,
+        /// the factor m_high times x (TermX), x ^ 2 (as SquareX), x ^ 3 (as
+        /// CubeX) or x ^ m_value (as VariableX, then PowerConstant; m_sub,
+        /// m_function as there), errors at m_a, pushed, or added to or
+        /// subtracted from the value on top. (A real product is the same
+        /// in either order, and a quotient by a power of two the product
+        /// by its reciprocal: the factor may stand on either side of the
+        /// power in the text, or divide it.)
+        TermX,
+        AddTermX,
+        SubtractTermX,
+        TermSquareX,
+        AddTermSquareX,
+        SubtractTermSquareX,
+        TermCubeX,
+        AddTermCubeX,
+        SubtractTermCubeX,
+        TermPowerX,
+        AddTermPowerX,
+        SubtractTermPowerX,
         End, ///< the last op of every program: its value is on top of the stack
     };
     /// Of a PowerConstant op whose exponent is a whole number that
@@ -189,7 +209,7 @@ struct ProgramOp {
     int m_b = 0;
     int m_c = 0;
     double m_value = 0.0;
-    double m_high = 0.0;
+    double m_high = 0.0; ///< of Call: see there; of the Term ops: the factor
     /// Of Call: the library function. Of PowerConstant with m_sub, Cube and
     /// the ops that take a Cube with them: the power where
     /// RoundedIntegerPower gives it, else NaN (RoundedPowerFunction).

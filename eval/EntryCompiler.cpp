@@ -116,6 +116,7 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     // About an op a node, and the End: room for most programs at once.
     out.m_program.reserve(out.m_nodes.size() + 1);
     out.m_stackAt.reserve(out.m_nodes.size() + 1);
+    m_terms = !m_complex && !out.m_mayBeParameter && !Contains(out.m_root, CompiledNode::Label);
     Emit(out.m_root);
     ProgramOp end;
     end.m_code = ProgramOp::End;
@@ -240,6 +241,20 @@ bool IsPlainX(const CompiledNode& n)
     return n.m_kind == CompiledNode::Variable && (n.m_row == kRowX || n.m_row == kRowF || n.m_row == kRowT);
 }
 
+// Whether a real a / c is a * reciprocal for every a (in every rounding
+// mode, with the same flags): where 1 / c is exact, both are the same real
+// number rounded once. So it is for a power of two whose reciprocal is
+// normal (a subnormal factor would be read as 0 where the caller has
+// denormal inputs taken for zero).
+bool ExactReciprocal(double c, double& reciprocal)
+{
+    int exponent = 0;
+    if (!std::isfinite(c) || std::fabs(std::frexp(c, &exponent)) != 0.5)
+        return false;
+    reciprocal = 1.0 / c;
+    return std::isnormal(reciprocal);
+}
+
 } // namespace
 
 void EntryCompiler::EmitOperandsAndOp(const CompiledNode& n, ProgramOp::Code code)
@@ -276,6 +291,58 @@ bool EntryCompiler::NeverNegativeZero(int index) const
     default:
         return false;
     }
+}
+
+bool EntryCompiler::TermOfX(int index, bool factor, ProgramOp& op) const
+{
+    if (!m_terms)
+        return false;
+    const CompiledNode& n = m_out->m_nodes[static_cast<size_t>(index)];
+    auto node = [this](int i) -> const CompiledNode& { return m_out->m_nodes[static_cast<size_t>(i)]; };
+    int power = index;
+    double factorValue = 1.0;
+    if (n.m_kind == CompiledNode::Multiply || n.m_kind == CompiledNode::Divide) {
+        // A real product does not depend on the order of its factors.
+        const bool constantFirst = n.m_kind == CompiledNode::Multiply && node(n.m_a).m_kind == CompiledNode::Constant;
+        const CompiledNode& constant = node(constantFirst ? n.m_a : n.m_b);
+        if (constant.m_kind != CompiledNode::Constant || !std::isfinite(constant.m_value))
+            return false;
+        factorValue = constant.m_value;
+        if (n.m_kind == CompiledNode::Divide && !ExactReciprocal(constant.m_value, factorValue))
+            return false;
+        power = constantFirst ? n.m_b : n.m_a;
+    } else if (!factor) {
+        return false;
+    }
+    const CompiledNode& p = node(power);
+    op = ProgramOp();
+    op.m_high = factorValue;
+    if (IsPlainX(p)) {
+        if (power == index)
+            return false; // x alone
+        op.m_code = ProgramOp::TermX;
+        return true;
+    }
+    if (p.m_kind != CompiledNode::Power || !IsPlainX(node(p.m_a)) || node(p.m_b).m_kind != CompiledNode::Constant)
+        return false;
+    // The power's fields as its own op has them.
+    const double exponent = node(p.m_b).m_value;
+    int whole = 0;
+    if (exponent == 2.0) {
+        op.m_code = ProgramOp::TermSquareX;
+    } else if (exponent == 3.0) {
+        op.m_code = ProgramOp::TermCubeX;
+        op.m_function = RoundedPowerFunction(3);
+    } else if (SmallIntegerExponent(exponent, whole)) {
+        op.m_code = ProgramOp::TermPowerX;
+        op.m_sub = static_cast<uint8_t>(whole + ProgramOp::kExponentBias);
+        op.m_function = RoundedPowerFunction(whole);
+    } else {
+        return false;
+    }
+    op.m_value = exponent;
+    op.m_a = p.m_pos;
+    return true;
 }
 
 bool EntryCompiler::Contains(int index, CompiledNode::Kind kind) const
@@ -336,6 +403,14 @@ bool EntryCompiler::EmitDeferringZero(int index)
         EmitOp(Op(subtract ? ProgramOp::SubtractX : ProgramOp::AddX), 1, 1);
         return pending;
     }
+    if (ProgramOp term; TermOfX(n.m_b, true, term)) {
+        pending = EmitDeferringZero(n.m_a);
+        // The push's code, and the same op adding or subtracting: each
+        // follows it in ProgramOp's codes.
+        term.m_code = static_cast<ProgramOp::Code>(term.m_code + (subtract ? 2 : 1));
+        EmitOp(term, 1, 1);
+        return pending && (subtract || !NeverNegativeZero(n.m_b));
+    }
     pending = EmitDeferringZero(n.m_a);
     Emit(n.m_b);
     EmitOp(Op(subtract ? ProgramOp::Subtract : ProgramOp::Add), 1, 2);
@@ -391,6 +466,10 @@ void EntryCompiler::Emit(int index)
             EmitOp(Op(ProgramOp::ZeroPlus), 1, 1);
         return;
     case CompiledNode::Multiply: {
+        if (ProgramOp term; TermOfX(index, false, term)) {
+            EmitOp(term, 1, 0);
+            return;
+        }
         // A constant operand is taken from the op itself (in its place:
         // the operands keep their order).
         const CompiledNode& left = m_out->m_nodes[static_cast<size_t>(n.m_a)];
@@ -418,9 +497,20 @@ void EntryCompiler::Emit(int index)
     case CompiledNode::Divide: {
         // A constant operand is taken from the op itself, as for products
         // (a constant divisor other than 0 cannot fail).
+        if (ProgramOp term; TermOfX(index, false, term)) {
+            EmitOp(term, 1, 0);
+            return;
+        }
         const CompiledNode& left = m_out->m_nodes[static_cast<size_t>(n.m_a)];
         const CompiledNode& right = m_out->m_nodes[static_cast<size_t>(n.m_b)];
-        if (right.m_kind == CompiledNode::Constant && right.m_value != 0.0) {
+        double reciprocal = 0.0;
+        if (!m_complex && right.m_kind == CompiledNode::Constant && ExactReciprocal(right.m_value, reciprocal)) {
+            // The same real quotient, without the division's wait.
+            Emit(n.m_a);
+            ProgramOp op = Op(ProgramOp::MultiplyConstant);
+            op.m_value = reciprocal;
+            EmitOp(op, 1, 1);
+        } else if (right.m_kind == CompiledNode::Constant && right.m_value != 0.0) {
             Emit(n.m_a);
             ProgramOp op = Op(ProgramOp::DivideConstant);
             op.m_value = right.m_value;

@@ -47,6 +47,11 @@ private:
     void EmitOperandsAndOp(const CompiledNode& n, ProgramOp::Code code);
     void EmitIgnoringZeroSign(int node);
     bool NeverNegativeZero(int node) const;
+    /// Whether node is a term of x that one Term op computes (m_terms):
+    /// x, or a whole power of it, times a constant or divided by one whose
+    /// reciprocal is exact, or such a power alone (factor 1 where factor
+    /// is true); op is then that op, pushing the term.
+    bool TermOfX(int node, bool factor, ProgramOp& op) const;
     bool Contains(int node, CompiledNode::Kind kind) const;
     int EmitOp(const ProgramOp& op, int pushed, int popped);
     /// The call of Label node n (its arguments emitted) with the called
@@ -84,6 +89,10 @@ private:
     int m_depth = 0;
     int m_factorDepth = 0;
     int m_stack = 0; // values on the program's stack at the op being emitted
+    /// Terms of x may be emitted as Term ops: a real program calling no
+    /// entry, of an entry without parameters (so that no program writes
+    /// it out into its own, whose quiet program would not take them).
+    bool m_terms = false;
     // Integrate ops whose integrand is still to be emitted: op, node.
     std::vector<std::pair<int, int>> m_integrands;
     /// Nodes of the calls written out, placed behind the others once all

@@ -709,6 +709,18 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_IfCompareArgumentConstant,
                                            &&op_AddZeroPlus,
                                            &&op_SubtractZeroPlus,
+                                           &&op_TermX,
+                                           &&op_AddTermX,
+                                           &&op_SubtractTermX,
+                                           &&op_TermSquareX,
+                                           &&op_AddTermSquareX,
+                                           &&op_SubtractTermSquareX,
+                                           &&op_TermCubeX,
+                                           &&op_AddTermCubeX,
+                                           &&op_SubtractTermCubeX,
+                                           &&op_TermPowerX,
+                                           &&op_AddTermPowerX,
+                                           &&op_SubtractTermPowerX,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -1155,6 +1167,57 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             if (!QuietTargetHolds(form->m_loud->m_inlineTargets[static_cast<size_t>(op->m_a)]))
                 throw QuietDeclined();
             KV_NEXT();
+            // A term of x: its factor times x or a power of x (each as its
+            // own op computes it), pushed, added or subtracted.
+#define KV_TERM_OPS(kind, power)                                                                                       \
+    KV_CASE(Term##kind)                                                                                                \
+    MarkReadingVariable();                                                                                             \
+    KV_PUSH(Value(op->m_high) * (power));                                                                              \
+    KV_NEXT();                                                                                                         \
+    KV_CASE(AddTerm##kind)                                                                                             \
+    MarkReadingVariable();                                                                                             \
+    tos = tos + Value(op->m_high) * (power);                                                                           \
+    KV_NEXT();                                                                                                         \
+    KV_CASE(SubtractTerm##kind)                                                                                        \
+    MarkReadingVariable();                                                                                             \
+    tos = tos - Value(op->m_high) * (power);                                                                           \
+    KV_NEXT();
+            KV_TERM_OPS(X, Value(m_x))
+            KV_TERM_OPS(SquareX, SmallPower<true>(Value(m_x), *op))
+#undef KV_TERM_OPS
+// The longer powers are written out once for the three ops of their kind:
+// term pushed, added or subtracted by the op's code.
+#define KV_TAKE_TERM(kind, term)                                                                                       \
+    if (op->m_code == ProgramOp::Term##kind)                                                                           \
+        KV_PUSH(term);                                                                                                 \
+    else if (op->m_code == ProgramOp::AddTerm##kind)                                                                   \
+        tos = tos + (term);                                                                                            \
+    else                                                                                                               \
+        tos = tos - (term);                                                                                            \
+    KV_NEXT()
+            KV_CASE(TermCubeX)
+            KV_CASE(AddTermCubeX)
+            KV_CASE(SubtractTermCubeX)
+            {
+                MarkReadingVariable();
+                const Value term = Value(op->m_high) * SmallPower<false>(Value(m_x), *op);
+                KV_TAKE_TERM(CubeX, term);
+            }
+            KV_CASE(TermPowerX)
+            KV_CASE(AddTermPowerX)
+            KV_CASE(SubtractTermPowerX)
+            {
+                MarkReadingVariable();
+                // ConstantPower's usual way written out (ConstantPower
+                // itself is a call): the fourth power's steps, the others'
+                // function.
+                double power;
+                const bool usual = op->m_sub == 4 + ProgramOp::kExponentBias ? WholePower<4>(m_x, *op, power)
+                                                                             : WholePower<0>(m_x, *op, power);
+                const Value term = Value(op->m_high) * (usual ? Value(power) : ConstantPower(Value(m_x), *op));
+                KV_TAKE_TERM(PowerX, term);
+            }
+#undef KV_TAKE_TERM
             KV_CASE(ParameterAt)
             // The argument on top may not be written to the stack yet (the
             // call of a quiet program writes nothing there).

@@ -307,14 +307,23 @@ inline bool SplitRoundedIntegerPower(double a, int n, double& out)
 #ifdef KV_POWER_FMA_AT_RUN_TIME
 // As with the cube: the steps written out here, the fused operation taken
 // from Fma.
+// Always written out: a call would cost the loops of the programs more
+// than the steps themselves (and their values saved around it).
 template <int kN, typename Fma = FusedInstruction>
-inline Fused FusedRoundedIntegerPowerOf(double a)
+[[gnu::always_inline]] inline Fused FusedRoundedIntegerPowerOf(double a)
 {
     constexpr int k = kN < 0 ? -kN : kN;
     constexpr double limit = kPowerBaseLimit[k];
+    constexpr double moderate = kModerateBaseLimit[k];
     const double magnitude = std::fabs(a);
-    if (!(magnitude >= 1.0 / limit && magnitude <= limit))
-        return {a, false};
+    // The moderate magnitudes (within the limits) first, as nearly every
+    // base is: one test of the range for them.
+    double bound = NearScale(0.48);
+    if (!(magnitude >= 1.0 / moderate && magnitude <= moderate)) [[unlikely]] {
+        if (!(magnitude >= 1.0 / limit && magnitude <= limit))
+            return {a, false};
+        bound = NearScale(0.45);
+    }
     // a^k = value + rest, off by about k 2^-104 of it as in
     // RoundedIntegerPowerWith; for an even k the exact square of the half
     // power (whose low part is below 2^-52 of it, so that its own square is
@@ -351,8 +360,6 @@ inline Fused FusedRoundedIntegerPowerOf(double a)
         value = r + correction;
         rest = (r - value) + correction;
     }
-    constexpr double moderate = kModerateBaseLimit[k];
-    const double bound = magnitude >= 1.0 / moderate && magnitude <= moderate ? NearScale(0.48) : NearScale(0.45);
     return {value, NearDouble(value, rest, bound)};
 }
 

@@ -1210,6 +1210,7 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
 {
     const std::vector<std::vector<Entry>> lists = {
         {{u"[f]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
+        {{u"[f]", u"", u"-0.75*X^4+X^3*2.5-X/4+1.125-2*X^-3+X^5/8"}}, // a pole at 0
         {{u"[f]", u"", u"(X^2-3*X+2)/(SQRT(ABS(X-5)+1)+X^2)"}},
         {{u"[f]", u"", u"X/(X-1.25)+2/(X-3.5)"}}, // divisions by zero inside a batch
         {{u"[f]", u"", u"SQRT(X-4.5)+LN(X+1)"}}, // fails below 4.5, in the middle of a batch
@@ -1702,6 +1703,30 @@ TYPED_TEST(CompiledForm, ArithmeticAgreesAtEdgeValues)
         u"SIN(X*1)+X*0",
         u"TAN(X*1)+X*0",
         u"ATAN(X*1)+X*0",
+        // Terms of x (a factor times x or a whole power of it, divided by
+        // a power of two), alone, first, added and subtracted, with the
+        // sign of a zero they leave.
+        u"3*X^3-2*X^2+X-7",
+        u"-0.75*X^4+X^3*2.5-X/4+1.125",
+        u"2*X-X*3+X^2*-0.5-X^-2*2",
+        u"X^5*3+X^-3/8-X^4+X^2",
+        u"X/4-X^3/8+X^2/0.5",
+        u"X*0-X^2*0",
+        u"-0*X^2+0*X^3",
+        u"X^2*0-0",
+        u"-X^3*0+X*-0",
+        u"1-X/4",
+        u"-X/4-X*0",
+        u"-3*X+1",
+        u"-X^5*2-X^-2/2",
+        u"-2*X^3",
+        u"0.5*X",
+        u"X^3*1e200-X^2*1e-200",
+        // Divisors whose reciprocal is exact (powers of two) or not.
+        u"X/3+X^2/1e-300",
+        u"X^2/1024-X/0.0625",
+        u"(X+1)/0.125",
+        u"X/-2+X^3/-0.5",
     };
     const double xs[] = {0.0, -0.0, 1.0, -1.0, 3.0, -2.5, 0.1, 1e-110, -1e-200, 1e103, 1e155, -1e200, 7e307};
     ExpectAgreementAt<TypeParam>(texts, xs);
@@ -1726,7 +1751,8 @@ TYPED_TEST(CompiledForm, LibraryCallsAndPowersAgreeAtTheEdgesOfTheirRanges)
                                u"2*EXP(X)",      u"IF(X<0, X^-2, LN(X)^4)",
                                u"1/EXP(X)",      u"ATAN(LN(X))",
                                u"ATAN(COSH(X))", u"1/(X*1)^8",
-                               u"ATAN((X*1)^3)"};
+                               u"ATAN((X*1)^3)", u"2*X^3-X^2*3+X^4/4",
+                               u"1-X^8*0.5",     u"X^-3*-3+2*X^5"};
     const double xs[] = {709.0,
                          709.5,
                          709.79,
