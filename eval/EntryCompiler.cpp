@@ -71,9 +71,20 @@ EntryCompiler::EntryCompiler(ParserObj& parser, const CpxObj& entry, int index, 
 
 bool EntryCompiler::Compile(CompiledEntry& out)
 {
+    // A form built again (its text rewritten or edited) keeps the room of
+    // its text and program: each allocation costs more than the reading of
+    // a short text in the instrumented builds.
+    std::u16string text = std::move(out.m_text);
+    std::vector<ProgramOp> program = std::move(out.m_program);
+    std::vector<int> stackAt = std::move(out.m_stackAt);
     out = CompiledEntry();
+    text.assign(m_entry.m_expression.View());
+    program.clear();
+    stackAt.clear();
+    out.m_text = std::move(text);
+    out.m_program = std::move(program);
+    out.m_stackAt = std::move(stackAt);
     out.m_built = true;
-    out.m_text = std::u16string(m_entry.m_expression.View());
     out.m_listCount = m_parser.m_functions ? m_parser.m_functions->Count() : 0;
     out.m_literalsFull = m_parser.m_literalCounter >= 255;
     out.m_mayBeParameter = m_entry.ParamText().Length() > 0;
@@ -82,7 +93,12 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     m_gaveUp = false;
     // The nodes are read into the parser's buffer, which keeps its room
     // from build to build: a text not covered costs no allocation, a
-    // covered one a single one of its own size (KeepNodes).
+    // covered one a single one of its own size (KeepNodes). A parser's
+    // first build makes room for the nodes of most texts at once, not by
+    // doubling from one (a build inside another's finds the buffer taken
+    // and does the same with one of its own).
+    if (m_parser.m_compilerNodes.capacity() < kNodesAtOnce)
+        m_parser.m_compilerNodes.reserve(kNodesAtOnce);
     out.m_nodes.swap(m_parser.m_compilerNodes);
     out.m_root = Expression();
     if (m_gaveUp) {
@@ -741,9 +757,9 @@ void EntryCompiler::KeepNodes()
     m_out->m_nodes = std::move(kept);
 }
 
-int EntryCompiler::Add(const CompiledNode& node)
+int EntryCompiler::Add(CompiledNode node)
 {
-    m_out->m_nodes.push_back(node);
+    m_out->m_nodes.push_back(std::move(node));
     return static_cast<int>(m_out->m_nodes.size()) - 1;
 }
 
@@ -1232,5 +1248,5 @@ int EntryCompiler::Label()
     node.m_pos2 = m_pos;
     node.m_depth = m_depth;
     node.m_factorDepth = m_factorDepth;
-    return Add(node);
+    return Add(std::move(node)); // its arguments' list moves along
 }

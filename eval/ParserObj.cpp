@@ -67,7 +67,12 @@ double ParserObj::EvaluateText(const char16_t*, double)
 void ParserObj::SetFunctionList(FunctionArrObj* list)
 {
     m_functions = list;
-    m_literals.assign(1, 0.0);
+    // The table keeps its room from binding to binding; a first one makes
+    // room for the literals of a few texts at once (each growth of it was
+    // an allocation of its own).
+    m_literals.clear();
+    m_literals.reserve(kLiteralsAtOnce);
+    m_literals.push_back(0.0);
     m_literalCounter = 1;
     m_entry = nullptr;
     m_variableEntries.clear();
@@ -370,6 +375,9 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         // Counted before: a callee built on the way that can be written
         // out gets this form built once more.
         const uint64_t inlinableBuilds = m_inlinableBuilds;
+        // Room for the deepest chain of callers at once (InlinableCallee).
+        if (m_building.capacity() == 0)
+            m_building.reserve(CompiledEntry::kMaxInlineDepth + 2);
         m_building.push_back(index);
         try {
             compiler.Compile(compiled);
@@ -430,6 +438,7 @@ void ParserObj::NoteLabels()
     auto entry = m_functions->begin();
     if (entry != m_functions->end())
         ++entry;
+    m_labelVersions.reserve(static_cast<size_t>(m_functions->Count()));
     for (; entry != m_functions->end(); ++entry)
         m_labelVersions.emplace_back(&*entry, entry->Label().Version());
 }

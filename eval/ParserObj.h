@@ -308,6 +308,7 @@ protected:
     FehlerRec m_softFailure;
     bool m_softFailed = false;
     std::vector<double> m_literals; // index 0 stays unused
+    static constexpr size_t kLiteralsAtOnce = 16;
     uint8_t m_literalCounter = 1;
     int m_pos = 0;
     RVPStr m_rewrite;
