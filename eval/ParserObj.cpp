@@ -67,12 +67,7 @@ double ParserObj::EvaluateText(const char16_t*, double)
 void ParserObj::SetFunctionList(FunctionArrObj* list)
 {
     m_functions = list;
-    // The table keeps its room from binding to binding; a first one makes
-    // room for the literals of a few texts at once (each growth of it was
-    // an allocation of its own).
-    m_literals.clear();
-    m_literals.reserve(kLiteralsAtOnce);
-    m_literals.push_back(0.0);
+    m_literals.clear(); // made at the first literal (ParseNumber)
     m_literalCounter = 1;
     m_entry = nullptr;
     m_variableEntries.clear();

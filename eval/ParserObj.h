@@ -307,7 +307,9 @@ protected:
     mutable DeferredCall m_deferred;
     FehlerRec m_softFailure;
     bool m_softFailed = false;
-    std::vector<double> m_literals; // index 0 stays unused
+    /// The literal table of rewritten texts: index 0 stays unused, and
+    /// while no text of the binding was rewritten it is empty.
+    std::vector<double> m_literals;
     static constexpr size_t kLiteralsAtOnce = 16;
     uint8_t m_literalCounter = 1;
     int m_pos = 0;
