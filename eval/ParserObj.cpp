@@ -378,6 +378,8 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
             compiler.Compile(compiled);
         } catch (...) {
             m_building.pop_back();
+            if (m_building.empty())
+                m_compilerArguments.clear(); // what the builds a throw ended had read
             throw;
         }
         m_building.pop_back();

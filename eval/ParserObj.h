@@ -494,6 +494,9 @@ protected:
     /// The nodes of the form being built (EntryCompiler::Compile): one
     /// buffer for all builds, so its room is made once.
     std::vector<CompiledNode> m_compilerNodes;
+    /// The argument nodes of the calls being read by the builds under way
+    /// (EntryCompiler::Label), each build's above the one it is inside.
+    std::vector<int> m_compilerArguments;
     bool m_compile = true;
     /// Evaluations begun plus texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).
