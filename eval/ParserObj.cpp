@@ -18,6 +18,11 @@ ParserObj::ParserObj(const NumListFormat& format)
 {
 }
 
+ParserObj::ParserObj(NumListFormat&& format)
+    : ZahlFormatObj(std::move(format))
+{
+}
+
 const char16_t* ParserObj::ErrorText(const FehlerRec& error)
 {
     if (error.m_stepLimit)

@@ -117,6 +117,8 @@ public:
 
     ParserObj();
     explicit ParserObj(const NumListFormat& format);
+    /// With a format made for it: its separators are taken, not copied.
+    explicit ParserObj(NumListFormat&& format);
     ~ParserObj() override = default;
 
     /// Evaluates the entry at the bound list's cursor. Never throws. False
