@@ -469,6 +469,11 @@ ZahlFormatObj::ZahlFormatObj(const NumListFormat& format)
 {
 }
 
+ZahlFormatObj::ZahlFormatObj(NumListFormat&& format)
+    : m_Format(std::move(format))
+{
+}
+
 // ---------------------------------------------------------------------------
 // Formatting
 

@@ -42,6 +42,8 @@ public:
     /// Copies DefaultNumListFormat.
     ZahlFormatObj();
     explicit ZahlFormatObj(const NumListFormat& format);
+    /// Takes the separators of a format made for it, without copying them.
+    explicit ZahlFormatObj(NumListFormat&& format);
     virtual ~ZahlFormatObj() = default;
 
     /// Replaces out with the text of value in one of eight modes:

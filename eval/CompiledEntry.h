@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// One node of a compiled entry text. Operands are indexes of other nodes
@@ -39,7 +41,19 @@ struct CompiledNode {
         /// levels open there (as for Label).
         Val,
     };
+    /// A Label's argument nodes: m_count of them from m_first on in the
+    /// form's list of them (CompiledEntry::ArgumentsOf).
+    struct Arguments {
+        int m_first = 0;
+        int m_count = 0;
+        size_t size() const { return static_cast<size_t>(m_count); }
+    };
+
+    // 64 bytes, with nothing on the heap: a text has a node for nearly
+    // every other unit, and a build reads them into one buffer and keeps
+    // a copy.
     Kind m_kind = Constant;
+    bool m_hasArgs = false;
     int m_op = 0;
     int m_row = 0;
     int m_a = -1;
@@ -47,17 +61,18 @@ struct CompiledNode {
     int m_c = -1;
     int m_pos = 0;
     int m_pos2 = 0;
-    double m_value = 0.0;
     // Label: the bracketed name when a parameter of the same name may stand
-    // for it; the position after the name (106, 113 of a parameter), the
+    // for it (an index into the form's names, CompiledEntry::NameOf; -1 for
+    // none); the position after the name (106, 113 of a parameter), the
     // position after the arguments (113 of the call, the caller's position
     // while the referred entry is read) and the levels open at the reference.
-    std::u16string m_name;
-    std::vector<int> m_args;
-    bool m_hasArgs = false;
+    int m_name = -1;
     int m_depth = 0;
     int m_factorDepth = 0;
+    Arguments m_args;
+    double m_value = 0.0;
 };
+static_assert(sizeof(CompiledNode) <= 64);
 
 /// One instruction of the flat program a CompiledEntry runs: operands are
 /// taken from and results put on a value stack, in the order the reading
@@ -246,6 +261,20 @@ struct CompiledEntry {
     int m_listCount = 0;
     bool m_literalsFull = false;
     std::vector<CompiledNode> m_nodes;
+    /// The nodes' argument lists and names, out of line (most nodes have
+    /// neither).
+    std::vector<int> m_argumentNodes;
+    std::vector<std::u16string> m_nodeNames;
+    std::span<const int> ArgumentsOf(const CompiledNode& node) const
+    {
+        return std::span<const int>(m_argumentNodes)
+            .subspan(static_cast<size_t>(node.m_args.m_first), node.m_args.size());
+    }
+    std::u16string_view NameOf(const CompiledNode& node) const
+    {
+        return node.m_name < 0 ? std::u16string_view()
+                               : std::u16string_view(m_nodeNames[static_cast<size_t>(node.m_name)]);
+    }
     int m_root = -1;
     /// The nodes from m_root on as one flat program, and the most values
     /// it holds on its stack at once. Behind its End follow the integrands

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <span>
+#include <string_view>
 
 namespace {
 
@@ -71,9 +73,20 @@ EntryCompiler::EntryCompiler(ParserObj& parser, const CpxObj& entry, int index, 
 
 bool EntryCompiler::Compile(CompiledEntry& out)
 {
+    // A form built again (its text rewritten or edited) keeps the room of
+    // its text and program: each allocation costs more than the reading of
+    // a short text in the instrumented builds.
+    std::u16string text = std::move(out.m_text);
+    std::vector<ProgramOp> program = std::move(out.m_program);
+    std::vector<int> stackAt = std::move(out.m_stackAt);
     out = CompiledEntry();
+    text.assign(m_entry.m_expression.View());
+    program.clear();
+    stackAt.clear();
+    out.m_text = std::move(text);
+    out.m_program = std::move(program);
+    out.m_stackAt = std::move(stackAt);
     out.m_built = true;
-    out.m_text = std::u16string(m_entry.m_expression.View());
     out.m_listCount = m_parser.m_functions ? m_parser.m_functions->Count() : 0;
     out.m_literalsFull = m_parser.m_literalCounter >= 255;
     out.m_mayBeParameter = m_entry.ParamText().Length() > 0;
@@ -82,7 +95,12 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     m_gaveUp = false;
     // The nodes are read into the parser's buffer, which keeps its room
     // from build to build: a text not covered costs no allocation, a
-    // covered one a single one of its own size (KeepNodes).
+    // covered one a single one of its own size (KeepNodes). A parser's
+    // first build makes room for the nodes of most texts at once, not by
+    // doubling from one (a build inside another's finds the buffer taken
+    // and does the same with one of its own).
+    if (m_parser.m_compilerNodes.capacity() < kNodesAtOnce)
+        m_parser.m_compilerNodes.reserve(kNodesAtOnce);
     out.m_nodes.swap(m_parser.m_compilerNodes);
     out.m_root = Expression();
     if (m_gaveUp) {
@@ -353,7 +371,7 @@ bool EntryCompiler::Contains(int index, CompiledNode::Kind kind) const
     for (int operand : {n.m_a, n.m_b, n.m_c})
         if (operand >= 0 && Contains(operand, kind))
             return true;
-    for (int argument : n.m_args)
+    for (int argument : m_out->ArgumentsOf(n))
         if (Contains(argument, kind))
             return true;
     return false;
@@ -664,16 +682,18 @@ void EntryCompiler::Emit(int index)
         // The arguments are computed before the reference is followed; a
         // reference to the entry itself fails before its arguments are read.
         const bool withArguments = n.m_hasArgs && n.m_row != m_index;
+        // By index: a call written out on the way adds to the list.
+        const CompiledNode::Arguments arguments = n.m_args;
         if (withArguments)
-            for (int argument : n.m_args)
-                Emit(argument);
-        const int count = withArguments ? static_cast<int>(n.m_args.size()) : 0;
+            for (int k = 0; k < arguments.m_count; ++k)
+                Emit(m_out->m_argumentNodes[static_cast<size_t>(arguments.m_first + k)]);
+        const int count = withArguments ? arguments.m_count : 0;
         if (n.m_row != m_index && n.m_row != 0)
             m_out->m_callsEntries = true;
         if (count > 0 && n.m_row != m_index && n.m_row != 0 && EmitInlineCall(index, n, count))
             return;
         // A name that may be a parameter never has arguments.
-        EmitOp(Op(n.m_name.empty() ? ProgramOp::Label : ProgramOp::Parameter, index, 0, count), 1, count);
+        EmitOp(Op(n.m_name < 0 ? ProgramOp::Label : ProgramOp::Parameter, index, 0, count), 1, count);
         return;
     }
     }
@@ -701,7 +721,7 @@ bool EntryCompiler::EmitInlineCall(int index, const CompiledNode& n, int count)
     for (size_t j = 0; j < body.size(); ++j) {
         if (body[j].m_code != ProgramOp::Parameter)
             continue;
-        const std::u16string& name = called->m_nodes[static_cast<size_t>(body[j].m_a)].m_name;
+        const std::u16string_view name = called->NameOf(called->m_nodes[static_cast<size_t>(body[j].m_a)]);
         const auto found = std::find(names.begin(), names.end(), name);
         if (found == names.end() || found - names.begin() >= count)
             return false; // a reference after all, or an argument missing (113)
@@ -785,7 +805,18 @@ int EntryCompiler::AddNodeOf(const CompiledEntry& called, int node, const Compil
 {
     // Its levels counted from this entry's. Kept aside while emitting (the
     // emitter holds references into the nodes), and placed behind them.
-    CompiledNode& copy = m_bodyNodes.emplace_back(called.m_nodes[static_cast<size_t>(node)]);
+    const CompiledNode& source = called.m_nodes[static_cast<size_t>(node)];
+    CompiledNode& copy = m_bodyNodes.emplace_back(source);
+    // Its name and arguments into this form's lists.
+    if (source.m_name >= 0) {
+        copy.m_name = static_cast<int>(m_out->m_nodeNames.size());
+        m_out->m_nodeNames.emplace_back(called.NameOf(source));
+    }
+    if (source.m_args.m_count > 0) {
+        const std::span<const int> arguments = called.ArgumentsOf(source);
+        copy.m_args.m_first = static_cast<int>(m_out->m_argumentNodes.size());
+        m_out->m_argumentNodes.insert(m_out->m_argumentNodes.end(), arguments.begin(), arguments.end());
+    }
     copy.m_depth += call.m_depth;
     copy.m_factorDepth += call.m_factorDepth;
     return static_cast<int>(m_out->m_nodes.size() + m_bodyNodes.size()) - 1;
@@ -1272,6 +1303,7 @@ int EntryCompiler::Label()
     CompiledNode node;
     node.m_kind = CompiledNode::Label;
     const bool mayBeParameter = m_out->m_mayBeParameter;
+    std::u16string_view name; // in the form's copy of the text
     int referred = 0;
     if (At() == u'%') {
         referred = At(1) & 0xFF;
@@ -1283,7 +1315,7 @@ int EntryCompiler::Label()
         while (m_text[close] != 0 && m_text[close] != u']')
             ++close;
         if (mayBeParameter && m_text[close] == u']')
-            node.m_name.assign(m_text + m_pos, static_cast<size_t>(close - m_pos + 1));
+            name = std::u16string_view(m_text + m_pos, static_cast<size_t>(close - m_pos + 1));
         referred = m_parser.FindLabel(m_text, m_pos);
         m_parser.NoteLabelsReferredTo();
         if (referred != 0 && !m_keepText && referred < 256)
@@ -1297,27 +1329,45 @@ int EntryCompiler::Label()
     if (At() == u'(') {
         if (referred == 0)
             return GiveUp();
-        if (!node.m_name.empty()) {
+        if (!name.empty()) {
             // A call, while no parameter bears the name (CallNamesAllow).
-            m_out->m_callNames.push_back(std::move(node.m_name));
-            node.m_name.clear();
+            m_out->m_callNames.emplace_back(name);
+            name = {};
         }
         const int remembered = m_bracket;
         ++m_bracket;
         bool first = true;
+        // The arguments' nodes go onto the parser's stack while they are
+        // read (the calls inside them put theirs into the form's list
+        // first), and into the form's list together once the call is read.
+        std::vector<int>& pending = m_parser.m_compilerArguments;
+        const size_t mark = pending.size();
         for (;;) {
             m_pos += first ? 1 : m_parser.ListSeparatorLength();
             first = false;
-            node.m_args.push_back(Expression());
-            if (m_gaveUp)
+            pending.push_back(Expression());
+            if (m_gaveUp) {
+                pending.resize(mark);
                 return -1;
+            }
             Blanks();
             if (At() == 0 || m_bracket == remembered || !AtSeparator())
                 break;
         }
-        if (m_bracket != remembered)
+        if (m_bracket != remembered) {
+            pending.resize(mark);
             return GiveUp(); // unclosed: the evaluator reports it
+        }
+        std::vector<int>& list = m_out->m_argumentNodes;
+        node.m_args.m_first = static_cast<int>(list.size());
+        node.m_args.m_count = static_cast<int>(pending.size() - mark);
+        list.insert(list.end(), pending.begin() + static_cast<std::ptrdiff_t>(mark), pending.end());
+        pending.resize(mark);
         node.m_hasArgs = true;
+    }
+    if (!name.empty()) {
+        node.m_name = static_cast<int>(m_out->m_nodeNames.size());
+        m_out->m_nodeNames.emplace_back(name);
     }
     node.m_pos2 = m_pos;
     node.m_depth = m_depth;

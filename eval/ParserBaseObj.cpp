@@ -1069,6 +1069,13 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseNumber(bool soft)
         return Value{};
     }
     if (!m_keepText && m_literalCounter < 255) {
+        // The table is made with the first literal of a binding, with room
+        // for those of a few texts at once (a binding whose texts are kept
+        // makes none); it keeps that room from binding to binding.
+        if (m_literals.empty()) {
+            m_literals.reserve(kLiteralsAtOnce);
+            m_literals.push_back(0.0); // index 0 stays unused
+        }
         m_literals.push_back(value);
         Rewrite(start, m_pos, u'#', m_literalCounter);
         ++m_literalCounter;

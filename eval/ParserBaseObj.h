@@ -117,6 +117,10 @@ public:
         : ParserObj(format)
     {
     }
+    explicit ParserBaseObj(NumListFormat&& format)
+        : ParserObj(std::move(format))
+    {
+    }
 
     bool Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, double helper, bool keepText,
                   std::vector<bool>* used) override;

@@ -1028,7 +1028,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                     const RVPStr* names = params->m_texts.data();
                     const size_t count = params->m_texts.size();
                     for (size_t i = 0; i < count; ++i) {
-                        if (!SameUnits(names[i].View(), n.m_name))
+                        if (!SameUnits(names[i].View(), form->NameOf(n)))
                             continue;
                         m_pos = n.m_pos;
                         if (i >= params->m_values.size())
@@ -1253,10 +1253,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunLabel(const CompiledEntry&
     const int calling = CursorIndex();
     CpxObj& caller = *m_entry;
     m_pos = n.m_pos;
-    if (!n.m_name.empty() && caller.Params() && !caller.Params()->m_texts.empty()) {
+    if (n.m_name >= 0 && caller.Params() && !caller.Params()->m_texts.empty()) {
         const std::vector<RVPStr>& names = caller.Params()->m_texts;
         for (size_t i = 0; i < names.size(); ++i) {
-            if (!SameUnits(names[i].View(), n.m_name))
+            if (!SameUnits(names[i].View(), compiled.NameOf(n)))
                 continue;
             if (i >= caller.Params()->m_values.size())
                 Fail(kEvalArgumentCount);

@@ -18,6 +18,11 @@ ParserObj::ParserObj(const NumListFormat& format)
 {
 }
 
+ParserObj::ParserObj(NumListFormat&& format)
+    : ZahlFormatObj(std::move(format))
+{
+}
+
 const char16_t* ParserObj::ErrorText(const FehlerRec& error)
 {
     if (error.m_stepLimit)
@@ -67,7 +72,7 @@ double ParserObj::EvaluateText(const char16_t*, double)
 void ParserObj::SetFunctionList(FunctionArrObj* list)
 {
     m_functions = list;
-    m_literals.assign(1, 0.0);
+    m_literals.clear(); // made at the first literal (ParseNumber)
     m_literalCounter = 1;
     m_entry = nullptr;
     m_variableEntries.clear();
@@ -370,11 +375,16 @@ CompiledEntry* ParserObj::BuildCompiled(int index, const CpxObj& entry, bool kee
         // Counted before: a callee built on the way that can be written
         // out gets this form built once more.
         const uint64_t inlinableBuilds = m_inlinableBuilds;
+        // Room for the deepest chain of callers at once (InlinableCallee).
+        if (m_building.capacity() == 0)
+            m_building.reserve(CompiledEntry::kMaxInlineDepth + 2);
         m_building.push_back(index);
         try {
             compiler.Compile(compiled);
         } catch (...) {
             m_building.pop_back();
+            if (m_building.empty())
+                m_compilerArguments.clear(); // what the builds a throw ended had read
             throw;
         }
         m_building.pop_back();
@@ -430,6 +440,7 @@ void ParserObj::NoteLabels()
     auto entry = m_functions->begin();
     if (entry != m_functions->end())
         ++entry;
+    m_labelVersions.reserve(static_cast<size_t>(m_functions->Count()));
     for (; entry != m_functions->end(); ++entry)
         m_labelVersions.emplace_back(&*entry, entry->Label().Version());
 }

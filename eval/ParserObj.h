@@ -117,6 +117,8 @@ public:
 
     ParserObj();
     explicit ParserObj(const NumListFormat& format);
+    /// With a format made for it: its separators are taken, not copied.
+    explicit ParserObj(NumListFormat&& format);
     ~ParserObj() override = default;
 
     /// Evaluates the entry at the bound list's cursor. Never throws. False
@@ -307,7 +309,10 @@ protected:
     mutable DeferredCall m_deferred;
     FehlerRec m_softFailure;
     bool m_softFailed = false;
-    std::vector<double> m_literals; // index 0 stays unused
+    /// The literal table of rewritten texts: index 0 stays unused, and
+    /// while no text of the binding was rewritten it is empty.
+    std::vector<double> m_literals;
+    static constexpr size_t kLiteralsAtOnce = 16;
     uint8_t m_literalCounter = 1;
     int m_pos = 0;
     RVPStr m_rewrite;
@@ -491,6 +496,9 @@ protected:
     /// The nodes of the form being built (EntryCompiler::Compile): one
     /// buffer for all builds, so its room is made once.
     std::vector<CompiledNode> m_compilerNodes;
+    /// The argument nodes of the calls being read by the builds under way
+    /// (EntryCompiler::Label), each build's above the one it is inside.
+    std::vector<int> m_compilerArguments;
     bool m_compile = true;
     /// Evaluations begun plus texts rewritten (inside an evaluation only the
     /// evaluator changes texts, and only by rewriting them).

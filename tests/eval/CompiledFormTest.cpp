@@ -456,6 +456,13 @@ TYPED_TEST(CompiledForm, CallsAgreeWithReading)
          {u"[b]", u"", u"[a](2)+[t]"},
          {u"[c]", u"(s)", u"[t]+[s]"},
          {u"[d]", u"", u"[c](1)"}},
+        // Calls in the arguments of calls, and in a branch read from its
+        // text (2X): each call keeps its own arguments, in their order.
+        {{u"[a]", u"(t, u, v)", u"[t]-2*[u]+4*[v]"},
+         {u"[b]", u"(t)", u"[t]*3-1"},
+         {u"[c]", u"", u"[a]([b](X), [a](X, 4, [b](1)), [b]([a](1, X, 2)))"},
+         {u"[d]", u"(s)", u"[a]([s], [b]([a]([s], 1, X)), 5)+[c]"},
+         {u"[e]", u"", u"[d](X)+IF(X>1, [b](2X), [a](X, [b](1), 4))"}},
     };
     CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, 5L, 8L, 13L, TypeParam::kStepBudget});
 }
@@ -1798,6 +1805,8 @@ TYPED_TEST(CompiledForm, TypicalLinesAreCompiled)
         {u"[i]", u"", u"IF(X<50, -X, SQRT(X))"},
         {u"[m]", u"", u"MAX([p], [s])/[c]"},
         {u"[c]", u"", u"4"},
+        {u"[h]", u"(t, u, v)", u"[t]-2*[u]+4*[v]"},
+        {u"[k]", u"", u"[h]([g](X), [h](X, 4, [g](1)), [g]([h](1, X, 2)))"}, // calls in calls' arguments
     };
     for (bool keepText : {true, false}) {
         TypeParam parser;
@@ -1807,7 +1816,7 @@ TYPED_TEST(CompiledForm, TypicalLinesAreCompiled)
         parser.SetFunctionList(&list);
         for (double x : {60.0, 1.0, 2.0}) {
             for (int i = 1; i < list.Count(); ++i) {
-                if (i != 3) { // [g] is only called: on its own [t] names no entry
+                if (i != 3 && i != 8) { // [g] and [h] are only called: on their own [t] names no entry
                     EXPECT_EQ(EvalEntry(parser, list, i, x, keepText).error.m_code, 0);
                 }
             }
@@ -1818,6 +1827,8 @@ TYPED_TEST(CompiledForm, TypicalLinesAreCompiled)
         }
         EXPECT_NEAR(EvalEntry(parser, list, 4, 2.0, keepText).value.m_re, 5.0 * 10.0, 1e-12);
         EXPECT_NEAR(EvalEntry(parser, list, 5, 2.0, keepText).value.m_re, -2.0, 1e-12);
+        // [h](5, 2, 26) at 2: each call's arguments its own.
+        EXPECT_NEAR(EvalEntry(parser, list, 9, 2.0, keepText).value.m_re, 105.0, 1e-12);
     }
 }
 
