@@ -265,6 +265,28 @@ void Edit(FunctionArrObj& list, const std::vector<Line>& lines, unsigned edit)
     }
 }
 
+// Whether an IF is written without its bracket ("IF4X)=4M"). Its arguments
+// then end where the reading of the branch taken ends, so the same stretch of
+// text can be an operand at one x and the start of a factor at another: a
+// number rewritten as a literal at the first reading is read as a function
+// code ("=#") at the next, where the kept text calls the row of its digit.
+bool IfWithoutBracket(const std::u16string& text)
+{
+    const auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if ((text[i] != u'I' && text[i] != u'i') || (text[i + 1] != u'F' && text[i + 1] != u'f'))
+            continue;
+        if (i > 0 && letter(text[i - 1]))
+            continue;
+        size_t next = i + 2;
+        while (next < text.size() && text[next] == u' ')
+            ++next;
+        if (next == text.size() || text[next] != u'(')
+            return true;
+    }
+    return false;
+}
+
 // Whether a parameter text of the list (SplitLines' "(...)=" prefix) may name
 // one of the list's labels ([a] to [f]). Rewriting a text fixes a bracketed
 // name as the reference it was at its first reading; a call that later gives
@@ -296,7 +318,8 @@ bool ParameterNamesALabel(const std::u16string& text)
 // differ: a rewritten text no longer matches the line). A '#' typed into a
 // text names a literal of the rewriting mode's table, so such texts may
 // differ, as may lists where a parameter bears a label's name
-// (ParameterNamesALabel), or where a label was renamed or an entry deleted.
+// (ParameterNamesALabel) or an IF lacks its bracket (IfWithoutBracket), or
+// where a label was renamed or an entry deleted.
 //
 // First every entry at each x in turn, then the edit (whatever was built
 // from the old text, label or list must not serve), then each entry over a
@@ -318,7 +341,7 @@ void Compare(const std::u16string& text, const std::vector<Line>& lines, bool ge
     Way<P> rewrittenCompiled(lines, german, true);
     // A kept text reads labels, a rewritten one the places of the entries they named.
     const bool modesAgree = text.find(u'#') == std::u16string::npos && !ParameterNamesALabel(text) &&
-        !RenamesLabel(edit) && !DeletesEntry(edit);
+        !IfWithoutBracket(text) && !RenamesLabel(edit) && !DeletesEntry(edit);
     const auto sameModes = [modesAgree](const Outcome& a, const Outcome& b) {
         SameOrAbort(
             !modesAgree ||
