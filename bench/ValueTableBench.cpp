@@ -5,9 +5,8 @@
 // new graph, which then becomes the current graph. Beside it the evaluator
 // alone makes the same table: the run call the loop uses (EvaluateRun) on
 // the same lines, X values and helper values, into arrays of the table's
-// size, allocated for every table and kept until the next as the loop's
-// graphs are, after the two points every pass evaluates once before it
-// (Evaluate). Prints points per second of both and the loop's cost on top
+// size that it keeps, after the two points every pass evaluates once
+// before it (Evaluate). Prints points per second of both and the loop's cost on top
 // of the run calls (target: below 5 %).
 #include "diagram/DiagDataObj.h"
 #include "diagram/GraphValueAllocator.h"
@@ -95,8 +94,9 @@ public:
         Setup(m_diagram, table, points);
     }
 
-    /// One table; false where it failed.
-    bool MakeTable()
+    /// One table; false where it failed. (Not inline: a profile counts the
+    /// tables by its calls.)
+    [[gnu::noinline]] bool MakeTable()
     {
         m_diagram.m_Graphs.ClearGraphs();
         ParserObj::FehlerRec error;
@@ -134,9 +134,11 @@ private:
     double m_sink = 0;
 };
 
-// The reference's side: the evaluator alone. Each pass's table is kept until
-// the next table as the diagram keeps the loop's graphs; its arrays are not
-// filled before they are written.
+// The reference's side: the evaluator alone, writing each pass into arrays
+// of its own made once and kept (not filled before they are first written).
+// Any room the loop takes or gives back for its graphs is the loop's own
+// work: arrays made anew for every pass here would cost more than the
+// loop's graphs, which mostly keep their room, and hide as much of it.
 class ReferenceSide {
 public:
     ReferenceSide(const BenchTable& table, uint32_t points)
@@ -146,17 +148,19 @@ public:
     {
         Fill(m_list, table);
         m_parser.SetFunctionList(&m_list);
-    }
-
-    bool MakeTable()
-    {
-        const double min = kMinX;
-        m_tables.clear();
-        m_list.Goto(m_list.Count() - 1);
-        for (int pass = 1; pass <= m_table.family; ++pass) {
-            Table& t = m_tables.emplace_back();
+        m_tables.resize(static_cast<size_t>(table.family));
+        for (Table& t : m_tables) {
             t.xs.resize(m_perPass);
             t.ys.resize(m_perPass);
+        }
+    }
+
+    [[gnu::noinline]] bool MakeTable()
+    {
+        const double min = kMinX;
+        m_list.Goto(m_list.Count() - 1);
+        for (int pass = 1; pass <= m_table.family; ++pass) {
+            Table& t = m_tables[static_cast<size_t>(pass - 1)];
             m_parser.ResetHistory();
             ParserObj::FehlerRec error;
             // The pass's first two points once before it, as every table
@@ -280,8 +284,8 @@ std::string Name(const char* side, const BenchTable& t, uint32_t points)
 
 int main(int argc, char** argv)
 {
-    // Freed tables stay with the heap for the next: neither side then pays
-    // for the first touch of fresh pages, which on a virtual machine costs
+    // Freed tables stay with the heap for the next: the loop then does not
+    // pay for the first touch of fresh pages, which on a virtual machine costs
     // more than making the table and varies with the heap's history.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
