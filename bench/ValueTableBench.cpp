@@ -6,8 +6,10 @@
 // alone makes the same table: the run call the loop uses (EvaluateRun) on
 // the same lines, X values and helper values, into arrays of the table's
 // size that it keeps, after the two points every pass evaluates once
-// before it (Evaluate). Prints points per second of both and the loop's cost on top
-// of the run calls (target: below 5 %).
+// before it (Evaluate). Each side runs alone (loop/, evaluator/: for
+// profiles) and both in turns in one process (pair/); prints points per
+// second of both and the loop's cost on top of the run calls by the pairs
+// (target: below 5 %), beside the one the best rates apart give.
 #include "diagram/DiagDataObj.h"
 #include "diagram/GraphValueAllocator.h"
 #include "diagram/TKVFunktionCalc.h"
