@@ -13,6 +13,8 @@
 /// benchmark over its repetitions by name, for the comparison tables the
 /// benchmarks print at their end. On a shared machine a run is only ever
 /// slowed down: the best repetition is the closest to what the code does.
+/// A benchmark's own counters are kept too, every repetition's value, for
+/// a benchmark that compares within itself.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
@@ -21,14 +23,18 @@ public:
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration)
                 continue; // means and medians of the repetitions
-            const auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) {
-                double& rate = m_rates[run.run_name.str()];
-                rate = std::max(rate, it->second.value);
+            for (const auto& [name, counter] : run.counters) {
+                if (name == "items_per_second") {
+                    double& rate = m_rates[run.run_name.str()];
+                    rate = std::max(rate, counter.value);
+                } else {
+                    m_counters[run.run_name.str()][name].push_back(counter.value);
+                }
             }
         }
     }
     std::map<std::string, double> m_rates;
+    std::map<std::string, std::map<std::string, std::vector<double>>> m_counters;
 };
 
 /// The command line of a comparing benchmark: unless it says otherwise,

@@ -79,6 +79,18 @@ public:
     uint32_t Points() const { return m_Points; }
     /// Length of the arrays (at least max(count, 2)).
     size_t Capacity() const { return m_Values.Length(); }
+    /// Points of room in each array (at least the length).
+    size_t Room() const { return m_Values.Room(); }
+    /// Whether the arrays are this graph's alone (no copy shares them; the
+    /// two zero points of a graph without values are always shared).
+    bool OwnsValues() const { return !m_Values.IsShared(); }
+    /// Exchanges the arrays and counts of the two graphs; texts and settings
+    /// stay.
+    void SwapValues(GraphDataObj& other) noexcept
+    {
+        std::swap(m_Points, other.m_Points);
+        m_Values.Swap(other.m_Values);
+    }
     /// Gives back the room the arrays hold beyond their length.
     void Compact();
     /// Count 0 and two zero points; arrays of this graph's own with room

@@ -40,7 +40,7 @@ int GraphManagerObj::SelectFirstGraph()
     m_Graphs.First();
     if (!m_Graphs.HasCurrent())
         return -1;
-    m_Graphs.Current().CopyTo(m_CurrentGraph, true);
+    TakeAsCurrent(m_Graphs.Current());
     return 0;
 }
 
@@ -56,14 +56,34 @@ bool GraphManagerObj::SelectGraph(int n)
     } else {
         return false;
     }
-    m_Graphs.Current().CopyTo(m_CurrentGraph, true);
+    TakeAsCurrent(m_Graphs.Current());
     return true;
+}
+
+void GraphManagerObj::TakeAsCurrent(const GraphDataObj& graph)
+{
+    // A graph with points replaces the current graph's arrays: where nothing
+    // else shares them (the list's graph they came from was deleted) and
+    // they are small, their room is kept for the next value table's output
+    // graph. (Without points the current graph keeps its leading values.)
+    if (graph.Points() != 0 && m_CurrentGraph.OwnsValues() && m_CurrentGraph.Room() <= DatFeldObj::kSpareRoom &&
+        m_SpareRoom.Room() < m_CurrentGraph.Room())
+        m_SpareRoom.SwapValues(m_CurrentGraph);
+    graph.CopyTo(m_CurrentGraph, true);
+}
+
+void GraphManagerObj::TakeSpareRoom(GraphDataObj& graph, uint32_t points)
+{
+    if (graph.OwnsValues() || m_SpareRoom.Room() < points || !m_SpareRoom.OwnsValues())
+        return;
+    m_SpareRoom.ClearValues(DatFeldObj::kSpareRoom);
+    graph.SwapValues(m_SpareRoom);
 }
 
 bool GraphManagerObj::FetchCurrentGraph()
 {
     if (m_Graphs.HasCurrent())
-        m_Graphs.Current().CopyTo(m_CurrentGraph, true);
+        TakeAsCurrent(m_Graphs.Current());
     return true;
 }
 

@@ -74,6 +74,12 @@ public:
     void AddGraph(GraphDataObj&& graph, bool keepColour);
     /// Deletes every graph; cursor at index 0 of the empty list.
     void ClearGraphs();
+    /// Gives graph, which has no arrays of its own, the room the current
+    /// graph's arrays left when it last took another graph's (small arrays
+    /// that nothing else shared), where that room holds points points:
+    /// values of as many points written next then need no new arrays. The
+    /// graph's values are two zero points, its count 0, as before.
+    void TakeSpareRoom(GraphDataObj& graph, uint32_t points);
     /// Index into kDefaultColours for the next added graph: the first least
     /// used of the colours up to the highest in use, or the one after it
     /// while every colour up to it is in use.
@@ -169,6 +175,12 @@ public:
     int32_t m_PostProc = 0;
 
 private:
+    /// graph copied into the current graph with its values (the cursor's
+    /// graph of the Select calls).
+    void TakeAsCurrent(const GraphDataObj& graph);
+
     GraphDataObj m_CurrentGraph;
     DatFeldObj m_Graphs;
+    /// Only the room of its arrays counts (see TakeSpareRoom); not copied.
+    GraphDataObj m_SpareRoom;
 };

@@ -150,7 +150,10 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
         m_HarmonicCount = static_cast<int>((m_Hi.m_End - m_Hi.m_Start) / m_Hi.m_Step);
         m_Coefficients.assign(static_cast<size_t>(m_HarmonicCount) + 10, Cpx());
     }
-    // Every point is written before it is part of the graph.
+    // Every point is written before it is part of the graph, into the room
+    // the diagram's current graph left where it holds them (a value table
+    // made again over its last one).
+    d.m_Graphs.TakeSpareRoom(m_Output, m_PointCount);
     m_Output.SetCount(m_PointCount, GraphDataObj::kWriteBoth);
 }
 

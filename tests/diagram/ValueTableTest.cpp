@@ -491,6 +491,65 @@ TEST_F(CalcFixture, FamiliesStoredAgainAfterTheGraphsWereDeletedHoldTheirPasses)
     }
 }
 
+// Value tables of one pass made one after the other over the last one, as
+// the window makes them (its graphs deleted, the pass stored, the first graph
+// taken as the current graph): each new table's output graph may take the
+// room of the arrays the current graph let go. The diagram's graph and the
+// current graph hold exactly the table's points; a table whose first point
+// fails is stored with no points, while the current graph, taking a graph
+// without points, keeps the leading values it had.
+TEST_F(CalcFixture, TablesMadeAgainOverTheLastOneHoldTheirOwnPoints)
+{
+    const struct {
+        uint32_t points;
+        double offset; // y = 10 x + offset
+        bool failsFirst;
+    } tables[] = {{4, 1, false}, {4, 2, false}, {3, 3, false}, {9, 4, false},
+                  {4, 5, true},  {4, 6, false}, {2, 7, false}};
+    std::vector<double> lastXs; // the current graph's values before the table
+    for (const auto& t : tables) {
+        SCOPED_TRACE(t.offset);
+        diagram.m_Points = t.points;
+        evaluator.m_Function = [&t](double x, double) { return Cpx(x * 10 + t.offset); };
+        evaluator.m_FailAt = t.failsFirst ? static_cast<int>(evaluator.m_Calls.size()) + 1 : 0;
+        diagram.m_Graphs.ClearGraphs();
+        error = ParserObj::FehlerRec();
+        TKVFunktionCalc calc(evaluator, request);
+        while (calc.Step()) { }
+        RVPStr name;
+        calc.GetResultCaption(name);
+        calc.SetResultGraph(name.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
+        calc.AddResultGraph(name.Buffer());
+        diagram.m_Graphs.SelectFirstGraph();
+        ASSERT_EQ(diagram.m_Graphs.GraphCount(), 1);
+        const GraphDataObj& stored = *std::as_const(diagram.m_Graphs).Graphs().begin();
+        const GraphDataObj& current = std::as_const(diagram.m_Graphs).CurrentGraph();
+        if (t.failsFirst) {
+            EXPECT_EQ(stored.Points(), 0u);
+            ASSERT_EQ(stored.Capacity(), 2u);
+            EXPECT_EQ(current.Points(), 0u);
+            // Its X values are the run's; of its Y values the second was
+            // never written, and holds nothing of the table before.
+            EXPECT_EQ(stored.XData()[1], 2.0);
+            EXPECT_EQ(stored.YData()[1], Cpx());
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(current.XData()[i], lastXs[i]);
+            continue;
+        }
+        ASSERT_EQ(stored.Points(), t.points);
+        ASSERT_EQ(current.Points(), t.points);
+        lastXs.clear();
+        for (uint32_t i = 0; i < t.points; ++i) {
+            const double x = 1 + 3.0 * i / (t.points - 1);
+            EXPECT_DOUBLE_EQ(stored.XData()[i], x);
+            EXPECT_EQ(stored.YData()[i], Cpx(stored.XData()[i] * 10 + t.offset));
+            EXPECT_EQ(current.XData()[i], stored.XData()[i]);
+            EXPECT_EQ(current.YData()[i], stored.YData()[i]);
+            lastXs.push_back(stored.XData()[i]);
+        }
+    }
+}
+
 namespace {
 
 struct TableOutcome {
