@@ -11,6 +11,9 @@
 #include <wx/string.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <istream>
 #include <iterator>
@@ -31,16 +34,20 @@ constexpr std::streamsize kBlockSize = 64000;
 // cost more than the bytes.
 constexpr size_t kChunkSize = 65535;
 
-// Blanks, tabs and line ends only, looked at unit by unit without a search
-// through the set for each (most runs are the indentation between elements,
-// the rest mostly fail at their first unit).
+// Blanks, tabs and line ends only, looked at 16 bytes at a time in vector
+// lanes (most runs are the indentation between elements: a comparison per
+// unit is a traced call in a fuzzing build). A block's bytes beyond the text
+// are blanks.
 bool IsXmlBlank(std::string_view text)
 {
-    constexpr uint64_t kBlanks =
-        (uint64_t(1) << ' ') | (uint64_t(1) << '\t') | (uint64_t(1) << '\r') | (uint64_t(1) << '\n');
-    for (const char c : text) {
-        const auto unit = static_cast<unsigned char>(c);
-        if (unit > ' ' || ((kBlanks >> unit) & 1) == 0)
+    using Bytes = uint8_t __attribute__((vector_size(16)));
+    for (size_t at = 0; at < text.size(); at += sizeof(Bytes)) {
+        Bytes block;
+        std::memset(&block, ' ', sizeof block);
+        std::memcpy(&block, text.data() + at, std::min(sizeof block, text.size() - at));
+        const auto blank = std::bit_cast<std::array<uint64_t, 2>>((block == uint8_t{' '}) | (block == uint8_t{'\t'}) |
+                                                                  (block == uint8_t{'\r'}) | (block == uint8_t{'\n'}));
+        if ((blank[0] & blank[1]) != ~uint64_t(0))
             return false;
     }
     return true;

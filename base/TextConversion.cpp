@@ -2,11 +2,16 @@
 // Conversions of RVPStr text to 8-bit Windows-1252 text and to wxString.
 #include "base/RVPStr.h"
 
+#include "base/UnitBlocks.h"
+
 #include <wx/strconv.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -23,6 +28,7 @@ constexpr char16_t kMicroChar = 181;
 struct Cp1252Tables {
     std::array<char16_t, 256> toWide{};
     std::array<unsigned char, 65536> toByte{}; // 0: no byte for the character
+    bool asciiKept = true; // every ASCII byte is the character of its code
 
     Cp1252Tables()
     {
@@ -36,6 +42,8 @@ struct Cp1252Tables {
                 wide = static_cast<char16_t>(out[0]);
             toWide[b] = wide;
         }
+        for (int b = 1; b < 128; ++b)
+            asciiKept = asciiKept && toWide[b] == b;
         // Fill the reverse table from the top so the defined mapping of a
         // character wins over an identity fallback of the same code.
         for (int b = 255; b >= 1; --b) {
@@ -83,13 +91,24 @@ void MultiByteToRVPStr(const char* text, RVPStr& into)
         first = false;
         used = 0;
     };
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        unsigned char b = *p;
-        if (b == kMicroByte && !microSeen) {
-            b = 'u';
-            microSeen = true;
+    // Pieces of ASCII (most lines are) are widened as they are, 16 bytes
+    // at a time; any other piece byte by byte through the table.
+    const size_t length = std::strlen(text);
+    for (size_t at = 0; at < length;) {
+        const size_t n = std::min(std::size(block) - used, length - at);
+        if (t.asciiKept && unitblocks::WidenIfAscii(text + at, n, block + used)) {
+            used += static_cast<uint32_t>(n);
+            at += n;
+        } else {
+            for (const size_t end = at + n; at < end; ++at) {
+                auto b = static_cast<unsigned char>(text[at]);
+                if (b == kMicroByte && !microSeen) {
+                    b = 'u';
+                    microSeen = true;
+                }
+                block[used++] = t.toWide[b];
+            }
         }
-        block[used++] = t.toWide[b];
         if (used == std::size(block))
             put();
     }

@@ -128,6 +128,7 @@ bool KVDaten::TakesChildrenOf(const RVPStr& name) const
 
 void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
 {
+    m_OwedYZeros.Settle(); // the element may read or change that graph
     // A diagram the budget leaves out is refused at its first child and
     // counted once: its other children would only be refused again.
     if (continues && m_StreamedDiagramLeftOut)
@@ -146,6 +147,8 @@ void KVDaten::OnXmlCDataSection(KVXmlDocument& partial)
     // The full pass meets every element of the partial tree again: what
     // is left out is counted there.
     const long dropped = m_ReadBudget.Dropped();
+    m_ReadingSection = true;
     ReadDocumentXml(*this, partial);
+    m_ReadingSection = false;
     m_ReadBudget.UncountDropsSince(dropped);
 }

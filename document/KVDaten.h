@@ -16,6 +16,7 @@
 #include "document/EquationsObj.h"
 #include "document/KVComboData.h"
 #include "document/KVElementNumbers.h"
+#include "document/KVOwedYZeros.h"
 #include "document/PictureObj.h"
 
 #include <cstdint>
@@ -92,6 +93,11 @@ public:
     void OnXmlBlockRead(std::string_view bytes, bool last) override { m_ReadBudget.CountRead(bytes, last); }
     bool TakesChildrenOf(const RVPStr& name) const override;
     void OnXmlElement(KVXmlDocument& partial, bool continues) override;
+    /// While a section is read: where the Y values its X values add are
+    /// owed (KVOwedYZeros); else null, and they are zero-filled.
+    KVOwedYZeros* SectionOwedYZeros() { return m_ReadingSection ? &m_OwedYZeros : nullptr; }
+    /// Zeroes the Y values still owed (at the end of a streamed read).
+    void SettleOwedYZeros() { m_OwedYZeros.Settle(); }
 
     /// Diagram records: filled by the readers, handed to the diagram windows.
     std::unique_ptr<DiagDataArrObj> m_DiagramList;
@@ -125,4 +131,6 @@ private:
     NumListFormat m_Format;
     KVElementBudget m_ReadBudget;
     bool m_StreamedDiagramLeftOut = false; // the budget refused the diagram being read
+    KVOwedYZeros m_OwedYZeros;
+    bool m_ReadingSection = false; // in OnXmlCDataSection
 };

@@ -8,6 +8,7 @@
 #include "document/KVDocumentPaths.h"
 #include "document/KVElementNumbers.h"
 #include "document/KVGraphTextImporter.h"
+#include "document/KVOwedYZeros.h"
 #include "document/KVValueElements.h"
 
 #include <wx/translation.h>
@@ -193,26 +194,45 @@ namespace {
 
 // Decodes one value array; false when the element carries no section. The
 // point count follows the bytes present; base64 decodes straight into the
-// graph's values.
-bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataObj& graph, bool yValues)
+// graph's values. With owed (a streamed read), the Y values that X values
+// add are owed there instead of zero-filled: the Y values that follow
+// write them.
+bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataObj& graph, bool yValues,
+                KVOwedYZeros* owed)
 {
+    if (owed && !(yValues && owed->IsFor(graph)))
+        owed->Settle();
     uint32_t points = 0;
     auto place = [&](size_t bytes) {
         points = static_cast<uint32_t>(std::min<size_t>(bytes / pointSize, kMaxGraphPoints));
         // The values decoded next fill the array: it is not zero-filled first.
-        graph.SetCount(points, yValues ? GraphDataObj::kWriteY : GraphDataObj::kWriteX);
-        return yValues ? static_cast<void*>(graph.YData()) : static_cast<void*>(graph.XData());
+        if (yValues) {
+            graph.SetCount(points, GraphDataObj::kWriteY);
+            if (owed)
+                owed->Forget(); // every Y value is written next
+            return static_cast<void*>(graph.YData());
+        }
+        const size_t before = graph.Capacity();
+        graph.SetCount(points, owed ? GraphDataObj::kWriteBoth : GraphDataObj::kWriteX);
+        if (owed && graph.Capacity() > before)
+            owed->Owe(graph, before);
+        return static_cast<void*>(graph.XData());
     };
     std::string bytes;
     if (!hex) {
         KVBase64Section section(element);
-        if (!section.Present())
+        if (!section.Present()) {
+            if (owed)
+                owed->Settle();
             return false;
+        }
         void* values = place(section.CleanSize());
         if (section.DecodeTo(static_cast<char*>(values), static_cast<size_t>(points) * pointSize))
             return true;
         bytes = section.DecodeAnyText();
     } else if (!TakeHexValue(element, bytes)) {
+        if (owed)
+            owed->Settle();
         return false;
     }
     void* values = place(bytes.size());
@@ -356,7 +376,7 @@ KVGraphFileImporter* KVGraphFileImporter::Get()
     return g_Importer ? g_Importer : &KVGraphTextImporter::Default();
 }
 
-void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget* budget)
+void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget* budget, KVOwedYZeros* owed)
 {
     bool pointsGiven = false;
     uint32_t points = 0;
@@ -378,9 +398,9 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
             if (!graph.FileName()[0] || !graph.Name()[0])
                 graph.SetName(XmlValueText(*child).Buffer());
         } else if (IsXmlName(name, u"XValuesBase64") || IsXmlName(name, u"XValues")) {
-            ReadValues(*child, IsXmlName(name, u"XValues"), sizeof(double), graph, false);
+            ReadValues(*child, IsXmlName(name, u"XValues"), sizeof(double), graph, false, owed);
         } else if (IsXmlName(name, u"YValuesBase64") || IsXmlName(name, u"YValues")) {
-            ReadValues(*child, IsXmlName(name, u"YValues"), sizeof(Cpx), graph, true);
+            ReadValues(*child, IsXmlName(name, u"YValues"), sizeof(Cpx), graph, true, owed);
         } else if (IsXmlName(name, u"Symbol")) {
             graph.m_Symbol = ReadShortValue(*child);
         } else if (IsXmlName(name, u"Options")) {
@@ -419,7 +439,7 @@ void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element)
 }
 
 void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* budget,
-                    const std::string& documentFolder)
+                    const std::string& documentFolder, KVOwedYZeros* owed)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != KVXML_ELEMENT_NODE)
@@ -468,9 +488,12 @@ void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* b
         else if (StartsWith(name, u"Graph")) {
             DatFeldObj& graphs = d.m_Graphs.Graphs();
             if (GotoElement(graphs, ElementNumber(name, 5) - 1, budget)) {
-                ReadGraphXml(graphs.Current(), *child, budget);
-                if (graphs.Current().FileName()[0])
+                ReadGraphXml(graphs.Current(), *child, budget, owed);
+                if (graphs.Current().FileName()[0]) {
+                    if (owed)
+                        owed->Settle(); // the file's values replace the graph's
                     ReloadLinkedGraph(graphs.Current(), documentFolder);
+                }
             }
         } else if (StartsWith(name, u"Label")) {
             if (GotoElement(d.m_Labels, ElementNumber(name, 5) - 1, budget))

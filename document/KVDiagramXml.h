@@ -10,6 +10,7 @@ class DiagDataBaseObj;
 class GraphDataObj;
 class GraphManagerObj;
 class KVElementBudget;
+class KVOwedYZeros;
 class KVXmlNode;
 class LabelArrObj;
 
@@ -38,15 +39,18 @@ void WriteGraphXml(const GraphDataObj& graph, KVXmlOut parent, const GraphDataOb
 
 /// Fills diagram from a "Diagram" element. The entries that the numbers of
 /// graphs and labels append are paid from budget when one is given. Linked graphs are reloaded from their files,
-/// looked for from documentFolder.
+/// looked for from documentFolder. owed: see ReadGraphXml.
 void ReadDiagramXml(DiagDataObj& diagram, const KVXmlNode& element, KVElementBudget* budget = nullptr,
-                    const std::string& documentFolder = ".");
+                    const std::string& documentFolder = ".", KVOwedYZeros* owed = nullptr);
 void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element);
 /// Fills graph from a "Graph" element. Values decoded from base64 (or the
 /// older hexadecimal form) set the point count, at most 2,000,000; "Points"
 /// then sets the count it names (GraphDataObj::SetCount), the points beyond
-/// the values present being zeros, paid from budget when one is given.
-void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget* budget = nullptr);
+/// the values present being zeros, paid from budget when one is given. With
+/// owed (a streamed read's section, which holds one value element), the Y
+/// values that X values add are owed there, not zero-filled (KVOwedYZeros).
+void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget* budget = nullptr,
+                  KVOwedYZeros* owed = nullptr);
 
 /// Text of a linked graph whose file cannot be read (translated).
 const char* MissingGraphFileName();

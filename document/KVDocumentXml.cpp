@@ -217,6 +217,11 @@ bool WriteDocumentXml(KVDaten& data, std::ostream& out, DiagDataPtArrObj* diagra
 bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error, bool* endedEarly, int* line)
 {
     KVXmlDocument document(&data);
+    // Whatever the parse ends with, no graph keeps Y values owed to it.
+    struct Settled {
+        KVDaten& data;
+        ~Settled() { data.SettleOwedYZeros(); }
+    } settled{data};
     if (!document.Load(in, error)) {
         if (endedEarly)
             *endedEarly = document.LoadEndedEarly();
@@ -394,7 +399,8 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
         else if (StartsWith(name, u"Diagram")) {
             const int n = ElementNumber(name, 7);
             if (GotoElement(*data.m_DiagramList, n - 1, &budget))
-                ReadDiagramXml(data.m_DiagramList->Current(), *child, &budget, data.m_DocumentFolder);
+                ReadDiagramXml(data.m_DiagramList->Current(), *child, &budget, data.m_DocumentFolder,
+                               data.SectionOwedYZeros());
         } else if (StartsWith(name, u"Picture")) {
             const int n = ElementNumber(name, 7);
             if (GotoElement(*data.m_PictureList, n - 1, &budget))

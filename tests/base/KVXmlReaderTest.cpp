@@ -41,6 +41,11 @@ const TreeCase kTrees[] = {
     {"<R>  <A/>  </R>", "1 R\n  1 A\n"},
     {"<R>\t\r\n <A>\t</A>\t<B> x</B><C>&#9;!</C></R>",
      "1 R\n  1 A\n    3 text [\t]\n  1 B\n    3 text [ x]\n  1 C\n    3 text [\t!]\n"},
+    // runs longer than a block of 16, the first unit not blank in the
+    // second block, in the last place, or none
+    {"<R>\r\n \t                             <A/></R>", "1 R\n  1 A\n"},
+    {"<R><V>                x</V><W>\n                              \ty</W></R>",
+     "1 R\n  1 V\n    3 text [                x]\n  1 W\n    3 text [\n                              \ty]\n"},
     // properties in document order
     {"<R z=\"1\" a=\"2\" m=\"&lt;3\"/>", "1 R z=1 a=2 m=<3\n"},
     // comments inside the root are kept, before it dropped

@@ -112,6 +112,39 @@ TEST(TextConversionTest, FirstMicroSignBecomesU)
     EXPECT_EQ(WideToMultiByte(nullptr), "");
 }
 
+// Texts of every length around the converter's pieces, ASCII with a byte
+// outside it (a diaeresis, micro signs) at the first, a middle or the last
+// place: each unit as the byte's own character (these bytes mean what they
+// mean in Latin-1), the first micro sign "u".
+TEST(TextConversionTest, LongTextsConvertByteForByte)
+{
+    const size_t lengths[] = {1, 7, 8, 15, 16, 17, 31, 255, 256, 257, 511, 513, 1000};
+    for (const size_t length : lengths) {
+        for (const size_t place : {size_t(0), length / 2, length - 1, length}) {
+            for (const char odd : {'\xe4', '\xb5'}) {
+                std::string bytes;
+                for (size_t i = 0; i < length; ++i)
+                    bytes.push_back(static_cast<char>(' ' + i % 95));
+                if (place < length)
+                    bytes[place] = odd;
+                bytes[length - length / 3 - 1] = '\xb5';
+                std::u16string expected;
+                bool microSeen = false;
+                for (const char c : bytes) {
+                    const auto b = static_cast<unsigned char>(c);
+                    const bool first = b == 0xb5 && !microSeen;
+                    microSeen = microSeen || b == 0xb5;
+                    expected.push_back(first ? u'u' : static_cast<char16_t>(b));
+                }
+                SCOPED_TRACE(testing::Message() << length << " " << place << " " << int(odd));
+                EXPECT_EQ(MultiByteToRVPStr(bytes.c_str()).View(), expected);
+            }
+        }
+    }
+    EXPECT_EQ(MultiByteToRVPStr((std::string(300, 'a') + std::string("\0b", 2)).c_str()).View(),
+              std::u16string(300, u'a'));
+}
+
 TEST(TextConversionTest, UnmappableCharactersBecomeQuestionMarks)
 {
     // A long text: the result is owned and sized by the converter, never a

@@ -251,6 +251,7 @@ TEST(KVDiagramXmlTest, GraphValuesNotGivenAreZeros)
         {graph(x(3, 1) + y(1, 10)), 1, {10, 0}},
         {graph(y(2, 10) + x(4, 1)), 4, {10, 11, 0, 0}},
         {graph(x(3, 1) + "<YValuesBase64/>"), 3, {0, 0, 0}},
+        {graph(x(3, 1) + "<Points>5</Points>"), 5, {0, 0, 0, 0, 0}},
         {graph(x(3, 1) + y(3, 10)) + graph(x(5, 1)), 5, {10, 11, 12, 0, 0}},
         {graph(x(3, 1) + y(3, 10)) + graph(x(2, 1) + x(4, 1)), 4, {10, 11, 0, 0}},
         {graph(x(3, 1) + y(3, 10)) + graph(x(4, 1) + y(1, 20)), 1, {20, 11}},
