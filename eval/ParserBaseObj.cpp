@@ -358,13 +358,13 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         error->m_position = 0;
     if (again->m_quiet)
         return RunPointAgain<true>(*again, x, result, error, keepText);
-    // Inside a caller's HeldFpuGuard the point needs no guard of its own
-    // (nothing but evaluations changes the register there).
-    if (FpuGuardHeld() && again->m_stackSize < kLocalStack) [[likely]] {
+    if (again->m_stackSize < kLocalStack) [[likely]] {
         m_x = x;
         m_pointResult = result;
         m_pointError = error;
-        return RunPointHeld(*again);
+        // Inside a caller's HeldFpuGuard the point needs no guard of its
+        // own (nothing but evaluations changes the register there).
+        return FpuGuardHeld() ? RunPointInLoop<true>(*again) : RunPointInLoop<false>(*again);
     }
     return RunPointAgain<false>(*again, x, result, error, keepText);
 }
@@ -402,15 +402,16 @@ bool ParserBaseObj<T>::RunPointAgain(CompiledEntry& compiled, double x, Cpx* res
 }
 
 template <typename T>
-bool ParserBaseObj<T>::RunPointHeld(CompiledEntry& compiled)
+template <bool kHeld>
+bool ParserBaseObj<T>::RunPointInLoop(CompiledEntry& compiled)
 {
+    int made = kPointInFull;
     try {
-        const int made = RunProgram<false, true>(compiled, 0, nullptr, 0, nullptr);
-        if (made != kPointInFull) [[likely]] {
-            static_assert(kPointMade == 0 && kPointLineChanged == 1, "the codes are the point's result");
-            if (made != kPointMade && made != kPointLineChanged)
-                __builtin_unreachable();
-            return made;
+        if constexpr (kHeld) {
+            made = RunProgram<false, true>(compiled, 0, nullptr, 0, nullptr);
+        } else {
+            const FpuGuard guard;
+            made = RunProgram<false, true>(compiled, 0, nullptr, 0, nullptr);
         }
     } catch (const RestartReading&) {
         // A branch whose text is still to be read: the evaluation reads it,
@@ -419,6 +420,12 @@ bool ParserBaseObj<T>::RunPointHeld(CompiledEntry& compiled)
         m_quickForm = nullptr;
     } catch (...) {
         // It failed: nothing of the point shows yet.
+    }
+    if (made != kPointInFull) [[likely]] {
+        static_assert(kPointMade == 0 && kPointLineChanged == 1, "the codes are the point's result");
+        if (made != kPointMade && made != kPointLineChanged)
+            __builtin_unreachable();
+        return made;
     }
     return RetryInFull(m_pointResult, m_pointError, m_quickKeepText, nullptr);
 }

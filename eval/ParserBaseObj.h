@@ -476,7 +476,7 @@ private:
     /// Runs the program of compiled from op start on stack (room for
     /// capacity values, more than its m_stackSize). kFrames: references that
     /// compute another entry run its program in the loop, on a frame of
-    /// frames. kPoint: the held point of RunPointHeld, its set-up and the
+    /// frames. kPoint: the point of RunPointInLoop, its set-up and the
     /// hand-over of its value in the loop's own frame, on a stack of its own
     /// (start, stack, capacity and frames unused): kPointMade or
     /// kPointLineChanged where it was made, kPointInFull where its value is
@@ -648,22 +648,26 @@ private:
     /// full.
     [[gnu::noinline]] bool EvaluateChecking(Cpx* result, double x, Cpx y, FehlerRec* error, double helper,
                                             bool keepText, std::vector<bool>* used);
-    /// The point of Evaluate's quick way inside a caller's HeldFpuGuard for
-    /// compiled (m_quickForm) without a quiet program, whose program fits the
-    /// loop's own stack (x, y, the helper value, the record's position,
-    /// m_pointResult and m_pointError set): what RunPointAgain does, with
-    /// the program loop's frame holding the registers and the stack, where
-    /// its value is handed over too. A point that would fail or give no
-    /// number is made in full (RetryInFull).
-    [[gnu::noinline]] bool RunPointHeld(CompiledEntry& compiled);
-    /// Where RunPointHeld puts the value and the error record of a point it
+    /// The point of Evaluate's quick way for compiled (m_quickForm) without
+    /// a quiet program, whose program fits the loop's own stack (x, y, the
+    /// helper value, the record's position, m_pointResult and m_pointError
+    /// set): what RunPointAgain does, with the program loop's frame holding
+    /// the registers and the stack, where its value is handed over too. A
+    /// point that would fail or give no number is made in full
+    /// (RetryInFull). kHeld: inside a caller's HeldFpuGuard; else inside
+    /// a guard of its own.
+    template <bool kHeld>
+    [[gnu::noinline]] bool RunPointInLoop(CompiledEntry& compiled);
+    /// Where RunPointInLoop puts the value and the error record of a point it
     /// makes in full (Evaluate's result and error).
     Cpx* m_pointResult = nullptr;
     FehlerRec* m_pointError = nullptr;
     /// The point of Evaluate's quick way at x with compiled (m_quickForm),
     /// y, the helper value and the record's position set: its quiet calls
     /// looked at, RunAgain, or where that does not serve the point in full.
-    /// kQuiet: compiled has a quiet program.
+    /// kQuiet: compiled has a quiet program; without one, a point whose
+    /// values do not fit the loop's own stack (the others take
+    /// RunPointInLoop).
     template <bool kQuiet>
     [[gnu::noinline]] bool RunPointAgain(CompiledEntry& compiled, double x, Cpx* result, FehlerRec* error,
                                          bool keepText);

@@ -37,13 +37,12 @@
 //    the control register; without one it opens an FpuGuard. Evaluate
 //    itself only tests, with loads and compares, that the quick checks of
 //    the point before stand (m_quickForm, QuickChecksStand) and that no
-//    used entries are asked, and jumps: a form without a quiet program,
-//    inside a held guard, whose values fit the loop's own stack, to
-//    RunPointHeld, where the program loop's point instance (RunProgram,
-//    kPoint) sets the point up and hands its value over in its own frame;
-//    every other form to RunPointAgain (one for forms with a quiet
-//    program, one for those without); everything else goes through
-//    EvaluateChecking.
+//    used entries are asked, and jumps: a form without a quiet program
+//    whose values fit the loop's own stack to RunPointInLoop, where the
+//    program loop's point instance (RunProgram, kPoint) sets the point up
+//    and hands its value over in its own frame; every other form to
+//    RunPointAgain (one for forms with a quiet program, one for those
+//    without); everything else goes through EvaluateChecking.
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by

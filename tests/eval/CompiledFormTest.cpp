@@ -859,8 +859,15 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
             list.Current().Params()->m_values.assign(1, Cpx(2.0));
         },
     };
+    std::u16string tower = u"X";
+    for (int i = 0; i < 40; ++i)
+        tower += u"^X";
     const std::vector<std::vector<Entry>> lists = {
         {{u"[p]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
+        // No number at a huge x (made in full then), a branch first read at
+        // the fifth point; values too many for the program loop's own stack.
+        {{u"[p]", u"", u"X*X*X*X-X*X*X*X+IF(X<3, -X, SQRT(X))"}},
+        {{u"[p]", u"", tower}},
         {{u"[p]", u"", u"X^8-X^-3+(X-1)^-1+X^6*HI+Y^7"}},
         {{u"[p]", u"", u"(X^2-3*X+2)/(SQRT(ABS(X-5)+1)+X^2)+1/(X-2)"}},
         {{u"[q]", u"(u)", u"[u]^4-2.5*[u]^-2"}, {u"[r]", u"", u"[q](X)+[q](X-0.5)"}},
@@ -874,7 +881,7 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         // called last: every call's parameter list is looked at.
         {{u"[q]", u"(u)", u"[u]^2-1"}, {u"[s]", u"(w)", u"[w]*3+1"}, {u"[r]", u"", u"[s](X)+[q](X-1)"}},
     };
-    const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0};
+    const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0, 1e100};
     for (const std::vector<Entry>& entries : lists) {
         for (size_t c = 0; c < changes.size(); ++c) {
             // held: the points inside one guard the loop holds, flags a
