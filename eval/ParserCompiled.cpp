@@ -19,11 +19,11 @@
 //    the calls' ends are made, QuietEndsStand); an evaluation that goes any
 //    other way drops that note. The programs of this road open no level and
 //    read no text, so a point sets only what its program reads (x, y, the
-//    helper value, the entry) and what it leaves (RunAgain). A point that
-//    would fail, give no number or restart the reading (a branch still to
-//    be rewritten) shows nothing and takes road 2 from the x, y and helper
-//    value it kept (RetryInFull); after a restart the form waits for its
-//    next build.
+//    helper value, the entry) and what it leaves (RunAgain, or the program
+//    loop's point instance below). A point that would fail, give no number
+//    or restart the reading (a branch still to be rewritten) shows nothing
+//    and takes road 2 from the x, y and helper value it kept
+//    (RetryInFull); after a restart the form waits for its next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after
 //    the first, under one floating-point guard (EvaluateAgain). Where the
 //    real evaluator's program shows nothing but its values
@@ -40,9 +40,9 @@
 //    used entries are asked, and jumps: a form without a quiet program
 //    whose values fit the loop's own stack to RunPointInLoop, where the
 //    program loop's point instance (RunProgram, kPoint) sets the point up
-//    and hands its value over in its own frame; every other form to
-//    RunPointAgain (one for forms with a quiet program, one for those
-//    without); everything else goes through EvaluateChecking.
+//    and hands its value over in its own frame; every other form (a quiet
+//    program, or values beyond that stack) to RunPointAgain; everything
+//    else goes through EvaluateChecking.
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by
