@@ -18,15 +18,7 @@
 
 namespace {
 
-bool IsFiniteValue(double v)
-{
-    return std::isfinite(v);
-}
-bool IsFiniteValue(const std::complex<double>& v)
-{
-    return std::isfinite(v.real()) && std::isfinite(v.imag());
-}
-
+using evaldetail::IsFiniteValue;
 using evaldetail::IsZeroValue;
 
 // Out of the way of the calls that find their argument lists as long.
@@ -291,18 +283,7 @@ template <bool kQuiet, bool kEndsAfter>
     // no form (so the form is not counted as running) and read no
     // position, and each op that may fail sets the position it fails at.
     m_x = x;
-    ++m_epoch;
-    compiled.m_checkedEpoch = m_epoch;
-    m_entry = m_quickEntry;
-    if (!m_readingClosed) [[unlikely]] {
-        // The first point after an evaluation in full: what that one may
-        // have left open. (Nothing of this way opens it again.)
-        BeginReading(*m_quickEntry);
-        m_runDepth = 0;
-        m_runFactorDepth = 0;
-        m_readingClosed = true;
-    }
-    ClearMathError();
+    BeginPointAgain(compiled);
     Value v;
     try {
         if constexpr (kQuiet) {
@@ -377,6 +358,14 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
         error->m_position = 0;
     if (again->m_quiet)
         return RunPointAgain<true>(*again, x, result, error, keepText);
+    if (again->m_stackSize < kLocalStack) [[likely]] {
+        m_x = x;
+        m_pointResult = result;
+        m_pointError = error;
+        // Inside a caller's HeldFpuGuard the point needs no guard of its
+        // own (nothing but evaluations changes the register there).
+        return FpuGuardHeld() ? RunPointInLoop<true>(*again) : RunPointInLoop<false>(*again);
+    }
     return RunPointAgain<false>(*again, x, result, error, keepText);
 }
 
@@ -410,6 +399,35 @@ bool ParserBaseObj<T>::RunPointAgain(CompiledEntry& compiled, double x, Cpx* res
     // It would fail, or it did: the evaluation as always shows how, from
     // the inputs the point kept (its program changed none).
     return RetryInFull(result, error, keepText, nullptr);
+}
+
+template <typename T>
+template <bool kHeld>
+bool ParserBaseObj<T>::RunPointInLoop(CompiledEntry& compiled)
+{
+    int made = kPointInFull;
+    try {
+        if constexpr (kHeld) {
+            made = RunProgram<false, true>(compiled, 0, nullptr, 0, nullptr);
+        } else {
+            const FpuGuard guard;
+            made = RunProgram<false, true>(compiled, 0, nullptr, 0, nullptr);
+        }
+    } catch (const RestartReading&) {
+        // A branch whose text is still to be read: the evaluation reads it,
+        // and the form runs again once built anew.
+        m_quickForm->m_runsAgain = false;
+        m_quickForm = nullptr;
+    } catch (...) {
+        // It failed: nothing of the point shows yet.
+    }
+    if (made != kPointInFull) [[likely]] {
+        static_assert(kPointMade == 0 && kPointLineChanged == 1, "the codes are the point's result");
+        if (made != kPointMade && made != kPointLineChanged)
+            __builtin_unreachable();
+        return made;
+    }
+    return RetryInFull(m_pointResult, m_pointError, m_quickKeepText, nullptr);
 }
 
 template <typename T>

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "eval/ComplexQuotient.h"
+#include "eval/FpuGuard.h"
 #include "eval/ParserObj.h"
 
+#include <cmath>
 #include <complex>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -84,6 +86,14 @@ inline bool IsZeroValue(double v)
 inline bool IsZeroValue(const std::complex<double>& v)
 {
     return v.real() == 0.0 && v.imag() == 0.0;
+}
+inline bool IsFiniteValue(double v)
+{
+    return std::isfinite(v);
+}
+inline bool IsFiniteValue(const std::complex<double>& v)
+{
+    return std::isfinite(v.real()) && std::isfinite(v.imag());
 }
 /// a / b: for complex values the library's quotient to the bit, without
 /// its call where the divisor is real (ComplexQuotient).
@@ -466,10 +476,17 @@ private:
     /// Runs the program of compiled from op start on stack (room for
     /// capacity values, more than its m_stackSize). kFrames: references that
     /// compute another entry run its program in the loop, on a frame of
-    /// frames.
-    template <bool kFrames>
-    [[gnu::aligned(64)]] Value RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity,
-                                          CallFrames* frames);
+    /// frames. kPoint: the point of RunPointInLoop, its set-up and the
+    /// hand-over of its value in the loop's own frame, on a stack of its own
+    /// (start, stack, capacity and frames unused): kPointMade or
+    /// kPointLineChanged where it was made, kPointInFull where its value is
+    /// no number; a failure is thrown as always.
+    template <bool kFrames, bool kPoint = false>
+    [[gnu::aligned(64)]] std::conditional_t<kPoint, int, Value>
+    RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity, CallFrames* frames);
+    static constexpr int kPointMade = 0;
+    static constexpr int kPointLineChanged = 1;
+    static constexpr int kPointInFull = 2;
     /// The Label op at op of form, its arguments on the stack right above
     /// top: its value put right above top, or a frame begun on frames and
     /// the called form returned (its program runs next).
@@ -631,10 +648,26 @@ private:
     /// full.
     [[gnu::noinline]] bool EvaluateChecking(Cpx* result, double x, Cpx y, FehlerRec* error, double helper,
                                             bool keepText, std::vector<bool>* used);
+    /// The point of Evaluate's quick way for compiled (m_quickForm) without
+    /// a quiet program, whose program fits the loop's own stack (x, y, the
+    /// helper value, the record's position, m_pointResult and m_pointError
+    /// set): what RunPointAgain does, with the program loop's frame holding
+    /// the registers and the stack, where its value is handed over too. A
+    /// point that would fail or give no number is made in full
+    /// (RetryInFull). kHeld: inside a caller's HeldFpuGuard; else inside
+    /// a guard of its own.
+    template <bool kHeld>
+    [[gnu::noinline]] bool RunPointInLoop(CompiledEntry& compiled);
+    /// Where RunPointInLoop puts the value and the error record of a point it
+    /// makes in full (Evaluate's result and error).
+    Cpx* m_pointResult = nullptr;
+    FehlerRec* m_pointError = nullptr;
     /// The point of Evaluate's quick way at x with compiled (m_quickForm),
     /// y, the helper value and the record's position set: its quiet calls
     /// looked at, RunAgain, or where that does not serve the point in full.
-    /// kQuiet: compiled has a quiet program.
+    /// kQuiet: compiled has a quiet program; without one, a point whose
+    /// values do not fit the loop's own stack (the others take
+    /// RunPointInLoop).
     template <bool kQuiet>
     [[gnu::noinline]] bool RunPointAgain(CompiledEntry& compiled, double x, Cpx* result, FehlerRec* error,
                                          bool keepText);
@@ -670,6 +703,25 @@ private:
     /// leaves them (its programs open none). False from the start of each
     /// evaluation in full, which may leave one open where it fails.
     bool m_readingClosed = false;
+    /// What a point of the quick way sets before its program runs, beside
+    /// x: the evaluation counted and the form checked in it, the entry, and
+    /// what an evaluation in full before may have left open; the math-error
+    /// record cleared.
+    [[gnu::always_inline]] void BeginPointAgain(CompiledEntry& compiled)
+    {
+        ++m_epoch;
+        compiled.m_checkedEpoch = m_epoch;
+        m_entry = m_quickEntry;
+        if (!m_readingClosed) [[unlikely]] {
+            // The first point after an evaluation in full. (Nothing of this
+            // way opens it again.)
+            BeginReading(*m_quickEntry);
+            m_runDepth = 0;
+            m_runFactorDepth = 0;
+            m_readingClosed = true;
+        }
+        ClearMathError();
+    }
     /// Where an evaluation of entry begins: reading at its start, no level
     /// open, no step made.
     [[gnu::always_inline]] void BeginReading(CpxObj& entry)

@@ -19,11 +19,11 @@
 //    the calls' ends are made, QuietEndsStand); an evaluation that goes any
 //    other way drops that note. The programs of this road open no level and
 //    read no text, so a point sets only what its program reads (x, y, the
-//    helper value, the entry) and what it leaves (RunAgain). A point that
-//    would fail, give no number or restart the reading (a branch still to
-//    be rewritten) shows nothing and takes road 2 from the x, y and helper
-//    value it kept (RetryInFull); after a restart the form waits for its
-//    next build.
+//    helper value, the entry) and what it leaves (RunAgain, or the program
+//    loop's point instance below). A point that would fail, give no number
+//    or restart the reading (a branch still to be rewritten) shows nothing
+//    and takes road 2 from the x, y and helper value it kept
+//    (RetryInFull); after a restart the form waits for its next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after
 //    the first, under one floating-point guard (EvaluateAgain). Where the
 //    real evaluator's program shows nothing but its values
@@ -37,9 +37,12 @@
 //    the control register; without one it opens an FpuGuard. Evaluate
 //    itself only tests, with loads and compares, that the quick checks of
 //    the point before stand (m_quickForm, QuickChecksStand) and that no
-//    used entries are asked, and jumps to RunPointAgain (one for forms
-//    with a quiet program, one for those without); everything else goes
-//    through EvaluateChecking.
+//    used entries are asked, and jumps: a form without a quiet program
+//    whose values fit the loop's own stack to RunPointInLoop, where the
+//    program loop's point instance (RunProgram, kPoint) sets the point up
+//    and hands its value over in its own frame; every other form (a quiet
+//    program, or values beyond that stack) to RunPointAgain; everything
+//    else goes through EvaluateChecking.
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by
@@ -599,10 +602,11 @@ template <typename T>
 }
 
 template <typename T>
-template <bool kFrames>
-typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* stack,
-                                                              int capacity, CallFrames* frames)
+template <bool kFrames, bool kPoint>
+std::conditional_t<kPoint, int, typename ParserBaseObj<T>::Value>
+ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity, CallFrames* frames)
 {
+    static_assert(!(kFrames && kPoint), "the quick way's programs call no entry");
     // Calls of entries whose form runs through are run on the same stack,
     // above the caller's values, without a call of Run: a frame keeps
     // where the caller goes on.
@@ -611,12 +615,21 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
     // reads its arguments there): such an op writes it (KV_FLUSH) and reads
     // the top back when done (KV_RELOAD). Slot 0 lies below the first value,
     // so a push has somewhere to put the register while the stack is empty.
+    // A point of the quick way (kPoint) runs on a stack in this frame, raw
+    // storage as Run's (every slot is written before it is read).
+    alignas(Value) std::byte local[kPoint ? kLocalStack * sizeof(Value) : 1];
+    if constexpr (kPoint) {
+        stack = reinterpret_cast<Value*>(local);
+        capacity = kLocalStack;
+        m_steps = 0;
+        BeginPointAgain(*m_quickForm); // the form compiled is
+    }
     Value* const stackEnd = stack + capacity;
     Value* top = stack;
     Value tos{};
     const CompiledEntry* form = &compiled; // the form whose program runs
     const ProgramOp* program = compiled.m_program.data();
-    const ProgramOp* op = program + start;
+    const ProgramOp* op = kPoint ? program : program + start;
     CpxObj* inlineCaller = nullptr; // of the written-out call under way (no other can begin inside it)
     // Each op jumps straight to the next one's code where the compiler can
     // (a jump per op predicts far better than the one of a switch); the
@@ -1227,7 +1240,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             KV_CASE(End)
             {
                 if (!kFrames || frames->count == 0)
-                    return tos;
+                    goto ended;
                 tos = EndFrame(*frames, tos);
                 form = frames->items[frames->count].form;
                 program = form->m_program.data();
@@ -1236,6 +1249,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
             }
         }
     }
+ended:
+    if constexpr (kPoint) {
+        // The value handed over as RunAgainOf does: nothing of the point
+        // shows before it is known to be a number.
+        if (!evaldetail::IsFiniteValue(tos)) [[unlikely]]
+            return kPointInFull;
+        const CompiledEntry& point = *m_quickForm;
+        CpxObj& evaluated = *m_quickEntry;
+        for (CpxObj* entry : m_variableEntries)
+            entry->m_flags &= ~CpxObj::FlagValueCurrent;
+        m_pos = point.m_endPos; // the bracket count is 0 there, as it was
+        const auto flags = evaluated.m_flags | CpxObj::FlagValueCurrent;
+        evaluated.m_flags = flags;
+        if (Cpx* result = m_pointResult)
+            PutValue(*result, tos);
+        PutValue(evaluated.m_value, tos);
+        return (flags & CpxObj::FlagLineChanged) != 0 ? kPointLineChanged : kPointMade;
+    } else {
+        return tos;
+    }
 #undef KV_TAKE_INLINE_SITE
 #undef KV_CASE
 #undef KV_FALLTHROUGH
@@ -1243,7 +1276,6 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
 #undef KV_PUSH
 #undef KV_RELOAD
 #undef KV_FLUSH
-    return tos; // not reached: every program ends with End
 }
 
 template <typename T>
@@ -1372,6 +1404,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
                                                                         CallFrames*);                                  \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \
                                                                          CallFrames*);                                 \
+    template int ParserBaseObj<T>::RunProgram<false, true>(const CompiledEntry&, int, Value*, int, CallFrames*);       \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry&, const ProgramOp&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode&, Value);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \

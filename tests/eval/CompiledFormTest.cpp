@@ -859,8 +859,15 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
             list.Current().Params()->m_values.assign(1, Cpx(2.0));
         },
     };
+    std::u16string tower = u"X";
+    for (int i = 0; i < 40; ++i)
+        tower += u"^X";
     const std::vector<std::vector<Entry>> lists = {
         {{u"[p]", u"", u"0.25*X^4-1.5*X^3+2.75*X^2-0.5*X+3.125"}},
+        // No number at a huge x (made in full then), a branch first read at
+        // the fifth point; values too many for the program loop's own stack.
+        {{u"[p]", u"", u"X*X*X*X-X*X*X*X+IF(X<3, -X, SQRT(X))"}},
+        {{u"[p]", u"", tower}},
         {{u"[p]", u"", u"X^8-X^-3+(X-1)^-1+X^6*HI+Y^7"}},
         {{u"[p]", u"", u"(X^2-3*X+2)/(SQRT(ABS(X-5)+1)+X^2)+1/(X-2)"}},
         {{u"[q]", u"(u)", u"[u]^4-2.5*[u]^-2"}, {u"[r]", u"", u"[q](X)+[q](X-0.5)"}},
@@ -874,7 +881,7 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         // called last: every call's parameter list is looked at.
         {{u"[q]", u"(u)", u"[u]^2-1"}, {u"[s]", u"(w)", u"[w]*3+1"}, {u"[r]", u"", u"[s](X)+[q](X-1)"}},
     };
-    const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0};
+    const std::vector<double> xs = {0.5, -1.5, 2.0, 1.0, 3.25, 0.0, -0.0, 1e-3, 4.0, 123.456, 2.0, 1e100};
     for (const std::vector<Entry>& entries : lists) {
         for (size_t c = 0; c < changes.size(); ++c) {
             // held: the points inside one guard the loop holds, flags a
@@ -994,17 +1001,24 @@ TYPED_TEST(CompiledForm, PointByPointLeavesTheCallersFloatingPointState)
 }
 
 // Points inside a guard the caller holds for its loop give what they give
-// one by one without it, bit for bit (also after a point that left an
-// error flag up: 1/(X*X*X*X) of a huge x, 0^-3), and once the guard ends
-// the caller's floating-point state is as it found it: its flags up, none
-// raised inside, the exceptions it let trap trapping again.
+// one by one without it, bit for bit, and leave the entries as they leave
+// them (also after a point that left an error flag up: 1/(X*X*X*X) of a huge
+// x, 0^-3; a point whose value is no number, X*X*X*X-X*X*X*X of a huge x; a
+// branch read for the first time, with the texts rewritten; a program whose
+// values do not fit the loop's own stack), and once the guard ends the
+// caller's floating-point state is as it found it: its flags up, none raised
+// inside, the exceptions it let trap trapping again.
 TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
 {
-    const char16_t* texts[] = {u"3*X^3-2*X^2+X-7", u"1/(X*X*X*X)", u"X^-3+X^4", u"EXP(X)+LN(X)",
-                               u"IF(X<5, -X, SQRT(X))"};
-    const double xs[] = {2.0, 3.0, 1e100, 0.0, 4.0, -1.0, 1000.0, 5.0, 0.5};
-    for (const char16_t* text : texts) {
-        for (int round = 0; round < 3; ++round) {
+    std::u16string tower = u"X";
+    for (int i = 0; i < 40; ++i)
+        tower += u"^X";
+    const std::u16string texts[] = {u"3*X^3-2*X^2+X-7", u"1/(X*X*X*X)",          u"X^-3+X^4", u"X*X*X*X-X*X*X*X",
+                                    u"EXP(X)+LN(X)",    u"IF(X<5, -X, SQRT(X))", tower};
+    const double xs[] = {2.0, 3.0, 1e100, 0.0, 4.0, -1.0, 1000.0, 5.0, 0.5, 1.0};
+    for (const std::u16string& text : texts) {
+        for (int round = 0; round < 6; ++round) {
+            const bool keepText = round < 3;
             SCOPED_TRACE(U8(text) + " round " + std::to_string(round));
             TypeParam alone;
             TypeParam inside;
@@ -1015,22 +1029,26 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
             alone.SetFunctionList(&aloneList);
             inside.SetFunctionList(&insideList);
             std::vector<Outcome> expected;
-            for (double x : xs)
-                expected.push_back(EvalEntry(alone, aloneList, 1, x));
-            EnterCallersState(round);
+            std::vector<std::string> expectedList;
+            for (double x : xs) {
+                expected.push_back(EvalEntry(alone, aloneList, 1, x, keepText));
+                expectedList.push_back(Describe(aloneList));
+            }
+            EnterCallersState(round % 3);
             {
                 const HeldFpuGuard held;
                 EXPECT_TRUE(FpuGuardHeld());
                 for (size_t i = 0; i < std::size(xs); ++i) {
-                    const Outcome got = EvalEntry(inside, insideList, 1, xs[i]);
+                    const Outcome got = EvalEntry(inside, insideList, 1, xs[i], keepText);
                     EXPECT_TRUE(Same(got.value, expected[i].value)) << xs[i];
                     EXPECT_EQ(got.error.m_code, expected[i].error.m_code) << xs[i];
                     EXPECT_EQ(got.error.m_position, expected[i].error.m_position) << xs[i];
                     EXPECT_EQ(got.returned, expected[i].returned) << xs[i];
+                    EXPECT_EQ(Describe(insideList), expectedList[i]) << xs[i];
                 }
             }
             EXPECT_FALSE(FpuGuardHeld());
-            ExpectCallersStateBack(round);
+            ExpectCallersStateBack(round % 3);
             std::feclearexcept(FE_ALL_EXCEPT);
         }
     }
