@@ -16,10 +16,10 @@
 //    list's layout, the cursor, the mode, the string versions, and of a
 //    quiet program's calls the parameter lists, QuietCallsStillHold, or for
 //    a held point of one that runs straight through after its run, where
-//    the calls' ends are made, QuietEndsStand); an evaluation that goes any
-//    other way drops that note. The programs of this road open no level and
-//    read no text, so a point sets only what its program reads (x, y, the
-//    helper value, the entry) and what it leaves (RunAgain). A point that
+//    the calls' ends are made, EndQuietCallsAfterRun); an evaluation that
+//    goes any other way drops that note. The programs of this road open no
+//    level and read no text, so a point sets only what its program reads
+//    (x, y, the helper value, the entry) and what it leaves (RunAgain). A point that
 //    would fail, give no number or restart the reading (a branch still to
 //    be rewritten) shows nothing and takes road 2 from the x, y and helper
 //    value it kept (RetryInFull); after a restart the form waits for its
