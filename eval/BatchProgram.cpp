@@ -66,6 +66,10 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::AddArgument:
     case ProgramOp::SubtractArgument:
     case ProgramOp::MultiplyArgument:
+    case ProgramOp::AddTermArgument:
+    case ProgramOp::SubtractTermArgument:
+    case ProgramOp::AddTermArgumentZeroPlus:
+    case ProgramOp::SubtractTermArgumentZeroPlus:
     case ProgramOp::AddTermX:
     case ProgramOp::SubtractTermX:
     case ProgramOp::AddTermSquareX:
@@ -231,6 +235,22 @@ inline double VariableAt(int row, const Inputs& in, int i)
         break;
     case ProgramOp::MultiplyArgument:
         TakeOf(ProgramOp::Multiply, argument, top, n);
+        break;
+    case ProgramOp::AddTermArgument:
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] + op.m_value * argument[i];
+        break;
+    case ProgramOp::SubtractTermArgument:
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] - op.m_value * argument[i];
+        break;
+    case ProgramOp::AddTermArgumentZeroPlus:
+        for (int i = 0; i < n; ++i)
+            top[i] = 0.0 + (top[i] + op.m_value * argument[i]);
+        break;
+    case ProgramOp::SubtractTermArgumentZeroPlus:
+        for (int i = 0; i < n; ++i)
+            top[i] = 0.0 + (top[i] - op.m_value * argument[i]);
         break;
     case ProgramOp::AddZeroPlus:
     case ProgramOp::SubtractZeroPlus: {
@@ -398,6 +418,10 @@ bool Runs(const std::vector<ProgramOp>& program)
         case ProgramOp::MultiplyArgument:
         case ProgramOp::AddZeroPlus:
         case ProgramOp::SubtractZeroPlus:
+        case ProgramOp::AddTermArgument:
+        case ProgramOp::SubtractTermArgument:
+        case ProgramOp::AddTermArgumentZeroPlus:
+        case ProgramOp::SubtractTermArgumentZeroPlus:
             depth = JoinedOp(*op, slots, depth, argument, n);
             break;
         case ProgramOp::Negate:

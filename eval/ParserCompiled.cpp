@@ -721,6 +721,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_TermPowerX,
                                            &&op_AddTermPowerX,
                                            &&op_SubtractTermPowerX,
+                                           &&op_AddTermArgument,
+                                           &&op_SubtractTermArgument,
+                                           &&op_AddTermArgumentZeroPlus,
+                                           &&op_SubtractTermArgumentZeroPlus,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -1218,6 +1222,20 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 KV_TAKE_TERM(PowerX, term);
             }
 #undef KV_TAKE_TERM
+            // The terms of a body's kept argument (beside the joined ops
+            // above in the program's codes, here in the loop's code).
+            KV_CASE(AddTermArgument)
+            tos = tos + Value(op->m_value) * m_argument;
+            KV_NEXT();
+            KV_CASE(SubtractTermArgument)
+            tos = tos - Value(op->m_value) * m_argument;
+            KV_NEXT();
+            KV_CASE(AddTermArgumentZeroPlus)
+            tos = Value{} + (tos + Value(op->m_value) * m_argument);
+            KV_NEXT();
+            KV_CASE(SubtractTermArgumentZeroPlus)
+            tos = Value{} + (tos - Value(op->m_value) * m_argument);
+            KV_NEXT();
             KV_CASE(ParameterAt)
             // The argument on top may not be written to the stack yet (the
             // call of a quiet program writes nothing there).

@@ -121,7 +121,14 @@ constexpr WithX kWithX[] = {{ProgramOp::Square, ProgramOp::SquareX},
 
 // The ops that take the ZeroPlus after them with them.
 constexpr WithX kThenZeroPlus[] = {{ProgramOp::Add, ProgramOp::AddZeroPlus},
-                                   {ProgramOp::Subtract, ProgramOp::SubtractZeroPlus}};
+                                   {ProgramOp::Subtract, ProgramOp::SubtractZeroPlus},
+                                   {ProgramOp::AddTermArgument, ProgramOp::AddTermArgumentZeroPlus},
+                                   {ProgramOp::SubtractTermArgument, ProgramOp::SubtractTermArgumentZeroPlus}};
+
+// The sums that take the product of a constant and the kept argument on
+// top (ProgramOp::ConstantMultiplyArgument) with them.
+constexpr WithX kTermOfArgument[] = {{ProgramOp::Add, ProgramOp::AddTermArgument},
+                                     {ProgramOp::Subtract, ProgramOp::SubtractTermArgument}};
 
 // The ops that take a body's kept argument with them (ProgramOp::Argument).
 constexpr WithX kWithArgument[] = {{ProgramOp::Square, ProgramOp::SquareArgument},
@@ -198,6 +205,15 @@ public:
         }
         if (!landing && (Join(op, ProgramOp::VariableX, kWithX) || Join(op, ProgramOp::Argument, kWithArgument)))
             return;
+        if (!landing && BackIs(ProgramOp::ConstantMultiplyArgument)) {
+            // The product's constant stays in the op (m_value).
+            for (const WithX& pair : kTermOfArgument) {
+                if (pair.plain == op.m_code) {
+                    m_ops.back().m_code = pair.withX;
+                    return;
+                }
+            }
+        }
         if (!landing && op.m_code == ProgramOp::ZeroPlus) {
             // A real square is never a negative zero: 0 + a^2 is a^2.
             if (!m_complex &&

@@ -518,6 +518,12 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
          {u"[f]", u"", u"[g](X+1)*[g](X)-[g](IF(X>1, X, 2)+0.5)+[g](X-0.5)"}},
         // Squares as terms of their own, of a negative zero among others.
         {{u"[g]", u"(t)", u"IF([t]>1, LN([t]), [t]^2)-([t])^2"}, {u"[f]", u"", u"[g](X)*2+[g](X*0)-(X)^2"}},
+        // Constants times the argument added and subtracted, ending a body
+        // and inside it, where a branch's ways meet and in a bracket
+        // squared; negative zeros; a body failing at 2 after such a term.
+        {{u"[g]", u"(t)", u"[t]^2-3*[t]+0.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X*0)-[g](0*-1)*[g](-X)"}},
+        {{u"[g]", u"(t)", u"IF([t]>1, [t], 2)+3*[t]-(2*[t])+([t]-2*[t])^2-1/([t]-2)"},
+         {u"[f]", u"", u"[g](X)*[g](0*-1)+[g](X-0.5)"}},
     };
     CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, 4L, TypeParam::kStepBudget});
 }
@@ -1245,6 +1251,8 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
         {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]^2+1)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)+[g](X)"}},
         {{u"[g]", u"(t)", u"[t]^3-2.5*[t]+1/([t]-2.5)"},
          {u"[f]", u"", u"[g](X+1)*[g](X)-[g](IF(X>1, X, 2)+0.5)+[g](X-0.5)"}},
+        {{u"[g]", u"(t)", u"IF([t]>1, [t], 2)+3*[t]-(2*[t])+([t]-2*[t])^2-1/([t]-2)"},
+         {u"[f]", u"", u"[g](X)*[g](X*0)+[g](X-0.5)"}},
     };
     std::vector<double> xs;
     std::vector<Cpx> ys;
