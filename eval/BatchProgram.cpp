@@ -36,6 +36,8 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::ZeroPlusArgument:
     case ProgramOp::ZeroMinusArgument:
     case ProgramOp::ConstantMultiplyArgument:
+    case ProgramOp::KeepZeroPlusX:
+    case ProgramOp::RecordZeroPlusX:
     case ProgramOp::TermX:
     case ProgramOp::TermSquareX:
     case ProgramOp::TermCubeX:
@@ -194,10 +196,19 @@ inline double VariableAt(int row, const Inputs& in, int i)
 // were made of (a body's argument kept in its row of its own), out of Run's
 // loop, which the programs without them run.
 // Gives the depth after op.
-[[gnu::noinline]] int JoinedOp(const ProgramOp& op, double** slots, int depth, double* argument, int n)
+[[gnu::noinline]] int JoinedOp(const ProgramOp& op, double** slots, int depth, double* argument, const double* xs,
+                               int n)
 {
     double* top = depth > 0 ? slots[depth - 1] : nullptr;
     switch (op.m_code) {
+    case ProgramOp::KeepZeroPlusX:
+    case ProgramOp::RecordZeroPlusX: {
+        double* t = slots[depth++];
+        PushOf(ProgramOp::ZeroPlus, xs, t, n);
+        for (int i = 0; i < n; ++i)
+            argument[i] = t[i];
+        break;
+    }
     case ProgramOp::KeepArgument:
     case ProgramOp::RecordArgument:
     case ProgramOp::TakeArgument:
@@ -422,7 +433,9 @@ bool Runs(const std::vector<ProgramOp>& program)
         case ProgramOp::SubtractTermArgument:
         case ProgramOp::AddTermArgumentZeroPlus:
         case ProgramOp::SubtractTermArgumentZeroPlus:
-            depth = JoinedOp(*op, slots, depth, argument, n);
+        case ProgramOp::KeepZeroPlusX:
+        case ProgramOp::RecordZeroPlusX:
+            depth = JoinedOp(*op, slots, depth, argument, xs, n);
             break;
         case ProgramOp::Negate:
             for (int i = 0; i < n; ++i)

@@ -220,6 +220,10 @@ struct ProgramOp {
         SubtractTermArgument,
         AddTermArgumentZeroPlus,
         SubtractTermArgumentZeroPlus,
+        /// Only in a quiet program: ZeroPlusX, then KeepArgument or
+        /// RecordArgument (m_a), where a call's argument is x.
+        KeepZeroPlusX,
+        RecordZeroPlusX,
         End, ///< the last op of every program: its value is on top of the stack
     };
     /// Of a PowerConstant op whose exponent is a whole number that

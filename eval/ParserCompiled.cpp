@@ -725,6 +725,8 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                                            &&op_SubtractTermArgument,
                                            &&op_AddTermArgumentZeroPlus,
                                            &&op_SubtractTermArgumentZeroPlus,
+                                           &&op_KeepZeroPlusX,
+                                           &&op_RecordZeroPlusX,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -1250,6 +1252,26 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram(const CompiledEntr
                 form = frames->items[frames->count].form;
                 program = form->m_program.data();
                 op = frames->items[frames->count].op;
+                KV_NEXT();
+            }
+            // The argument of a call that is x, kept (beside the joined ops
+            // above in the program's codes, here at the end of the loop's
+            // code).
+            KV_CASE(KeepZeroPlusX)
+            {
+                MarkReadingVariable();
+                const Value a = Value{} + Value(m_x);
+                m_argument = a;
+                KV_PUSH(a);
+                KV_NEXT();
+            }
+            KV_CASE(RecordZeroPlusX)
+            {
+                MarkReadingVariable();
+                const Value a = Value{} + Value(m_x);
+                m_argument = a;
+                m_records[op->m_a] = a;
+                KV_PUSH(a);
                 KV_NEXT();
             }
         }

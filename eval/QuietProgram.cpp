@@ -174,6 +174,18 @@ public:
         m_ops.push_back(op);
         m_landing.push_back(landing);
     }
+    /// A KeepArgument, RecordArgument or TakeArgument op, joined with the
+    /// 0 + x (ZeroPlusX) of an argument that is x before it.
+    void PushKeep(const ProgramOp& keep, bool landing)
+    {
+        if (!landing && BackIs(ProgramOp::ZeroPlusX) && keep.m_code != ProgramOp::TakeArgument) {
+            m_ops.back().m_code =
+                keep.m_code == ProgramOp::KeepArgument ? ProgramOp::KeepZeroPlusX : ProgramOp::RecordZeroPlusX;
+            m_ops.back().m_a = keep.m_a;
+            return;
+        }
+        Push(keep, landing);
+    }
     /// op, joined with the op before it where one op does the same: a
     /// positive zero made of a value squared, x squared, cubed or taken
     /// with the value on top; never across where a jump lands.
@@ -448,7 +460,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                     out.PushRecord(RecordOp(recordAt[back]), lands);
                     keepLands = false;
                 }
-                out.Push(keep, keepLands);
+                out.PushKeep(keep, keepLands);
                 carried = false;
                 if (first)
                     ++i; // past the parameter
