@@ -36,6 +36,8 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::ZeroPlusArgument:
     case ProgramOp::ZeroMinusArgument:
     case ProgramOp::ConstantMultiplyArgument:
+    case ProgramOp::KeepZeroPlusX:
+    case ProgramOp::RecordZeroPlusX:
     case ProgramOp::TermX:
     case ProgramOp::TermSquareX:
     case ProgramOp::TermCubeX:
@@ -66,6 +68,10 @@ bool StackEffect(const ProgramOp& op, int& taken, int& put)
     case ProgramOp::AddArgument:
     case ProgramOp::SubtractArgument:
     case ProgramOp::MultiplyArgument:
+    case ProgramOp::AddTermArgument:
+    case ProgramOp::SubtractTermArgument:
+    case ProgramOp::AddTermArgumentZeroPlus:
+    case ProgramOp::SubtractTermArgumentZeroPlus:
     case ProgramOp::AddTermX:
     case ProgramOp::SubtractTermX:
     case ProgramOp::AddTermSquareX:
@@ -190,10 +196,19 @@ inline double VariableAt(int row, const Inputs& in, int i)
 // were made of (a body's argument kept in its row of its own), out of Run's
 // loop, which the programs without them run.
 // Gives the depth after op.
-[[gnu::noinline]] int JoinedOp(const ProgramOp& op, double** slots, int depth, double* argument, int n)
+[[gnu::noinline]] int JoinedOp(const ProgramOp& op, double** slots, int depth, double* argument, const double* xs,
+                               int n)
 {
     double* top = depth > 0 ? slots[depth - 1] : nullptr;
     switch (op.m_code) {
+    case ProgramOp::KeepZeroPlusX:
+    case ProgramOp::RecordZeroPlusX: {
+        double* t = slots[depth++];
+        PushOf(ProgramOp::ZeroPlus, xs, t, n);
+        for (int i = 0; i < n; ++i)
+            argument[i] = t[i];
+        break;
+    }
     case ProgramOp::KeepArgument:
     case ProgramOp::RecordArgument:
     case ProgramOp::TakeArgument:
@@ -231,6 +246,22 @@ inline double VariableAt(int row, const Inputs& in, int i)
         break;
     case ProgramOp::MultiplyArgument:
         TakeOf(ProgramOp::Multiply, argument, top, n);
+        break;
+    case ProgramOp::AddTermArgument:
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] + op.m_value * argument[i];
+        break;
+    case ProgramOp::SubtractTermArgument:
+        for (int i = 0; i < n; ++i)
+            top[i] = top[i] - op.m_value * argument[i];
+        break;
+    case ProgramOp::AddTermArgumentZeroPlus:
+        for (int i = 0; i < n; ++i)
+            top[i] = 0.0 + (top[i] + op.m_value * argument[i]);
+        break;
+    case ProgramOp::SubtractTermArgumentZeroPlus:
+        for (int i = 0; i < n; ++i)
+            top[i] = 0.0 + (top[i] - op.m_value * argument[i]);
         break;
     case ProgramOp::AddZeroPlus:
     case ProgramOp::SubtractZeroPlus: {
@@ -398,7 +429,13 @@ bool Runs(const std::vector<ProgramOp>& program)
         case ProgramOp::MultiplyArgument:
         case ProgramOp::AddZeroPlus:
         case ProgramOp::SubtractZeroPlus:
-            depth = JoinedOp(*op, slots, depth, argument, n);
+        case ProgramOp::AddTermArgument:
+        case ProgramOp::SubtractTermArgument:
+        case ProgramOp::AddTermArgumentZeroPlus:
+        case ProgramOp::SubtractTermArgumentZeroPlus:
+        case ProgramOp::KeepZeroPlusX:
+        case ProgramOp::RecordZeroPlusX:
+            depth = JoinedOp(*op, slots, depth, argument, xs, n);
             break;
         case ProgramOp::Negate:
             for (int i = 0; i < n; ++i)

@@ -213,6 +213,17 @@ struct ProgramOp {
         TermPowerX,
         AddTermPowerX,
         SubtractTermPowerX,
+        /// Only in a quiet program: a + m_value * argument, a - m_value *
+        /// argument (ConstantMultiplyArgument, then Add or Subtract), and
+        /// each with the ZeroPlus after it (as AddZeroPlus).
+        AddTermArgument,
+        SubtractTermArgument,
+        AddTermArgumentZeroPlus,
+        SubtractTermArgumentZeroPlus,
+        /// Only in a quiet program: ZeroPlusX, then KeepArgument or
+        /// RecordArgument (m_a), where a call's argument is x.
+        KeepZeroPlusX,
+        RecordZeroPlusX,
         End, ///< the last op of every program: its value is on top of the stack
     };
     /// Of a PowerConstant op whose exponent is a whole number that

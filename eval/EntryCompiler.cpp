@@ -109,13 +109,16 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     }
     // A restart reads the entry again from the start: only where nothing
     // run before it can have had an effect that shows twice (a call of
-    // another entry, a history of D, S, DIFF or AVG). A VAL restarts when
-    // the entry it names cannot run compiled: so it must be the only such
-    // node, and no branch may restart after it ran.
+    // another entry, a history of D, S, DIFF or AVG). A name that no entry
+    // bears but a parameter may (a called entry's parameter) has none: it
+    // gives the parameter's value or fails. A VAL restarts when the entry
+    // it names cannot run compiled: so it must be the only such node, and
+    // no branch may restart after it ran.
     int effects = 0;
     bool val = false;
     for (const CompiledNode& node : out.m_nodes) {
-        if (node.m_kind == CompiledNode::Label || node.m_kind == CompiledNode::Integrate ||
+        const bool parameterOnly = node.m_kind == CompiledNode::Label && node.m_name >= 0 && node.m_row == 0;
+        if ((node.m_kind == CompiledNode::Label && !parameterOnly) || node.m_kind == CompiledNode::Integrate ||
             node.m_kind == CompiledNode::Val || (node.m_kind == CompiledNode::Row && node.m_row == kRowD))
             ++effects;
         val = val || node.m_kind == CompiledNode::Val;

@@ -150,35 +150,63 @@ template <typename T>
 }
 
 template <typename T>
-template <bool kEndsStand>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::InheritFromQuietCalls(const CompiledEntry& quiet, int calledFlags)
+{
+    m_steps += quiet.m_quietSteps;
+    const int inherited = calledFlags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    if ((m_entry->m_flags & inherited) != inherited) [[unlikely]]
+        InheritFlags(*m_entry, inherited);
+}
+
+template <typename T>
 [[gnu::always_inline]] inline void ParserBaseObj<T>::EndQuietCalls(const CompiledEntry& quiet)
 {
     // What each call's EndCall leaves, the last one's for each entry.
-    int inherited = 0;
-    if (!kEndsStand && quiet.m_quietBranches) [[unlikely]] {
-        inherited = EndQuietCallsMade(quiet);
-    } else {
-        // Where the calls leave their values: as the hold check noted them,
-        // or (kEndsStand) as QuietEndsStand found them just now.
-        const auto endOf = [this](const typename CompiledEntry::QuietCall& call, size_t i) {
-            if constexpr (kEndsStand)
-                return QuietEnd{call.m_held->m_params->m_values.data(), call.m_held->m_target};
-            else
-                return m_quietEnds[i];
-        };
-        const typename CompiledEntry::QuietCall* call = quiet.m_quietCalls.data();
-        const size_t count = quiet.m_quietCalls.size();
-        if (count == 1) {
-            inherited = EndQuietCall(*call, endOf(*call, 0), call->m_gives); // most lines call one entry
-        } else {
-            for (size_t i = 0; i < count; ++i)
-                inherited |= EndQuietCall(call[i], endOf(call[i], i), call[i].m_gives);
-        }
-        m_steps += quiet.m_quietSteps;
+    if (quiet.m_quietBranches) [[unlikely]] {
+        const int inherited = EndQuietCallsMade(quiet) & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+        if ((m_entry->m_flags & inherited) != inherited) [[unlikely]]
+            InheritFlags(*m_entry, inherited);
+        return;
     }
-    inherited &= CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged;
-    if ((m_entry->m_flags & inherited) != inherited) [[unlikely]]
-        InheritFlags(*m_entry, inherited);
+    // Where the calls leave their values: as the hold check noted them.
+    const typename CompiledEntry::QuietCall* call = quiet.m_quietCalls.data();
+    const size_t count = quiet.m_quietCalls.size();
+    int inherited = 0;
+    if (count == 1) {
+        inherited = EndQuietCall(*call, m_quietEnds[0], call->m_gives); // most lines call one entry
+    } else {
+        for (size_t i = 0; i < count; ++i)
+            inherited |= EndQuietCall(call[i], m_quietEnds[i], call[i].m_gives);
+    }
+    InheritFromQuietCalls(quiet, inherited);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::EndQuietCallsAfterRun(const CompiledEntry& quiet)
+{
+    const typename CompiledEntry::QuietCall* call = quiet.m_quietCalls.data();
+    const size_t count = quiet.m_quietCalls.size();
+    int inherited = 0;
+    if (count == 1) [[likely]] {
+        // Most lines call one entry: its places loaded once, for the check
+        // (QuietEndStands) and for the end.
+        const typename CompiledEntry::InlineTarget& held = *call->m_held;
+        CpxObj& target = *held.m_target;
+        ParamsObj* const params = target.Params();
+        if (params != held.m_params || params->m_values.size() != static_cast<size_t>(call->m_count)) [[unlikely]]
+            return false;
+        inherited = EndQuietCall(*call, QuietEnd{params->m_values.data(), &target}, call->m_gives);
+    } else {
+        if (!QuietEndsStand(quiet)) [[unlikely]]
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            const typename CompiledEntry::InlineTarget& held = *call[i].m_held;
+            inherited |=
+                EndQuietCall(call[i], QuietEnd{held.m_params->m_values.data(), held.m_target}, call[i].m_gives);
+        }
+    }
+    InheritFromQuietCalls(quiet, inherited);
+    return true;
 }
 
 template <typename T>
@@ -315,16 +343,18 @@ template <bool kQuiet, bool kEndsAfter>
     // run changed neither): nothing of the set-up is kept across the run.
     const CompiledEntry& form = *m_quickForm;
     CpxObj& evaluated = *m_quickEntry;
-    if constexpr (kEndsAfter) {
-        // The calls' entries looked at now (the run reads none of them):
-        // where one changed, nothing of the point shows.
-        if (!QuietEndsStand(*form.m_quiet)) [[unlikely]]
-            return false;
-    }
     for (CpxObj* entry : m_variableEntries)
         entry->m_flags &= ~CpxObj::FlagValueCurrent;
-    if constexpr (kQuiet)
-        EndQuietCalls<kEndsAfter>(*form.m_quiet);
+    if constexpr (kEndsAfter) {
+        // The calls' entries looked at now (the run reads none of them),
+        // where their ends are made: where one changed, nothing of the
+        // calls shows, and the evaluation in full that follows clears the
+        // same flags first.
+        if (!EndQuietCallsAfterRun(*form.m_quiet)) [[unlikely]]
+            return false;
+    } else if constexpr (kQuiet) {
+        EndQuietCalls(*form.m_quiet);
+    }
     m_pos = form.m_endPos; // the bracket count is 0 there, as it was
     evaluated.m_flags |= CpxObj::FlagValueCurrent;
     if (result)

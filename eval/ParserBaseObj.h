@@ -691,7 +691,7 @@ private:
     }
     /// RunAgain of a form with a quiet program (kQuiet) or without one.
     /// kEndsAfter: a quiet program that runs straight through, whose
-    /// calls' entries were not looked at before the run (QuietEndsStand
+    /// calls' entries were not looked at before the run (EndQuietCallsAfterRun
     /// after it).
     template <bool kQuiet, bool kEndsAfter = false>
     [[gnu::always_inline]] inline bool RunAgainOf(CompiledEntry& compiled, double x, Cpx* result);
@@ -748,12 +748,17 @@ private:
     /// QuietEndStands for every call of quiet, a program that runs
     /// straight through and held at the point before.
     [[gnu::always_inline]] inline bool QuietEndsStand(const CompiledEntry& quiet);
-    /// What the calls of a quiet run leave behind, from the records.
-    /// kEndsStand: quiet runs straight through and QuietEndsStand held
-    /// after its run (the places are taken from its calls' entries, not
-    /// from m_quietEnds).
-    template <bool kEndsStand = false>
+    /// What the calls of a quiet run leave behind, from the records, where
+    /// its calls held before the run (QuietCallsHold, QuietCallsStillHold).
     [[gnu::always_inline]] inline void EndQuietCalls(const CompiledEntry& quiet);
+    /// The same after a held run of quiet, a program that runs straight
+    /// through, whose calls' entries were not looked at before: false,
+    /// with nothing of the calls shown, where one of them no longer stands
+    /// (QuietEndsStand); else their ends, made from the places just found.
+    [[gnu::always_inline]] inline bool EndQuietCallsAfterRun(const CompiledEntry& quiet);
+    /// The flags the calls gave their entries (calledFlags) that the
+    /// running entry takes from them, and the steps of quiet's calls.
+    [[gnu::always_inline]] inline void InheritFromQuietCalls(const CompiledEntry& quiet, int calledFlags);
     /// Where a call of a quiet program leaves its arguments and value; for
     /// one that runs straight through noted by QuietCallsHold.
     struct QuietEnd {

@@ -16,14 +16,15 @@
 //    list's layout, the cursor, the mode, the string versions, and of a
 //    quiet program's calls the parameter lists, QuietCallsStillHold, or for
 //    a held point of one that runs straight through after its run, where
-//    the calls' ends are made, QuietEndsStand); an evaluation that goes any
-//    other way drops that note. The programs of this road open no level and
-//    read no text, so a point sets only what its program reads (x, y, the
-//    helper value, the entry) and what it leaves (RunAgain, or the program
-//    loop's point instance below). A point that would fail, give no number
-//    or restart the reading (a branch still to be rewritten) shows nothing
-//    and takes road 2 from the x, y and helper value it kept
-//    (RetryInFull); after a restart the form waits for its next build.
+//    the calls' ends are made, EndQuietCallsAfterRun); an evaluation that
+//    goes any other way drops that note. The programs of this road open no
+//    level and read no text, so a point sets only what its program reads
+//    (x, y, the helper value, the entry) and what it leaves (RunAgain, or
+//    the program loop's point instance below). A point that would fail,
+//    give no number or restart the reading (a branch still to be
+//    rewritten) shows nothing and takes road 2 from the x, y and helper
+//    value it kept (RetryInFull); after a restart the form waits for its
+//    next build.
 //    EvaluateRun and EvaluateRunOf take this road for every point after
 //    the first, under one floating-point guard (EvaluateAgain). Where the
 //    real evaluator's program shows nothing but its values
@@ -734,6 +735,12 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                                            &&op_TermPowerX,
                                            &&op_AddTermPowerX,
                                            &&op_SubtractTermPowerX,
+                                           &&op_AddTermArgument,
+                                           &&op_SubtractTermArgument,
+                                           &&op_AddTermArgumentZeroPlus,
+                                           &&op_SubtractTermArgumentZeroPlus,
+                                           &&op_KeepZeroPlusX,
+                                           &&op_RecordZeroPlusX,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -1231,6 +1238,20 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                 KV_TAKE_TERM(PowerX, term);
             }
 #undef KV_TAKE_TERM
+            // The terms of a body's kept argument (beside the joined ops
+            // above in the program's codes, here in the loop's code).
+            KV_CASE(AddTermArgument)
+            tos = tos + Value(op->m_value) * m_argument;
+            KV_NEXT();
+            KV_CASE(SubtractTermArgument)
+            tos = tos - Value(op->m_value) * m_argument;
+            KV_NEXT();
+            KV_CASE(AddTermArgumentZeroPlus)
+            tos = Value{} + (tos + Value(op->m_value) * m_argument);
+            KV_NEXT();
+            KV_CASE(SubtractTermArgumentZeroPlus)
+            tos = Value{} + (tos - Value(op->m_value) * m_argument);
+            KV_NEXT();
             KV_CASE(ParameterAt)
             // The argument on top may not be written to the stack yet (the
             // call of a quiet program writes nothing there).
@@ -1245,6 +1266,26 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                 form = frames->items[frames->count].form;
                 program = form->m_program.data();
                 op = frames->items[frames->count].op;
+                KV_NEXT();
+            }
+            // The argument of a call that is x, kept (beside the joined ops
+            // above in the program's codes, here at the end of the loop's
+            // code).
+            KV_CASE(KeepZeroPlusX)
+            {
+                MarkReadingVariable();
+                const Value a = Value{} + Value(m_x);
+                m_argument = a;
+                KV_PUSH(a);
+                KV_NEXT();
+            }
+            KV_CASE(RecordZeroPlusX)
+            {
+                MarkReadingVariable();
+                const Value a = Value{} + Value(m_x);
+                m_argument = a;
+                m_records[op->m_a] = a;
+                KV_PUSH(a);
                 KV_NEXT();
             }
         }

@@ -121,7 +121,14 @@ constexpr WithX kWithX[] = {{ProgramOp::Square, ProgramOp::SquareX},
 
 // The ops that take the ZeroPlus after them with them.
 constexpr WithX kThenZeroPlus[] = {{ProgramOp::Add, ProgramOp::AddZeroPlus},
-                                   {ProgramOp::Subtract, ProgramOp::SubtractZeroPlus}};
+                                   {ProgramOp::Subtract, ProgramOp::SubtractZeroPlus},
+                                   {ProgramOp::AddTermArgument, ProgramOp::AddTermArgumentZeroPlus},
+                                   {ProgramOp::SubtractTermArgument, ProgramOp::SubtractTermArgumentZeroPlus}};
+
+// The sums that take the product of a constant and the kept argument on
+// top (ProgramOp::ConstantMultiplyArgument) with them.
+constexpr WithX kTermOfArgument[] = {{ProgramOp::Add, ProgramOp::AddTermArgument},
+                                     {ProgramOp::Subtract, ProgramOp::SubtractTermArgument}};
 
 // The ops that take a body's kept argument with them (ProgramOp::Argument).
 constexpr WithX kWithArgument[] = {{ProgramOp::Square, ProgramOp::SquareArgument},
@@ -167,6 +174,18 @@ public:
         m_ops.push_back(op);
         m_landing.push_back(landing);
     }
+    /// A KeepArgument, RecordArgument or TakeArgument op, joined with the
+    /// 0 + x (ZeroPlusX) of an argument that is x before it.
+    void PushKeep(const ProgramOp& keep, bool landing)
+    {
+        if (!landing && BackIs(ProgramOp::ZeroPlusX) && keep.m_code != ProgramOp::TakeArgument) {
+            m_ops.back().m_code =
+                keep.m_code == ProgramOp::KeepArgument ? ProgramOp::KeepZeroPlusX : ProgramOp::RecordZeroPlusX;
+            m_ops.back().m_a = keep.m_a;
+            return;
+        }
+        Push(keep, landing);
+    }
     /// op, joined with the op before it where one op does the same: a
     /// positive zero made of a value squared, x squared, cubed or taken
     /// with the value on top; never across where a jump lands.
@@ -198,6 +217,15 @@ public:
         }
         if (!landing && (Join(op, ProgramOp::VariableX, kWithX) || Join(op, ProgramOp::Argument, kWithArgument)))
             return;
+        if (!landing && BackIs(ProgramOp::ConstantMultiplyArgument)) {
+            // The product's constant stays in the op (m_value).
+            for (const WithX& pair : kTermOfArgument) {
+                if (pair.plain == op.m_code) {
+                    m_ops.back().m_code = pair.withX;
+                    return;
+                }
+            }
+        }
         if (!landing && op.m_code == ProgramOp::ZeroPlus) {
             // A real square is never a negative zero: 0 + a^2 is a^2.
             if (!m_complex &&
@@ -432,7 +460,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                     out.PushRecord(RecordOp(recordAt[back]), lands);
                     keepLands = false;
                 }
-                out.Push(keep, keepLands);
+                out.PushKeep(keep, keepLands);
                 carried = false;
                 if (first)
                     ++i; // past the parameter

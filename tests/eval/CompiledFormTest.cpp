@@ -518,6 +518,12 @@ TYPED_TEST(CompiledForm, StraightCallsAgreeWithReading)
          {u"[f]", u"", u"[g](X+1)*[g](X)-[g](IF(X>1, X, 2)+0.5)+[g](X-0.5)"}},
         // Squares as terms of their own, of a negative zero among others.
         {{u"[g]", u"(t)", u"IF([t]>1, LN([t]), [t]^2)-([t])^2"}, {u"[f]", u"", u"[g](X)*2+[g](X*0)-(X)^2"}},
+        // Constants times the argument added and subtracted, ending a body
+        // and inside it, where a branch's ways meet and in a bracket
+        // squared; negative zeros; a body failing at 2 after such a term.
+        {{u"[g]", u"(t)", u"[t]^2-3*[t]+0.5*[t]"}, {u"[f]", u"", u"[g](X)+[g](X*0)-[g](0*-1)*[g](-X)"}},
+        {{u"[g]", u"(t)", u"IF([t]>1, [t], 2)+3*[t]-(2*[t])+([t]-2*[t])^2-1/([t]-2)"},
+         {u"[f]", u"", u"[g](X)*[g](0*-1)+[g](X-0.5)"}},
     };
     CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, 4L, TypeParam::kStepBudget});
 }
@@ -548,6 +554,20 @@ TYPED_TEST(CompiledForm, BranchingCallsAgreeWithReading)
         {{u"[g]", u"(t)", u"IF([t]>10, X, [t]*2)"}, {u"[f]", u"", u"[g](X)+1"}},
         // What the branches give, squared.
         {{u"[g]", u"(t)", u"[t]+1"}, {u"[f]", u"", u"IF(X<1, [g](X), X)^2+(IF(X<1, -X, [g](X)))^2"}},
+        // Called bodies that read only their parameters, with a branch not
+        // read yet (with the texts rewritten it restarts the reading when
+        // taken): one read later, one that names no parameter of its entry
+        // and no entry, one that refers to an entry before its branch (the
+        // reference must not be made twice), one called on the value of
+        // another.
+        {{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[k]", u"", u"[h](X)*2+COS(X)"}},
+        {{u"[t]", u"", u"5"},
+         {u"[g]", u"(u)", u"[t]*0+IF([u]>0.25, [u]^2, LN([u]+2))"},
+         {u"[f]", u"", u"[g](X)+[g](X-1)"}},
+        {{u"[g]", u"(u)", u"IF([u]>0.25, [u]^2, [t])"}, {u"[f]", u"", u"[g](X)+[g](X-1)"}},
+        {{u"[g]", u"(t)", u"IF([t]<1, [t]*3, SQRT([t]))+[t]"},
+         {u"[h]", u"(t)", u"IF([t]>=2, [g]([t]), -[t])"},
+         {u"[f]", u"", u"[h](X)-[g](X+1)"}},
     };
     CompareListsUnderBudgets<TypeParam>(lists, {1L, 2L, 3L, TypeParam::kStepBudget});
 }
@@ -1263,6 +1283,8 @@ TYPED_TEST(CompiledForm, LongRunsEvaluateAsOneByOne)
         {{u"[g]", u"(t)", u"-[t]+([t])^2*[t]-1/([t]^2+1)"}, {u"[f]", u"", u"[g](-X)*[g](X*0)+[g](X)"}},
         {{u"[g]", u"(t)", u"[t]^3-2.5*[t]+1/([t]-2.5)"},
          {u"[f]", u"", u"[g](X+1)*[g](X)-[g](IF(X>1, X, 2)+0.5)+[g](X-0.5)"}},
+        {{u"[g]", u"(t)", u"IF([t]>1, [t], 2)+3*[t]-(2*[t])+([t]-2*[t])^2-1/([t]-2)"},
+         {u"[f]", u"", u"[g](X)*[g](X*0)+[g](X-0.5)"}},
     };
     std::vector<double> xs;
     std::vector<Cpx> ys;
