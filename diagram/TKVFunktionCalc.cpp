@@ -161,7 +161,7 @@ void TKVFunktionCalc::MakeCaption()
 {
     // The name without its brackets, up to a zero unit inside them (as a
     // string's Append takes it), else by its whole length.
-    std::u16string_view name = m_Request.m_FunctionName.View();
+    std::u16string_view name = m_Request.m_FunctionName;
     if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
         name = name.substr(1, std::min(name.find(u'\0', 1), name.size() - 1) - 1);
     m_Caption.assign(name);

@@ -48,7 +48,7 @@ void TKVBerechnenDlg::SetCalculation(BerechnenData* request)
     if (!request || !request->m_Diagram)
         return;
     m_CalcData = std::make_unique<TKVFunktionCalcData>(&request->m_Error);
-    m_CalcData->m_FunctionName = request->m_FunctionName;
+    m_CalcData->m_FunctionName = request->m_FunctionName.View();
     m_CalcData->m_SourceGraph = request->m_SourceGraph;
     m_CalcData->m_UsedEntries = request->m_UsedEntries;
     m_CalcData->m_Target = &request->m_Diagram->CalcData();

@@ -192,8 +192,7 @@ TEST_F(CalcFixture, CaptionsBeginWithTheNameAsWritten)
     for (const int mode : {HiRec::kOff, HiRec::kSumCounter}) {
         SetHi(mode, 1, 3, 1);
         for (const auto& c : cases) {
-            request.m_FunctionName.Clear();
-            request.m_FunctionName.AppendUnits(c.name.data(), static_cast<uint32_t>(c.name.size()));
+            request.m_FunctionName = c.name;
             TKVFunktionCalc calc(evaluator, request);
             RVPStr caption(u"left over");
             calc.GetResultCaption(caption);
