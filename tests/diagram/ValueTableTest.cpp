@@ -382,7 +382,7 @@ TEST_F(CalcFixture, SettingsThatCannotEndAreRefusedBeforeAnyEvaluation)
         diagram.m_Points = c.points;
         CountingEvaluator fresh;
         TKVFunktionCalc calc(fresh, request);
-        EXPECT_EQ(std::u16string(calc.RefusalMessage().View()), c.message) << c.what;
+        EXPECT_EQ(std::u16string(calc.RefusalMessage()), c.message) << c.what;
         EXPECT_FALSE(calc.Step()) << c.what;
         EXPECT_TRUE(calc.IsFinished()) << c.what;
         EXPECT_TRUE(fresh.m_Calls.empty()) << c.what;
