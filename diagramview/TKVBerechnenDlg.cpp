@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -143,11 +144,12 @@ int TKVBerechnenDlg::Finish()
     return result;
 }
 
-void TKVBerechnenDlg::StoreResult(const RVPStr* caption)
+void TKVBerechnenDlg::StoreResult(RVPStr* caption)
 {
+    // The pass's caption is taken, not copied (a pass of a family makes one).
     RVPStr name;
     if (caption)
-        name = *caption;
+        name = std::move(*caption);
     else
         m_Calc->GetResultCaption(name);
     if (m_Calc->PointIndex() < 2)
