@@ -49,34 +49,34 @@ bool Finite(std::initializer_list<double> values)
 
 } // namespace
 
-RVPStr TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const XRange& range, bool log)
+const char16_t* TKVFunktionCalc::CheckRequest(const TKVFunktionCalcData& request, const XRange& range, bool log)
 {
     const DiagDataObj& d = *request.m_Target;
     if (!request.m_SourceGraph) {
         if (d.m_Points < 2 || d.m_Points > EinstData::kMaxPoints) {
-            return RVPStr(kPointCount);
+            return kPointCount;
         }
         if (!Finite({range.m_Min, range.m_Max}) || (log && (range.m_Min <= 0.0 || range.m_Max <= 0.0)))
-            return RVPStr(kInvalidValues);
+            return kInvalidValues;
     }
     const HiRec& hi = d.m_Hi;
     const bool counting =
         hi.m_Mode == HiRec::kSumCounter || hi.m_Mode == HiRec::kParameter || hi.m_Mode == HiRec::kFourierCounter;
     if (!counting)
-        return RVPStr();
+        return nullptr;
     if (!Finite({hi.m_Start, hi.m_End, hi.m_Step}) || hi.m_Step == 0.0)
-        return RVPStr(kInvalidValues);
+        return kInvalidValues;
     if (hi.m_Mode == HiRec::kFourierCounter) {
         if (hi.m_Start <= 0.0 || hi.m_Step <= 0.0 || hi.m_End < hi.m_Start + hi.m_Step)
-            return RVPStr(kInvalidValues);
+            return kInvalidValues;
         if ((hi.m_End - hi.m_Start) / hi.m_Step > kMaxHiValues || std::ceil(hi.m_Step / hi.m_Start) > kMaxHiValues)
-            return RVPStr(kInvalidValues);
-        return RVPStr();
+            return kInvalidValues;
+        return nullptr;
     }
     // A negative step ends at once when End lies below Start + Step.
     if (hi.m_Start + hi.m_Step <= hi.m_End && (hi.m_Step < 0.0 || (hi.m_End - hi.m_Start) / hi.m_Step > kMaxHiValues))
-        return RVPStr(kInvalidValues);
-    return RVPStr();
+        return kInvalidValues;
+    return nullptr;
 }
 
 const AchsenRec& TKVFunktionCalc::TakeXAxis(TKVFunktionCalcData& request)
@@ -161,7 +161,7 @@ void TKVFunktionCalc::MakeCaption()
 {
     // The name without its brackets, up to a zero unit inside them (as a
     // string's Append takes it), else by its whole length.
-    std::u16string_view name = m_Request.m_FunctionName.View();
+    std::u16string_view name = m_Request.m_FunctionName;
     if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
         name = name.substr(1, std::min(name.find(u'\0', 1), name.size() - 1) - 1);
     m_Caption.assign(name);

@@ -46,8 +46,8 @@ public:
     /// values, Fourier settings with Start <= 0, Step <= 0, End < Start +
     /// Step or more than 1000000 harmonics, a logarithmic range reaching 0,
     /// values that are not finite.
-    const RVPStr& RefusalMessage() const { return m_Refusal; }
-    bool IsRefused() const { return m_Refusal.Length() != 0; }
+    const char16_t* RefusalMessage() const { return m_Refusal ? m_Refusal : u""; }
+    bool IsRefused() const { return m_Refusal != nullptr; }
 
     /// Performs one step (a point, or the points of a pass the evaluator
     /// makes in one run); true while the calculation goes on. A step ends
@@ -114,7 +114,8 @@ private:
         double m_Min = 0.0;
         double m_Max = 0.0;
     };
-    static RVPStr CheckRequest(const TKVFunktionCalcData& request, const XRange& range, bool log);
+    /// The message of RefusalMessage, null where the request can be calculated.
+    static const char16_t* CheckRequest(const TKVFunktionCalcData& request, const XRange& range, bool log);
     /// The function name without its brackets, then the sum caption.
     void MakeCaption();
     void PreRun();
@@ -178,7 +179,10 @@ private:
 
     ParserObj& m_Evaluator;
     TKVFunktionCalcData& m_Request;
-    RVPStr m_Refusal;
+    /// One of the constant messages, null for none (a string made and
+    /// given back in every calculation's set-up would cost more than the
+    /// check itself).
+    const char16_t* m_Refusal = nullptr;
     bool m_PreRunDone = false;
     bool m_InPreRun = false; // its steps make one point each
     uint32_t m_PointCount = 0;

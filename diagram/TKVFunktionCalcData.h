@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "base/RVPStr.h"
 #include "eval/ParserObj.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class DiagDataObj;
@@ -22,8 +22,10 @@ public:
     /// The diagram whose settings are read and whose graph list receives the
     /// result (the first plot's X cursor and AkGraph are written).
     DiagDataObj* m_Target = nullptr;
-    /// The function's label, normally without brackets.
-    RVPStr m_FunctionName;
+    /// The function's label, normally without brackets; a short one is held
+    /// within the string (a request is made for every table, and its name
+    /// is read once).
+    std::u16string m_FunctionName;
     /// A graph of the diagram whose X values (and Y values, as the
     /// evaluator's y) are used, or null for the diagram's X range.
     const GraphDataObj* m_SourceGraph = nullptr;

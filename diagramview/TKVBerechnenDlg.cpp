@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,7 +49,7 @@ void TKVBerechnenDlg::SetCalculation(BerechnenData* request)
     if (!request || !request->m_Diagram)
         return;
     m_CalcData = std::make_unique<TKVFunktionCalcData>(&request->m_Error);
-    m_CalcData->m_FunctionName = request->m_FunctionName;
+    m_CalcData->m_FunctionName = request->m_FunctionName.View();
     m_CalcData->m_SourceGraph = request->m_SourceGraph;
     m_CalcData->m_UsedEntries = request->m_UsedEntries;
     m_CalcData->m_Target = &request->m_Diagram->CalcData();
@@ -143,11 +144,12 @@ int TKVBerechnenDlg::Finish()
     return result;
 }
 
-void TKVBerechnenDlg::StoreResult(const RVPStr* caption)
+void TKVBerechnenDlg::StoreResult(RVPStr* caption)
 {
+    // The pass's caption is taken, not copied (a pass of a family makes one).
     RVPStr name;
     if (caption)
-        name = *caption;
+        name = std::move(*caption);
     else
         m_Calc->GetResultCaption(name);
     if (m_Calc->PointIndex() < 2)

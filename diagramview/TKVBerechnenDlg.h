@@ -38,7 +38,7 @@ private:
     /// Tells the dialog progress (shown as 0..9) and optionally a new
     /// message; false when the user pressed Abort.
     bool Report(int progress, const wxString* message);
-    void StoreResult(const RVPStr* caption);
+    void StoreResult(RVPStr* caption);
     int Finish();
 
     ParserObj& m_Evaluator;

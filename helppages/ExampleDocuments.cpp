@@ -122,7 +122,7 @@ int ExampleDocuments::CalculateGraphs(const KVDaten& document, DiagDataObj& diag
     ParserObj::FehlerRec error;
     TKVFunktionCalcData request(&error);
     request.m_Target = &diagram;
-    request.m_FunctionName = RVPStr(function);
+    request.m_FunctionName = function;
     TKVFunktionCalc calc(evaluator, request);
     if (calc.IsRefused())
         return kEvalValueInvalid;

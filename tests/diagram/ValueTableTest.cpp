@@ -192,8 +192,7 @@ TEST_F(CalcFixture, CaptionsBeginWithTheNameAsWritten)
     for (const int mode : {HiRec::kOff, HiRec::kSumCounter}) {
         SetHi(mode, 1, 3, 1);
         for (const auto& c : cases) {
-            request.m_FunctionName.Clear();
-            request.m_FunctionName.AppendUnits(c.name.data(), static_cast<uint32_t>(c.name.size()));
+            request.m_FunctionName = c.name;
             TKVFunktionCalc calc(evaluator, request);
             RVPStr caption(u"left over");
             calc.GetResultCaption(caption);
@@ -383,7 +382,7 @@ TEST_F(CalcFixture, SettingsThatCannotEndAreRefusedBeforeAnyEvaluation)
         diagram.m_Points = c.points;
         CountingEvaluator fresh;
         TKVFunktionCalc calc(fresh, request);
-        EXPECT_EQ(std::u16string(calc.RefusalMessage().View()), c.message) << c.what;
+        EXPECT_EQ(std::u16string(calc.RefusalMessage()), c.message) << c.what;
         EXPECT_FALSE(calc.Step()) << c.what;
         EXPECT_TRUE(calc.IsFinished()) << c.what;
         EXPECT_TRUE(fresh.m_Calls.empty()) << c.what;
