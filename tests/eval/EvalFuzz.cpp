@@ -75,11 +75,15 @@ void FillList(FunctionArrObj& list, const std::vector<Line>& lines)
         list.Add();
         CpxObj& entry = list.Current();
         // In place: no text made only to be copied (each allocation costs
-        // the sanitizer a stack trace).
-        entry.EditLabel().Assign(line.label.c_str());
+        // the sanitizer a stack trace), and in the room of the text as a
+        // document's reader leaves it, without spare units: every unit an
+        // allocation takes is filled and later held in quarantine, on memory
+        // no input touched recently. A rewriting that lengthens a text
+        // grows it as it grows a text read from a document.
+        entry.EditLabel().AssignExact(line.label.data(), static_cast<uint32_t>(line.label.size()));
         if (!line.params.empty())
-            entry.EditParamText().Assign(line.params.c_str());
-        entry.m_expression.Assign(line.expression.c_str());
+            entry.EditParamText().AssignExact(line.params.data(), static_cast<uint32_t>(line.params.size()));
+        entry.m_expression.AssignExact(line.expression.data(), static_cast<uint32_t>(line.expression.size()));
     }
 }
 
@@ -441,6 +445,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Bytes become code units; a 0xFF byte pairs with the next one to reach
     // units above 255 (references only read the low byte).
     std::u16string text;
+    text.reserve(size);
     for (size_t i = 1; i < size; ++i) {
         if (data[i] == 0xFF && i + 1 < size) {
             text += static_cast<char16_t>(0x100 | data[i + 1]);
@@ -459,7 +464,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Compare<ParserBaseObj<double>>(text, lines, german, edit, runMode, perPoint);
     Compare<ParserBaseObj<Cpx>>(text, lines, german, edit, runMode, perPoint);
 
-    ParserBaseObj<double> format;
+    // The default format, made once: the skipper only reads it.
+    static const ParserBaseObj<double> format{};
     GrammarSkipper skipper(format);
     int pos = 0;
     skipper.SkipToClose(text.c_str(), pos);
