@@ -165,7 +165,9 @@ private:
     // read that way, its calls and functions as far as their arguments.
     KV_NO_VPTR_RECHECK Value ParseExpression(bool soft = false);
     KV_NO_VPTR_RECHECK Value ParsePowerOperand(bool soft = false);
-    KV_NO_VPTR_RECHECK bool ReadSign(); // skips blanks and one '+' or '-'; true for '-'
+    /// Skips blanks and one '+' or '-' in text (the text being read, as
+    /// Text() gave it); true for '-'.
+    KV_NO_VPTR_RECHECK bool ReadSign(const char16_t* text);
     /// Back at the calling entry after a reference: the cursor on it, and
     /// what the called entry depends on passed on to it. Inline: the
     /// compiled form's calls end here.
