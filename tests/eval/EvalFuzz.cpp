@@ -103,6 +103,18 @@ KV_UNTRACED bool SameValue(const Cpx& a, const Cpx& b)
     return SameBits(a.m_re, b.m_re) && SameBits(a.m_im, b.m_im);
 }
 
+// Whether two texts hold the same units, in the target's own untraced
+// loop (the evaluator's SameUnits is traced wherever it is not inlined).
+KV_UNTRACED bool SameText(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // Whether two copies of a list stand alike after the same evaluations:
 // the cursor, and every entry's text, flags, kept value and argument list
 // (texts and values). Walks both lists, building nothing.
@@ -113,7 +125,7 @@ KV_UNTRACED bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
     auto other = b.begin();
     for (const CpxObj& entry : a) {
         const CpxObj& twin = *other++;
-        if (entry.m_flags != twin.m_flags || !SameUnits(entry.m_expression.View(), twin.m_expression.View()))
+        if (entry.m_flags != twin.m_flags || !SameText(entry.m_expression.View(), twin.m_expression.View()))
             return false;
         if ((entry.m_flags & CpxObj::FlagValueCurrent) && !SameValue(entry.m_value, twin.m_value))
             return false;
@@ -126,7 +138,7 @@ KV_UNTRACED bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
         if (p.m_texts.size() != q.m_texts.size() || p.m_values.size() != q.m_values.size())
             return false;
         for (size_t i = 0; i < p.m_texts.size(); ++i)
-            if (!SameUnits(p.m_texts[i].View(), q.m_texts[i].View()))
+            if (!SameText(p.m_texts[i].View(), q.m_texts[i].View()))
                 return false;
         for (size_t i = 0; i < p.m_values.size(); ++i)
             if (!SameValue(p.m_values[i], q.m_values[i]))
