@@ -105,12 +105,17 @@ KV_UNTRACED bool SameValue(const Cpx& a, const Cpx& b)
 
 // Whether two texts hold the same units, in the target's own untraced
 // loop (the evaluator's SameUnits is traced wherever it is not inlined).
-KV_UNTRACED bool SameText(std::u16string_view a, std::u16string_view b)
+// On the units themselves: nothing is inlined into an untraced function,
+// so each call of a view's operator[] would be a traced call of its own.
+KV_UNTRACED bool SameText(const RVPStr& a, const RVPStr& b)
 {
-    if (a.size() != b.size())
+    const uint32_t n = a.Length();
+    if (n != b.Length())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
+    const char16_t* p = a.Buffer();
+    const char16_t* q = b.Buffer();
+    for (uint32_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
             return false;
     return true;
 }
@@ -125,7 +130,7 @@ KV_UNTRACED bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
     auto other = b.begin();
     for (const CpxObj& entry : a) {
         const CpxObj& twin = *other++;
-        if (entry.m_flags != twin.m_flags || !SameText(entry.m_expression.View(), twin.m_expression.View()))
+        if (entry.m_flags != twin.m_flags || !SameText(entry.m_expression, twin.m_expression))
             return false;
         if ((entry.m_flags & CpxObj::FlagValueCurrent) && !SameValue(entry.m_value, twin.m_value))
             return false;
@@ -138,7 +143,7 @@ KV_UNTRACED bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
         if (p.m_texts.size() != q.m_texts.size() || p.m_values.size() != q.m_values.size())
             return false;
         for (size_t i = 0; i < p.m_texts.size(); ++i)
-            if (!SameText(p.m_texts[i].View(), q.m_texts[i].View()))
+            if (!SameText(p.m_texts[i], q.m_texts[i]))
                 return false;
         for (size_t i = 0; i < p.m_values.size(); ++i)
             if (!SameValue(p.m_values[i], q.m_values[i]))
