@@ -505,9 +505,6 @@ protected:
     const CompiledEntry* InlinableCallee(int index, bool keepText, bool complex, std::vector<std::u16string>& names);
     uint64_t m_builds = 0; // forms built so far (CompiledEntry::m_build)
     std::vector<int> m_building; // the entries whose forms are being built, the outermost first
-    /// The nodes of the form being built (EntryCompiler::Compile): one
-    /// buffer for all builds, so its room is made once.
-    std::vector<CompiledNode> m_compilerNodes;
     /// The argument nodes of the calls being read by the builds under way
     /// (EntryCompiler::Label), each build's above the one it is inside.
     std::vector<int> m_compilerArguments;
