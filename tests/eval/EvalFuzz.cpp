@@ -50,6 +50,7 @@ struct Line {
 std::vector<Line> SplitLines(const std::u16string& text)
 {
     std::vector<Line> lines;
+    lines.reserve(5);
     size_t start = 0;
     char16_t label = u'a';
     while (start <= text.size() && lines.size() < 5) {
