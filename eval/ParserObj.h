@@ -80,8 +80,8 @@ inline bool SameUnits(std::u16string_view a, std::u16string_view b)
 /// every access to a member checks the dynamic type of the object again (a
 /// hash of its vtable pointer and a cache lookup, in the fuzz build also a
 /// traced compare), and nearly every step of the reading is such an access
-/// (the text, the position, the depths, the flags): a third of what the
-/// evaluator's fuzz target spends. Within one evaluation the evaluator's
+/// (the text, the position, the depths, the flags): a quarter to a third
+/// of what the evaluator's fuzz target spent. Within one evaluation the evaluator's
 /// type cannot change; it is checked where each evaluation enters (the
 /// public entry points keep their checks), and AddressSanitizer still
 /// catches a use of a destroyed evaluator.
