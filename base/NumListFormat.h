@@ -13,6 +13,13 @@ public:
     /// Both separators empty; the leading-zero mode is 2 (neither rule).
     NumListFormat() = default;
     NumListFormat(const char16_t* listSeparator, const char16_t* decimalSeparator, int16_t leadingZeroMode);
+    /// A copy keeps its separators in the room of their units: every
+    /// evaluator and number writer copies a format, and a separator is
+    /// seldom changed once made (a change grows it by the usual rule).
+    NumListFormat(const NumListFormat& other);
+    NumListFormat& operator=(const NumListFormat& other);
+    NumListFormat(NumListFormat&& other) noexcept = default;
+    NumListFormat& operator=(NumListFormat&& other) noexcept = default;
 
     /// Separates arguments and list items.
     RVPStr m_ListSeparator;

@@ -60,6 +60,16 @@ bool Inlinable(const CompiledEntry& form)
     return form.m_runsThrough && form.m_program.size() <= 64 && WithoutEffects(form.m_program, false);
 }
 
+// The nodes of the form being built: one buffer for all builds of a
+// thread, whatever evaluator makes them, so its room is made once (an
+// evaluator made for a while, as a dialog's or a test's, needs no room of
+// its own).
+std::vector<CompiledNode>& NodeBuffer()
+{
+    thread_local std::vector<CompiledNode> buffer;
+    return buffer;
+}
+
 } // namespace
 
 EntryCompiler::EntryCompiler(ParserObj& parser, const CpxObj& entry, int index, bool keepText, bool complex)
@@ -93,15 +103,15 @@ bool EntryCompiler::Compile(CompiledEntry& out)
     m_out = &out;
     m_text = out.m_text.c_str();
     m_gaveUp = false;
-    // The nodes are read into the parser's buffer, which keeps its room
+    // The nodes are read into the thread's buffer, which keeps its room
     // from build to build: a text not covered costs no allocation, a
-    // covered one a single one of its own size (KeepNodes). A parser's
-    // first build makes room for the nodes of most texts at once, not by
+    // covered one a single one of its own size (KeepNodes). The first
+    // build makes room for the nodes of most texts at once, not by
     // doubling from one (a build inside another's finds the buffer taken
     // and does the same with one of its own).
-    if (m_parser.m_compilerNodes.capacity() < kNodesAtOnce)
-        m_parser.m_compilerNodes.reserve(kNodesAtOnce);
-    out.m_nodes.swap(m_parser.m_compilerNodes);
+    if (NodeBuffer().capacity() < kNodesAtOnce)
+        NodeBuffer().reserve(kNodesAtOnce);
+    out.m_nodes.swap(NodeBuffer());
     out.m_root = Expression();
     if (m_gaveUp) {
         ReturnNodes();
@@ -854,7 +864,7 @@ int EntryCompiler::AddInlineSite(int row, int calling, const CompiledEntry* call
 void EntryCompiler::ReturnNodes()
 {
     m_out->m_nodes.clear();
-    m_out->m_nodes.swap(m_parser.m_compilerNodes);
+    m_out->m_nodes.swap(NodeBuffer());
 }
 
 void EntryCompiler::KeepNodes()

@@ -24,10 +24,10 @@ public:
     bool Compile(CompiledEntry& out);
 
 private:
-    /// The nodes a parser's buffer gets room for at its first build.
+    /// The nodes the thread's node buffer gets room for at its first build.
     static constexpr size_t kNodesAtOnce = 16;
     int Add(const CompiledNode& node);
-    /// The parser's node buffer (read into while a text is read) given
+    /// The thread's node buffer (read into while a text is read) given
     /// back, emptied; KeepNodes first leaves the form a copy of its nodes.
     void ReturnNodes();
     void KeepNodes();

@@ -915,11 +915,14 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression(bool soft)
     ++m_depth;
     Value sum{};
     for (;;) {
-        SkipBlanks();
+        // The text is fetched again behind every operand (its reading may
+        // rewrite it), once where only blanks and a sign are stepped over.
+        const char16_t* start = Text();
+        SkipBlanksAndComments(start, m_pos);
         bool negative = false;
-        if (Text()[m_pos] == u'+') {
+        if (start[m_pos] == u'+') {
             ++m_pos;
-        } else if (Text()[m_pos] == u'-') {
+        } else if (start[m_pos] == u'-') {
             ++m_pos;
             negative = true;
         }
@@ -955,8 +958,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression(bool soft)
             return Value{};
         }
         // End test: the list separator is left for the enclosing argument list.
-        const char16_t next = Text()[m_pos];
-        if (next == 0 || AtListSeparator(Text(), m_pos)) {
+        const char16_t* after = Text();
+        const char16_t next = after[m_pos];
+        if (next == 0 || AtListSeparator(after, m_pos)) {
             --m_depth;
             return sum;
         }
@@ -970,10 +974,10 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseExpression(bool soft)
 }
 
 template <typename T>
-bool ParserBaseObj<T>::ReadSign()
+bool ParserBaseObj<T>::ReadSign(const char16_t* text)
 {
-    SkipBlanks();
-    const char16_t c = Text()[m_pos];
+    SkipBlanksAndComments(text, m_pos);
+    const char16_t c = text[m_pos];
     if (c == u'-' || c == u'+')
         ++m_pos;
     return c == u'-';
@@ -990,8 +994,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParsePowerOperand(bool soft)
     // Signs belong to the whole power: -3^2 is -(3^2), 2^-2 is 2^(-2). Two
     // signs may stand here (the operand's and the factor's), and each covers
     // the power: 2*--3^2 is 18. A third '-' can only begin a number literal.
-    bool negative = ReadSign();
-    if (ReadSign())
+    const char16_t* text = Text();
+    bool negative = ReadSign(text);
+    if (ReadSign(text))
         negative = !negative;
     const Value v = ParsePower(soft);
     return negative ? -v : v; // (nothing to undo after a failure)
@@ -1042,9 +1047,9 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::ParseFactor(bool readSign, bo
         return Value{};
     }
     const ScopedCount nesting(m_factorDepth);
-    const bool negative = readSign && ReadSign();
-    SkipBlanks();
     const char16_t* text = Text();
+    const bool negative = readSign && ReadSign(text);
+    SkipBlanksAndComments(text, m_pos);
     const char16_t c = text[m_pos];
     Value v{};
     if (c == u'=') {

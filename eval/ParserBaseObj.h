@@ -173,9 +173,11 @@ private:
     // failure as returned (ParserObj::FailSoftly) and looks at
     // m_softFailed before anything else; the evaluation's own text is
     // read that way, its calls and functions as far as their arguments.
-    Value ParseExpression(bool soft = false);
-    Value ParsePowerOperand(bool soft = false);
-    bool ReadSign(); // skips blanks and one '+' or '-'; true for '-'
+    KV_NO_VPTR_RECHECK Value ParseExpression(bool soft = false);
+    KV_NO_VPTR_RECHECK Value ParsePowerOperand(bool soft = false);
+    /// Skips blanks and one '+' or '-' in text (the text being read, as
+    /// Text() gave it); true for '-'.
+    KV_NO_VPTR_RECHECK bool ReadSign(const char16_t* text);
     /// Back at the calling entry after a reference: the cursor on it, and
     /// what the called entry depends on passed on to it. Inline: the
     /// compiled form's calls end here.
@@ -190,17 +192,17 @@ private:
         m_entry = &caller;
         return v;
     }
-    Value ParsePower(bool soft = false);
+    KV_NO_VPTR_RECHECK Value ParsePower(bool soft = false);
     /// A factor; readSign false when the enclosing power operand has read
     /// the signs already.
-    Value ParseFactor(bool readSign = true, bool soft = false);
-    Value ParseNumber(bool soft = false);
-    Value ParseBracketGroup(bool soft = false);
-    Value ParseLabel(bool soft = false);
+    KV_NO_VPTR_RECHECK Value ParseFactor(bool readSign = true, bool soft = false);
+    KV_NO_VPTR_RECHECK Value ParseNumber(bool soft = false);
+    KV_NO_VPTR_RECHECK Value ParseBracketGroup(bool soft = false);
+    KV_NO_VPTR_RECHECK Value ParseLabel(bool soft = false);
     /// The arguments of a call, read onto m_callArguments (behind those of
     /// the calls being read around it); true when there are some and their
     /// list is closed.
-    bool ParseArguments(bool soft = false);
+    KV_NO_VPTR_RECHECK bool ParseArguments(bool soft = false);
     /// The values of the arguments read so far of the calls being read,
     /// innermost last: each call takes its own off again (one list for all,
     /// so that a call costs no allocation of its own).
@@ -232,18 +234,18 @@ private:
         const Value v = ReferredValue(target, [&] { return compute(target, calling); });
         return ReturnToCaller(target, caller, calling, v);
     }
-    Value CallRow(int row, bool soft = false);
+    KV_NO_VPTR_RECHECK Value CallRow(int row, bool soft = false);
     /// Computes table row `row` with its first argument a read; dispatches
     /// by function family.
-    Value Compute(int row, Value a, int bracketInside, bool soft = false);
+    KV_NO_VPTR_RECHECK Value Compute(int row, Value a, int bracketInside, bool soft = false);
     /// Variables and constants: X, F, T, W, J, Y, E, PI, HI.
-    Value ComputeVariable(int row, bool soft = false);
+    KV_NO_VPTR_RECHECK Value ComputeVariable(int row, bool soft = false);
     /// Reactances at the current frequency x: XC, CXC, XL, CXL.
-    Value ComputeReactance(int row, Value a);
+    KV_NO_VPTR_RECHECK Value ComputeReactance(int row, Value a);
     /// Rows that read further arguments: CPX, CDV, CPA, MAX, MIN.
-    Value ComputeMultiArgument(int row, Value a, int bracketInside, bool soft = false);
+    KV_NO_VPTR_RECHECK Value ComputeMultiArgument(int row, Value a, int bracketInside, bool soft = false);
     /// CPX, CDV, MAX and MIN of their two arguments.
-    Value CombineTwo(int row, Value a, Value b);
+    KV_NO_VPTR_RECHECK Value CombineTwo(int row, Value a, Value b);
     // Real and imaginary part of a value; im is 0 over the reals.
     static void SplitParts(Value a, double& re, double& im)
     {
@@ -262,14 +264,15 @@ private:
         SplitParts(a, re, im);
         return re;
     }
-    Value ComputeMore(int row, Value a, int bracketInside, bool soft = false);
-    Value ReadNextArgument(bool required, bool soft = false);
-    Value ComputeIf(Value a, bool soft = false);
-    Value ComputeVal(Value a);
+    KV_NO_VPTR_RECHECK Value ComputeMore(int row, Value a, int bracketInside, bool soft = false);
+    KV_NO_VPTR_RECHECK Value ReadNextArgument(bool required, bool soft = false);
+    KV_NO_VPTR_RECHECK Value ComputeIf(Value a, bool soft = false);
+    KV_NO_VPTR_RECHECK Value ComputeVal(Value a);
     /// The index of the entry VAL(a) names, or -1 where it names none (no
     /// whole number, the entry itself, beyond the list): VAL then gives a.
-    int ValTarget(Value a) const;
-    Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore, bool soft = false);
+    KV_NO_VPTR_RECHECK int ValTarget(Value a) const;
+    KV_NO_VPTR_RECHECK Value Integrate(int row, Value a, int argStart, bool hadParen, int bracketBefore,
+                                       bool soft = false);
     /// Where the integrand of S, DIFF or AVG is read from: its text (from
     /// readPos, inside the call's brackets) or a compiled program (from op
     /// start, every reading ending at endPos).
@@ -284,11 +287,12 @@ private:
     };
     /// The first point of a run (flag 2 of the entry clear): stores the
     /// start and returns true; false at later points.
-    bool BeginIntegration(Value a, bool hasStart);
+    KV_NO_VPTR_RECHECK bool BeginIntegration(Value a, bool hasStart);
     /// A later point: the passes over the integrand until one is accepted.
-    Value IntegratePasses(int row, const IntegrandSource& source, bool soft = false);
-    Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket, bool soft = false);
-    Value Differentiate(Value a);
+    KV_NO_VPTR_RECHECK Value IntegratePasses(int row, const IntegrandSource& source, bool soft = false);
+    KV_NO_VPTR_RECHECK Value ReadIntegrand(const IntegrandSource& source, int& endPos, int& endBracket,
+                                           bool soft = false);
+    KV_NO_VPTR_RECHECK Value Differentiate(Value a);
     // Inline: every parameter read and every call's result go through them.
     Value FromCpx(const Cpx& c)
     {
@@ -332,14 +336,14 @@ private:
             return CompareReal(a, b, op);
         }
     }
-    Value Pow(Value a, Value b);
-    Value Divide(Value a, Value b, bool soft = false);
-    void MarkCurrentDependsOnVariables();
+    KV_NO_VPTR_RECHECK Value Pow(Value a, Value b);
+    KV_NO_VPTR_RECHECK Value Divide(Value a, Value b, bool soft = false);
+    KV_NO_VPTR_RECHECK void MarkCurrentDependsOnVariables();
     /// Counts one unit of work (an entry evaluated for a reference, an
     /// integrand read); beyond kStepBudget the evaluation fails (softly
     /// where soft, as ParserObj::FailSoftly).
-    void CountStep(int function, bool soft = false);
-    void SkipBlanks();
+    KV_NO_VPTR_RECHECK void CountStep(int function, bool soft = false);
+    KV_NO_VPTR_RECHECK void SkipBlanks();
 
     double m_x = 0.0;
     double m_helper = 0.0;

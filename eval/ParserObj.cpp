@@ -118,7 +118,7 @@ int FindLabelIndex(const FunctionArrObj* list, std::u16string_view name)
 
 } // namespace
 
-int ParserObj::FindLabel(const char16_t* text, int& pos) const
+KV_NO_VPTR_RECHECK int ParserObj::FindLabel(const char16_t* text, int& pos) const
 {
     if (text[pos] == u'[')
         ++pos;
@@ -140,7 +140,7 @@ int ParserObj::FindFunctionIndex(const char16_t* name) const
     return FindLabel(bracketed.c_str(), pos);
 }
 
-bool ParserObj::AtListSeparator(const char16_t* text, int pos) const
+KV_NO_VPTR_RECHECK bool ParserObj::AtListSeparator(const char16_t* text, int pos) const
 {
     const uint32_t n = m_Format.m_ListSeparator.Length();
     if (n == 0)
@@ -226,12 +226,12 @@ bool ParserObj::SplitParameterList(const char16_t* paramText, ParamsObj* target)
     }
 }
 
-void ParserObj::RaiseMathError()
+KV_NO_VPTR_RECHECK void ParserObj::RaiseMathError()
 {
     RaiseMathErrorSoftly(false);
 }
 
-void ParserObj::RaiseMathErrorSoftly(bool soft)
+KV_NO_VPTR_RECHECK void ParserObj::RaiseMathErrorSoftly(bool soft)
 {
     const MathError error = RecordedMathError();
     if (error == MathError::None)
@@ -270,7 +270,7 @@ void ParserObj::FailAt(int code, int position, int function) const
     throw FehlerRec(code, position, function, false, 0.0);
 }
 
-void ParserObj::FailSoftly(int code, bool soft)
+KV_NO_VPTR_RECHECK void ParserObj::FailSoftly(int code, bool soft)
 {
     if (!soft)
         Fail(code);
@@ -280,7 +280,7 @@ void ParserObj::FailSoftly(int code, bool soft)
     m_softFailed = true;
 }
 
-void ParserObj::FailSoftlyAt(int code, int position, int function, bool soft)
+KV_NO_VPTR_RECHECK void ParserObj::FailSoftlyAt(int code, int position, int function, bool soft)
 {
     if (!soft)
         FailAt(code, position, function);
@@ -303,7 +303,7 @@ void ParserObj::GiveDeferredArguments(CpxObj&, const void*, size_t) const
     // Only the typed evaluators write calls out.
 }
 
-void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
+KV_NO_VPTR_RECHECK void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
 {
     ++m_epoch;
     m_stringsStandSince = m_epoch; // no check made before it holds
@@ -319,7 +319,7 @@ void ParserObj::Rewrite(int start, int end, char16_t marker, int index)
     m_pos = start + 2;
 }
 
-GrammarSkipper::End ParserObj::SkipInText(bool toClose)
+KV_NO_VPTR_RECHECK GrammarSkipper::End ParserObj::SkipInText(bool toClose)
 {
     GrammarSkipper skipper(*this);
     if (!m_entry)

@@ -75,6 +75,18 @@ inline bool SameUnits(std::u16string_view a, std::u16string_view b)
     return n == 0 || a[0] == b[0];
 }
 
+/// On the reader's steps (and the other per-step functions of the
+/// evaluator): they leave out UBSan's vptr check. With -fsanitize=vptr
+/// every access to a member checks the dynamic type of the object again (a
+/// hash of its vtable pointer and a cache lookup, in the fuzz build also a
+/// traced compare), and nearly every step of the reading is such an access
+/// (the text, the position, the depths, the flags): a quarter to a third
+/// of what the evaluator's fuzz target spent. Within one evaluation the evaluator's
+/// type cannot change; it is checked where each evaluation enters (the
+/// public entry points keep their checks), and AddressSanitizer still
+/// catches a use of a destroyed evaluator.
+#define KV_NO_VPTR_RECHECK __attribute__((no_sanitize("vptr")))
+
 /// ParserObj ("Parser": evaluator). Base of the real and the complex evaluator
 /// (ParserBaseObj<double>, ParserBaseObj<Cpx>). It evaluates entries of a bound
 /// function list by reading their expression texts directly, and rewrites the
@@ -222,12 +234,12 @@ protected:
     void RaiseMathErrorSoftly(bool soft);
     // Inline, always: the grammar reads the text through this at nearly
     // every step (instrumented builds would call it otherwise).
-    [[gnu::always_inline]] const char16_t* Text() const
+    [[gnu::always_inline]] KV_NO_VPTR_RECHECK const char16_t* Text() const
     {
         const char16_t* buffer = m_entry ? m_entry->m_expression.Buffer() : nullptr;
         return buffer ? buffer : u"";
     }
-    int CursorIndex() const { return m_functions ? m_functions->Index() : 0; }
+    KV_NO_VPTR_RECHECK int CursorIndex() const { return m_functions ? m_functions->Index() : 0; }
     /// Goto(row) of the bound list in one step, from where NoteListLayout
     /// found the entries (a call moves the cursor there and back, however
     /// far apart the entries are).
@@ -493,9 +505,6 @@ protected:
     const CompiledEntry* InlinableCallee(int index, bool keepText, bool complex, std::vector<std::u16string>& names);
     uint64_t m_builds = 0; // forms built so far (CompiledEntry::m_build)
     std::vector<int> m_building; // the entries whose forms are being built, the outermost first
-    /// The nodes of the form being built (EntryCompiler::Compile): one
-    /// buffer for all builds, so its room is made once.
-    std::vector<CompiledNode> m_compilerNodes;
     /// The argument nodes of the calls being read by the builds under way
     /// (EntryCompiler::Label), each build's above the one it is inside.
     std::vector<int> m_compilerArguments;

@@ -50,6 +50,7 @@ struct Line {
 std::vector<Line> SplitLines(const std::u16string& text)
 {
     std::vector<Line> lines;
+    lines.reserve(5);
     size_t start = 0;
     char16_t label = u'a';
     while (start <= text.size() && lines.size() < 5) {
@@ -75,11 +76,15 @@ void FillList(FunctionArrObj& list, const std::vector<Line>& lines)
         list.Add();
         CpxObj& entry = list.Current();
         // In place: no text made only to be copied (each allocation costs
-        // the sanitizer a stack trace).
-        entry.EditLabel().Assign(line.label.c_str());
+        // the sanitizer a stack trace), and in the room of the text as a
+        // document's reader leaves it, without spare units: every unit an
+        // allocation takes is filled and later held in quarantine, on memory
+        // no input touched recently. A rewriting that lengthens a text
+        // grows it as it grows a text read from a document.
+        entry.EditLabel().AssignExact(line.label.data(), static_cast<uint32_t>(line.label.size()));
         if (!line.params.empty())
-            entry.EditParamText().Assign(line.params.c_str());
-        entry.m_expression.Assign(line.expression.c_str());
+            entry.EditParamText().AssignExact(line.params.data(), static_cast<uint32_t>(line.params.size()));
+        entry.m_expression.AssignExact(line.expression.data(), static_cast<uint32_t>(line.expression.size()));
     }
 }
 
@@ -99,6 +104,23 @@ KV_UNTRACED bool SameValue(const Cpx& a, const Cpx& b)
     return SameBits(a.m_re, b.m_re) && SameBits(a.m_im, b.m_im);
 }
 
+// Whether two texts hold the same units, in the target's own untraced
+// loop (the evaluator's SameUnits is traced wherever it is not inlined).
+// On the units themselves: nothing is inlined into an untraced function,
+// so each call of a view's operator[] would be a traced call of its own.
+KV_UNTRACED bool SameText(const RVPStr& a, const RVPStr& b)
+{
+    const uint32_t n = a.Length();
+    if (n != b.Length())
+        return false;
+    const char16_t* p = a.Buffer();
+    const char16_t* q = b.Buffer();
+    for (uint32_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
+}
+
 // Whether two copies of a list stand alike after the same evaluations:
 // the cursor, and every entry's text, flags, kept value and argument list
 // (texts and values). Walks both lists, building nothing.
@@ -109,7 +131,7 @@ KV_UNTRACED bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
     auto other = b.begin();
     for (const CpxObj& entry : a) {
         const CpxObj& twin = *other++;
-        if (entry.m_flags != twin.m_flags || !SameUnits(entry.m_expression.View(), twin.m_expression.View()))
+        if (entry.m_flags != twin.m_flags || !SameText(entry.m_expression, twin.m_expression))
             return false;
         if ((entry.m_flags & CpxObj::FlagValueCurrent) && !SameValue(entry.m_value, twin.m_value))
             return false;
@@ -122,7 +144,7 @@ KV_UNTRACED bool SameLists(const FunctionArrObj& a, const FunctionArrObj& b)
         if (p.m_texts.size() != q.m_texts.size() || p.m_values.size() != q.m_values.size())
             return false;
         for (size_t i = 0; i < p.m_texts.size(); ++i)
-            if (!SameUnits(p.m_texts[i].View(), q.m_texts[i].View()))
+            if (!SameText(p.m_texts[i], q.m_texts[i]))
                 return false;
         for (size_t i = 0; i < p.m_values.size(); ++i)
             if (!SameValue(p.m_values[i], q.m_values[i]))
@@ -441,6 +463,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Bytes become code units; a 0xFF byte pairs with the next one to reach
     // units above 255 (references only read the low byte).
     std::u16string text;
+    text.reserve(size);
     for (size_t i = 1; i < size; ++i) {
         if (data[i] == 0xFF && i + 1 < size) {
             text += static_cast<char16_t>(0x100 | data[i + 1]);
@@ -459,7 +482,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Compare<ParserBaseObj<double>>(text, lines, german, edit, runMode, perPoint);
     Compare<ParserBaseObj<Cpx>>(text, lines, german, edit, runMode, perPoint);
 
-    ParserBaseObj<double> format;
+    // The default format, made once: the skipper only reads it.
+    static const ParserBaseObj<double> format{};
     GrammarSkipper skipper(format);
     int pos = 0;
     skipper.SkipToClose(text.c_str(), pos);
