@@ -26,6 +26,7 @@ constexpr size_t kOffAkGraph = 7244;
 constexpr size_t kOffWindow = 7248;
 constexpr size_t kOffLegend = 7264;
 constexpr size_t kOffColour = 7272;
+static_assert(kOffPlot1 == kOffPlot0 + kPlotSize && kOffAutoMode == kOffPlot1 + kPlotSize);
 
 // The image is written through one set of field visitors used in both
 // directions, so writer and reader cannot drift apart.
