@@ -258,7 +258,7 @@ void ExampleDocuments::MakeFit(KVDaten& document)
     document.m_Approx.m_ErgStr = RVPStr(u"l");
     document.m_Approx.m_ParamStr = RVPStr(points);
     document.m_Approx.m_Mode = 2;
-    DiagDataObj& diagram = AddDiagram(document, 330, 10, 400, 280, 0, 4, 81, 0, 10);
+    DiagDataObj& diagram = AddDiagram(document, 10, 160, 400, 280, 0, 4, 81, 0, 10);
     CalculateOrFail(document, diagram, u"l");
     CalculateOrFail(document, diagram, u"q");
 }
