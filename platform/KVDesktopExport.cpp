@@ -185,7 +185,11 @@ bool KVDesktopExport::Export(const KVDesktopFileType& type, bool runTools)
 
 bool KVDesktopExport::Remove(bool runTools)
 {
-    const bool ok = RemoveIfExists(MimePackagePath()) & RemoveIfExists(DesktopEntryPath()) & RemoveIfExists(IconPath());
+    // Every file is removed, whichever of them fails.
+    const bool mimeRemoved = RemoveIfExists(MimePackagePath());
+    const bool entryRemoved = RemoveIfExists(DesktopEntryPath());
+    const bool iconRemoved = RemoveIfExists(IconPath());
+    const bool ok = mimeRemoved && entryRemoved && iconRemoved;
     if (runTools)
         RunTools();
     return ok;
