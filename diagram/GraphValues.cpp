@@ -13,10 +13,13 @@ static_assert(std::is_trivially_copyable_v<Cpx> && std::is_trivially_destructibl
 
 GraphValues::Block* GraphValues::SharedZeroPoints()
 {
-    // Held by this static for good, so its count never falls to zero and
-    // every graph that would write it takes a block of its own first.
+    // Held by this static for good and counted by none of its holders
+    // (kUncounted stays, so it is always shared): every graph that would
+    // write it takes a block of its own first, and taking or letting it go
+    // costs no atomic operation.
     static Block* const shared = [] {
         Block* block = Allocate(2, 2);
+        block->refs.store(kUncounted, std::memory_order_relaxed);
         std::fill_n(XOf(block), 2, 0.0);
         std::fill_n(YOf(block), 2, Cpx());
         return block;
@@ -55,22 +58,27 @@ GraphValues::Block* GraphValues::CopyOf(size_t room, size_t keep) const
     return block;
 }
 
+void GraphValues::Hold(Block* block) noexcept
+{
+    if (block->refs.load(std::memory_order_relaxed) != kUncounted)
+        block->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
 GraphValues::GraphValues() noexcept
     : m_Block(SharedZeroPoints())
 {
-    m_Block->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 GraphValues::GraphValues(const GraphValues& other) noexcept
     : m_Block(other.m_Block)
 {
-    m_Block->refs.fetch_add(1, std::memory_order_relaxed);
+    Hold(m_Block);
 }
 
 GraphValues& GraphValues::operator=(const GraphValues& other) noexcept
 {
     if (m_Block != other.m_Block) {
-        other.m_Block->refs.fetch_add(1, std::memory_order_relaxed);
+        Hold(other.m_Block);
         Replace(other.m_Block);
     }
     return *this;
@@ -79,16 +87,12 @@ GraphValues& GraphValues::operator=(const GraphValues& other) noexcept
 GraphValues::GraphValues(GraphValues&& other) noexcept
     : m_Block(std::exchange(other.m_Block, SharedZeroPoints()))
 {
-    other.m_Block->refs.fetch_add(1, std::memory_order_relaxed);
 }
 
 GraphValues& GraphValues::operator=(GraphValues&& other) noexcept
 {
-    if (this != &other) {
-        Block* shared = SharedZeroPoints();
-        shared->refs.fetch_add(1, std::memory_order_relaxed);
-        Replace(std::exchange(other.m_Block, shared));
-    }
+    if (this != &other)
+        Replace(std::exchange(other.m_Block, SharedZeroPoints()));
     return *this;
 }
 
@@ -99,6 +103,9 @@ GraphValues::~GraphValues()
 
 void GraphValues::Release() noexcept
 {
+    // (A block counted by its holders never reaches kUncounted.)
+    if (m_Block->refs.load(std::memory_order_relaxed) == kUncounted)
+        return;
     if (m_Block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         m_Block->~Block();
         std::free(m_Block);
@@ -192,8 +199,6 @@ void GraphValues::Compact()
 void GraphValues::ReplaceByZeroPoints()
 {
     Block* shared = SharedZeroPoints();
-    if (m_Block == shared)
-        return;
-    shared->refs.fetch_add(1, std::memory_order_relaxed);
-    Replace(shared);
+    if (m_Block != shared)
+        Replace(shared);
 }

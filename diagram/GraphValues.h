@@ -17,7 +17,7 @@
 class GraphValues {
 public:
     /// Two zero points, shared by every graph without values of its own
-    /// (nothing allocated).
+    /// (nothing allocated, nothing counted).
     GraphValues() noexcept;
     GraphValues(const GraphValues& other) noexcept;
     GraphValues& operator=(const GraphValues& other) noexcept;
@@ -105,6 +105,10 @@ private:
     static double* XOf(Block* block) { return reinterpret_cast<double*>(block + 1); }
     static Cpx* YOf(Block* block) { return reinterpret_cast<Cpx*>(XOf(block) + ((block->room + 1) & ~size_t(1))); }
     static Block* SharedZeroPoints();
+    /// The count of the shared zero points, which no holder changes.
+    static constexpr size_t kUncounted = ~size_t{0} >> 1;
+    /// One holder more for block (none counted for the shared zero points).
+    static void Hold(Block* block) noexcept;
     /// MakeOwn of a shared block.
     void CopyShared();
     /// ClearKeepingRoom where the block does not stay.

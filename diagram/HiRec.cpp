@@ -173,10 +173,9 @@ void AssignHiCaption(const HiRec& hi, std::u16string_view head, double value, co
     // head is text's own where it begins at text's buffer.
     const bool own = head.data() == text.Buffer();
     if (!HasValueCaption(hi)) {
-        if (!own) {
-            text.Clear();
-            text.AppendUnits(head.data(), static_cast<uint32_t>(head.size()));
-        }
+        // In one copy (the caption of every table without helper values).
+        if (!own)
+            text.AssignUnits(head.data(), static_cast<uint32_t>(head.size()));
         return;
     }
     // Head, number and unit go in as blocks of their lengths: a value table

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 using diagtest::MakeGraph;
 
@@ -134,6 +135,46 @@ TEST(GraphRecord, ACopyAndItsSourceChangeApart)
     moved.SetCount(6, GraphDataObj::kWriteX);
     EXPECT_EQ(moved.YData()[5], Cpx());
     EXPECT_EQ(moved.YData()[1], Cpx(20));
+}
+
+// Graphs without values of their own (new, moved from, cleared) hold the
+// same two zero points, counted by none of them: however many came and
+// went, none frees them, and each written becomes its own. (A copy of a
+// graph without points takes two zero points of its own.)
+TEST(GraphRecord, GraphsWithoutValuesShareZerosNoneChanges)
+{
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GraphDataObj> many(50);
+        std::vector<GraphDataObj> moved;
+        for (GraphDataObj& g : many)
+            moved.push_back(std::move(g));
+        many.clear();
+    }
+    GraphDataObj fresh;
+    GraphDataObj source = MakeGraph(u"m", {{4, 4}, {5, 5}});
+    const GraphDataObj moved(std::move(source));
+    GraphDataObj cleared = MakeGraph(u"c", {{6, 6}, {7, 7}});
+    cleared.ClearValues(0);
+    GraphDataObj* const graphs[] = {&fresh, &source, &cleared};
+    for (GraphDataObj* written : graphs) {
+        EXPECT_FALSE(written->OwnsValues());
+        written->XData()[1] = 9;
+        written->YData()[0] = Cpx(8, 7);
+        EXPECT_TRUE(written->OwnsValues());
+    }
+    const GraphDataObj unwritten;
+    EXPECT_FALSE(unwritten.OwnsValues());
+    for (const GraphDataObj& g : {unwritten, GraphDataObj(unwritten)}) {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(g.XData()[i], 0.0) << i;
+            EXPECT_EQ(g.YData()[i], Cpx()) << i;
+        }
+    }
+    for (const GraphDataObj* g : graphs) {
+        EXPECT_EQ(g->XData()[1], 9.0);
+        EXPECT_EQ(g->YData()[0], Cpx(8, 7));
+    }
+    EXPECT_EQ(moved.YData()[1], Cpx(5));
 }
 
 // Both arrays lie in one block with room for more points: points cut off
