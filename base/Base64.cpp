@@ -2,6 +2,7 @@
 #include "base/Base64.h"
 
 #include "base/Base64Decoder.h"
+#include "base/UntracedLoop.h"
 
 #include <bit>
 #include <cstdint>
@@ -17,8 +18,9 @@ using Lanes32 = uint32_t __attribute__((vector_size(16)));
 // The 16 characters of 12 bytes (four groups of three). Values and
 // characters are worked out in vector lanes, without a table or a branch,
 // so that a block costs a few instructions in every build (a fuzzing build
-// traces each comparison and checks each step of a pointer).
-Lanes8 EncodeTwelve(const unsigned char* bytes)
+// traces each comparison and checks each step of a pointer). Untraced as
+// EncodeBlocks is, which takes it in line only so.
+KV_UNTRACED_LOOP Lanes8 EncodeTwelve(const unsigned char* bytes)
 {
     uint64_t front, back;
     std::memcpy(&front, bytes, 8); // bytes 0 to 7
@@ -38,6 +40,18 @@ Lanes8 EncodeTwelve(const unsigned char* bytes)
     return v + offset;
 }
 
+// The whole blocks of 12 bytes of length, written at p; returns the bytes
+// done. Its only test is the loop's bound: left out of coverage tracing.
+KV_UNTRACED_LOOP std::size_t EncodeBlocks(const unsigned char* bytes, std::size_t length, char* p)
+{
+    std::size_t i = 0;
+    for (; i + 12 <= length; i += 12, p += 16) {
+        const Lanes8 text = EncodeTwelve(bytes + i);
+        std::memcpy(p, &text, 16);
+    }
+    return i;
+}
+
 } // namespace
 
 void EncodeBase64(const unsigned char* bytes, std::size_t length, std::string& out)
@@ -49,11 +63,8 @@ void EncodeBase64(const unsigned char* bytes, std::size_t length, std::string& o
 
 char* EncodeBase64At(const unsigned char* bytes, std::size_t length, char* p)
 {
-    std::size_t i = 0;
-    for (; i + 12 <= length; i += 12, p += 16) {
-        const Lanes8 text = EncodeTwelve(bytes + i);
-        std::memcpy(p, &text, 16);
-    }
+    const std::size_t i = EncodeBlocks(bytes, length, p);
+    p += i / 3 * 4;
     if (i == length)
         return p;
     // The last 1 to 11 bytes, zeros after them: a cut group's characters

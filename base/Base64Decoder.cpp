@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/Base64Decoder.h"
 
+#include "base/UntracedLoop.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -54,8 +56,8 @@ using Lanes32 = uint32_t __attribute__((vector_size(16)));
 // character (a fuzzing build traces each comparison and checks each step
 // of a pointer): writes their 12 bytes to out and returns true, or returns
 // false, writing nothing, when any of the 16 characters is outside the
-// alphabet.
-bool DecodeSixteen(const unsigned char* in, char* out)
+// alphabet. Untraced as DecodeBlocks is, which takes it in line only so.
+KV_UNTRACED_LOOP bool DecodeSixteen(const unsigned char* in, char* out)
 {
     Lanes8 c;
     std::memcpy(&c, in, sizeof c);
@@ -86,6 +88,17 @@ bool DecodeSixteen(const unsigned char* in, char* out)
     return true;
 }
 
+// Blocks of four quartets up to the first with a character outside the
+// alphabet (or up to the last whole block); returns the quartets done. Left
+// out of coverage tracing: its tests are its bound and that stop, and the
+// quartets after a stop are decoded one by one, traced, by the caller.
+KV_UNTRACED_LOOP std::size_t DecodeBlocks(const unsigned char* in, std::size_t quartets, char* out)
+{
+    std::size_t q = 0;
+    for (; q + 4 <= quartets && DecodeSixteen(in, out); q += 4, in += 16, out += 12) { }
+    return q;
+}
+
 // Joins two 6-bit values into one byte. An invalid character (-1) has all
 // bits set; unsigned shifts keep that without shifting a negative number.
 char JoinBits(int high, int highShift, int low, int lowShift)
@@ -100,8 +113,9 @@ const std::array<int, 256> Base64Decoder::kValues = MakeDecodeTable();
 
 std::size_t Base64Decoder::DecodePlainQuartets(const unsigned char* in, std::size_t quartets, char* out)
 {
-    std::size_t q = 0;
-    for (; q + 4 <= quartets && DecodeSixteen(in, out); q += 4, in += 16, out += 12) { }
+    std::size_t q = DecodeBlocks(in, quartets, out);
+    in += 4 * q;
+    out += 3 * q;
     // The rest, and the quartets from a block with a character outside the
     // alphabet on, one at a time: all but the last quartet store four bytes
     // at once; the fourth is overwritten by the next quartet's first.

@@ -70,6 +70,8 @@ public:
     /// properties, children or chunks, keeping the buffers of its texts.
     /// The node must not be linked into a tree.
     void Reuse(int type);
+    /// The type of a node made like new (Reuse, or just constructed).
+    void SetType(int type) { m_type = type; }
     /// Appends a property at the end of the chain, keeping the order of
     /// addition.
     void AddProperty(const char16_t* name, const char16_t* value);

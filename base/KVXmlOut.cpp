@@ -5,6 +5,7 @@
 #include "base/KVXmlNode.h"
 #include "base/KVXmlText.h"
 #include "base/KVXmlWriter.h"
+#include "base/UntracedLoop.h"
 
 #include <algorithm>
 #include <charconv>
@@ -23,14 +24,22 @@ RVPStr ElementName(std::u16string_view name, int number)
 
 } // namespace
 
+KV_UNTRACED_LOOP std::u16string_view XmlNameUnits(const char16_t* name)
+{
+    size_t length = 0;
+    while (name[length] != 0)
+        ++length;
+    return std::u16string_view(name, length);
+}
+
 void KVXmlOut::AddValue(std::u16string_view name, int number, std::u16string_view text) const
 {
-    // A text node holds a text up to its first NUL.
-    text = text.substr(0, text.find(u'\0'));
     if (m_writer) {
-        m_writer->AddValueElement(name, number, text, false);
+        m_writer->AddValueElementToNul(name, number, text);
         return;
     }
+    // A text node holds a text up to its first NUL.
+    text = text.substr(0, text.find(u'\0'));
     auto* element = new KVXmlNode(m_node, KVXML_ELEMENT_NODE, ElementName(name, number).Buffer());
     auto* child = new KVXmlNode(element, KVXML_TEXT_NODE, u"text");
     RVPStr content;
@@ -66,7 +75,7 @@ void KVXmlOut::AddEscapedValue(std::u16string_view name, int number, std::u16str
 void KVXmlOut::AddBase64Value(const char16_t* name, const void* bytes, std::size_t length) const
 {
     if (m_writer) {
-        m_writer->StartElement(name);
+        m_writer->StartElement(XmlNameUnits(name));
         m_writer->AddBase64(bytes, length);
         m_writer->EndElement();
         return;
@@ -84,7 +93,7 @@ KVXmlElement::KVXmlElement(KVXmlOut parent, const char16_t* name, int number, Mo
     , m_out(parent)
 {
     if (parent.m_writer) {
-        parent.m_writer->StartElement(name, number, mode == kOnlyWithChildren);
+        parent.m_writer->StartElement(XmlNameUnits(name), number, mode == kOnlyWithChildren);
         return;
     }
     const RVPStr fullName = ElementName(name, number);

@@ -42,6 +42,11 @@ private:
     KVXmlWriter* m_writer = nullptr;
 };
 
+/// name as a view of its units. The names the writers are given are the
+/// program's own texts: their units are counted without coverage tracing
+/// in a fuzzing build (a traced test a unit, for nothing an input steers).
+std::u16string_view XmlNameUnits(const char16_t* name);
+
 /// KVXmlElement: an element opened under a KVXmlOut for as long as the
 /// object lives; its children go to Out(). With kOnlyWithChildren an
 /// element that got no child is left out. Elements nest as the objects'

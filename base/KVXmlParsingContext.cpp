@@ -105,21 +105,23 @@ KVXmlParsingContext::KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget)
     , m_takesElements(streamingTarget && streamingTarget->TakesElements())
 {
     m_pool.swap(Spares());
+    m_poolKept = m_pool.size();
 }
 
 KVXmlParsingContext::~KVXmlParsingContext()
 {
     // The small nodes stay for the next parse of this thread, in the pool's
-    // own vector (nothing is allocated here).
-    size_t kept = 0;
-    for (KVXmlNode* node : m_pool) {
+    // own vector (nothing is allocated here). Those the parse before kept
+    // and this one never took stay as they are; only the others are looked
+    // at (a small document takes a few of the hundreds kept).
+    size_t kept = m_poolKept;
+    for (size_t i = m_poolKept; i < m_pool.size(); ++i) {
+        KVXmlNode* node = m_pool[i];
         if (kept < kSpareNodes && node->GetName().Capacity() <= kSpareTextRoom &&
-            node->GetContent().Capacity() <= kSpareTextRoom) {
-            node->Reuse(KVXML_ELEMENT_NODE); // a section it may still hold goes now
+            node->GetContent().Capacity() <= kSpareTextRoom)
             m_pool[kept++] = node;
-        } else {
+        else
             delete node;
-        }
     }
     m_pool.resize(kept);
     // Those of a parse that ran inside this one go.
@@ -310,7 +312,8 @@ KVXmlNode* KVXmlParsingContext::NewNode(int type)
         return new KVXmlNode(type, u"");
     KVXmlNode* node = m_pool.back();
     m_pool.pop_back();
-    node->Reuse(type);
+    m_poolKept = std::min(m_poolKept, m_pool.size());
+    node->SetType(type); // made like new as it came to the pool
     return node;
 }
 
@@ -480,6 +483,7 @@ void KVXmlParsingContext::EndCData()
         m_streamingTarget->OnXmlCDataSection(partial);
     }
     top->ReleaseChildrenInto(m_pool);
+    top->Reuse(KVXML_ELEMENT_NODE);
     m_pool.push_back(top.get());
     top.release();
 }

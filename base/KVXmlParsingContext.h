@@ -122,9 +122,13 @@ private:
     KVXmlParserArena m_arena;
     XML_Parser m_parser = nullptr;
     std::unique_ptr<KVXmlNode> m_root;
-    /// Nodes that were read and can be used again; the small ones are kept
-    /// for the next parse of the thread (see the destructor).
+    /// Nodes that were read and can be used again, each made like new
+    /// (KVXmlNode::Reuse) as it comes here; the small ones are kept for the
+    /// next parse of the thread (see the destructor).
     std::vector<KVXmlNode*> m_pool;
+    /// The pool's first nodes that the parse before kept and that this one
+    /// has not taken: they are kept again as they are.
+    size_t m_poolKept = 0;
     // The document that lends the tree read so far to the receiver, made
     // once: a hand-over per element must not build one each time.
     std::unique_ptr<KVXmlDocument> m_handed;

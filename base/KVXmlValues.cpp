@@ -99,17 +99,22 @@ void ReadXmlText(const KVXmlNode& element, RVPStr& target)
 
 long long ParseXmlDecimal(std::u16string_view text)
 {
+    // Through a pointer: a view's indexing is a call with tests of its own
+    // in a fuzzing build, and most values are read here.
     constexpr long long limit = 1LL << 40;
-    size_t i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
+    if (text.empty())
+        return 0; // its data may be null
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    while (p != end && (*p == u' ' || *p == u'\t'))
+        ++p;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
+    if (p != end && (*p == u'-' || *p == u'+'))
+        negative = *p++ == u'-';
     long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+    for (; p != end && *p >= u'0' && *p <= u'9'; ++p)
         if (value < limit)
-            value = value * 10 + (text[i] - u'0');
+            value = value * 10 + (*p - u'0');
     return negative ? -value : value;
 }
 

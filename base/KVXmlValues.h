@@ -61,6 +61,21 @@ bool IsXmlName(const RVPStr& name, const char16_t (&literal)[N])
     return name.Length() == N - 1 && std::memcmp(name.Buffer(), literal, (N - 1) * sizeof(char16_t)) == 0;
 }
 
+/// Whether name begins with prefix, its units compared as one block (unit
+/// by unit, each comparison is a traced call in a fuzzing build).
+inline bool HasXmlNamePrefix(const RVPStr& name, std::u16string_view prefix)
+{
+    const std::u16string_view units = name.View();
+    return units.size() >= prefix.size() &&
+        std::memcmp(units.data(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
+}
+/// The same for a text literal, whose length is known without counting it.
+template <std::size_t N>
+bool HasXmlNamePrefix(const RVPStr& name, const char16_t (&prefix)[N])
+{
+    return HasXmlNamePrefix(name, std::u16string_view(prefix, N - 1));
+}
+
 /// Sets target to the value text of element in a buffer of exactly its
 /// room: texts read from a document are kept far more often than edited.
 void ReadXmlText(const KVXmlNode& element, RVPStr& target);

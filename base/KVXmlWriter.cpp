@@ -81,10 +81,6 @@ bool IsPlainTextUnit(char16_t c)
     return c < 0x80 && kPlainAscii[c];
 }
 
-// The same as a function object, so that the block loops take it in line
-// rather than calling through a pointer for every short name's units.
-constexpr auto kPlainUnit = [](char16_t c) { return IsPlainTextUnit(c); };
-
 /// Units below 0x80 as their bytes at out; returns the end.
 char* NarrowAscii(std::u16string_view units, char* out)
 {
@@ -333,7 +329,7 @@ void KVXmlWriter::WriteName(std::u16string_view name)
 {
     // ASCII, as every name the program writes is, goes out as its bytes.
     char* const out = m_buffer.Room(name.size());
-    if (unitblocks::NarrowIfPlain(name, out, kPlainUnit)) {
+    if (unitblocks::NarrowIfPlain(name, out)) {
         m_buffer.SetEnd(out + name.size());
         return;
     }
@@ -549,7 +545,7 @@ bool KVXmlWriter::PutValueElement(std::u16string_view name, int number, size_t t
         out = PutIndent(out, depth);
     *out++ = '<';
     char* const nameStart = out;
-    if (!unitblocks::NarrowIfPlain(name, out, kPlainUnit))
+    if (!unitblocks::NarrowIfPlain(name, out))
         return false;
     out += name.size();
     if (number >= 0)
@@ -578,11 +574,23 @@ void KVXmlWriter::AddValueElement(std::u16string_view name, int number, std::u16
     // without the bookkeeping of an element that stays open.
     if (!m_open.empty())
         BeginChild(false);
-    const auto narrow = [&](char* out) {
-        return unitblocks::NarrowIfPlain(text, out, kPlainUnit) ? out + text.size() : nullptr;
-    };
+    const auto narrow = [&](char* out) { return unitblocks::NarrowIfPlain(text, out) ? out + text.size() : nullptr; };
     if (!PutValueElement(name, number, text.size(), narrow))
         WriteValueElement(name, number, text, escaped);
+}
+
+void KVXmlWriter::AddValueElementToNul(std::u16string_view name, int number, std::u16string_view text)
+{
+    // A plain text holds no NUL (no unit below 0x20 is plain), so the text
+    // is looked at for one, a unit at a time, only when it is not plain.
+    if (!m_open.empty())
+        BeginChild(false);
+    const auto narrow = [&](char* out) { return unitblocks::NarrowIfPlain(text, out) ? out + text.size() : nullptr; };
+    if (PutValueElement(name, number, text.size(), narrow))
+        return;
+    text = text.substr(0, text.find(u'\0'));
+    if (!PutValueElement(name, number, text.size(), narrow))
+        WriteValueElement(name, number, text, false);
 }
 
 void KVXmlWriter::AddDecimalElement(std::u16string_view name, int number, long long value)

@@ -63,6 +63,9 @@ public:
     /// text, escaped as AddText does or, with escaped, as AddEscapedText
     /// does: the bytes of StartElement, that call and EndElement.
     void AddValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped);
+    /// AddValueElement (not escaped) of text up to its first NUL, which a
+    /// text node holds no more of.
+    void AddValueElementToNul(std::u16string_view name, int number, std::u16string_view text);
     /// The same with the decimal text of value (as std::to_chars writes it).
     void AddDecimalElement(std::u16string_view name, int number, long long value);
     /// A CDATA child holding the base64 text of length bytes.

@@ -150,6 +150,40 @@ std::size_t FindFirst(std::u16string_view text, std::size_t from, BlockHits bloc
     return size;
 }
 
+/// The hits of test (a mask of the lanes of 8 units where it holds) in the
+/// 16 units at units.
+template <typename LaneTest>
+Hits LanesWhere(const char16_t* units, LaneTest test)
+{
+    Lanes low, high;
+    Load(units, low, high);
+    return {test(low), test(high)};
+}
+
+/// The first position from from on where blockHits (Hits of the 16 units
+/// at a pointer) holds, or the text's size. The text is taken 16 units at
+/// a time from from on, the last fewer than 16 copied into a block of
+/// their own (its lanes beyond the text not looked at), so that no text,
+/// however short, is looked at unit by unit: for the many short texts of
+/// a reader, in a fuzzing build, where each test of a unit is a traced call.
+template <typename BlockHits>
+std::size_t FindFirstInBlocks(std::u16string_view text, std::size_t from, BlockHits blockHits)
+{
+    const std::size_t size = text.size();
+    for (; from + kUnits <= size; from += kUnits) {
+        const uint32_t bits = HitBits(blockHits(text.data() + from));
+        if (bits)
+            return from + static_cast<std::size_t>(__builtin_ctz(bits));
+    }
+    if (from >= size)
+        return size;
+    const std::size_t rest = size - from;
+    char16_t last[kUnits] = {};
+    std::memcpy(last, text.data() + from, rest * sizeof(char16_t));
+    const uint32_t bits = HitBits(blockHits(last)) & ((1u << rest) - 1);
+    return bits ? from + static_cast<std::size_t>(__builtin_ctz(bits)) : size;
+}
+
 /// FindFirst for a series of positions in one text: the hits of a block
 /// are kept, so that a block is looked at once however many positions are
 /// sought in it. The blocks start at multiples of 16; the last one ends
@@ -195,14 +229,6 @@ private:
 
 using Bytes = uint8_t __attribute__((vector_size(8)));
 
-/// Writes the units of text as one byte each at out when every one of them
-/// is plain (see NotPlainAsciiIn; unitPlain tells for a single unit), in
-/// the same pass that looks at them: true and text.size() bytes written,
-/// else false, with the bytes at out up to text.size() undefined. A text
-/// of 16 units or more is taken in blocks, the last overlapping the one
-/// before (its bytes are written again, the same); one of 8 to 15 units
-/// (the length of most element names) in two halves of a block that
-/// overlap the same way, one of 4 to 7 units in two quarters.
 /// Whether a comparison held in any lane.
 inline bool AnyLane(Mask mask)
 {
@@ -229,18 +255,32 @@ inline void StoreNarrowed(Lanes low, Lanes high, char* out)
 #endif
 }
 
-template <typename UnitPlain>
-bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
+/// Writes the units of text as one byte each at out when every one of them
+/// is plain (see NotPlainAsciiIn), in the same pass that looks at them: true and text.size() bytes written,
+/// else false, with the bytes at out up to text.size() undefined. A text
+/// of 16 units or more is taken in blocks, the last overlapping the one
+/// before (its bytes are written again, the same); one of 8 to 15 units
+/// (the length of most element names) in two halves of a block that
+/// overlap the same way, one of 4 to 7 units in two quarters, one of 1 to 3
+/// units in lanes filled out with a plain unit.
+inline bool NarrowIfPlain(std::u16string_view text, char* out)
 {
     const std::size_t size = text.size();
     constexpr std::size_t kHalf = kUnits / 2;
     constexpr std::size_t kQuarter = kUnits / 4;
     if (size < kQuarter) {
-        for (std::size_t i = 0; i < size; ++i) {
-            if (!unitPlain(text[i]))
-                return false;
-            out[i] = static_cast<char>(text[i]);
-        }
+        // Up to three units (most numbers' texts) in lanes that hold a
+        // plain unit beyond them: one look, no loop (each test of a unit
+        // is a traced call in a fuzzing build).
+        if (size == 0)
+            return true;
+        Lanes units = Lanes{} + uint16_t{u'a'};
+        std::memcpy(&units, text.data(), size * sizeof(char16_t));
+        if (AnyLane(NotPlainAscii(units)))
+            return false;
+        char bytes[kUnits];
+        StoreNarrowed(units, units, bytes);
+        std::memcpy(out, bytes, size);
         return true;
     }
     if (size < kHalf) {
@@ -288,20 +328,45 @@ bool NarrowIfPlain(std::u16string_view text, char* out, UnitPlain unitPlain)
 /// written, else false, with the units at out up to size undefined. The
 /// counterpart of NarrowIfPlain for text read from UTF-8: blocks of 16
 /// bytes, the last overlapping the one before; 8 to 15 bytes in two halves
-/// that overlap the same way; fewer one by one.
+/// that overlap the same way, 4 to 7 in two quarters; 1 to 3 as the first,
+/// the middle and the last byte (the same one or two of them where fewer).
 inline bool WidenIfAscii(const char* bytes, std::size_t size, char16_t* out)
 {
     using ByteBlock = uint8_t __attribute__((vector_size(16)));
     using ByteHalf = uint8_t __attribute__((vector_size(8)));
     using UnitHalf = uint16_t __attribute__((vector_size(16)));
+    using ByteQuarter = uint8_t __attribute__((vector_size(4)));
+    using UnitQuarter = uint16_t __attribute__((vector_size(8)));
     constexpr std::size_t kHalf = kUnits / 2;
+    constexpr std::size_t kQuarter = kUnits / 4;
+    // Short names and values take no loop: each test of a unit or of a
+    // loop's bound is a traced call in a fuzzing build.
+    if (size < kQuarter) {
+        if (size == 0)
+            return true;
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        const auto middle = static_cast<unsigned char>(bytes[size / 2]);
+        const auto last = static_cast<unsigned char>(bytes[size - 1]);
+        if ((first | middle | last) & 0x80)
+            return false;
+        out[0] = static_cast<char16_t>(first);
+        out[size / 2] = static_cast<char16_t>(middle);
+        out[size - 1] = static_cast<char16_t>(last);
+        return true;
+    }
     if (size < kHalf) {
-        for (std::size_t i = 0; i < size; ++i) {
-            const auto b = static_cast<unsigned char>(bytes[i]);
-            if (b >= 0x80)
-                return false;
-            out[i] = static_cast<char16_t>(b);
-        }
+        ByteQuarter first, last;
+        std::memcpy(&first, bytes, sizeof first);
+        std::memcpy(&last, bytes + size - kQuarter, sizeof last);
+        uint32_t top;
+        const ByteQuarter both = first | last;
+        std::memcpy(&top, &both, sizeof top);
+        if (top & 0x80808080u)
+            return false;
+        const UnitQuarter firstUnits = __builtin_convertvector(first, UnitQuarter);
+        const UnitQuarter lastUnits = __builtin_convertvector(last, UnitQuarter);
+        std::memcpy(out, &firstUnits, sizeof firstUnits);
+        std::memcpy(out + size - kQuarter, &lastUnits, sizeof lastUnits);
         return true;
     }
     // The top bits of the bytes, or-ed together, tell whether one of them is

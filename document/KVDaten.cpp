@@ -123,7 +123,7 @@ void KVDaten::ReadFontElement(const KVXmlNode* node, FontRec& font)
 
 bool KVDaten::TakesChildrenOf(const RVPStr& name) const
 {
-    return name == u"Functions" || name.View().substr(0, 7) == u"Diagram";
+    return IsXmlName(name, u"Functions") || HasXmlNamePrefix(name, u"Diagram");
 }
 
 void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
@@ -137,7 +137,7 @@ void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
     if (continues)
         return;
     const KVXmlNode* top = partial.GetRoot() ? partial.GetRoot()->GetChildren() : nullptr;
-    const bool diagram = top && top->GetName().View().substr(0, 7) == u"Diagram";
+    const bool diagram = top && HasXmlNamePrefix(top->GetName(), u"Diagram");
     const int n = diagram ? ElementNumber(top->GetName(), 7) : -1;
     m_StreamedDiagramLeftOut = n >= 1 && m_DiagramList->Count() < n;
 }

@@ -25,11 +25,6 @@ constexpr uint32_t kMaxGraphPoints = GraphDataObj::kMaxBlockPoints;
 
 KVGraphFileImporter* g_Importer = nullptr;
 
-bool StartsWith(const RVPStr& name, std::u16string_view prefix)
-{
-    return name.View().substr(0, prefix.size()) == prefix;
-}
-
 template <typename T, typename C>
 const T* Ref(const DiagDataBaseObj* reference, T C::*field)
 {
@@ -279,7 +274,7 @@ void ReadPlot(PlotRec& plot, const KVXmlNode& element)
             plot.m_NumDigits = ReadIntValue(*child);
         else if (IsXmlName(name, u"SameXAndYScale"))
             plot.m_SameXAndYScale = ReadFlagValue(*child) ? 1 : 0;
-        else if (StartsWith(name, u"XAxis") || StartsWith(name, u"YAxis"))
+        else if (HasXmlNamePrefix(name, u"XAxis") || HasXmlNamePrefix(name, u"YAxis"))
             ReadAxis(plot, name.At(0) == u'X', *child);
         // The names of older documents, for axis 0.
         else if (IsXmlName(name, u"DisplayMode")) {
@@ -387,7 +382,7 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
         } else if (IsXmlName(name, u"Points")) {
             points = ReadUnsignedValue(*child);
             pointsGiven = true;
-        } else if (StartsWith(name, u"YAxisIndex") || StartsWith(name, u"XAxisIndex")) {
+        } else if (HasXmlNamePrefix(name, u"YAxisIndex") || HasXmlNamePrefix(name, u"XAxisIndex")) {
             const int k = ElementNumber(name, 10);
             const uint8_t index = std::min<uint8_t>(ReadByteValue(*child), PlotRec::kAxes - 1);
             if (name.At(0) == u'Y' && (k == 0 || k == 1))
@@ -485,7 +480,7 @@ void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* b
             d.m_WinHeight = std::max(0, ReadIntValue(*child));
         else if (IsXmlName(name, u"Colour"))
             d.m_Colour = ReadUnsignedValue(*child);
-        else if (StartsWith(name, u"Graph")) {
+        else if (HasXmlNamePrefix(name, u"Graph")) {
             DatFeldObj& graphs = d.m_Graphs.Graphs();
             if (GotoElement(graphs, ElementNumber(name, 5) - 1, budget)) {
                 ReadGraphXml(graphs.Current(), *child, budget, owed);
@@ -495,10 +490,10 @@ void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* b
                     ReloadLinkedGraph(graphs.Current(), documentFolder);
                 }
             }
-        } else if (StartsWith(name, u"Label")) {
+        } else if (HasXmlNamePrefix(name, u"Label")) {
             if (GotoElement(d.m_Labels, ElementNumber(name, 5) - 1, budget))
                 ReadLabel(d.m_Labels.Current(), *child);
-        } else if (StartsWith(name, u"Plot")) {
+        } else if (HasXmlNamePrefix(name, u"Plot")) {
             const int p = ElementNumber(name, 4);
             if (p == 0 || p == 1)
                 ReadPlot(d.Plot(p), *child);

@@ -21,11 +21,6 @@ namespace {
 constexpr int kMinZoom = 10; // the zoom box's range, percent
 constexpr int kMaxZoom = 1000;
 
-bool StartsWith(const RVPStr& name, std::u16string_view prefix)
-{
-    return name.View().substr(0, prefix.size()) == prefix;
-}
-
 RVPStr DateText()
 {
     const std::time_t now = std::time(nullptr);
@@ -240,7 +235,7 @@ void ReadFunctions(KVDaten& data, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         // Entry 0 is the placeholder: "Function0" names no line.
-        const int n = StartsWith(child->GetName(), u"Function") ? ElementNumber(child->GetName(), 8) : -1;
+        const int n = HasXmlNamePrefix(child->GetName(), u"Function") ? ElementNumber(child->GetName(), 8) : -1;
         if (n < 1 || !GotoElement(*data.m_FunctionList, n, &data.ReadBudget()))
             continue;
         RVPStr& expression = data.m_FunctionList->Current().m_expression;
@@ -252,7 +247,7 @@ void ReadFunctions(KVDaten& data, const KVXmlNode& element)
 void ReadHistory(KVComboData& history, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        const int i = StartsWith(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
+        const int i = HasXmlNamePrefix(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
         if (i < 0 || i >= KVComboData::kMaxItems)
             continue;
         ReadXmlText(*child, history.m_Items[i]);
@@ -280,7 +275,7 @@ void ReadTemplate(AuflVorlageStruct& entry, const KVXmlNode& item, KVElementBudg
             entry.m_Append = ReadShortValue(*child);
         else if (IsXmlName(name, u"ParamList")) {
             for (const KVXmlNode* param = child->GetChildren(); param; param = param->GetNext()) {
-                const int k = StartsWith(param->GetName(), u"Param") ? ElementNumber(param->GetName(), 5) : -1;
+                const int k = HasXmlNamePrefix(param->GetName(), u"Param") ? ElementNumber(param->GetName(), 5) : -1;
                 if (GotoElement(entry.m_ParamList, k - 1, &budget))
                     ReadXmlText(*param, entry.m_ParamList.Current());
             }
@@ -291,7 +286,7 @@ void ReadTemplate(AuflVorlageStruct& entry, const KVXmlNode& item, KVElementBudg
 void ReadSolve(KVDaten& data, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        const int i = StartsWith(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
+        const int i = HasXmlNamePrefix(child->GetName(), u"Item") ? ElementNumber(child->GetName(), 4) : -1;
         if (GotoElement(data.m_SolveTemplates, i, &data.ReadBudget()))
             ReadTemplate(data.m_SolveTemplates.Current(), *child, data.ReadBudget());
     }
@@ -339,7 +334,7 @@ void ReadApproximation(KVDaten& data, const KVXmlNode& element)
 {
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        if (StartsWith(name, u"XStr") || StartsWith(name, u"YStr")) {
+        if (HasXmlNamePrefix(name, u"XStr") || HasXmlNamePrefix(name, u"YStr")) {
             const int i = ElementNumber(name, 4);
             if (i >= 0 && i < 3)
                 ReadXmlText(*child, (name.At(0) == u'X' ? data.m_Approx.m_XStr : data.m_Approx.m_YStr)[i]);
@@ -357,12 +352,13 @@ void ReadApproximation(KVDaten& data, const KVXmlNode& element)
 }
 
 template <typename List, typename Read>
-void ReadNumberedList(List& list, const KVXmlNode& element, const char16_t* prefix, KVElementBudget& budget, Read read)
+void ReadNumberedList(List& list, const KVXmlNode& element, std::u16string_view prefix, KVElementBudget& budget,
+                      Read read)
 {
+    const auto length = static_cast<uint32_t>(prefix.size());
     for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
         const RVPStr& name = child->GetName();
-        const uint32_t length = FastString<char16_t>::StrLen(prefix);
-        const int n = StartsWith(name, prefix) ? ElementNumber(name, length) : -1;
+        const int n = HasXmlNamePrefix(name, prefix) ? ElementNumber(name, length) : -1;
         if (GotoElement(list, n - 1, &budget))
             read(list.Current(), *child);
     }
@@ -373,7 +369,7 @@ void ReadNumberedList(List& list, const KVXmlNode& element, const char16_t* pref
 void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
 {
     const KVXmlNode* root = tree.GetRoot();
-    if (!root || !(root->GetName() == u"Kalvora_Document"))
+    if (!root || !IsXmlName(root->GetName(), u"Kalvora_Document"))
         return;
     KVElementBudget& budget = data.ReadBudget();
     for (const KVXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
@@ -396,16 +392,16 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
             ReadEditor(data, *child);
         else if (IsXmlName(name, u"ApproximationData"))
             ReadApproximation(data, *child);
-        else if (StartsWith(name, u"Diagram")) {
+        else if (HasXmlNamePrefix(name, u"Diagram")) {
             const int n = ElementNumber(name, 7);
             if (GotoElement(*data.m_DiagramList, n - 1, &budget))
                 ReadDiagramXml(data.m_DiagramList->Current(), *child, &budget, data.m_DocumentFolder,
                                data.SectionOwedYZeros());
-        } else if (StartsWith(name, u"Picture")) {
+        } else if (HasXmlNamePrefix(name, u"Picture")) {
             const int n = ElementNumber(name, 7);
             if (GotoElement(*data.m_PictureList, n - 1, &budget))
                 ReadPictureXml(data.m_PictureList->Current(), *child);
-        } else if (StartsWith(name, u"Equations")) {
+        } else if (HasXmlNamePrefix(name, u"Equations")) {
             const int n = ElementNumber(name, 9);
             if (GotoElement(*data.m_EquationsList, n - 1, &budget))
                 ReadEquationsXml(data.m_EquationsList->Current(), *child);

@@ -30,27 +30,27 @@ void ReadEquationsXml(EquationsObj& equations, const KVXmlNode& element)
         if (child->GetType() != KVXML_ELEMENT_NODE)
             continue;
         const RVPStr& name = child->GetName();
-        if (name == u"WinXPos")
+        if (IsXmlName(name, u"WinXPos"))
             equations.m_WinXPos = ReadIntValue(*child);
-        else if (name == u"WinYPos")
+        else if (IsXmlName(name, u"WinYPos"))
             equations.m_WinYPos = ReadIntValue(*child);
-        else if (name == u"WinWidth")
+        else if (IsXmlName(name, u"WinWidth"))
             equations.m_WinWidth = ReadIntValue(*child);
-        else if (name == u"WinHeight")
+        else if (IsXmlName(name, u"WinHeight"))
             equations.m_WinHeight = ReadIntValue(*child);
-        else if (name == u"Options")
+        else if (IsXmlName(name, u"Options"))
             equations.m_Options = ReadUnsignedValue(*child);
-        else if (name == u"ScrollPosX")
+        else if (IsXmlName(name, u"ScrollPosX"))
             equations.m_ScrollPosX = ReadUnsignedValue(*child);
-        else if (name == u"ScrollPosY")
+        else if (IsXmlName(name, u"ScrollPosY"))
             equations.m_ScrollPosY = ReadUnsignedValue(*child);
-        else if (name == u"SelStart")
+        else if (IsXmlName(name, u"SelStart"))
             equations.m_SelStart = ReadUnsignedValue(*child);
-        else if (name == u"SelEnd")
+        else if (IsXmlName(name, u"SelEnd"))
             equations.m_SelEnd = ReadUnsignedValue(*child);
-        else if (name == u"Font")
+        else if (IsXmlName(name, u"Font"))
             ReadFontRecordXml(equations.m_Font, child);
-        else if (name == u"Equations") {
+        else if (IsXmlName(name, u"Equations")) {
             ReadXmlText(*child, equations.m_Text);
             UnescapeControlChars(equations.m_Text);
         }

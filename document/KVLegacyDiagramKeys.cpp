@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram keys of the older text format.
+#include "base/KVXmlValues.h"
 #include "document/KVDaten.h"
 #include "document/KVDiagramXml.h"
 #include "document/KVLegacySections.h"
@@ -68,117 +69,119 @@ void KVLegacySections::ReadDiagramKey(const LegacyKeyLine& line, bool suffixBlan
     const int plotFrom0 = n == 255 ? 0 : n <= 1 ? static_cast<int>(n) : -1;
     const int plotFrom1 = (n == 1 || n == 2) ? static_cast<int>(n) - 1 : -1;
 
-    if (key == u"Anzahl_Punkte")
+    if (IsXmlName(key, u"Anzahl_Punkte"))
         d.m_Points = line.UnsignedValue();
-    else if (key == u"Diagramm#" && plotFrom1 >= 0) {
+    else if (IsXmlName(key, u"Diagramm#") && plotFrom1 >= 0) {
         PlotRec& plot = d.Plot(plotFrom1);
         plot.m_YCursor = 0;
         const int conversion = v();
         plot.m_Conversion = static_cast<uint8_t>(conversion);
         SetLogBit(plot.m_YAxes[0], conversion == 3);
-    } else if ((key == u"XMin_#" || key == u"XMax_#" || key == u"YMin_#" || key == u"YMax_#") && plotFrom0 >= 0) {
+    } else if ((IsXmlName(key, u"XMin_#") || IsXmlName(key, u"XMax_#") || IsXmlName(key, u"YMin_#") ||
+                IsXmlName(key, u"YMax_#")) &&
+               plotFrom0 >= 0) {
         PlotRec& plot = d.Plot(plotFrom0);
         SelectAxes(plot);
         AchsenRec& axis = key.At(0) == u'X' ? plot.m_XAxes[0] : plot.m_YAxes[0];
         (key.At(2) == u'i' ? axis.m_Min : axis.m_Max) = real();
-    } else if ((key == u"XEin_#" || key == u"YEin_#") && plotFrom0 >= 0) {
+    } else if ((IsXmlName(key, u"XEin_#") || IsXmlName(key, u"YEin_#")) && plotFrom0 >= 0) {
         PlotRec& plot = d.Plot(plotFrom0);
         SelectAxes(plot);
         CopyFixedText((key.At(0) == u'X' ? plot.m_XAxes[0] : plot.m_YAxes[0]).m_Unit, t.Buffer());
-    } else if (key == u"hi-Anfang")
+    } else if (IsXmlName(key, u"hi-Anfang"))
         d.m_Hi.m_Start = real();
-    else if (key == u"hi-Ende")
+    else if (IsXmlName(key, u"hi-Ende"))
         d.m_Hi.m_End = real();
-    else if (key == u"hi-Delta")
+    else if (IsXmlName(key, u"hi-Delta"))
         d.m_Hi.m_Step = real();
-    else if (key == u"hi-Mode")
+    else if (IsXmlName(key, u"hi-Mode"))
         d.m_Hi.m_Mode = v();
-    else if (key == u"hi-Bezeichner")
+    else if (IsXmlName(key, u"hi-Bezeichner"))
         CopyFixedText(d.m_Hi.m_Label, t.Buffer());
-    else if (key == u"hi-Einheit")
+    else if (IsXmlName(key, u"hi-Einheit"))
         CopyFixedText(d.m_Hi.m_Unit, t.Buffer());
-    else if (key == u"hi-Parameterliste")
+    else if (IsXmlName(key, u"hi-Parameterliste"))
         CopyFixedText(d.m_Hi.m_ParList, t.Buffer());
-    else if (key == u"X-Modus") {
+    else if (IsXmlName(key, u"X-Modus")) {
         for (int p = 0; p < 2; ++p) {
             d.Plot(p).m_XCursor = 0;
             SetLogBit(d.Plot(p).m_XAxes[0], v() != 0);
         }
-    } else if (key == u"X-Mode_#" && plotFrom1 >= 0) {
+    } else if (IsXmlName(key, u"X-Mode_#") && plotFrom1 >= 0) {
         d.Plot(plotFrom1).m_XCursor = 0;
         SetLogBit(d.Plot(plotFrom1).m_XAxes[0], v() != 0);
-    } else if (key == u"Dia-Mode#" && plotFrom1 >= 0)
+    } else if (IsXmlName(key, u"Dia-Mode#") && plotFrom1 >= 0)
         d.Plot(plotFrom1).m_Mode = v();
-    else if (key == u"Dia-Titel#" && plotFrom1 >= 0)
+    else if (IsXmlName(key, u"Dia-Titel#") && plotFrom1 >= 0)
         CopyFixedText(d.Plot(plotFrom1).m_Title, t.Buffer());
-    else if (key == u"Num_Digits_#" && (n == 0 || n == 1))
+    else if (IsXmlName(key, u"Num_Digits_#") && (n == 0 || n == 1))
         d.Plot(static_cast<int>(n)).m_NumDigits = v();
-    else if (key == u"Graph-Daten") {
+    else if (IsXmlName(key, u"Graph-Daten")) {
         // Binary blocks follow the line; reading goes on after the last one.
         const std::string& folder = m_Data.m_DocumentFolder;
         d.m_Graphs.ReadBinaryGraphs(&m_In, [&folder](GraphDataObj& graph) { return ReloadLinkedGraph(graph, folder); });
-    } else if (key == u"Ak_Graph")
+    } else if (IsXmlName(key, u"Ak_Graph"))
         d.m_AkGraph = v();
-    else if (key == u"Post_Proc")
+    else if (IsXmlName(key, u"Post_Proc"))
         d.m_PostProc = v();
-    else if (key == u"PostProc_Term")
+    else if (IsXmlName(key, u"PostProc_Term"))
         CopyFixedText(d.m_PostProcTerm, t.Buffer());
-    else if (key == u"Berech_XMin")
+    else if (IsXmlName(key, u"Berech_XMin"))
         d.m_CXMin = real();
-    else if (key == u"Berech_XMax")
+    else if (IsXmlName(key, u"Berech_XMax"))
         d.m_CXMax = real();
-    else if (key == u"Berech_XMode")
+    else if (IsXmlName(key, u"Berech_XMode"))
         d.m_XMode = v();
-    else if (key == u"Berech_XLog")
+    else if (IsXmlName(key, u"Berech_XLog"))
         d.m_XLog = v();
-    else if (key == u"Auto_Mode")
+    else if (IsXmlName(key, u"Auto_Mode"))
         d.m_AutoMode = static_cast<uint32_t>(v());
-    else if (key == u"Legend_frame")
+    else if (IsXmlName(key, u"Legend_frame"))
         d.m_LegendFrame = v();
-    else if (key == u"Debug")
+    else if (IsXmlName(key, u"Debug"))
         d.m_Debug = v();
-    else if (key == u"AutoUpdate")
+    else if (IsXmlName(key, u"AutoUpdate"))
         d.m_AutoUpdate = v();
-    else if (key == u"WinXPos")
+    else if (IsXmlName(key, u"WinXPos"))
         d.m_WinXPos = v();
-    else if (key == u"WinYPos")
+    else if (IsXmlName(key, u"WinYPos"))
         d.m_WinYPos = v();
-    else if (key == u"WinWidth")
+    else if (IsXmlName(key, u"WinWidth"))
         d.m_WinWidth = std::max(0, v());
-    else if (key == u"WinHeight")
+    else if (IsXmlName(key, u"WinHeight"))
         d.m_WinHeight = std::max(0, v());
-    else if (key == u"LegendeX")
+    else if (IsXmlName(key, u"LegendeX"))
         d.m_LegX = v();
-    else if (key == u"LegendeY")
+    else if (IsXmlName(key, u"LegendeY"))
         d.m_LegY = v();
     else if (ReadFontKey(d.m_FontLegend, key, u"Legend_Font", line, scale) ||
              ReadFontKey(d.m_FontAxis, key, u"Axis_Font", line, scale) ||
              ReadFontKey(d.m_FontTitle, key, u"Title_Font", line, scale) ||
              ReadFontKey(d.m_FontAxisLabels, key, u"AxisLabel_Font", line, scale))
         return;
-    else if (key == u"Label_Title#") {
+    else if (IsXmlName(key, u"Label_Title#")) {
         if (n >= 1 && n <= kMaxElementNumber && GotoElement(d.m_Labels, static_cast<int>(n) - 1, &m_Data.ReadBudget()))
             d.m_Labels.Current().m_Label.AssignExact(t);
     } else if (d.m_Labels.HasCurrent()) {
         // The other label keys act on the current label, whatever their number.
         LabelObj& label = d.m_Labels.Current();
-        if (key == u"Label_Font#")
+        if (IsXmlName(key, u"Label_Font#"))
             CopyFixedText(label.m_Font.m_face, t.Buffer());
-        else if (key == u"Label_Fontsize#")
+        else if (IsXmlName(key, u"Label_Fontsize#"))
             label.m_Font.m_size = std::max(1, v());
-        else if (key == u"Label_Fontstyle#")
+        else if (IsXmlName(key, u"Label_Fontstyle#"))
             label.m_Font.m_style = v();
-        else if (key == u"Label_Fontcolor#")
+        else if (IsXmlName(key, u"Label_Fontcolor#"))
             label.m_Font.m_colour = line.UnsignedValue();
-        else if (key == u"Label_Flags#")
+        else if (IsXmlName(key, u"Label_Flags#"))
             label.m_Flags = static_cast<uint32_t>(v());
-        else if (key == u"Label_XPos#")
+        else if (IsXmlName(key, u"Label_XPos#"))
             label.m_XPos = real();
-        else if (key == u"Label_YPos#")
+        else if (IsXmlName(key, u"Label_YPos#"))
             label.m_YPos = real();
-        else if (key == u"Label_XOffs#")
+        else if (IsXmlName(key, u"Label_XOffs#"))
             label.m_XOffs = v();
-        else if (key == u"Label_YOffs#")
+        else if (IsXmlName(key, u"Label_YOffs#"))
             label.m_YOffs = v();
     }
 }

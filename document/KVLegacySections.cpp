@@ -2,6 +2,7 @@
 #include "document/KVLegacySections.h"
 
 #include "base/KVXmlValues.h"
+#include "base/UnitBlocks.h"
 #include "document/KVDaten.h"
 #include "document/KVLegacyDocument.h"
 
@@ -11,23 +12,28 @@
 
 void LegacyKeyLine::Split(const RVPStr& line)
 {
+    using unitblocks::Lanes;
     const std::u16string_view text = line.View();
-    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
-    // One pass up to the number: nothing before the key's end is a digit or
-    // ":", so the number (and the first ":") are looked for from there on.
-    size_t keyEnd = 0;
-    while (keyEnd < text.size() && text[keyEnd] != u' ' && text[keyEnd] != u':' && !isDigit(text[keyEnd]))
-        ++keyEnd;
+    // The line is looked at 16 units at a time: a key and its value are a
+    // few dozen units, each a traced test or more in a fuzzing build.
+    const auto digit = [](Lanes v) { return v - uint16_t{u'0'} < uint16_t{10}; };
+    const auto colonIn = [](Lanes v) { return v == uint16_t{u':'}; };
+    const auto find = [&](size_t from, auto test) {
+        return unitblocks::FindFirstInBlocks(
+            text, from, [&](const char16_t* units) { return unitblocks::LanesWhere(units, test); });
+    };
+    // Nothing before the key's end is a digit or ":", so the number (and
+    // the first ":") are looked for from there on.
+    const size_t keyEnd = find(0, [&](Lanes v) { return (v == uint16_t{u' '}) | colonIn(v) | digit(v); });
     m_Key.AssignInRoom(line.Buffer(), static_cast<uint32_t>(keyEnd));
-    size_t numberAt = keyEnd;
-    while (numberAt < text.size() && text[numberAt] != u':' && !isDigit(text[numberAt]))
-        ++numberAt;
+    const size_t numberAt = find(keyEnd, [&](Lanes v) { return colonIn(v) | digit(v); });
     m_Number = 0;
     size_t colon = numberAt;
     if (numberAt < text.size() && text[numberAt] != u':') {
-        for (colon = numberAt; colon < text.size() && isDigit(text[colon]); ++colon)
-            m_Number = std::min(1000000000L, m_Number * 10 + (text[colon] - u'0'));
-        colon = text.find(u':', colon);
+        const size_t digitsEnd = find(numberAt, [&](Lanes v) { return ~digit(v); });
+        for (const char16_t c : text.substr(numberAt, digitsEnd - numberAt))
+            m_Number = std::min(1000000000L, m_Number * 10 + (c - u'0'));
+        colon = find(digitsEnd, colonIn);
     } else if (numberAt < text.size()) {
         m_Number = 255;
     }
@@ -51,11 +57,11 @@ uint32_t LegacyKeyLine::UnsignedValue() const
 bool KVLegacySections::ReadPictureKey(PictureObj& picture, const LegacyKeyLine& line)
 {
     const RVPStr& key = line.m_Key;
-    if (key == u"Picture_Type") {
+    if (IsXmlName(key, u"Picture_Type")) {
         picture.m_Type.AssignExact(line.m_Value);
-    } else if (key == u"Picture_Size") {
+    } else if (IsXmlName(key, u"Picture_Size")) {
         m_PictureSizes[m_Data.m_PictureList->Index()] = line.IntValue();
-    } else if (key == u"Picture_Data") {
+    } else if (IsXmlName(key, u"Picture_Data")) {
         // The bytes follow the line's LF. A negative size reads none; a size
         // beyond the file reads what is there, in pieces, so a size written
         // by a hostile file reserves no memory of its own.
@@ -71,13 +77,13 @@ bool KVLegacySections::ReadPictureKey(PictureObj& picture, const LegacyKeyLine& 
             if (got == 0)
                 break;
         }
-    } else if (key == u"Picture_XPos") {
+    } else if (IsXmlName(key, u"Picture_XPos")) {
         picture.m_WinXPos = line.IntValue();
-    } else if (key == u"Picture_YPos") {
+    } else if (IsXmlName(key, u"Picture_YPos")) {
         picture.m_WinYPos = line.IntValue();
-    } else if (key == u"Picture_Width") {
+    } else if (IsXmlName(key, u"Picture_Width")) {
         picture.m_WinWidth = std::max(0, line.IntValue());
-    } else if (key == u"Picture_Height") {
+    } else if (IsXmlName(key, u"Picture_Height")) {
         picture.m_WinHeight = std::max(0, line.IntValue());
     } else {
         return false;
@@ -89,7 +95,7 @@ bool KVLegacySections::ReadEquationsKey(EquationsObj& equations, const LegacyKey
 {
     const RVPStr& key = line.m_Key;
     const int v = line.IntValue();
-    if (key == u"Equations_Lines") {
+    if (IsXmlName(key, u"Equations_Lines")) {
         FunctionArrObj lines;
         ReadFunctionBlock(lines, v, LegacyBlockMode::Equations, m_In);
         equations.m_Text.Clear();
@@ -104,31 +110,31 @@ bool KVLegacySections::ReadEquationsKey(EquationsObj& equations, const LegacyKey
                 equations.m_Text.Append(u" = ");
             equations.m_Text.Append(entry.m_expression.Buffer());
         }
-    } else if (key == u"Equations_XPos") {
+    } else if (IsXmlName(key, u"Equations_XPos")) {
         equations.m_WinXPos = v;
-    } else if (key == u"Equations_YPos") {
+    } else if (IsXmlName(key, u"Equations_YPos")) {
         equations.m_WinYPos = v;
-    } else if (key == u"Equations_Width") {
+    } else if (IsXmlName(key, u"Equations_Width")) {
         equations.m_WinWidth = std::max(0, v);
-    } else if (key == u"Equations_Height") {
+    } else if (IsXmlName(key, u"Equations_Height")) {
         equations.m_WinHeight = std::max(0, v);
-    } else if (key == u"Equations_Font") {
+    } else if (IsXmlName(key, u"Equations_Font")) {
         CopyFixedText(equations.m_Font.m_face, line.m_Value.Buffer());
-    } else if (key == u"Equations_Fontsize") {
+    } else if (IsXmlName(key, u"Equations_Fontsize")) {
         equations.m_Font.m_size = std::max(1, v);
-    } else if (key == u"Equations_Fontstyle") {
+    } else if (IsXmlName(key, u"Equations_Fontstyle")) {
         equations.m_Font.m_style = v;
-    } else if (key == u"Equations_Fontcolor") {
+    } else if (IsXmlName(key, u"Equations_Fontcolor")) {
         equations.m_Font.m_colour = line.UnsignedValue();
-    } else if (key == u"Equations_Viewoptions") {
+    } else if (IsXmlName(key, u"Equations_Viewoptions")) {
         equations.m_Options = static_cast<uint32_t>(v);
-    } else if (key == u"Equations_ScrollPosX") {
+    } else if (IsXmlName(key, u"Equations_ScrollPosX")) {
         equations.m_ScrollPosX = static_cast<uint32_t>(std::max(0, v));
-    } else if (key == u"Equations_ScrollPosY") {
+    } else if (IsXmlName(key, u"Equations_ScrollPosY")) {
         equations.m_ScrollPosY = static_cast<uint32_t>(std::max(0, v));
-    } else if (key == u"Equations_SelAnf") {
+    } else if (IsXmlName(key, u"Equations_SelAnf")) {
         equations.m_SelStart = static_cast<uint32_t>(std::max(0, v));
-    } else if (key == u"Equations_SelEnd") {
+    } else if (IsXmlName(key, u"Equations_SelEnd")) {
         equations.m_SelEnd = static_cast<uint32_t>(std::max(0, v));
     } else {
         return false;

@@ -26,22 +26,22 @@ void ReadPictureXml(PictureObj& picture, const KVXmlNode& element)
         if (child->GetType() != KVXML_ELEMENT_NODE)
             continue;
         const RVPStr& name = child->GetName();
-        if (name == u"WinXPos")
+        if (IsXmlName(name, u"WinXPos"))
             picture.m_WinXPos = ReadIntValue(*child);
-        else if (name == u"WinYPos")
+        else if (IsXmlName(name, u"WinYPos"))
             picture.m_WinYPos = ReadIntValue(*child);
-        else if (name == u"WinWidth")
+        else if (IsXmlName(name, u"WinWidth"))
             picture.m_WinWidth = std::max(0, ReadIntValue(*child));
-        else if (name == u"WinHeight")
+        else if (IsXmlName(name, u"WinHeight"))
             picture.m_WinHeight = std::max(0, ReadIntValue(*child));
-        else if (name == u"Type")
+        else if (IsXmlName(name, u"Type"))
             ReadXmlText(*child, picture.m_Type);
-        else if (name == u"Size") {
+        else if (IsXmlName(name, u"Size")) {
             size = ReadIntValue(*child);
             sizeGiven = true;
-        } else if (name == u"DataBase64")
+        } else if (IsXmlName(name, u"DataBase64"))
             TakeBase64Value(*child, picture.m_Data);
-        else if (name == u"Data")
+        else if (IsXmlName(name, u"Data"))
             TakeHexValue(*child, picture.m_Data);
     }
     if (sizeGiven && size >= 0 && static_cast<size_t>(size) < picture.m_Data.size())

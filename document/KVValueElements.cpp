@@ -17,7 +17,7 @@ namespace {
 
 void AddDecimal(const char16_t* name, int number, long long value, KVXmlOut parent)
 {
-    parent.AddDecimalValue(name, number, value);
+    parent.AddDecimalValue(XmlNameUnits(name), number, value);
 }
 
 bool SameFont(const FontRec& a, const FontRec& b)
@@ -42,12 +42,12 @@ RVPStr NumberedName(const char16_t* prefix, int number)
 
 void AddTextElement(const char16_t* name, const RVPStr& text, KVXmlOut parent)
 {
-    parent.AddValue(name, -1, text.View());
+    parent.AddValue(XmlNameUnits(name), -1, text.View());
 }
 
 void AddNumberedTextElement(const char16_t* prefix, int number, const RVPStr& text, KVXmlOut parent)
 {
-    parent.AddValue(prefix, number, text.View());
+    parent.AddValue(XmlNameUnits(prefix), number, text.View());
 }
 
 void AddIntElement(const char16_t* name, int32_t value, KVXmlOut parent)
@@ -84,7 +84,7 @@ void WriteTextIfChanged(const char16_t* name, const char16_t* value, KVXmlOut pa
     const std::u16string_view text(value ? value : u"");
     if (reference && text == std::u16string_view(reference))
         return;
-    parent.AddValue(name, -1, text);
+    parent.AddValue(XmlNameUnits(name), -1, text);
 }
 
 void WriteFontIfChanged(const char16_t* name, const FontRec& value, KVXmlOut parent, const FontRec* reference)
@@ -128,13 +128,13 @@ void WriteNumberIfChanged(const char16_t* name, double value, KVXmlOut parent, c
     // a string of its own.
     char16_t small[ZahlFormatObj::kSmallWholeUnits];
     if (const uint32_t n = defaultFormat.SmallWholeUnits(value, 0, 6, small)) {
-        parent.AddValue(name, -1, std::u16string_view(small, n));
+        parent.AddValue(XmlNameUnits(name), -1, std::u16string_view(small, n));
         return;
     }
     // Kept from one number to the next: a diagram writes dozens of them.
     thread_local RVPStr text;
     defaultFormat.FormatNumber(text, value, 0, 6);
-    parent.AddValue(name, -1, text.View());
+    parent.AddValue(XmlNameUnits(name), -1, text.View());
 }
 
 int32_t ReadIntValue(const KVXmlNode& element)

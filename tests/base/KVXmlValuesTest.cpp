@@ -32,6 +32,50 @@ TEST(KVXmlValuesTest, ElementNameIndexReadsABoundedNumberSuffix)
     EXPECT_EQ(ElementNameIndex(nullptr), 0);
 }
 
+// Blanks and tabs, a sign, digits up to the first other unit, saturating
+// at 2^40; a view without data (no text at all) reads as 0.
+TEST(KVXmlValuesTest, DecimalsReadAsTheCLibraryReadsThem)
+{
+    const std::pair<std::u16string_view, long long> cases[] = {
+        {u"", 0},
+        {u"0", 0},
+        {u"7", 7},
+        {u"-7", -7},
+        {u"+12x", 12},
+        {u" \t 42 ", 42},
+        {u"\t-3.9", -3},
+        {u"- 5", 0},
+        {u"+-5", 0},
+        {u"\n5", 0}, // a line end is no blank here
+        {u"x5", 0},
+        {std::u16string_view(u"12\0"
+                             u"3",
+                             4),
+         12},
+        {u"1099511627775", 1099511627775LL},
+        {u"1099511627776", 1099511627776LL}, // reached: no further digit counts
+        {u"10995116277761", 1099511627776LL},
+        {u"-99999999999999999999", -9999999999999LL},
+        {u"                12", 12},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(ParseXmlDecimal(text), value) << Utf8(RVPStr(std::u16string(text).c_str()));
+    EXPECT_EQ(ParseXmlDecimal(std::u16string_view()), 0);
+}
+
+// Name prefixes as the readers test them: the whole prefix, in place.
+TEST(KVXmlValuesTest, NamePrefixesMatchOnlyInFull)
+{
+    EXPECT_TRUE(HasXmlNamePrefix(RVPStr(u"Diagram3"), u"Diagram"));
+    EXPECT_TRUE(HasXmlNamePrefix(RVPStr(u"Diagram"), u"Diagram"));
+    EXPECT_FALSE(HasXmlNamePrefix(RVPStr(u"Diagra"), u"Diagram"));
+    EXPECT_FALSE(HasXmlNamePrefix(RVPStr(u"diagram3"), u"Diagram"));
+    EXPECT_FALSE(HasXmlNamePrefix(RVPStr(u"Diagrbm3"), u"Diagram"));
+    EXPECT_FALSE(HasXmlNamePrefix(RVPStr(), u"Item"));
+    EXPECT_TRUE(HasXmlNamePrefix(RVPStr(u"Module12"), std::u16string_view(u"Module")));
+    EXPECT_FALSE(HasXmlNamePrefix(RVPStr(u"Modul"), std::u16string_view(u"Module")));
+}
+
 TEST(KVXmlValuesTest, DecodesHexBytes)
 {
     EXPECT_EQ(DecodeHexBytes(u"00FF7a10", 8), std::string("\x00\xFF\x7A\x10", 4));

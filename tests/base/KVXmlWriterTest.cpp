@@ -266,6 +266,14 @@ void WriteSample(KVXmlOut root)
         a.Out().AddValue(u"Long", 2, u"0123456789abcdefghij<k");
         a.Out().AddEscapedValue(u"Long", 3, u"ab&cdefghijklmnopqrstuvwxyz");
         a.Out().AddValue(u"L\u00E4nge", -1, u"0123456789abcdefghijkl");
+        // A text up to its first NUL, plain or not before it; texts of one
+        // to three units, plain or not.
+        a.Out().AddValue(u"Cut", 1, std::u16string_view(u"ab\0cd", 5));
+        a.Out().AddValue(u"Cut", 2, std::u16string_view(u"a<b\0c>", 6));
+        a.Out().AddValue(u"Cut", 3, std::u16string_view(u"\0x", 2));
+        a.Out().AddValue(u"Short", 1, u"7");
+        a.Out().AddValue(u"Short", 2, u"a&");
+        a.Out().AddValue(u"Short", 3, u"\u00E4b");
         {
             KVXmlElement dropped(a.Out(), u"Axis", 1, KVXmlElement::kOnlyWithChildren);
         }
@@ -323,6 +331,13 @@ TEST(KVXmlWriterTest, StreamedElementsGiveTheBytesOfTheTree)
     EXPECT_NE(fromTree.find("<Long2>0123456789abcdefghij&lt;k</Long2>"), std::string::npos);
     EXPECT_NE(fromTree.find("<Long3>ab&amp;cdefghijklmnopqrstuvwxyz</Long3>"), std::string::npos);
     EXPECT_NE(fromTree.find("<L\xC3\xA4nge>0123456789abcdefghijkl</L\xC3\xA4nge>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Cut1>ab</Cut1>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Cut2>a&lt;b</Cut2>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Short1>7</Short1>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Short2>a&amp;</Short2>"), std::string::npos);
+    EXPECT_NE(fromTree.find("<Short3>\xC3\xA4"
+                            "b</Short3>"),
+              std::string::npos);
     EXPECT_EQ(fromTree.find("Axis1"), std::string::npos);
     EXPECT_NE(fromTree.find("\n    <Count>-1234567890123</Count>\n    <Function120000>0</Function120000>\n"),
               std::string::npos);

@@ -37,7 +37,7 @@ TEST(UnitBlocksTest, BlocksAnswerAsTheUnitsOneByOne)
                 SCOPED_TRACE(testing::Message() << "length " << length << " at " << at << " probe " << int(probe));
 
                 std::string bytes(length + 1, '#');
-                EXPECT_EQ(unitblocks::NarrowIfPlain(probed, bytes.data(), PlainUnit), plain);
+                EXPECT_EQ(unitblocks::NarrowIfPlain(probed, bytes.data()), plain);
                 if (plain) {
                     EXPECT_EQ(bytes, std::string(probed.begin(), probed.end()) + "#");
                 }

@@ -3,9 +3,11 @@
 
 #include "document/KVDocumentFile.h"
 #include "document/KVLegacyDocument.h"
+#include "document/KVLegacySections.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +26,67 @@ bool ReadLegacyText(KVDaten& data, const std::string& text)
     return ReadLegacyDocument(data, in);
 }
 
+// A key line split unit by unit: the key up to a blank, ":" or digit, the
+// number from the first digit before a ":", the value behind the first ":"
+// from there (255 for a ":" without a number, the whole line without one).
+struct SplitLine {
+    std::u16string key;
+    long number = 0;
+    std::u16string value;
+};
+
+SplitLine SplitUnitByUnit(const std::u16string& text)
+{
+    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    SplitLine line;
+    size_t keyEnd = 0;
+    while (keyEnd < text.size() && text[keyEnd] != u' ' && text[keyEnd] != u':' && !isDigit(text[keyEnd]))
+        ++keyEnd;
+    line.key = text.substr(0, keyEnd);
+    size_t at = keyEnd;
+    while (at < text.size() && text[at] != u':' && !isDigit(text[at]))
+        ++at;
+    size_t colon = at;
+    if (at < text.size() && text[at] != u':') {
+        for (colon = at; colon < text.size() && isDigit(text[colon]); ++colon)
+            line.number = std::min(1000000000L, line.number * 10 + (text[colon] - u'0'));
+        colon = text.find(u':', colon);
+    } else if (at < text.size()) {
+        line.number = 255;
+    }
+    line.value = colon >= text.size() ? text : text.substr(colon + 1);
+    return line;
+}
+
 } // namespace
+
+// Lines of every length to three blocks of 16 units, one or two marks (a
+// blank, ":", digits, a unit beyond ASCII) at every place: split as the
+// look at each unit in turn splits them, block borders wherever they fall.
+TEST(KVLegacyDocumentTest, KeyLinesSplitAsUnitByUnit)
+{
+    const std::u16string marks[] = {u" ", u":", u"7", u"42", u"99999999999", u"\u0663", u"/", u";"};
+    LegacyKeyLine split;
+    for (size_t length = 0; length <= 48; ++length) {
+        std::u16string text;
+        for (size_t i = 0; i < length; ++i)
+            text += static_cast<char16_t>(u'A' + i % 26);
+        for (size_t at = 0; at <= length; ++at) {
+            for (const std::u16string& mark : marks) {
+                for (const std::u16string& second : {std::u16string(), std::u16string(u":"), mark}) {
+                    std::u16string line = text.substr(0, at) + mark + text.substr(at);
+                    line.insert(std::min(line.size(), at + mark.size() + 3), second);
+                    const SplitLine expected = SplitUnitByUnit(line);
+                    split.Split(RVPStr(line.c_str()));
+                    SCOPED_TRACE(testing::Message() << "length " << line.size() << " at " << at);
+                    ASSERT_EQ(split.m_Key.View(), expected.key);
+                    ASSERT_EQ(split.m_Number, expected.number);
+                    ASSERT_EQ(split.m_Value.View(), expected.value);
+                }
+            }
+        }
+    }
+}
 
 TEST(KVLegacyDocumentTest, OlderDocumentLoadsIntoItsState)
 {
