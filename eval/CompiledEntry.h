@@ -332,6 +332,11 @@ struct CompiledEntry {
     /// running entry might bear (its text has parameters): with one that
     /// does, the text reads the parameter there, and the form serves not.
     std::vector<std::u16string> m_callNames;
+    /// Its text reads a name that names no other entry, so that only a
+    /// parameter of the running entry can give it a value: without a value
+    /// for each of the entry's parameter texts the run may fail there, and
+    /// as the evaluated entry's form it serves not (ParametersServe).
+    bool m_readsParameters = false;
     /// A call with arguments is made as a Label op because the called
     /// entry's form could not be written out when this one was built (its
     /// text still to be rewritten, say): once a form built since can be

@@ -1334,6 +1334,15 @@ int EntryCompiler::Label()
         if (referred != 0 && !m_keepText && referred < 256)
             return GiveUp(); // still to be rewritten
     }
+    // A reference that can only fail where it is reached: to no entry, or
+    // to the entry itself, where no parameter may bear the name. The
+    // evaluator reports it as it reads the text, without the throw the
+    // program would make.
+    if (referred == 0 || referred == m_index) {
+        if (name.empty())
+            return GiveUp();
+        m_out->m_readsParameters = true;
+    }
     node.m_row = referred;
     node.m_pos = m_pos;
     // Arguments, read only when the name is no parameter; a parameter's

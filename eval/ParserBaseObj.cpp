@@ -279,7 +279,7 @@ CompiledEntry* ParserBaseObj<T>::CheckFormToRunAgain(bool keepText)
     CpxObj& evaluated = m_functions->Current();
     if (m_outermostSlot != static_cast<size_t>(index) * 2 + (keepText ? 1 : 0) || !compiled->m_fitsOutermost ||
         !compiled->m_endsText || compiled->m_textOwner != &evaluated.m_expression ||
-        !CallNamesAllow(*compiled, evaluated))
+        !CallNamesAllow(*compiled, evaluated) || !ParametersServe(*compiled, evaluated))
         return nullptr;
     CompiledEntry* quiet = compiled->m_quiet.get();
     if (quiet ? compiled->m_quietPause != 0 : !compiled->m_runsAgain || compiled->m_callsEntries)
@@ -566,7 +566,8 @@ bool ParserBaseObj<T>::EvaluateInFull(Cpx* result, double x, Cpx y, FehlerRec* e
         try {
             CompiledEntry* compiled = m_compile ? CompiledForOutermost(index, evaluated, keepText, kComplex) : nullptr;
             bool read = true;
-            if (compiled && compiled->m_fitsOutermost && CallNamesAllow(*compiled, evaluated)) {
+            if (compiled && compiled->m_fitsOutermost && CallNamesAllow(*compiled, evaluated) &&
+                ParametersServe(*compiled, evaluated)) {
                 // RunEntry at the outermost level, written out: nothing
                 // outside needs the run levels back.
                 m_runDepth = 0;

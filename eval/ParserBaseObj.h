@@ -379,6 +379,19 @@ private:
     {
         return compiled.m_callNames.empty() || !entry.Params() || NoParameterIsCalled(compiled, *entry.Params());
     }
+    /// Whether compiled's program, run as the evaluated entry's, finds a
+    /// value for each name it reads as a parameter: the entry's parameter
+    /// list gives one for each of its texts. Where it does not, reading the
+    /// text reports the failure where it reaches the name (an argument
+    /// missing, an unknown label or a recursion), returned where the run
+    /// would throw it.
+    [[gnu::always_inline]] static bool ParametersServe(const CompiledEntry& compiled, const CpxObj& entry)
+    {
+        if (!compiled.m_readsParameters)
+            return true;
+        const ParamsObj* params = entry.Params();
+        return params && !params->m_texts.empty() && params->m_values.size() >= params->m_texts.size();
+    }
     [[gnu::noinline]] static bool NoParameterIsCalled(const CompiledEntry& compiled, const ParamsObj& params)
     {
         for (const RVPStr& text : params.m_texts)

@@ -1983,6 +1983,69 @@ TYPED_TEST(CompiledForm, EditedTextIsEvaluatedAsItStands)
     }
 }
 
+// Names that only a parameter can give a value: an entry with parameters
+// evaluated on its own before any call gave it values (its name read in a
+// branch taken at some x only), and again once a call gave them; a name of
+// no entry and the entry itself in texts without parameters. Point by point
+// as a value table evaluates, with a used-entries list and inside a held
+// guard, every outcome and list is the reading's.
+TYPED_TEST(CompiledForm, NamesOnlyAParameterGivesAgreeWithReading)
+{
+    const std::vector<Entry> entries = {
+        {u"[a]", u"(t)", u"[t]*2+X"},
+        {u"[e]", u"(u, v)", u"IF(X>1, [u]-[v], X)"},
+        {u"[b]", u"", u"[a](3)+[e](X, 1)"},
+        {u"[c]", u"", u"[c]+1"},
+        {u"[d]", u"", u"X+[z]"},
+        {u"[f]", u"(s)", u"[s]+[f]"},
+    };
+    // Entries in the order evaluated: [a] and [e] before and after [b]'s calls.
+    const int order[] = {1, 2, 4, 5, 6, 3, 1, 2, 6, 1};
+    for (bool keepText : {true, false}) {
+        for (int way = 0; way < 3; ++way) {
+            SCOPED_TRACE(std::string(keepText ? "kept" : "rewritten") + " way " + std::to_string(way));
+            TypeParam reading;
+            TypeParam compiled;
+            reading.SetCompiled(false);
+            FunctionArrObj readingList;
+            FunctionArrObj compiledList;
+            FillList(readingList, entries);
+            FillList(compiledList, entries);
+            reading.SetFunctionList(&readingList);
+            compiled.SetFunctionList(&compiledList);
+            std::optional<HeldFpuGuard> held;
+            if (way == 2)
+                held.emplace();
+            for (int i : order) {
+                for (double x : {0.5, 0.5, 2.0, 2.0}) {
+                    SCOPED_TRACE("entry " + std::to_string(i) + " x " + std::to_string(x));
+                    std::vector<bool> usedA;
+                    std::vector<bool> usedB;
+                    const Outcome a =
+                        EvalEntry(reading, readingList, i, x, keepText, Cpx(), way == 1 ? &usedA : nullptr);
+                    const Outcome b =
+                        EvalEntry(compiled, compiledList, i, x, keepText, Cpx(), way == 1 ? &usedB : nullptr);
+                    ASSERT_TRUE(Same(a.value, b.value)) << a.value.m_re << " " << b.value.m_re;
+                    ASSERT_EQ(a.error.m_code, b.error.m_code);
+                    ASSERT_EQ(a.error.m_position, b.error.m_position);
+                    ASSERT_EQ(a.error.m_function, b.error.m_function);
+                    ASSERT_EQ(a.returned, b.returned);
+                    ASSERT_EQ(usedA, usedB);
+                    ASSERT_EQ(readingList.Index(), compiledList.Index());
+                    ASSERT_EQ(Describe(readingList), Describe(compiledList));
+                }
+            }
+            // [a] on its own fails before [b]'s call (no value for [t]) and
+            // gives 3 * 2 + x after it, by its form; [c] and [d] have none.
+            EXPECT_EQ(EvalEntry(compiled, compiledList, 1, 2.0, keepText).value.m_re, 8.0);
+            EXPECT_TRUE(compiled.HasCompiledForm(1, keepText));
+            EXPECT_TRUE(compiled.HasCompiledForm(2, keepText));
+            EXPECT_FALSE(compiled.HasCompiledForm(4, keepText));
+            EXPECT_FALSE(compiled.HasCompiledForm(5, keepText));
+        }
+    }
+}
+
 // A parameter text given to an entry after its form was built (without
 // binding the list again) makes its bracketed names parameters: the form
 // built without one must not serve.
