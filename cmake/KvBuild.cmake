@@ -11,6 +11,12 @@
 set(KV_WARNINGS -Wall -Wextra)
 if(KV_WERROR)
   list(APPEND KV_WARNINGS -Werror)
+  # GCC 12 at -O3 warns of overlapping or out-of-bounds copies inside
+  # libstdc++'s own string concatenation and vector growth (false alarms of
+  # its restrict and bounds analysis): kept warnings there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND KV_WARNINGS -Wno-error=restrict -Wno-error=array-bounds)
+  endif()
 endif()
 
 if(KV_SANITIZE)

@@ -88,7 +88,8 @@ bool KVBase64Section::DecodeTo(char* out, size_t n) const
         size_t length = std::min(chunk.size(), remaining);
         remaining -= length;
         // A quartet begun in the chunk before.
-        while (heldCount > 0 && length > 0) {
+        // (Fewer than four are ever held between chunks.)
+        while (heldCount > 0 && heldCount < 4 && length > 0) {
             held[heldCount++] = *p++;
             --length;
             if (heldCount == 4) {
