@@ -2004,15 +2004,11 @@ TYPED_TEST(CompiledForm, NamesOnlyAParameterGivesAgreeWithReading)
     for (bool keepText : {true, false}) {
         for (int way = 0; way < 3; ++way) {
             SCOPED_TRACE(std::string(keepText ? "kept" : "rewritten") + " way " + std::to_string(way));
-            TypeParam reading;
-            TypeParam compiled;
-            reading.SetCompiled(false);
-            FunctionArrObj readingList;
-            FunctionArrObj compiledList;
-            FillList(readingList, entries);
-            FillList(compiledList, entries);
-            reading.SetFunctionList(&readingList);
-            compiled.SetFunctionList(&compiledList);
+            ReadingAndCompiled<TypeParam> pair(entries);
+            TypeParam& reading = pair.reading;
+            TypeParam& compiled = pair.compiled;
+            FunctionArrObj& readingList = pair.readingList;
+            FunctionArrObj& compiledList = pair.compiledList;
             std::optional<HeldFpuGuard> held;
             if (way == 2)
                 held.emplace();
