@@ -256,13 +256,13 @@ inline void StoreNarrowed(Lanes low, Lanes high, char* out)
 }
 
 /// Writes the units of text as one byte each at out when every one of them
-/// is plain (see NotPlainAsciiIn), in the same pass that looks at them: true and text.size() bytes written,
-/// else false, with the bytes at out up to text.size() undefined. A text
-/// of 16 units or more is taken in blocks, the last overlapping the one
-/// before (its bytes are written again, the same); one of 8 to 15 units
-/// (the length of most element names) in two halves of a block that
-/// overlap the same way, one of 4 to 7 units in two quarters, one of 1 to 3
-/// units in lanes filled out with a plain unit.
+/// is plain (see NotPlainAsciiIn), in the same pass that looks at them:
+/// true and text.size() bytes written, else false, with the bytes at out up
+/// to text.size() undefined. A text of 16 units or more is taken in blocks,
+/// the last overlapping the one before (its bytes are written again, the
+/// same); one of 8 to 15 units (the length of most element names) in two
+/// halves of a block that overlap the same way, one of 4 to 7 units in two
+/// quarters, one of 1 to 3 units in lanes filled out with a plain unit.
 inline bool NarrowIfPlain(std::u16string_view text, char* out)
 {
     const std::size_t size = text.size();
