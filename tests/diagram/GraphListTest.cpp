@@ -103,6 +103,42 @@ TEST(GraphList, DefaultColoursFillGapsInTableOrder)
     EXPECT_EQ(list.Graphs().Current().m_Color, kGreen);
 }
 
+TEST(GraphList, DefaultColourOfEveryTallyUpToTwoOfEach)
+{
+    // Each of the six default colours used 0, 1 or 2 times (in a mixed
+    // order, with a colour of no default between): the first least used of
+    // the colours up to the highest in use, or the one after it while every
+    // colour up to it is in use.
+    for (int code = 0; code < 729; ++code) {
+        int tally[6];
+        for (int i = 0, c = code; i < 6; ++i, c /= 3)
+            tally[i] = c % 3;
+        GraphManagerObj list;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 5; i >= 0; --i) {
+                if (tally[i] > round) {
+                    GraphDataObj g;
+                    g.m_Color = GraphManagerObj::kDefaultColours[i];
+                    list.AddGraph(g, true);
+                    GraphDataObj other;
+                    other.m_Color = 0x123456;
+                    list.AddGraph(other, true);
+                }
+            }
+        }
+        int highest = 5;
+        while (highest >= 0 && tally[highest] == 0)
+            --highest;
+        int expected = 0;
+        for (int i = 1; i <= highest; ++i)
+            if (tally[i] < tally[expected])
+                expected = i;
+        if (highest >= 0 && highest < 5 && tally[expected] != 0)
+            expected = highest + 1;
+        EXPECT_EQ(list.DefaultColourIndex(), expected) << code;
+    }
+}
+
 TEST(GraphList, StoreToAllKeepsEachGraphsLinkAndPostProcBits)
 {
     GraphManagerObj list = ListOf({u"a", u"b", u"c"});

@@ -447,6 +447,36 @@ TEST_F(CalcFixture, ResultGraphLandsInTheDiagram)
     EXPECT_EQ(replaced.m_YAxisIndex0, 3);
 }
 
+// A pass stored under another name than SetResultGraph gave it (the dialog
+// passes the same text, but need not): the name given last is stored, also
+// where one name begins the other.
+TEST_F(CalcFixture, ResultGraphTakesTheNameItIsAddedUnder)
+{
+    const struct {
+        const char16_t* set;
+        const char16_t* added;
+        const char16_t* stored;
+    } cases[] = {
+        {u"f Hi= 1", u"f Hi= 1", u"f Hi= 1"},
+        {u"f Hi= 1", u"f Hi= 10", u"f Hi= 10"},
+        {u"f Hi= 10", u"f Hi= 1", u"f Hi= 1"},
+        {u"abc", u"abd", u"abd"},
+        {u"abc", u"", u""},
+        {u"", u"x", u"x"},
+        {u"x", nullptr, u""},
+        {u"", nullptr, u""},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        diagram.m_Graphs.ClearGraphs();
+        TKVFunktionCalc calc(evaluator, request);
+        RunAll(calc);
+        calc.SetResultGraph(cases[i].set, 0, GraphDataObj::kDefaultOptions, 1);
+        calc.AddResultGraph(cases[i].added);
+        EXPECT_EQ(std::u16string(diagram.m_Graphs.Graphs().Current().Name()), cases[i].stored) << i;
+        EXPECT_EQ(std::u16string(calc.OutputGraph().Name()), cases[i].stored) << i;
+    }
+}
+
 // A family stored as the progress dialog stores it, again after its graphs
 // were deleted (whose elements and room the new passes take), and with
 // fewer and then more points: the diagram holds exactly the passes stored.
@@ -690,6 +720,11 @@ TEST(ValueTableRuns, GiveWhatPointsOneByOneGive)
         {"a logarithmic range", {{u"[f]", u"1/X+X"}}, {u""}, 1, 1000, 500, true, false},
         {"a family", {{u"[f]", u"HI*X^2"}}, {u""}, 0, 1, 150, false, true},
         {"history", {{u"[f]", u"S(0, X^2)"}}, {u""}, 0, 1, 100, false, false},
+        // Overflows at the pre-run's first point, one a later division
+        // takes back to a number, and a family whose last pass fails there.
+        {"an overflow at the first point", {{u"[f]", u"EXP(1000-X)"}}, {u""}, 0, 10, 11, false, false},
+        {"an overflow taken back", {{u"[f]", u"1/(1+EXP(1000-X))"}}, {u""}, 0, 2000, 11, false, false},
+        {"a family failing at a pass's first point", {{u"[f]", u"SQRT(2.5-HI)+X"}}, {u""}, 0, 1, 50, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
