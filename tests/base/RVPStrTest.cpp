@@ -529,6 +529,14 @@ TEST(FixedText100Test, KeepsAtMost99Characters)
     EXPECT_EQ(std::u16string(f.Text()), Repeat(u'k', 9));
     CopyFixedText(g, g.Text());
     EXPECT_EQ(std::u16string(g.Text()), u"short");
+    // An empty text, or none, after a text empties the field.
+    for (const char16_t* none : {u"", static_cast<const char16_t*>(nullptr)}) {
+        FixedText100 field(u"before");
+        field = none;
+        EXPECT_EQ(field.Length(), 0u);
+        EXPECT_EQ(field.Text()[0], 0);
+        EXPECT_TRUE(field.View().empty());
+    }
 }
 
 TEST(FixedText100Test, StoredFieldIsTheTextAndZeros)
