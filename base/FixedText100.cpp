@@ -33,8 +33,14 @@ FixedText100& FixedText100::operator=(const char16_t* text)
 
 void FixedText100::Assign(const char16_t* text)
 {
+    // Most texts set are empty (the defaults of a record made anew, about
+    // fifty of them in a diagram's): nothing to measure or copy.
+    if (!text || text[0] == 0) {
+        m_text.clear();
+        return;
+    }
     // assign copies from the string's own units correctly as well.
-    m_text.assign(text ? text : u"", BoundedLength(text));
+    m_text.assign(text, BoundedLength(text));
 }
 
 void FixedText100::StoreField(char16_t (&field)[kSize]) const

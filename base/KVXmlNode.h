@@ -70,6 +70,14 @@ public:
     /// properties, children or chunks, keeping the buffers of its texts.
     /// The node must not be linked into a tree.
     void Reuse(int type);
+    /// Of a node made like new: gives the buffer of a text whose room is
+    /// far beyond the empty text's usual one for a buffer of that room
+    /// (one allocation for one freed).
+    void TrimRoom()
+    {
+        m_name.AssignUnits(u"", 0);
+        m_content.AssignUnits(u"", 0);
+    }
     /// The type of a node made like new (Reuse, or just constructed).
     void SetType(int type) { m_type = type; }
     /// Appends a property at the end of the chain, keeping the order of

@@ -75,7 +75,8 @@ RVPStr FromUtf8(const XML_Char* text)
 // The pooled nodes of this thread's finished parses, made like new, for its
 // next parse: every parse would otherwise make its nodes, and their names'
 // and texts' buffers, anew (an open reads a document, a check of it reads
-// it again). Kept are at most kSpareNodes nodes whose texts' room is small.
+// it again). Kept are at most kSpareNodes nodes, a text's room of more than
+// kSpareTextRoom units given back.
 constexpr size_t kSpareNodes = 512;
 constexpr uint32_t kSpareTextRoom = 256;
 
@@ -110,18 +111,28 @@ KVXmlParsingContext::KVXmlParsingContext(KVXmlCDataReceiver* streamingTarget)
 
 KVXmlParsingContext::~KVXmlParsingContext()
 {
-    // The small nodes stay for the next parse of this thread, in the pool's
-    // own vector (nothing is allocated here). Those the parse before kept
-    // and this one never took stay as they are; only the others are looked
-    // at (a small document takes a few of the hundreds kept).
+    // A parse that failed leaves the open elements in the tree: they go to
+    // the pool too (the root, made for this parse, goes with the tree).
+    if (m_root)
+        m_root->ReleaseChildrenInto(m_pool);
+    // Up to kSpareNodes nodes stay for the next parse of this thread, in the
+    // pool's own vector, a node whose texts took a larger room given a
+    // buffer of the usual one. So a parse gives back what it took, and a
+    // parse after it allocates no more than it frees, which a fuzzing
+    // build's leak check would take for a leak and run once more. Those the
+    // parse before kept and this one never took stay as they are; only the
+    // others are looked at (a small document takes a few of the hundreds
+    // kept).
     size_t kept = m_poolKept;
     for (size_t i = m_poolKept; i < m_pool.size(); ++i) {
         KVXmlNode* node = m_pool[i];
-        if (kept < kSpareNodes && node->GetName().Capacity() <= kSpareTextRoom &&
-            node->GetContent().Capacity() <= kSpareTextRoom)
+        if (kept < kSpareNodes) {
+            if (node->GetName().Capacity() > kSpareTextRoom || node->GetContent().Capacity() > kSpareTextRoom)
+                node->TrimRoom();
             m_pool[kept++] = node;
-        else
+        } else {
             delete node;
+        }
     }
     m_pool.resize(kept);
     // Those of a parse that ran inside this one go.
@@ -365,7 +376,11 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
             head.reset(raw);
         tail = raw;
     }
-    std::unique_ptr<KVXmlNode> node(NewNode(KVXML_ELEMENT_NODE));
+    // The root leaves with the tree, which its document deletes: taken from
+    // the pool, every parse would take a kept node and its buffers for good
+    // and a later one make a node in its place (more allocations than frees
+    // in that parse, which a fuzzing build's leak check runs once more).
+    std::unique_ptr<KVXmlNode> node(m_root ? NewNode(KVXML_ELEMENT_NODE) : new KVXmlNode(KVXML_ELEMENT_NODE, u""));
     const std::u16string_view wideName = Wide(name, std::char_traits<char>::length(name));
     node->SetName(wideName.data(), static_cast<uint32_t>(wideName.size()));
     node->TakeProperties(head.release());

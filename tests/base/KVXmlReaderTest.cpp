@@ -224,29 +224,46 @@ TEST(KVXmlReaderTest, AReceiverCanTakeEachElementAsItEnds)
 }
 
 // The nodes a parse leaves serve the next one on the thread: nothing of the
-// first document (properties, texts, sections, a long text) shows in the
-// second.
+// document before (properties, texts, sections, long texts and names, the
+// open elements of a parse that failed) shows in the next.
 TEST(KVXmlReaderTest, AParseAfterAnotherHoldsOnlyItsOwnDocument)
 {
-    {
-        TakingReceiver receiver;
-        KVXmlDocument doc(&receiver);
-        ASSERT_TRUE(LoadFromString(doc,
-                                   "<R v=\"1\"><A a=\"x\" b=\"y\">one<!--c--></A><List><I1 n=\"2\">" +
-                                       std::string(600, 'z') + "</I1><I2><K><![CDATA[AAAA]]></K></I2></List></R>"));
-        ASSERT_EQ(receiver.elements.size(), 3u);
-    }
-    TakingReceiver receiver;
-    KVXmlDocument doc(&receiver);
-    ASSERT_TRUE(LoadFromString(doc, "<R><A/><List><I1/><I2>2</I2></List><B>3</B></R>"));
-    const std::vector<std::string> expected = {
-        "1 R\n  1 A\n",
-        "1 R\n  1 List\n    1 I1\n",
-        "+1 R\n  1 List\n    1 I2\n      3 text [2]\n",
-        "1 R\n  1 B\n    3 text [3]\n",
+    const std::string longText(600, 'z');
+    const std::string longName = "N" + std::string(400, 'n');
+    const struct {
+        std::string xml;
+        bool parses;
+    } before[] = {
+        {"<R v=\"1\"><A a=\"x\" b=\"y\">one<!--c--></A><List><I1 n=\"2\">" + longText +
+             "</I1><I2><K><![CDATA[AAAA]]></K></I2></List></R>",
+         true},
+        {"<R v=\"1\"><" + longName + ">" + longText + "</" + longName + "><List><I1>" + longText + "</I1></List></R>",
+         true},
+        // cut short inside open elements that hold properties and texts
+        {"<R v=\"1\"><List n=\"3\"><I1 a=\"b\">" + longText + "<J>two</J><K>three<L c=\"d\">four", false},
+        {"<R><A>one</A><List><I1><K><![CDATA[AAAA]]></K><" + longName + " e=\"f\">five</R>", false},
     };
-    EXPECT_EQ(receiver.elements, expected);
-    EXPECT_TRUE(receiver.trees.empty());
+    for (const auto& first : before) {
+        {
+            TakingReceiver receiver;
+            KVXmlDocument doc(&receiver);
+            ASSERT_EQ(LoadFromString(doc, first.xml), first.parses) << first.xml;
+        }
+        for (int again = 0; again < 2; ++again) {
+            TakingReceiver receiver;
+            KVXmlDocument doc(&receiver);
+            ASSERT_TRUE(LoadFromString(doc, "<R><A/><List><I1/><I2>2</I2></List><B>3</B></R>"));
+            const std::vector<std::string> expected = {
+                "1 R\n  1 A\n",
+                "1 R\n  1 List\n    1 I1\n",
+                "+1 R\n  1 List\n    1 I2\n      3 text [2]\n",
+                "1 R\n  1 B\n    3 text [3]\n",
+            };
+            EXPECT_EQ(receiver.elements, expected) << first.xml;
+            EXPECT_TRUE(receiver.trees.empty()) << first.xml;
+            EXPECT_EQ(DescribeTree(doc.GetRoot()), "1 R\n") << first.xml;
+        }
+    }
 }
 
 TEST(KVXmlReaderTest, AReceiverThatThrowsFailsTheLoad)

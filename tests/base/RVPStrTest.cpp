@@ -194,7 +194,8 @@ TEST(RVPStrCopy, CopiesAreIndependent)
     a.SetChar(0, u'X');
     EXPECT_EQ(Str(b), u"one");
     EXPECT_EQ(Str(c), u"one");
-    c = c;
+    const RVPStr& self = c; // assigned to itself through a reference, as a caller would
+    c = self;
     EXPECT_EQ(Str(c), u"one");
     RVPStr n(nullptr);
     EXPECT_EQ(n.Length(), 0u);
@@ -529,6 +530,14 @@ TEST(FixedText100Test, KeepsAtMost99Characters)
     EXPECT_EQ(std::u16string(f.Text()), Repeat(u'k', 9));
     CopyFixedText(g, g.Text());
     EXPECT_EQ(std::u16string(g.Text()), u"short");
+    // An empty text, or none, after a text empties the field.
+    for (const char16_t* none : {u"", static_cast<const char16_t*>(nullptr)}) {
+        FixedText100 field(u"before");
+        field = none;
+        EXPECT_EQ(field.Length(), 0u);
+        EXPECT_EQ(field.Text()[0], 0);
+        EXPECT_TRUE(field.View().empty());
+    }
 }
 
 TEST(FixedText100Test, StoredFieldIsTheTextAndZeros)
