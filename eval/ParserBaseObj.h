@@ -486,7 +486,7 @@ private:
     template <bool kSquare>
     Value SmallPower(Value a, const ProgramOp& op);
     /// a ^ m_value as Pow gives it, of a PowerConstant op.
-    Value ConstantPower(Value a, const ProgramOp& op);
+    [[gnu::noinline]] Value ConstantPower(Value a, const ProgramOp& op);
     /// re ^ m_value of a power op of a whole exponent, where its power
     /// function declined: as Pow computes it then.
     double WholePowerOfReal(double re, const ProgramOp& op);

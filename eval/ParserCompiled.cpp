@@ -411,9 +411,11 @@ template <typename T>
     return v;
 }
 
+// Out of line: written into each of the program loop's instances, it
+// costs the ops around it registers (a held point of untuned_poly 3
+// instructions more).
 template <typename T>
-[[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::ConstantPower(Value a,
-                                                                                               const ProgramOp& op)
+[[gnu::noinline]] typename ParserBaseObj<T>::Value ParserBaseObj<T>::ConstantPower(Value a, const ProgramOp& op)
 {
     // A real base to a small whole exponent (m_sub, see ProgramOp) where it
     // needs no library call; Pow for the rest.
