@@ -421,5 +421,8 @@ struct CompiledEntry {
     /// that it was made), and their records hold the last one made of each
     /// entry. A branch inside a body that reads none changes neither.
     bool m_quietBranches = false;
+    /// It runs straight through and makes one call, of one argument (most
+    /// quiet programs): that call's records are the first two.
+    bool m_quietOneArgument = false;
     static constexpr int kQuietRecords = 16;
 };

@@ -85,27 +85,6 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietEndStands(const typename CompiledEntry::QuietCall& call)
-{
-    // The parameter list, which the parser's caller (or another parser's
-    // call of the entry) may replace or resize between two points.
-    const typename CompiledEntry::InlineTarget& held = *call.m_held;
-    return held.m_target->Params() == held.m_params &&
-        held.m_params->m_values.size() == static_cast<size_t>(call.m_count);
-}
-
-template <typename T>
-[[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietEndsStand(const CompiledEntry& quiet)
-{
-    if (quiet.m_quietCalls.size() == 1)
-        return QuietEndStands(quiet.m_quietCalls[0]); // as EndQuietCalls, without a loop
-    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
-        if (!QuietEndStands(call)) [[unlikely]]
-            return false;
-    return true;
-}
-
-template <typename T>
 [[gnu::noinline]] void ParserBaseObj<T>::CopyRecords(Cpx* slot, const Value* records, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -133,32 +112,6 @@ template <typename T>
 }
 
 template <typename T>
-[[gnu::always_inline]] inline int ParserBaseObj<T>::EndQuietCall(const typename CompiledEntry::QuietCall& call,
-                                                                 const QuietEnd& end, int given)
-{
-    const Value* records = m_records + call.m_record;
-    const int count = call.m_count;
-    if (count == 1)
-        PutValue(end.values[0], records[0]);
-    else
-        CopyRecords(end.values, records, count);
-    CpxObj& target = *end.target;
-    PutValue(target.m_value, records[count]);
-    if ((target.m_flags & given) != given) [[unlikely]]
-        InheritFlags(target, given);
-    return target.m_flags;
-}
-
-template <typename T>
-[[gnu::always_inline]] inline void ParserBaseObj<T>::InheritFromQuietCalls(const CompiledEntry& quiet, int calledFlags)
-{
-    m_steps += quiet.m_quietSteps;
-    const int inherited = calledFlags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
-    if ((m_entry->m_flags & inherited) != inherited) [[unlikely]]
-        InheritFlags(*m_entry, inherited);
-}
-
-template <typename T>
 [[gnu::always_inline]] inline void ParserBaseObj<T>::EndQuietCalls(const CompiledEntry& quiet)
 {
     // What each call's EndCall leaves, the last one's for each entry.
@@ -179,34 +132,6 @@ template <typename T>
             inherited |= EndQuietCall(call[i], m_quietEnds[i], call[i].m_gives);
     }
     InheritFromQuietCalls(quiet, inherited);
-}
-
-template <typename T>
-[[gnu::always_inline]] inline bool ParserBaseObj<T>::EndQuietCallsAfterRun(const CompiledEntry& quiet)
-{
-    const typename CompiledEntry::QuietCall* call = quiet.m_quietCalls.data();
-    const size_t count = quiet.m_quietCalls.size();
-    int inherited = 0;
-    if (count == 1) [[likely]] {
-        // Most lines call one entry: its places loaded once, for the check
-        // (QuietEndStands) and for the end.
-        const typename CompiledEntry::InlineTarget& held = *call->m_held;
-        CpxObj& target = *held.m_target;
-        ParamsObj* const params = target.Params();
-        if (params != held.m_params || params->m_values.size() != static_cast<size_t>(call->m_count)) [[unlikely]]
-            return false;
-        inherited = EndQuietCall(*call, QuietEnd{params->m_values.data(), &target}, call->m_gives);
-    } else {
-        if (!QuietEndsStand(quiet)) [[unlikely]]
-            return false;
-        for (size_t i = 0; i < count; ++i) {
-            const typename CompiledEntry::InlineTarget& held = *call[i].m_held;
-            inherited |=
-                EndQuietCall(call[i], QuietEnd{held.m_params->m_values.data(), held.m_target}, call[i].m_gives);
-        }
-    }
-    InheritFromQuietCalls(quiet, inherited);
-    return true;
 }
 
 template <typename T>
@@ -386,8 +311,19 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     // instead, that evaluation sets the whole record or this.
     if (!keepText)
         error->m_position = 0;
-    if (again->m_quiet)
+    if (const CompiledEntry* quiet = again->m_quiet.get()) {
+        // A held point of a quiet program that runs straight through: in
+        // the loop's point instance as well, its calls' entries looked at
+        // at its End, where their ends are made (EndQuietCallsAfterRun).
+        if (!quiet->m_quietBranches && quiet->m_stackSize < kLocalStack && quiet->m_quietSteps <= m_stepBudget &&
+            FpuGuardHeld()) [[likely]] {
+            m_x = x;
+            m_pointResult = result;
+            m_pointError = error;
+            return RunPointInLoop<true, true>(*quiet);
+        }
         return RunPointAgain<true>(*again, x, result, error, keepText);
+    }
     if (again->m_stackSize < kLocalStack) [[likely]] {
         m_x = x;
         m_pointResult = result;
@@ -432,16 +368,16 @@ bool ParserBaseObj<T>::RunPointAgain(CompiledEntry& compiled, double x, Cpx* res
 }
 
 template <typename T>
-template <bool kHeld>
-bool ParserBaseObj<T>::RunPointInLoop(CompiledEntry& compiled)
+template <bool kHeld, bool kQuiet>
+bool ParserBaseObj<T>::RunPointInLoop(const CompiledEntry& program)
 {
     int made = kPointInFull;
     try {
         if constexpr (kHeld) {
-            made = RunProgram<false, true>(compiled, 0, nullptr, 0, nullptr);
+            made = RunProgram<false, true, kQuiet>(program, 0, nullptr, 0, nullptr);
         } else {
             const FpuGuard guard;
-            made = RunProgram<false, true>(compiled, 0, nullptr, 0, nullptr);
+            made = RunProgram<false, true, kQuiet>(program, 0, nullptr, 0, nullptr);
         }
     } catch (const RestartReading&) {
         // A branch whose text is still to be read: the evaluation reads it,

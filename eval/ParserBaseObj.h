@@ -486,7 +486,7 @@ private:
     template <bool kSquare>
     Value SmallPower(Value a, const ProgramOp& op);
     /// a ^ m_value as Pow gives it, of a PowerConstant op.
-    Value ConstantPower(Value a, const ProgramOp& op);
+    [[gnu::noinline]] Value ConstantPower(Value a, const ProgramOp& op);
     /// re ^ m_value of a power op of a whole exponent, where its power
     /// function declined: as Pow computes it then.
     double WholePowerOfReal(double re, const ProgramOp& op);
@@ -497,8 +497,10 @@ private:
     /// hand-over of its value in the loop's own frame, on a stack of its own
     /// (start, stack, capacity and frames unused): kPointMade or
     /// kPointLineChanged where it was made, kPointInFull where its value is
-    /// no number; a failure is thrown as always.
-    template <bool kFrames, bool kPoint = false>
+    /// no number; a failure is thrown as always. kQuiet (with kPoint):
+    /// compiled is m_quickForm's quiet program, which runs straight
+    /// through, and the point ends its calls (EndQuietCallsAfterRun).
+    template <bool kFrames, bool kPoint = false, bool kQuiet = false>
     [[gnu::aligned(64)]] std::conditional_t<kPoint, int, Value>
     RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity, CallFrames* frames);
     static constexpr int kPointMade = 0;
@@ -665,16 +667,18 @@ private:
     /// full.
     [[gnu::noinline]] bool EvaluateChecking(Cpx* result, double x, Cpx y, FehlerRec* error, double helper,
                                             bool keepText, std::vector<bool>* used);
-    /// The point of Evaluate's quick way for compiled (m_quickForm) without
-    /// a quiet program, whose program fits the loop's own stack (x, y, the
-    /// helper value, the record's position, m_pointResult and m_pointError
-    /// set): what RunPointAgain does, with the program loop's frame holding
-    /// the registers and the stack, where its value is handed over too. A
-    /// point that would fail or give no number is made in full
-    /// (RetryInFull). kHeld: inside a caller's HeldFpuGuard; else inside
-    /// a guard of its own.
-    template <bool kHeld>
-    [[gnu::noinline]] bool RunPointInLoop(CompiledEntry& compiled);
+    /// The point of Evaluate's quick way through program, whose values fit
+    /// the loop's own stack (x, y, the helper value, the record's
+    /// position, m_pointResult and m_pointError set): what RunPointAgain
+    /// does, with the program loop's frame holding the registers and the
+    /// stack, where its value is handed over too. A point that would fail
+    /// or give no number is made in full (RetryInFull). program is
+    /// m_quickForm, one without a quiet program; or with kQuiet (and
+    /// kHeld) its quiet program, one that runs straight through, whose
+    /// calls the loop ends where it hands the value over. kHeld: inside a
+    /// caller's HeldFpuGuard; else inside a guard of its own.
+    template <bool kHeld, bool kQuiet = false>
+    [[gnu::noinline]] bool RunPointInLoop(const CompiledEntry& program);
     /// Where RunPointInLoop puts the value and the error record of a point it
     /// makes in full (Evaluate's result and error).
     Cpx* m_pointResult = nullptr;
@@ -682,9 +686,10 @@ private:
     /// The point of Evaluate's quick way at x with compiled (m_quickForm),
     /// y, the helper value and the record's position set: its quiet calls
     /// looked at, RunAgain, or where that does not serve the point in full.
-    /// kQuiet: compiled has a quiet program; without one, a point whose
-    /// values do not fit the loop's own stack (the others take
-    /// RunPointInLoop).
+    /// kQuiet: compiled has a quiet program (held points of one that runs
+    /// straight through and fits the loop's own stack take
+    /// RunPointInLoop); without one, a point whose values do not fit the
+    /// loop's own stack (the others take RunPointInLoop).
     template <bool kQuiet>
     [[gnu::noinline]] bool RunPointAgain(CompiledEntry& compiled, double x, Cpx* result, FehlerRec* error,
                                          bool keepText);
@@ -855,6 +860,100 @@ private:
     bool ArgumentsStillChecked(const ArgumentsChecked& checked, const CpxObj& target) const;
     std::vector<ArgumentsChecked> m_argumentsChecked;
 };
+
+// The ends of a quiet program's calls, inline here: both the quick way
+// (ParserBaseObj.cpp) and the program loop's point instance
+// (ParserCompiled.cpp) make them.
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietEndStands(const typename CompiledEntry::QuietCall& call)
+{
+    // The parameter list, which the parser's caller (or another parser's
+    // call of the entry) may replace or resize between two points.
+    const typename CompiledEntry::InlineTarget& held = *call.m_held;
+    return held.m_target->Params() == held.m_params &&
+        held.m_params->m_values.size() == static_cast<size_t>(call.m_count);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::QuietEndsStand(const CompiledEntry& quiet)
+{
+    if (quiet.m_quietCalls.size() == 1)
+        return QuietEndStands(quiet.m_quietCalls[0]); // as EndQuietCalls, without a loop
+    for (const typename CompiledEntry::QuietCall& call : quiet.m_quietCalls)
+        if (!QuietEndStands(call)) [[unlikely]]
+            return false;
+    return true;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline int ParserBaseObj<T>::EndQuietCall(const typename CompiledEntry::QuietCall& call,
+                                                                 const QuietEnd& end, int given)
+{
+    const Value* records = m_records + call.m_record;
+    const int count = call.m_count;
+    if (count == 1)
+        PutValue(end.values[0], records[0]);
+    else
+        CopyRecords(end.values, records, count);
+    CpxObj& target = *end.target;
+    PutValue(target.m_value, records[count]);
+    if ((target.m_flags & given) != given) [[unlikely]]
+        InheritFlags(target, given);
+    return target.m_flags;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::InheritFromQuietCalls(const CompiledEntry& quiet, int calledFlags)
+{
+    m_steps += quiet.m_quietSteps;
+    const int inherited = calledFlags & (CpxObj::FlagDependsOnVariables | CpxObj::FlagLineChanged);
+    if ((m_entry->m_flags & inherited) != inherited) [[unlikely]]
+        InheritFlags(*m_entry, inherited);
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::EndQuietCallsAfterRun(const CompiledEntry& quiet)
+{
+    const typename CompiledEntry::QuietCall* call = quiet.m_quietCalls.data();
+    const size_t count = quiet.m_quietCalls.size();
+    int inherited = 0;
+    if (quiet.m_quietOneArgument) [[likely]] {
+        // Most lines call one entry with one argument: its places loaded
+        // once, for the check (QuietEndStands) and for the end, which
+        // EndQuietCall makes from the first two records.
+        const typename CompiledEntry::InlineTarget& held = *call->m_held;
+        CpxObj& target = *held.m_target;
+        ParamsObj* const params = target.Params();
+        if (params != held.m_params || params->m_values.size() != 1) [[unlikely]]
+            return false;
+        PutValue(params->m_values[0], m_records[0]);
+        PutValue(target.m_value, m_records[1]);
+        const int given = call->m_gives;
+        if ((target.m_flags & given) != given) [[unlikely]]
+            InheritFlags(target, given);
+        inherited = target.m_flags;
+    } else if (count == 1) {
+        // One entry called with more arguments: as above, through the
+        // records the call notes.
+        const typename CompiledEntry::InlineTarget& held = *call->m_held;
+        CpxObj& target = *held.m_target;
+        ParamsObj* const params = target.Params();
+        if (params != held.m_params || params->m_values.size() != static_cast<size_t>(call->m_count)) [[unlikely]]
+            return false;
+        inherited = EndQuietCall(*call, QuietEnd{params->m_values.data(), &target}, call->m_gives);
+    } else {
+        if (!QuietEndsStand(quiet)) [[unlikely]]
+            return false;
+        for (size_t i = 0; i < count; ++i) {
+            const typename CompiledEntry::InlineTarget& held = *call[i].m_held;
+            inherited |=
+                EndQuietCall(call[i], QuietEnd{held.m_params->m_values.data(), held.m_target}, call[i].m_gives);
+        }
+    }
+    InheritFromQuietCalls(quiet, inherited);
+    return true;
+}
 
 extern template class ParserBaseObj<double>;
 extern template class ParserBaseObj<Cpx>;

@@ -41,9 +41,11 @@
 //    used entries are asked, and jumps: a form without a quiet program
 //    whose values fit the loop's own stack to RunPointInLoop, where the
 //    program loop's point instance (RunProgram, kPoint) sets the point up
-//    and hands its value over in its own frame; every other form (a quiet
-//    program, or values beyond that stack) to RunPointAgain; everything
-//    else goes through EvaluateChecking.
+//    and hands its value over in its own frame; so does a held point of a
+//    quiet program that runs straight through and fits that stack, whose
+//    instance (kQuiet) also ends its calls there (EndQuietCallsAfterRun);
+//    every other form (other quiet programs, or values beyond that stack)
+//    to RunPointAgain; everything else goes through EvaluateChecking.
 // 2. The checks: the strings' versions (NoteStringChanges), separators and
 //    labels (DropFormsOfOtherNames), the list's layout (NoteListLayout),
 //    then the entry's form (CompiledForOutermost, built or rebuilt by
@@ -409,9 +411,11 @@ template <typename T>
     return v;
 }
 
+// Out of line: written into each of the program loop's instances, it
+// costs the ops around it registers (a held point of untuned_poly 3
+// instructions more).
 template <typename T>
-[[gnu::always_inline]] inline typename ParserBaseObj<T>::Value ParserBaseObj<T>::ConstantPower(Value a,
-                                                                                               const ProgramOp& op)
+[[gnu::noinline]] typename ParserBaseObj<T>::Value ParserBaseObj<T>::ConstantPower(Value a, const ProgramOp& op)
 {
     // A real base to a small whole exponent (m_sub, see ProgramOp) where it
     // needs no library call; Pow for the rest.
@@ -603,11 +607,12 @@ template <typename T>
 }
 
 template <typename T>
-template <bool kFrames, bool kPoint>
+template <bool kFrames, bool kPoint, bool kQuiet>
 std::conditional_t<kPoint, int, typename ParserBaseObj<T>::Value>
 ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* stack, int capacity, CallFrames* frames)
 {
     static_assert(!(kFrames && kPoint), "the quick way's programs call no entry");
+    static_assert(kPoint || !kQuiet, "only a point ends quiet calls");
     // Calls of entries whose form runs through are run on the same stack,
     // above the caller's values, without a call of Run: a frame keeps
     // where the caller goes on.
@@ -1300,6 +1305,13 @@ ended:
         CpxObj& evaluated = *m_quickEntry;
         for (CpxObj* entry : m_variableEntries)
             entry->m_flags &= ~CpxObj::FlagValueCurrent;
+        if constexpr (kQuiet) {
+            // The program run was its quiet one, which runs straight
+            // through: its calls' entries looked at now, where their ends
+            // are made, as RunAgainOf does.
+            if (!EndQuietCallsAfterRun(*point.m_quiet)) [[unlikely]]
+                return kPointInFull;
+        }
         m_pos = point.m_endPos; // the bracket count is 0 there, as it was
         const auto flags = evaluated.m_flags | CpxObj::FlagValueCurrent;
         evaluated.m_flags = flags;
@@ -1446,6 +1458,7 @@ typename ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode& n,
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunProgram<false>(const CompiledEntry&, int, Value*, int,       \
                                                                          CallFrames*);                                 \
     template int ParserBaseObj<T>::RunProgram<false, true>(const CompiledEntry&, int, Value*, int, CallFrames*);       \
+    template int ParserBaseObj<T>::RunProgram<false, true, true>(const CompiledEntry&, int, Value*, int, CallFrames*); \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunIntegral(const CompiledEntry&, const ProgramOp&, Value);     \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunVal(const CompiledNode&, Value);                             \
     template ParserBaseObj<T>::Value ParserBaseObj<T>::RunCalled(CompiledEntry&, CpxObj&, int, int);                   \

@@ -521,5 +521,6 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     quiet->m_index = compiled.m_index;
     quiet->m_loud = &compiled;
     quiet->m_quietSteps = steps;
+    quiet->m_quietOneArgument = !branches && quiet->m_quietCalls.size() == 1 && quiet->m_quietCalls[0].m_count == 1;
     compiled.m_quiet = std::move(quiet);
 }

@@ -895,6 +895,8 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         // Calls made quietly where the program branches.
         {{u"[q]", u"(u)", u"IF([u]>1, [u]^5, -[u])"}, {u"[r]", u"", u"[q](X)-[q](2*X)"}},
         {{u"[q]", u"(u)", u"[u]^-2"}, {u"[r]", u"", u"IF(X<1, [q](X), [q](X+1)*[q](3))"}},
+        // One entry called with two arguments, its last call's kept.
+        {{u"[q]", u"(u, v)", u"[u]*[v]-1"}, {u"[r]", u"", u"[q](X, 2)+[q](X+1, X)"}},
         // The evaluated entry has a parameter text of its own.
         {{u"[q]", u"(u)", u"[u]^2-1"}, {u"[r]", u"(a)", u"[q](X)*[q](X+1)"}},
         // Calls of two entries made quietly, the one the changes touch
