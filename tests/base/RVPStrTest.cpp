@@ -194,7 +194,8 @@ TEST(RVPStrCopy, CopiesAreIndependent)
     a.SetChar(0, u'X');
     EXPECT_EQ(Str(b), u"one");
     EXPECT_EQ(Str(c), u"one");
-    c = c;
+    const RVPStr& same = c; // self-assignment, through a name clang does not warn about
+    c = same;
     EXPECT_EQ(Str(c), u"one");
     RVPStr n(nullptr);
     EXPECT_EQ(n.Length(), 0u);
