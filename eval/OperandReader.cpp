@@ -147,16 +147,38 @@ double ScanFormulaNumber(const ZahlFormatObj& format, const char16_t* text, int&
 {
     // Most numbers in formulas are a few digits followed by an operator or a
     // bracket: their value is the digits' (exact below ten digits, as the
-    // scanner's), read without the copy and the scanner's grammar.
+    // scanner's), read without the copy and the scanner's grammar. So are
+    // most of the rest, with a decimal separator and a few digits after it
+    // ("0.5"): their value is the scanner's sum, the whole digits and the
+    // fraction's over its exact power of ten, taken in the same steps.
     {
         int end = pos;
         uint32_t digits = 0;
         while (end - pos < 9 && IsAsciiDigit(text[end]))
             digits = digits * 10 + static_cast<uint32_t>(text[end++] - u'0');
-        if (end > pos && !IsAsciiDigit(text[end]) && EndsPlainNumber(format, text[end])) {
-            pos = end;
-            error = 0;
-            return static_cast<double>(digits);
+        if (end > pos && !IsAsciiDigit(text[end])) {
+            if (EndsPlainNumber(format, text[end])) {
+                pos = end;
+                error = 0;
+                return static_cast<double>(digits);
+            }
+            const RVPStr& separator = format.m_Format.m_DecimalSeparator;
+            if (AtText(text, end, separator)) {
+                const int fractionStart = end + static_cast<int>(separator.Length());
+                int fractionEnd = fractionStart;
+                uint32_t fraction = 0;
+                while (fractionEnd - fractionStart < 9 && IsAsciiDigit(text[fractionEnd]))
+                    fraction = fraction * 10 + static_cast<uint32_t>(text[fractionEnd++] - u'0');
+                if (fractionEnd > fractionStart && !IsAsciiDigit(text[fractionEnd]) &&
+                    EndsPlainNumber(format, text[fractionEnd])) {
+                    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+                    pos = fractionEnd;
+                    error = 0;
+                    double value = static_cast<double>(digits);
+                    value += static_cast<double>(fraction) / kPowersOfTen[fractionEnd - fractionStart];
+                    return value;
+                }
+            }
         }
     }
     // The scanner reads the number with a unit word after it cut off: the text

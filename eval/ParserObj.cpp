@@ -97,19 +97,35 @@ void ParserObj::ResetHistory()
 
 namespace {
 
+// The last entry past the first whose label is name or "[name]". On the
+// units: the views' compares and substrings cost calls of their own, and a
+// formula's every reference looks here (where the build is traced, each
+// compare of theirs is a traced call).
 int FindLabelIndex(const FunctionArrObj* list, std::u16string_view name)
 {
     if (!list)
         return 0;
+    const size_t count = name.size();
+    const char16_t* units = name.data();
     int found = 0;
     int index = 0;
     for (const CpxObj& entry : *list) {
         if (index > 0) {
             const std::u16string_view label = entry.Label().View();
-            if (label == name ||
-                (label.size() == name.size() + 2 && label.front() == u'[' && label.back() == u']' &&
-                 label.substr(1, name.size()) == name))
-                found = index;
+            const char16_t* text = label.data();
+            const size_t length = label.size();
+            const char16_t* from = nullptr;
+            if (length == count)
+                from = text;
+            else if (length == count + 2 && text[0] == u'[' && text[length - 1] == u']')
+                from = text + 1;
+            if (from) {
+                size_t i = 0;
+                while (i < count && from[i] == units[i])
+                    ++i;
+                if (i == count)
+                    found = index;
+            }
         }
         ++index;
     }

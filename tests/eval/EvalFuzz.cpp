@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,23 +71,73 @@ std::vector<Line> SplitLines(const std::u16string& text)
     return lines;
 }
 
-void FillList(FunctionArrObj& list, const std::vector<Line>& lines)
-{
-    for (const Line& line : lines) {
-        list.Add();
-        CpxObj& entry = list.Current();
-        // In place: no text made only to be copied (each allocation costs
-        // the sanitizer a stack trace), and in the room of the text as a
-        // document's reader leaves it, without spare units: every unit an
-        // allocation takes is filled and later held in quarantine, on memory
-        // no input touched recently. A rewriting that lengthens a text
-        // grows it as it grows a text read from a document.
-        entry.EditLabel().AssignExact(line.label.data(), static_cast<uint32_t>(line.label.size()));
-        if (!line.params.empty())
+// The list of one way, kept from input to input. Under the sanitizer each
+// allocation costs a stack trace, a fill and its time in quarantine, and the
+// lists' entries (node, text block, label) were most of an input's: they
+// are taken again, each standing as a new list's entry stands (flags 0, no
+// value, no arguments, the texts in their exact room), in front of a new
+// placeholder. What the evaluations left (arguments, texts) goes at the end
+// of the input, and entries deleted by it are made anew there: every input
+// frees what it allocates, or libFuzzer runs it a second time to look for a
+// leak. The parsers are made for each input, so no record of one input's
+// entries, versions or layout reaches the next.
+class KeptList : public FunctionArrObj {
+public:
+    KeptList() { DeleteCurrent(); } // empty until Fill makes the placeholder
+
+    // A new list's state with lines as its entries.
+    void Fill(const std::vector<Line>& lines)
+    {
+        Add(); // the placeholder, made new: nothing an evaluation left in it stays
+        for (const Line& line : lines) {
+            CpxObj& entry = m_spare.empty() ? NewEntry() : AppendFrom(m_spare);
+            entry.m_flags = 0;
+            entry.m_value = Cpx();
+            // In place: no text made only to be copied, and in the room of
+            // the text as a document's reader leaves it, without spare units:
+            // every unit an allocation takes is filled and later held in
+            // quarantine, on memory no input touched recently. A rewriting
+            // that lengthens a text grows it as it grows a text read from a
+            // document. An empty parameter text goes back to the shared
+            // empty one of a new string.
+            entry.EditLabel().AssignExact(line.label.data(), static_cast<uint32_t>(line.label.size()));
             entry.EditParamText().AssignExact(line.params.data(), static_cast<uint32_t>(line.params.size()));
-        entry.m_expression.AssignExact(line.expression.data(), static_cast<uint32_t>(line.expression.size()));
+            entry.m_expression.AssignExact(line.expression.data(), static_cast<uint32_t>(line.expression.size()));
+        }
     }
-}
+
+    // Frees what the input's evaluations and edits made and keeps
+    // kKeptEntries entries, each with its text block and a label's room.
+    void Release()
+    {
+        First();
+        DeleteCurrent(); // the placeholder
+        ClearInto(m_spare);
+        for (CpxObj& entry : m_spare) {
+            entry.DeleteParams();
+            entry.m_expression.AssignExact(u"", 0);
+            entry.EditParamText().AssignExact(u"", 0);
+            if (entry.Label().Capacity() != kLabelUnits)
+                entry.EditLabel().AssignExact(u"[a]", kLabelUnits);
+        }
+        while (m_spare.size() < kKeptEntries) {
+            m_spare.emplace_back();
+            m_spare.back().EditLabel().AssignExact(u"[a]", kLabelUnits);
+        }
+    }
+
+private:
+    static constexpr size_t kKeptEntries = 5; // SplitLines' most
+    static constexpr uint32_t kLabelUnits = 3; // "[a]" to "[e]"
+
+    CpxObj& NewEntry()
+    {
+        Add();
+        return Current();
+    }
+
+    std::list<CpxObj> m_spare;
+};
 
 KV_UNTRACED void SameOrAbort(bool same)
 {
@@ -108,6 +159,8 @@ KV_UNTRACED bool SameValue(const Cpx& a, const Cpx& b)
 // loop (the evaluator's SameUnits is traced wherever it is not inlined).
 // On the units themselves: nothing is inlined into an untraced function,
 // so each call of a view's operator[] would be a traced call of its own.
+// Four units a load where they are there: each load is a check of the
+// sanitizer's, and the lists' texts are compared after every point.
 KV_UNTRACED bool SameText(const RVPStr& a, const RVPStr& b)
 {
     const uint32_t n = a.Length();
@@ -115,7 +168,16 @@ KV_UNTRACED bool SameText(const RVPStr& a, const RVPStr& b)
         return false;
     const char16_t* p = a.Buffer();
     const char16_t* q = b.Buffer();
-    for (uint32_t i = 0; i < n; ++i)
+    uint32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, p + i, sizeof x);
+        std::memcpy(&y, q + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; i < n; ++i)
         if (p[i] != q[i])
             return false;
     return true;
@@ -217,15 +279,16 @@ constexpr long kFuzzStepBudget = 100;
 // One way of evaluating: an evaluator with its own copy of the list.
 template <typename P>
 struct Way {
-    Way(const std::vector<Line>& lines, bool german, bool compiled)
+    Way(KeptList& kept, const std::vector<Line>& lines, bool german, bool compiled)
         : parser(german ? P(NumListFormat(u";", u",", 2)) : P())
+        , list(kept)
     {
         parser.SetCompiled(compiled);
         // A budget well below the program's: both ways must stop at the
         // same step, and no input runs for seconds (integrals over 1e155
         // read their integrand pass after pass).
         parser.SetStepBudget(kFuzzStepBudget);
-        FillList(list, lines);
+        list.Fill(lines);
         parser.SetFunctionList(&list);
     }
     Way(const Way&) = delete;
@@ -248,7 +311,7 @@ struct Way {
     }
 
     P parser;
-    FunctionArrObj list;
+    KeptList& list;
 };
 
 // Whether edit renames a label (RenamesLabel) or deletes an entry
@@ -354,13 +417,13 @@ bool ParameterNamesALabel(const std::u16string& text)
 // is only a faster way of reading it. Every other entry's row runs inside
 // one HeldFpuGuard, as the program's point loops hold one.
 template <typename P>
-void Compare(const std::u16string& text, const std::vector<Line>& lines, bool german, unsigned edit, bool runMode,
-             bool perPoint)
+void CompareWays(KeptList (&lists)[4], const std::u16string& text, const std::vector<Line>& lines, bool german,
+                 unsigned edit, bool runMode, bool perPoint)
 {
-    Way<P> kept(lines, german, false);
-    Way<P> rewritten(lines, german, false);
-    Way<P> keptCompiled(lines, german, true);
-    Way<P> rewrittenCompiled(lines, german, true);
+    Way<P> kept(lists[0], lines, german, false);
+    Way<P> rewritten(lists[1], lines, german, false);
+    Way<P> keptCompiled(lists[2], lines, german, true);
+    Way<P> rewrittenCompiled(lists[3], lines, german, true);
     // A kept text reads labels, a rewritten one the places of the entries they named.
     const bool modesAgree = text.find(u'#') == std::u16string::npos && !ParameterNamesALabel(text) &&
         !IfWithoutBracket(text) && !RenamesLabel(edit) && !DeletesEntry(edit);
@@ -446,6 +509,18 @@ void Compare(const std::u16string& text, const std::vector<Line>& lines, bool ge
                 break;
         }
     }
+}
+
+// CompareWays over the lists of this evaluator, kept between inputs
+// (KeptList): released once its ways are gone.
+template <typename P>
+void Compare(const std::u16string& text, const std::vector<Line>& lines, bool german, unsigned edit, bool runMode,
+             bool perPoint)
+{
+    static KeptList lists[4];
+    CompareWays<P>(lists, text, lines, german, edit, runMode, perPoint);
+    for (KeptList& list : lists)
+        list.Release();
 }
 
 } // namespace

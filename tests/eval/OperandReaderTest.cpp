@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,13 +51,16 @@ TEST(OperandReader, ReadToken)
 }
 
 // A number of plain digits followed by an operator or a bracket is read
-// without the scanner's grammar; behind a leading '+' (which the scanner
-// steps over) the same text takes the scanner's way. Both must give the
-// same value, code and end, whatever follows the digits and under each
-// separator and suffix-blank setting.
-TEST(OperandReader, ScanFormulaNumberReadsPlainDigitsAsTheScannerDoes)
+// without the scanner's grammar, and so is one with a decimal separator and
+// digits after it; behind a leading '+' (which the scanner steps over) the
+// same text takes the scanner's way. Both must give the same value (to the
+// bit), code and end, whatever follows the digits and under each separator
+// and suffix-blank setting.
+TEST(OperandReader, ScanFormulaNumberReadsPlainNumbersAsTheScannerDoes)
 {
     const std::u16string digitRuns[] = {u"0", u"7", u"007", u"42", u"123456789", u"1234567890", u"98765432101"};
+    const std::u16string fractions[] = {u"",          u"5",         u"25",        u"1",         u"000001",
+                                        u"333333333", u"999999999", u"123456789", u"1234567890"};
     const std::u16string followers[] = {u"",   u")", u"(", u",", u";",      u"*",      u"/", u"\\", u"+", u"-",
                                         u"^",  u"|", u"=", u"<", u">",      u"[",      u"]", u" ",  u".", u"e",
                                         u"E3", u"k", u"X", u"%", u"\u00B5", u"\u00B0", u"#", u"'",  u"!"};
@@ -63,7 +70,11 @@ TEST(OperandReader, ScanFormulaNumberReadsPlainDigitsAsTheScannerDoes)
         for (int suffixBlank : {0, 1}) {
             ZahlFormatObj format(numbers);
             format.m_SuffixBlank = suffixBlank;
-            for (const std::u16string& digits : digitRuns) {
+            std::vector<std::u16string> numberRuns(std::begin(digitRuns), std::end(digitRuns));
+            for (const std::u16string& digits : digitRuns)
+                for (const std::u16string& fraction : fractions)
+                    numberRuns.push_back(digits + std::u16string(numbers.m_DecimalSeparator.View()) + fraction);
+            for (const std::u16string& digits : numberRuns) {
                 for (const std::u16string& follower : followers) {
                     for (const std::u16string& tail : tails) {
                         const std::u16string text = digits + follower + tail;
@@ -78,7 +89,7 @@ TEST(OperandReader, ScanFormulaNumberReadsPlainDigitsAsTheScannerDoes)
                         EXPECT_EQ(error, signedError);
                         EXPECT_EQ(pos + 1, signedPos);
                         if (error == 0) {
-                            EXPECT_EQ(value, signedValue);
+                            EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(signedValue));
                         }
                     }
                 }
