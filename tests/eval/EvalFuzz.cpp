@@ -225,6 +225,16 @@ bool ReadsPointOrHistory(const FunctionArrObj& list)
     return false;
 }
 
+// Whether an entry of the list keeps a history (a running integral or
+// derivative has begun).
+bool KeepsHistory(const FunctionArrObj& list)
+{
+    for (const CpxObj& entry : list)
+        if (entry.m_flags & CpxObj::FlagIntegrationStart)
+            return true;
+    return false;
+}
+
 // Whether the text of entry i can name no other entry: no label ('[', or
 // '%' as a rewritten one), no VAL by name or as a rewritten call ('=' and
 // its row), and whether no evaluation so far found it reading x, y or the
@@ -427,9 +437,14 @@ void CompareWays(KeptList (&lists)[4], const std::u16string& text, const std::ve
     // A kept text reads labels, a rewritten one the places of the entries they named.
     const bool modesAgree = text.find(u'#') == std::u16string::npos && !ParameterNamesALabel(text) &&
         !IfWithoutBracket(text) && !RenamesLabel(edit) && !DeletesEntry(edit);
-    const auto sameModes = [modesAgree](const Outcome& a, const Outcome& b) {
+    // The modes also agree only while both went through the same
+    // evaluations: a running integral's start and last x belong to the
+    // evaluator, not to the entry, so a point evaluated once more on one
+    // side moves what a later integral of another entry starts from.
+    bool inStep = true;
+    const auto sameModes = [modesAgree, &inStep](const Outcome& a, const Outcome& b) {
         SameOrAbort(
-            !modesAgree ||
+            !modesAgree || !inStep ||
             (a.error.m_code == b.error.m_code && a.error.m_function == b.error.m_function && a.value == b.value));
     };
     // Negative x reaches the branch cuts (the sign of a zero counts), 1e155
@@ -485,6 +500,7 @@ void CompareWays(KeptList (&lists)[4], const std::u16string& text, const std::ve
                 const Outcome b = pointReading.At(i, xs[at], y, helper, !runMode);
                 SameOrAbort(SameOutcome(b, point.At(i, xs[at], y, helper, !runMode)));
                 SameOrAbort(SameLists(pointReading.list, point.list));
+                bool parted = false; // this side evaluated once more, with a history kept
                 if (held) {
                     // The same point once more, the compiled way first: with
                     // nothing run between its two points (the other ways'
@@ -492,8 +508,10 @@ void CompareWays(KeptList (&lists)[4], const std::u16string& text, const std::ve
                     const Outcome twice = point.At(i, xs[at], y, helper, !runMode);
                     SameOrAbort(SameOutcome(pointReading.At(i, xs[at], y, helper, !runMode), twice));
                     SameOrAbort(SameLists(pointReading.list, point.list));
+                    parted = KeepsHistory(pointReading.list);
                 }
                 sameModes(runMode ? a : b, runMode ? b : a);
+                inStep = inStep && !parted;
                 again = at > 0 && a.error.m_code != 0 && b.error.m_code != 0 && SameOutcome(a, before[0]) &&
                     SameOutcome(b, before[1]);
                 before[0] = a;
