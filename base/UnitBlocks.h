@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -323,6 +324,30 @@ inline bool NarrowIfPlain(std::u16string_view text, char* out)
     return true;
 }
 
+/// WidenIfAscii of the Bytes' size to twice it less one: the first and the
+/// last block of that size, which overlap, looked at and widened in one go.
+template <typename Bytes, typename Units>
+inline bool WidenEndsIfAscii(const char* bytes, std::size_t size, char16_t* out)
+{
+    using Word = std::conditional_t<sizeof(Bytes) == 4, uint32_t, uint64_t>;
+    static_assert(sizeof(Word) == sizeof(Bytes) && sizeof(Units) == 2 * sizeof(Bytes));
+    Bytes first, last;
+    std::memcpy(&first, bytes, sizeof first);
+    std::memcpy(&last, bytes + size - sizeof(Bytes), sizeof last);
+    // The top bits of the bytes, or-ed together, tell whether one of them is
+    // not ASCII.
+    Word top;
+    const Bytes both = first | last;
+    std::memcpy(&top, &both, sizeof top);
+    if (top & static_cast<Word>(0x8080808080808080u))
+        return false;
+    const Units firstUnits = __builtin_convertvector(first, Units);
+    const Units lastUnits = __builtin_convertvector(last, Units);
+    std::memcpy(out, &firstUnits, sizeof firstUnits);
+    std::memcpy(out + size - sizeof(Bytes), &lastUnits, sizeof lastUnits);
+    return true;
+}
+
 /// Writes the bytes at bytes as one unit each at out when every one of them
 /// is ASCII, in the same pass that looks at them: true and size units
 /// written, else false, with the units at out up to size undefined. The
@@ -354,40 +379,14 @@ inline bool WidenIfAscii(const char* bytes, std::size_t size, char16_t* out)
         out[size - 1] = static_cast<char16_t>(last);
         return true;
     }
-    if (size < kHalf) {
-        ByteQuarter first, last;
-        std::memcpy(&first, bytes, sizeof first);
-        std::memcpy(&last, bytes + size - kQuarter, sizeof last);
-        uint32_t top;
-        const ByteQuarter both = first | last;
-        std::memcpy(&top, &both, sizeof top);
-        if (top & 0x80808080u)
-            return false;
-        const UnitQuarter firstUnits = __builtin_convertvector(first, UnitQuarter);
-        const UnitQuarter lastUnits = __builtin_convertvector(last, UnitQuarter);
-        std::memcpy(out, &firstUnits, sizeof firstUnits);
-        std::memcpy(out + size - kQuarter, &lastUnits, sizeof lastUnits);
-        return true;
-    }
-    // The top bits of the bytes, or-ed together, tell whether one of them is
-    // not ASCII.
+    if (size < kHalf)
+        return WidenEndsIfAscii<ByteQuarter, UnitQuarter>(bytes, size, out);
+    if (size < kUnits)
+        return WidenEndsIfAscii<ByteHalf, UnitHalf>(bytes, size, out);
     const auto widenHalf = [](ByteHalf half, char16_t* to) {
         const UnitHalf units = __builtin_convertvector(half, UnitHalf);
         std::memcpy(to, &units, sizeof units);
     };
-    if (size < kUnits) {
-        ByteHalf first, last;
-        std::memcpy(&first, bytes, sizeof first);
-        std::memcpy(&last, bytes + size - kHalf, sizeof last);
-        uint64_t top;
-        const ByteHalf both = first | last;
-        std::memcpy(&top, &both, sizeof top);
-        if (top & 0x8080808080808080u)
-            return false;
-        widenHalf(first, out);
-        widenHalf(last, out + size - kHalf);
-        return true;
-    }
     for (std::size_t from = 0; from < size;) {
         const std::size_t at = std::min(from, size - kUnits);
         ByteBlock block;
