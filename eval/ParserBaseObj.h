@@ -933,15 +933,6 @@ template <typename T>
         if ((target.m_flags & given) != given) [[unlikely]]
             InheritFlags(target, given);
         inherited = target.m_flags;
-    } else if (count == 1) {
-        // One entry called with more arguments: as above, through the
-        // records the call notes.
-        const typename CompiledEntry::InlineTarget& held = *call->m_held;
-        CpxObj& target = *held.m_target;
-        ParamsObj* const params = target.Params();
-        if (params != held.m_params || params->m_values.size() != static_cast<size_t>(call->m_count)) [[unlikely]]
-            return false;
-        inherited = EndQuietCall(*call, QuietEnd{params->m_values.data(), &target}, call->m_gives);
     } else {
         if (!QuietEndsStand(quiet)) [[unlikely]]
             return false;
