@@ -121,6 +121,18 @@ public:
 
     const char16_t* Name() const { return m_Name.c_str(); }
     const char16_t* FileName() const { return m_FileName.c_str(); }
+    /// Whether text (not null) holds the name's units up to its terminator.
+    /// By the name's length: text is read no further than where it first
+    /// differs.
+    bool HasName(const char16_t* text) const
+    {
+        const char16_t* own = m_Name.data();
+        const size_t size = m_Name.size();
+        for (size_t i = 0; i < size; ++i)
+            if (text[i] != own[i])
+                return false;
+        return text[size] == 0;
+    }
     /// Whether the values live in a text file (the link bit, or a file name
     /// read from a document) and cannot be edited here.
     bool IsLinked() const { return (m_Options & kOptLinked) || m_FileName[0] != 0; }

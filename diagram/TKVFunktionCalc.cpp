@@ -27,17 +27,6 @@ static_assert(EinstData::kMaxPoints == 2000000, "the message below names the bou
 const char16_t* const kPointCount = wxTRANSLATE(u"Number of points must be between 2 and 2000000 !");
 const char16_t* const kInvalidValues = wxTRANSLATE(u"Invalid values entered, operation cancelled.");
 
-// Whether two texts hold the same units up to their terminators (null: none).
-bool SameText(const char16_t* a, const char16_t* b)
-{
-    a = a ? a : u"";
-    while (*a != 0 && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 bool Finite(std::initializer_list<double> values)
 {
     for (double v : values) {
@@ -139,6 +128,7 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
     // fewer than ten points some tenths hold none.
     for (uint64_t t = 0; t <= 10; ++t)
         m_TenthStarts[t] = static_cast<uint32_t>((t * m_PointCount + 9) / 10);
+    BeginTenths();
 
     m_HiValue = GetFirstHiValue(m_Hi);
     m_PassCounter = 1;
@@ -176,7 +166,7 @@ bool TKVFunktionCalc::StepOn()
 {
     if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
         m_PointIndex = 0;
-        m_Tenth = 0;
+        BeginTenths();
         m_AheadEnd = 0;
         m_Evaluator.ResetHistory();
         m_PreRunDone = false;
@@ -259,7 +249,7 @@ void TKVFunktionCalc::PreRun()
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;
-    m_Tenth = 0;
+    BeginTenths();
     m_AheadEnd = 0;
     m_CoefficientIndex = 0;
     m_Y = Cpx();
@@ -379,7 +369,8 @@ bool TKVFunktionCalc::CalcRun()
         std::copy_n(source->XData() + m_PointIndex, count, xs);
         std::copy_n(source->YData() + m_PointIndex, count, ys);
     } else if (m_Log) {
-        double x = m_X;
+        // From the point before (the first point's X is the range's start).
+        double x = m_PointIndex != 0 ? LastRunX() : m_X;
         for (int k = 0; k < count; ++k) {
             x = RangeX(m_PointIndex + static_cast<uint32_t>(k), x);
             xs[k] = x;
@@ -417,7 +408,7 @@ bool TKVFunktionCalc::CalcRun()
     if (kept > 0) {
         if (source)
             m_Y = ys[kept - 1];
-        KeepRun(kept);
+        m_PointIndex += kept;
     }
     if (failed) {
         m_X = xs[kept];
@@ -439,7 +430,7 @@ void TKVFunktionCalc::Stop()
     // value is in the graph already, and it succeeded then.
     ParserObj::FehlerRec error;
     Cpx value;
-    const double x = m_X;
+    const double x = LastRunX();
     m_Evaluator.EvaluateRun(&x, 1, &value, m_Y, &error, m_HiValue, m_KeepText, nullptr);
 }
 
@@ -642,7 +633,7 @@ void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 {
     GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     // Named by SetResultGraph mostly with the same text just before.
-    if (!SameText(name, m_Output.Name()))
+    if (!name || !m_Output.HasName(name))
         m_Output.SetName(name);
     if (m_Output.FileName()[0] != 0)
         m_Output.SetFileName(u"");
