@@ -91,6 +91,24 @@ public:
         std::swap(m_Points, other.m_Points);
         m_Values.Swap(other.m_Values);
     }
+    /// Where the name is empty, it takes the room of room when that is
+    /// larger (room is left empty): a name is then written without taking
+    /// new room.
+    void TakeNameRoom(std::u16string& room) noexcept
+    {
+        if (m_Name.empty() && room.capacity() > m_Name.capacity()) {
+            m_Name.swap(room);
+            m_Name.clear();
+        }
+    }
+    /// room keeps the room of the name where that is larger than its own
+    /// (for a TakeNameRoom later); room is left empty, the name may be.
+    void GiveNameRoom(std::u16string& room) noexcept
+    {
+        if (m_Name.capacity() > room.capacity())
+            m_Name.swap(room);
+        room.clear();
+    }
     /// Gives back the room the arrays hold beyond their length.
     void Compact();
     /// Count 0 and two zero points; arrays of this graph's own with room

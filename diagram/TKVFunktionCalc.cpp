@@ -27,6 +27,11 @@ static_assert(EinstData::kMaxPoints == 2000000, "the message below names the bou
 const char16_t* const kPointCount = wxTRANSLATE(u"Number of points must be between 2 and 2000000 !");
 const char16_t* const kInvalidValues = wxTRANSLATE(u"Invalid values entered, operation cancelled.");
 
+// The room of the name the last calculation's output graph had, for the
+// next one's: a family's captions are mostly too long to be held within the
+// string, which took room and gave it back every calculation.
+thread_local std::u16string t_outputNameRoom;
+
 bool Finite(std::initializer_list<double> values)
 {
     for (double v : values) {
@@ -142,9 +147,16 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
     }
     // Every point is written before it is part of the graph, into the room
     // the diagram's current graph left where it holds them (a value table
-    // made again over its last one).
+    // made again over its last one); the passes are named in the room the
+    // last calculation's name left.
     d.m_Graphs.TakeSpareRoom(m_Output, m_PointCount);
+    m_Output.TakeNameRoom(t_outputNameRoom);
     m_Output.SetCount(m_PointCount, GraphDataObj::kWriteBoth);
+}
+
+TKVFunktionCalc::~TKVFunktionCalc()
+{
+    m_Output.GiveNameRoom(t_outputNameRoom);
 }
 
 void TKVFunktionCalc::MakeCaption()

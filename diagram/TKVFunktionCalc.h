@@ -36,7 +36,7 @@ public:
     /// Settings that would not end or not be usable make the calculation
     /// refused before anything is evaluated: see RefusalMessage.
     TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& request);
-    virtual ~TKVFunktionCalc() = default;
+    virtual ~TKVFunktionCalc();
     TKVFunktionCalc(const TKVFunktionCalc&) = delete;
     TKVFunktionCalc& operator=(const TKVFunktionCalc&) = delete;
 
