@@ -91,6 +91,24 @@ public:
         std::swap(m_Points, other.m_Points);
         m_Values.Swap(other.m_Values);
     }
+    /// Where the name is empty, it takes the room of room when that is
+    /// larger (room is left empty): a name is then written without taking
+    /// new room.
+    void TakeNameRoom(std::u16string& room) noexcept
+    {
+        if (m_Name.empty() && room.capacity() > m_Name.capacity()) {
+            m_Name.swap(room);
+            m_Name.clear();
+        }
+    }
+    /// room keeps the room of the name where that is larger than its own
+    /// (for a TakeNameRoom later); room is left empty, the name may be.
+    void GiveNameRoom(std::u16string& room) noexcept
+    {
+        if (m_Name.capacity() > room.capacity())
+            m_Name.swap(room);
+        room.clear();
+    }
     /// Gives back the room the arrays hold beyond their length.
     void Compact();
     /// Count 0 and two zero points; arrays of this graph's own with room
@@ -121,6 +139,18 @@ public:
 
     const char16_t* Name() const { return m_Name.c_str(); }
     const char16_t* FileName() const { return m_FileName.c_str(); }
+    /// Whether text (not null) holds the name's units up to its terminator.
+    /// By the name's length: text is read no further than where it first
+    /// differs.
+    bool HasName(const char16_t* text) const
+    {
+        const char16_t* own = m_Name.data();
+        const size_t size = m_Name.size();
+        for (size_t i = 0; i < size; ++i)
+            if (text[i] != own[i])
+                return false;
+        return text[size] == 0;
+    }
     /// Whether the values live in a text file (the link bit, or a file name
     /// read from a document) and cannot be edited here.
     bool IsLinked() const { return (m_Options & kOptLinked) || m_FileName[0] != 0; }

@@ -27,16 +27,10 @@ static_assert(EinstData::kMaxPoints == 2000000, "the message below names the bou
 const char16_t* const kPointCount = wxTRANSLATE(u"Number of points must be between 2 and 2000000 !");
 const char16_t* const kInvalidValues = wxTRANSLATE(u"Invalid values entered, operation cancelled.");
 
-// Whether two texts hold the same units up to their terminators (null: none).
-bool SameText(const char16_t* a, const char16_t* b)
-{
-    a = a ? a : u"";
-    while (*a != 0 && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
+// The room of the name the last calculation's output graph had, for the
+// next one's: a family's captions are mostly too long to be held within the
+// string, which took room and gave it back every calculation.
+thread_local std::u16string t_outputNameRoom;
 
 bool Finite(std::initializer_list<double> values)
 {
@@ -139,6 +133,7 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
     // fewer than ten points some tenths hold none.
     for (uint64_t t = 0; t <= 10; ++t)
         m_TenthStarts[t] = static_cast<uint32_t>((t * m_PointCount + 9) / 10);
+    BeginTenths();
 
     m_HiValue = GetFirstHiValue(m_Hi);
     m_PassCounter = 1;
@@ -152,9 +147,16 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
     }
     // Every point is written before it is part of the graph, into the room
     // the diagram's current graph left where it holds them (a value table
-    // made again over its last one).
+    // made again over its last one); the passes are named in the room the
+    // last calculation's name left.
     d.m_Graphs.TakeSpareRoom(m_Output, m_PointCount);
+    m_Output.TakeNameRoom(t_outputNameRoom);
     m_Output.SetCount(m_PointCount, GraphDataObj::kWriteBoth);
+}
+
+TKVFunktionCalc::~TKVFunktionCalc()
+{
+    m_Output.GiveNameRoom(t_outputNameRoom);
 }
 
 void TKVFunktionCalc::MakeCaption()
@@ -176,7 +178,7 @@ bool TKVFunktionCalc::StepOn()
 {
     if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
         m_PointIndex = 0;
-        m_Tenth = 0;
+        BeginTenths();
         m_AheadEnd = 0;
         m_Evaluator.ResetHistory();
         m_PreRunDone = false;
@@ -259,7 +261,7 @@ void TKVFunktionCalc::PreRun()
     m_InPreRun = false;
     m_PreRunDone = true;
     m_PointIndex = 0;
-    m_Tenth = 0;
+    BeginTenths();
     m_AheadEnd = 0;
     m_CoefficientIndex = 0;
     m_Y = Cpx();
@@ -379,7 +381,8 @@ bool TKVFunktionCalc::CalcRun()
         std::copy_n(source->XData() + m_PointIndex, count, xs);
         std::copy_n(source->YData() + m_PointIndex, count, ys);
     } else if (m_Log) {
-        double x = m_X;
+        // From the point before (the first point's X is the range's start).
+        double x = m_PointIndex != 0 ? LastRunX() : m_X;
         for (int k = 0; k < count; ++k) {
             x = RangeX(m_PointIndex + static_cast<uint32_t>(k), x);
             xs[k] = x;
@@ -417,7 +420,7 @@ bool TKVFunktionCalc::CalcRun()
     if (kept > 0) {
         if (source)
             m_Y = ys[kept - 1];
-        KeepRun(kept);
+        m_PointIndex += kept;
     }
     if (failed) {
         m_X = xs[kept];
@@ -439,7 +442,7 @@ void TKVFunktionCalc::Stop()
     // value is in the graph already, and it succeeded then.
     ParserObj::FehlerRec error;
     Cpx value;
-    const double x = m_X;
+    const double x = LastRunX();
     m_Evaluator.EvaluateRun(&x, 1, &value, m_Y, &error, m_HiValue, m_KeepText, nullptr);
 }
 
@@ -642,7 +645,7 @@ void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 {
     GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     // Named by SetResultGraph mostly with the same text just before.
-    if (!SameText(name, m_Output.Name()))
+    if (!name || !m_Output.HasName(name))
         m_Output.SetName(name);
     if (m_Output.FileName()[0] != 0)
         m_Output.SetFileName(u"");

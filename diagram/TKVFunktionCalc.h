@@ -36,7 +36,7 @@ public:
     /// Settings that would not end or not be usable make the calculation
     /// refused before anything is evaluated: see RefusalMessage.
     TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& request);
-    virtual ~TKVFunktionCalc() = default;
+    virtual ~TKVFunktionCalc();
     TKVFunktionCalc(const TKVFunktionCalc&) = delete;
     TKVFunktionCalc& operator=(const TKVFunktionCalc&) = delete;
 
@@ -65,7 +65,7 @@ public:
         if (m_PointIndex < m_AheadEnd) {
             // They stand in the output graph and are at most a run's points:
             // only the tenth's end cuts them further.
-            KeepRun(std::min(TenthEnd(), m_AheadEnd) - m_PointIndex);
+            m_PointIndex = std::min(TenthEnd(), m_AheadEnd);
             return true;
         }
         return StepOn();
@@ -132,13 +132,10 @@ private:
     bool CalcRun();
     /// Step but for the points made ahead.
     bool StepOn();
-    /// The next count points, made into the output graph, become points of
-    /// the pass (the last one's X the current one).
-    void KeepRun(uint32_t count)
-    {
-        m_PointIndex += count;
-        m_X = std::as_const(m_Output).XData()[m_PointIndex - 1];
-    }
+    /// The X of the last point of the pass that a run made (PointIndex not
+    /// 0): it stands in the output graph, so the steps that take points
+    /// made ahead do not keep it aside.
+    double LastRunX() const { return std::as_const(m_Output).XData()[m_PointIndex - 1]; }
     /// The points of the pass after PointIndex that the output graph holds.
     uint32_t PointsLeft() const { return std::min(m_PointCount, m_Output.Points()) - m_PointIndex; }
     /// The points of a step from PointIndex of a run, left of them in the
@@ -156,13 +153,23 @@ private:
     uint32_t TenthEnd()
     {
         // The points go on from the tenth found last (the pass's first when
-        // it begins), mostly into the next one. The count ends the last
-        // tenth, and PointIndex lies below it.
-        uint32_t tenth = m_Tenth;
-        while (m_TenthStarts[tenth + 1] <= m_PointIndex)
-            ++tenth;
-        m_Tenth = tenth;
-        return m_TenthStarts[tenth + 1];
+        // it begins), mostly into the next one, whose end is kept. The
+        // count ends the last tenth, and PointIndex lies below it.
+        if (m_TenthEnd <= m_PointIndex) {
+            uint32_t tenth = m_Tenth;
+            do
+                ++tenth;
+            while (m_TenthStarts[tenth + 1] <= m_PointIndex);
+            m_Tenth = tenth;
+            m_TenthEnd = m_TenthStarts[tenth + 1];
+        }
+        return m_TenthEnd;
+    }
+    /// The tenths as a pass begins.
+    void BeginTenths()
+    {
+        m_Tenth = 0;
+        m_TenthEnd = m_TenthStarts[1];
     }
     /// The sum at x over the helper values from m_HiValue on, evaluated in
     /// runs as the points one by one would be.
@@ -189,11 +196,14 @@ private:
     uint32_t m_PointIndex = 0;
     uint32_t m_TenthStarts[11] = {}; // the first point index of each tenth, and the count
     uint32_t m_Tenth = 0; // the tenth TenthEnd found last, 0 to 9; 0 where a pass begins
+    uint32_t m_TenthEnd = 0; // the first point index of the tenth after m_Tenth
     /// The points from PointIndex up to this one are made already (ahead
     /// of their steps) and stand in the output graph; not part of the pass.
     uint32_t m_AheadEnd = 0;
     Cpx m_Result; // the value of the point CalcPoint makes, for StorePoint
     Cpx m_Y; // the evaluator's y: the source graph's Y value, else 0
+    /// The X of the point CalcPoint or the pre-run made last, or of a run's
+    /// failing point (a run's kept points leave theirs in the output graph).
     double m_X = 0.0;
     double m_StepWidth = 0.0; // difference (linear) or ratio (logarithmic)
     bool m_Log = false;

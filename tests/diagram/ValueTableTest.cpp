@@ -480,6 +480,8 @@ TEST_F(CalcFixture, ResultGraphTakesTheNameItIsAddedUnder)
 // A family stored as the progress dialog stores it, again after its graphs
 // were deleted (whose elements and room the new passes take), and with
 // fewer and then more points: the diagram holds exactly the passes stored.
+// Each calculation's output graph begins without a name (it names its passes
+// in the room the last one's name left).
 TEST_F(CalcFixture, FamiliesStoredAgainAfterTheGraphsWereDeletedHoldTheirPasses)
 {
     SetHi(HiRec::kParameter, 1, 4, 1);
@@ -487,6 +489,7 @@ TEST_F(CalcFixture, FamiliesStoredAgainAfterTheGraphsWereDeletedHoldTheirPasses)
         diagram.m_Points = points;
         diagram.m_Graphs.ClearGraphs();
         TKVFunktionCalc calc(evaluator, request);
+        EXPECT_EQ(std::u16string(calc.OutputGraph().Name()), u"");
         std::vector<Pass> passes;
         int pass = calc.PassCounter();
         bool more = true;
