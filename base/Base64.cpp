@@ -18,9 +18,9 @@ using Lanes32 = uint32_t __attribute__((vector_size(16)));
 // The 16 characters of 12 bytes (four groups of three). Values and
 // characters are worked out in vector lanes, without a table or a branch,
 // so that a block costs a few instructions in every build (a fuzzing build
-// traces each comparison and checks each step of a pointer). Untraced as
-// EncodeBlocks is, which takes it in line only so.
-KV_UNTRACED_LOOP Lanes8 EncodeTwelve(const unsigned char* bytes)
+// traces each comparison and checks each step of a pointer). A step of
+// EncodeBlocks, taken in line there.
+KV_UNTRACED_STEP Lanes8 EncodeTwelve(const unsigned char* bytes)
 {
     uint64_t front, back;
     std::memcpy(&front, bytes, 8); // bytes 0 to 7

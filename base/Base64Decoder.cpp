@@ -56,8 +56,8 @@ using Lanes32 = uint32_t __attribute__((vector_size(16)));
 // character (a fuzzing build traces each comparison and checks each step
 // of a pointer): writes their 12 bytes to out and returns true, or returns
 // false, writing nothing, when any of the 16 characters is outside the
-// alphabet. Untraced as DecodeBlocks is, which takes it in line only so.
-KV_UNTRACED_LOOP bool DecodeSixteen(const unsigned char* in, char* out)
+// alphabet. A step of DecodeBlocks, taken in line there.
+KV_UNTRACED_STEP bool DecodeSixteen(const unsigned char* in, char* out)
 {
     Lanes8 c;
     std::memcpy(&c, in, sizeof c);

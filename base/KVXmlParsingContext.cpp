@@ -6,6 +6,7 @@
 #include "base/KVXmlEncodingName.h"
 #include "base/KVXmlText.h"
 #include "base/UnitBlocks.h"
+#include "base/UntracedLoop.h"
 
 #include <wx/strconv.h>
 #include <wx/string.h>
@@ -51,6 +52,23 @@ bool IsXmlBlank(std::string_view text)
             return false;
     }
     return true;
+}
+
+// Appends a piece of character data to the run (pieces come per line end
+// and reference, most of them a few bytes); its only test is the run's room,
+// so it is left out of coverage tracing.
+KV_UNTRACED_LOOP void AppendToRun(KVByteBuffer& run, const char* bytes, size_t length)
+{
+    // The room's test in line here: the buffer's own (in a call) is traced.
+    // A run starts with room for most runs, not grown from a byte.
+    if (run.Capacity() - run.Size() < length) {
+        const size_t needed = run.Size() + length;
+        const size_t doubled = 2 * run.Capacity() + 64;
+        run.Reserve(needed > doubled ? needed : doubled);
+    }
+    char* const end = run.Data() + run.Size();
+    std::memcpy(end, bytes, length);
+    run.SetEnd(end + length);
 }
 
 // Puts a tree of ours into a document for the time of a call to the
@@ -445,22 +463,23 @@ void KVXmlParsingContext::HandOver(bool continues)
 
 void KVXmlParsingContext::FlushText(bool atEndOfElement)
 {
-    if (m_text.empty())
+    if (m_text.Size() == 0)
         return;
     // The run's buffer is kept for the next run.
     struct Emptied {
-        std::string& text;
-        ~Emptied() { text.clear(); }
+        KVByteBuffer& text;
+        ~Emptied() { text.Clear(); }
     } emptied{m_text};
     if (!m_current || DropsLooseNodes())
         return;
-    if (IsXmlBlank(m_text)) {
+    const std::string_view run = m_text.View();
+    if (IsXmlBlank(run)) {
         const bool wholeValue =
-            atEndOfElement && !m_elementHasMarkup && m_text.find_first_of("\r\n") == std::string::npos;
+            atEndOfElement && !m_elementHasMarkup && run.find_first_of("\r\n") == std::string_view::npos;
         if (!wholeValue)
             return;
     }
-    AddLeaf(KVXML_TEXT_NODE, u"text", m_text.data(), m_text.size());
+    AddLeaf(KVXML_TEXT_NODE, u"text", run.data(), run.size());
 }
 
 void KVXmlParsingContext::AddLeaf(int type, std::u16string_view name, const char* content, size_t length)
@@ -533,7 +552,7 @@ void XMLCALL KVXmlParsingContext::OnXmlCharacterData(void* data, const XML_Char*
         if (length <= 0)
             return;
         if (!c.m_cdata) {
-            c.m_text.append(text, static_cast<size_t>(length));
+            AppendToRun(c.m_text, text, static_cast<size_t>(length));
             return;
         }
         // CDATA bytes stay as the parser gives them, never converted.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/KVByteBuffer.h"
 #include "base/KVXmlNode.h"
 #include "base/KVXmlParserArena.h"
 #include "base/RVPStr.h"
@@ -136,7 +137,7 @@ private:
     std::vector<char16_t> m_units; // Wide's room for text of ASCII only
     KVXmlNode* m_current = nullptr;
     int m_depth = 0;
-    std::string m_text; // UTF-8 bytes of the current run
+    KVByteBuffer m_text; // UTF-8 bytes of the current run (its room kept for the next)
     bool m_elementHasMarkup = false; // the current element holds more than text
     RVPStr m_encoding;
     RVPStr m_version;

@@ -4,12 +4,14 @@
 #include "document/KVBase64Section.h"
 
 #include "base/Base64.h"
+#include "base/CharClass.h"
 #include "base/EvalCode.h"
 #include "base/KVXmlValues.h"
 #include "base/ZahlFormatObj.h"
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -188,6 +190,32 @@ RVPStr ReadTextValue(const KVXmlNode& element, uint32_t maxLength)
 
 double ScanStoredNumber(const char16_t* text, bool blankBeforeSuffix)
 {
+    // A whole number of up to nine digits, with or without a minus sign, a
+    // point followed by zeros, and blanks before and after (" 10.0000 ", as
+    // the writer gives axis ranges, steps and most other numbers) is what
+    // the scanner makes of it, without its steps; "-0" is -0.0 there too.
+    if (text) {
+        const char16_t* p = text;
+        while (*p == u' ')
+            ++p;
+        const bool negative = *p == u'-';
+        if (negative)
+            ++p;
+        uint32_t whole = 0;
+        int digits = 0;
+        for (; digits < 9 && IsAsciiDigit(p[digits]); ++digits)
+            whole = whole * 10 + static_cast<uint32_t>(p[digits] - u'0');
+        p += digits;
+        if (digits > 0 && *p == u'.') {
+            ++p;
+            for (int zeros = 0; zeros < 9 && *p == u'0'; ++zeros)
+                ++p;
+        }
+        while (*p == u' ')
+            ++p;
+        if (digits > 0 && *p == 0)
+            return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    }
     // The stored form's two scanners, made once: a document has thousands
     // of numbers, and scanning changes neither.
     const auto make = [](int suffixBlank) {
