@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Value tables of 1,000, 5,000 and 2,000,000 points as the progress dialog makes
-// them: the calculation loop over the real evaluator, with the texts kept
+// Value tables of 1,000, 5,000 and 2,000,000 points as the progress dialog
+// makes them (a family's points split over its passes, or, family_10_each,
+// each pass a graph of that many points, as the diagram's setting gives
+// them): the calculation loop over the real evaluator, with the texts kept
 // as a document calculates them, and each pass stored into the diagram as a
 // new graph, which then becomes the current graph. Beside it the evaluator
 // alone makes the same table: the run call the loop uses (EvaluateRun) on
@@ -47,6 +49,7 @@ struct BenchTable {
     const char* name;
     std::vector<BenchLine> lines; // the last line is the one calculated
     int family; // helper values of a parameter family (1: none)
+    bool eachPass = false; // every pass a graph of the table's points, not a share of them
 };
 
 const std::vector<BenchTable>& Tables()
@@ -56,6 +59,7 @@ const std::vector<BenchTable>& Tables()
         {"trig_exp", {{u"[t]", u"", u"12.5*SIN(X)^2+EXP(-X/10)*COS(2*X)"}}, 1},
         {"call", {{u"[g]", u"(t)", u"[t]^2+1"}, {u"[f]", u"", u"[g](X)*[g](X+1)"}}, 1},
         {"family_of_10", {{u"[h]", u"", u"HI*X^2+SIN(HI*X)"}}, 10},
+        {"family_10_each", {{u"[h]", u"", u"HI*X^2+SIN(HI*X)"}}, 10, true},
     };
     return tables;
 }
@@ -70,10 +74,22 @@ void Fill(FunctionArrObj& list, const BenchTable& table)
     }
 }
 
-// The diagram: X from 0 to 100, points split over the family's passes.
+// The points of each pass of a table of points.
+uint32_t PassPoints(const BenchTable& table, uint32_t points)
+{
+    return table.eachPass ? points : points / static_cast<uint32_t>(table.family);
+}
+
+// The points all passes of a table make.
+uint32_t TablePoints(const BenchTable& table, uint32_t points)
+{
+    return PassPoints(table, points) * static_cast<uint32_t>(table.family);
+}
+
+// The diagram: X from 0 to 100, the points of each pass.
 void Setup(DiagDataObj& d, const BenchTable& table, uint32_t points)
 {
-    d.m_Points = points / table.family;
+    d.m_Points = PassPoints(table, points);
     d.m_Plot0.m_XAxes[0].m_Min = kMinX;
     d.m_Plot0.m_XAxes[0].m_Max = kMaxX;
     if (table.family > 1) {
@@ -145,7 +161,7 @@ class ReferenceSide {
 public:
     ReferenceSide(const BenchTable& table, uint32_t points)
         : m_table(table)
-        , m_perPass(points / table.family)
+        , m_perPass(PassPoints(table, points))
         , m_step((kMaxX - kMinX) / (m_perPass - 1))
     {
         Fill(m_list, table);
@@ -217,7 +233,7 @@ void BM_Side(benchmark::State& state, const BenchTable* table, uint32_t points)
             state.SkipWithError("evaluation failed");
     }
     benchmark::DoNotOptimize(side.Sink());
-    state.SetItemsProcessed(state.iterations() * points);
+    state.SetItemsProcessed(state.iterations() * TablePoints(*table, points));
 }
 
 // Tables a block of the paired benchmark: a few milliseconds at every size.
@@ -237,7 +253,7 @@ void BM_Pair(benchmark::State& state, const BenchTable* table, uint32_t points)
     using Clock = std::chrono::steady_clock;
     LoopSide loop(*table, points);
     ReferenceSide reference(*table, points);
-    const int tables = BlockTables(points);
+    const int tables = BlockTables(TablePoints(*table, points));
     std::vector<double> ratios;
     double loopTime = 0;
     double referenceTime = 0;
@@ -264,7 +280,7 @@ void BM_Pair(benchmark::State& state, const BenchTable* table, uint32_t points)
         state.SkipWithError("evaluation failed");
     benchmark::DoNotOptimize(loop.Sink() + reference.Sink());
     std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    const double made = static_cast<double>(state.iterations()) * tables * points;
+    const double made = static_cast<double>(state.iterations()) * tables * TablePoints(*table, points);
     state.counters["cost_pct"] = (ratios[ratios.size() / 2] - 1.0) * 100.0;
     state.counters["loop_pts"] = made / loopTime;
     state.counters["ref_pts"] = made / referenceTime;
@@ -293,6 +309,10 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     for (const uint32_t points : kSizes) {
         for (const BenchTable& t : Tables()) {
+            // Ten graphs of 2,000,000 points would hold about a gigabyte on
+            // each side; passes of 200,000 show the loop's cost there.
+            if (t.eachPass && points > 100000)
+                continue;
             benchmark::RegisterBenchmark(Name("loop", t, points).c_str(), BM_Side<LoopSide>, &t, points)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(Name("evaluator", t, points).c_str(), BM_Side<ReferenceSide>, &t, points)
