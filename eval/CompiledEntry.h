@@ -424,5 +424,17 @@ struct CompiledEntry {
     /// It runs straight through and makes one call, of one argument (most
     /// quiet programs): that call's records are the first two.
     bool m_quietOneArgument = false;
+    /// Of a quiet program that runs straight through: the program a point
+    /// inside a caller's HeldFpuGuard runs instead (the program loop's
+    /// kQuiet instance), m_program itself or its ops in another order that
+    /// gives the same value: a library call of the caller's own that is an
+    /// operand of a real sum or product begun before the other operand, a
+    /// call whose body makes a library call (the call begun first would
+    /// wait for the other one in flight where it reads the control
+    /// register). Where either way fails the point is made in full, in the
+    /// order of the text; before anything can fail, both ways have given
+    /// the caller flag 4 (their first ops read a variable), so nothing
+    /// else of a failed run shows. Its calls and records are m_program's.
+    std::vector<ProgramOp> m_heldProgram;
     static constexpr int kQuietRecords = 16;
 };

@@ -634,7 +634,8 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
     Value* top = stack;
     Value tos{};
     const CompiledEntry* form = &compiled; // the form whose program runs
-    const ProgramOp* program = compiled.m_program.data();
+    // A held quiet point runs its program in the order made for it.
+    const ProgramOp* program = kQuiet ? compiled.m_heldProgram.data() : compiled.m_program.data();
     const ProgramOp* op = kPoint ? program : program + start;
     CpxObj* inlineCaller = nullptr; // of the written-out call under way (no other can begin inside it)
     // Each op jumps straight to the next one's code where the compiler can
