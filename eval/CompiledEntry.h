@@ -224,6 +224,15 @@ struct ProgramOp {
         /// RecordArgument (m_a), where a call's argument is x.
         KeepZeroPlusX,
         RecordZeroPlusX,
+        /// Only in a held point's program (CompiledEntry::m_heldProgram) of
+        /// the real evaluator: VariableX or Argument, then Call of it.
+        CallX,
+        CallArgument,
+        /// Only there: KeepZeroPlusX or RecordZeroPlusX, then the
+        /// IfCompareConstant of the argument (m_sub, m_b, m_c and m_value
+        /// as there; m_a the record), which takes it off again.
+        KeepZeroPlusXIfCompare,
+        RecordZeroPlusXIfCompare,
         End, ///< the last op of every program: its value is on top of the stack
     };
     /// Of a PowerConstant op whose exponent is a whole number that

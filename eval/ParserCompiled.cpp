@@ -747,6 +747,10 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                                            &&op_SubtractTermArgumentZeroPlus,
                                            &&op_KeepZeroPlusX,
                                            &&op_RecordZeroPlusX,
+                                           &&op_CallX,
+                                           &&op_CallArgument,
+                                           &&op_KeepZeroPlusXIfCompare,
+                                           &&op_RecordZeroPlusXIfCompare,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -1294,6 +1298,55 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                 KV_PUSH(a);
                 KV_NEXT();
             }
+            // The joined ops of a held point's program, which only the
+            // real quiet instance runs (the others have no code for them).
+#define KV_CALL_OF(argument)                                                                                           \
+    const double re = (argument);                                                                                      \
+    const auto function = op->m_function;                                                                              \
+    *top = tos;                                                                                                        \
+    ++top;                                                                                                             \
+    if (re >= op->m_value && re <= op->m_high) [[likely]] {                                                            \
+        tos = Value(function(re));                                                                                     \
+        KV_NEXT();                                                                                                     \
+    }                                                                                                                  \
+    tos = Value(GuardedMathCall([function, re] { return function(re); }));                                             \
+    RaiseMathErrorAt(op->m_b);                                                                                         \
+    KV_NEXT()
+#define KV_KEEP_X_IF(record)                                                                                           \
+    MarkReadingVariable();                                                                                             \
+    const Value a = Value{} + Value(m_x);                                                                              \
+    m_argument = a;                                                                                                    \
+    record;                                                                                                            \
+    if (!Compare(a, Value(op->m_value), static_cast<Comparison>(op->m_sub)))                                           \
+        op = ElseOf(program, *op);                                                                                     \
+    KV_NEXT()
+            KV_CASE(CallX)
+            if constexpr (kQuiet && !kComplex) {
+                MarkReadingVariable();
+                KV_CALL_OF(m_x);
+            } else {
+                __builtin_unreachable();
+            }
+            KV_CASE(CallArgument)
+            if constexpr (kQuiet && !kComplex) {
+                KV_CALL_OF(m_argument);
+            } else {
+                __builtin_unreachable();
+            }
+            KV_CASE(KeepZeroPlusXIfCompare)
+            if constexpr (kQuiet && !kComplex) {
+                KV_KEEP_X_IF((void)0);
+            } else {
+                __builtin_unreachable();
+            }
+            KV_CASE(RecordZeroPlusXIfCompare)
+            if constexpr (kQuiet && !kComplex) {
+                KV_KEEP_X_IF(m_records[op->m_a] = a);
+            } else {
+                __builtin_unreachable();
+            }
+#undef KV_CALL_OF
+#undef KV_KEEP_X_IF
         }
     }
 ended:

@@ -655,6 +655,59 @@ bool HeldOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp>
     return true;
 }
 
+// A held point's program with the ops that only it runs joined in (CallX,
+// CallArgument, KeepZeroPlusXIfCompare, RecordZeroPlusXIfCompare): each
+// pair does what its two ops do, never across where a jump lands.
+std::vector<ProgramOp> JoinedForHeldPoints(const std::vector<ProgramOp>& ops)
+{
+    const auto jumpTarget = [](const ProgramOp& op) {
+        if (op.m_code == ProgramOp::Jump)
+            return op.m_a;
+        const bool ifOp = Branch(op) || op.m_code == ProgramOp::KeepZeroPlusXIfCompare ||
+            op.m_code == ProgramOp::RecordZeroPlusXIfCompare;
+        return ifOp ? op.m_b : -1;
+    };
+    std::vector<bool> landing(ops.size() + 1, false);
+    for (const ProgramOp& op : ops)
+        if (const int target = jumpTarget(op); target >= 0)
+            landing[static_cast<size_t>(target)] = true;
+    std::vector<ProgramOp> joined;
+    std::vector<int> newAt(ops.size(), 0);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        newAt[i] = static_cast<int>(joined.size());
+        ProgramOp op = ops[i];
+        if (i + 1 < ops.size() && !landing[i + 1]) {
+            const ProgramOp& next = ops[i + 1];
+            ProgramOp::Code code = op.m_code;
+            if (next.m_code == ProgramOp::Call && op.m_code == ProgramOp::VariableX)
+                code = ProgramOp::CallX;
+            else if (next.m_code == ProgramOp::Call && op.m_code == ProgramOp::Argument)
+                code = ProgramOp::CallArgument;
+            else if (next.m_code == ProgramOp::IfCompareConstant && op.m_code == ProgramOp::KeepZeroPlusX)
+                code = ProgramOp::KeepZeroPlusXIfCompare;
+            else if (next.m_code == ProgramOp::IfCompareConstant && op.m_code == ProgramOp::RecordZeroPlusX)
+                code = ProgramOp::RecordZeroPlusXIfCompare;
+            if (code != op.m_code) {
+                const int record = op.m_a;
+                op = next;
+                op.m_code = code;
+                if (code == ProgramOp::KeepZeroPlusXIfCompare || code == ProgramOp::RecordZeroPlusXIfCompare)
+                    op.m_a = record;
+                ++i;
+                newAt[i] = newAt[i - 1];
+            }
+        }
+        joined.push_back(op);
+    }
+    for (ProgramOp& op : joined) {
+        if (op.m_code == ProgramOp::Jump)
+            op.m_a = newAt[static_cast<size_t>(op.m_a)];
+        else if (jumpTarget(op) >= 0)
+            op.m_b = newAt[static_cast<size_t>(op.m_b)];
+    }
+    return joined;
+}
+
 // Whether two quiet programs make the same calls into the same records.
 bool SameCalls(const CompiledEntry& a, const CompiledEntry& b)
 {
@@ -699,5 +752,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
             quiet->m_stackSize += 1;
         }
     }
+    if (!complex && !quiet->m_quietBranches)
+        quiet->m_heldProgram = JoinedForHeldPoints(quiet->m_heldProgram);
     compiled.m_quiet = std::move(quiet);
 }

@@ -1078,9 +1078,11 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
 
 // Held points of callers whose quiet program a held point runs in another
 // order (a library call of the caller's own, the right operand of a sum or
-// product, begun before the call on its left, whose body makes one) against
-// the reading evaluator: values, failures (where both
-// operands fail, the first in the text), flags and what the calls leave.
+// product, begun before the call on its left, whose body makes one) and
+// with its own joined ops (a library call of x or of the kept argument, an
+// argument that is x compared first thing) against the reading evaluator:
+// values, failures (where both operands fail, the first in the text),
+// flags and what the calls leave.
 // Points that fail and points that do not alternate, so that the quick way
 // meets failures on either side; a caller whose first op reads no variable
 // and one that branches outside the body keep their order.
@@ -1095,6 +1097,11 @@ TYPED_TEST(CompiledForm, HeldPointsOfCallsBegunOutOfOrderAgreeWithReading)
         // A third term begun first; a body that reads x; EXP overflows at 1000.
         {{u"[h]", u"(v)", u"EXP([v])*X"}, {u"[k]", u"", u"[h](X)+COS(X)+SIN(X*1E300)"}},
         {{u"[h]", u"(v)", u"LN([v])"}, {u"[k]", u"", u"2*[h](X)+EXP(X)"}},
+        // A body that compares its argument first: an IF without its third
+        // argument (102 where the condition fails), and an entry called
+        // twice (the first call's argument is kept, not recorded).
+        {{u"[h]", u"(v)", u"IF([v]>0, LN([v]))"}, {u"[k]", u"", u"[h](X)*2+COS(X)"}},
+        {{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[k]", u"", u"[h](X)-[h](X+1)*COS(X)"}},
         {{u"[h]", u"(v)", u"LN([v])"}, {u"[k]", u"", u"[h](2)+COS(X)/X"}},
         {{u"[h]", u"(v)", u"LN([v])"}, {u"[k]", u"", u"IF(X>1, [h](X), 2)+COS(X*1E300)"}},
     };
