@@ -659,6 +659,9 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
         ++op;                                                                                                          \
         goto* kTargets[op->m_code];                                                                                    \
     } while (false)
+    // The ops joined for a held point's program: only the real quiet
+    // instance has them (in the others they would be code never run).
+    constexpr bool kJoined = kQuiet && !kComplex;
     static const void* const kTargets[] = {&&op_Constant,
                                            &&op_Variable,
                                            &&op_Negate,
@@ -747,10 +750,10 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                                            &&op_SubtractTermArgumentZeroPlus,
                                            &&op_KeepZeroPlusX,
                                            &&op_RecordZeroPlusX,
-                                           &&op_CallX,
-                                           &&op_CallArgument,
-                                           &&op_KeepZeroPlusXIfCompare,
-                                           &&op_RecordZeroPlusXIfCompare,
+                                           kJoined ? &&op_CallX : &&op_End,
+                                           kJoined ? &&op_CallArgument : &&op_End,
+                                           kJoined ? &&op_KeepZeroPlusXIfCompare : &&op_End,
+                                           kJoined ? &&op_RecordZeroPlusXIfCompare : &&op_End,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -1321,26 +1324,26 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
         op = ElseOf(program, *op);                                                                                     \
     KV_NEXT()
             KV_CASE(CallX)
-            if constexpr (kQuiet && !kComplex) {
+            if constexpr (kJoined) {
                 MarkReadingVariable();
                 KV_CALL_OF(m_x);
             } else {
                 __builtin_unreachable();
             }
             KV_CASE(CallArgument)
-            if constexpr (kQuiet && !kComplex) {
+            if constexpr (kJoined) {
                 KV_CALL_OF(m_argument);
             } else {
                 __builtin_unreachable();
             }
             KV_CASE(KeepZeroPlusXIfCompare)
-            if constexpr (kQuiet && !kComplex) {
+            if constexpr (kJoined) {
                 KV_KEEP_X_IF((void)0);
             } else {
                 __builtin_unreachable();
             }
             KV_CASE(RecordZeroPlusXIfCompare)
-            if constexpr (kQuiet && !kComplex) {
+            if constexpr (kJoined) {
                 KV_KEEP_X_IF(m_records[op->m_a] = a);
             } else {
                 __builtin_unreachable();
