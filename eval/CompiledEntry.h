@@ -435,15 +435,16 @@ struct CompiledEntry {
     bool m_quietOneArgument = false;
     /// Of a quiet program that runs straight through: the program a point
     /// inside a caller's HeldFpuGuard runs instead (the program loop's
-    /// kQuiet instance), m_program itself or its ops in another order that
-    /// gives the same value: a library call of the caller's own that is an
+    /// kQuiet instance): m_program, where it serves in another order that
+    /// gives the same value (a library call of the caller's own that is an
     /// operand of a real sum or product begun before the other operand, a
-    /// call whose body makes a library call (the call begun first would
-    /// wait for the other one in flight where it reads the control
-    /// register). Where either way fails the point is made in full, in the
-    /// order of the text; before anything can fail, both ways have given
-    /// the caller flag 4 (their first ops read a variable), so nothing
-    /// else of a failed run shows. Its calls and records are m_program's.
+    /// call whose body makes a library call: a library call made after the
+    /// other waits for it, still in flight, where it reads the control
+    /// register), and with the ops only it runs joined in (CallX and the
+    /// others). Where a run fails the point is made in full, in the order
+    /// of the text; before anything can fail, both orders have given the
+    /// caller flag 4 (their first ops read a variable), so nothing else of
+    /// a failed run shows. Its calls and records are m_program's.
     std::vector<ProgramOp> m_heldProgram;
     static constexpr int kQuietRecords = 16;
 };
