@@ -224,6 +224,15 @@ struct ProgramOp {
         /// RecordArgument (m_a), where a call's argument is x.
         KeepZeroPlusX,
         RecordZeroPlusX,
+        /// Only in a held point's program (CompiledEntry::m_heldProgram) of
+        /// the real evaluator: VariableX or Argument, then Call of it.
+        CallX,
+        CallArgument,
+        /// Only there: KeepZeroPlusX or RecordZeroPlusX, then the
+        /// IfCompareConstant of the argument (m_sub, m_b, m_c and m_value
+        /// as there; m_a the record), which takes it off again.
+        KeepZeroPlusXIfCompare,
+        RecordZeroPlusXIfCompare,
         End, ///< the last op of every program: its value is on top of the stack
     };
     /// Of a PowerConstant op whose exponent is a whole number that
@@ -424,5 +433,18 @@ struct CompiledEntry {
     /// It runs straight through and makes one call, of one argument (most
     /// quiet programs): that call's records are the first two.
     bool m_quietOneArgument = false;
+    /// Of a quiet program that runs straight through: the program a point
+    /// inside a caller's HeldFpuGuard runs instead (the program loop's
+    /// kQuiet instance): m_program, where it serves in another order that
+    /// gives the same value (a library call of the caller's own that is an
+    /// operand of a real sum or product begun before the other operand, a
+    /// call whose body makes a library call: a library call made after the
+    /// other waits for it, still in flight, where it reads the control
+    /// register), and with the ops only it runs joined in (CallX and the
+    /// others). Where a run fails the point is made in full, in the order
+    /// of the text; before anything can fail, both orders have given the
+    /// caller flag 4 (their first ops read a variable), so nothing else of
+    /// a failed run shows. Its calls and records are m_program's.
+    std::vector<ProgramOp> m_heldProgram;
     static constexpr int kQuietRecords = 16;
 };

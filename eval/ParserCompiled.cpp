@@ -634,7 +634,8 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
     Value* top = stack;
     Value tos{};
     const CompiledEntry* form = &compiled; // the form whose program runs
-    const ProgramOp* program = compiled.m_program.data();
+    // A held quiet point runs its program in the order made for it.
+    const ProgramOp* program = kQuiet ? compiled.m_heldProgram.data() : compiled.m_program.data();
     const ProgramOp* op = kPoint ? program : program + start;
     CpxObj* inlineCaller = nullptr; // of the written-out call under way (no other can begin inside it)
     // Each op jumps straight to the next one's code where the compiler can
@@ -658,6 +659,9 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
         ++op;                                                                                                          \
         goto* kTargets[op->m_code];                                                                                    \
     } while (false)
+    // The ops joined for a held point's program: only the real quiet
+    // instance has them (in the others they would be code never run).
+    constexpr bool kJoined = kQuiet && !kComplex;
     static const void* const kTargets[] = {&&op_Constant,
                                            &&op_Variable,
                                            &&op_Negate,
@@ -746,6 +750,10 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                                            &&op_SubtractTermArgumentZeroPlus,
                                            &&op_KeepZeroPlusX,
                                            &&op_RecordZeroPlusX,
+                                           kJoined ? &&op_CallX : &&op_End,
+                                           kJoined ? &&op_CallArgument : &&op_End,
+                                           kJoined ? &&op_KeepZeroPlusXIfCompare : &&op_End,
+                                           kJoined ? &&op_RecordZeroPlusXIfCompare : &&op_End,
                                            &&op_End};
     static_assert(std::size(kTargets) == ProgramOp::End + 1);
     goto* kTargets[op->m_code];
@@ -1293,6 +1301,55 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                 KV_PUSH(a);
                 KV_NEXT();
             }
+            // The joined ops of a held point's program, which only the
+            // real quiet instance runs (the others have no code for them).
+#define KV_CALL_OF(argument)                                                                                           \
+    const double re = (argument);                                                                                      \
+    const auto function = op->m_function;                                                                              \
+    *top = tos;                                                                                                        \
+    ++top;                                                                                                             \
+    if (re >= op->m_value && re <= op->m_high) [[likely]] {                                                            \
+        tos = Value(function(re));                                                                                     \
+        KV_NEXT();                                                                                                     \
+    }                                                                                                                  \
+    tos = Value(GuardedMathCall([function, re] { return function(re); }));                                             \
+    RaiseMathErrorAt(op->m_b);                                                                                         \
+    KV_NEXT()
+#define KV_KEEP_X_IF(record)                                                                                           \
+    MarkReadingVariable();                                                                                             \
+    const Value a = Value{} + Value(m_x);                                                                              \
+    m_argument = a;                                                                                                    \
+    record;                                                                                                            \
+    if (!Compare(a, Value(op->m_value), static_cast<Comparison>(op->m_sub)))                                           \
+        op = ElseOf(program, *op);                                                                                     \
+    KV_NEXT()
+            KV_CASE(CallX)
+            if constexpr (kJoined) {
+                MarkReadingVariable();
+                KV_CALL_OF(m_x);
+            } else {
+                __builtin_unreachable();
+            }
+            KV_CASE(CallArgument)
+            if constexpr (kJoined) {
+                KV_CALL_OF(m_argument);
+            } else {
+                __builtin_unreachable();
+            }
+            KV_CASE(KeepZeroPlusXIfCompare)
+            if constexpr (kJoined) {
+                KV_KEEP_X_IF((void)0);
+            } else {
+                __builtin_unreachable();
+            }
+            KV_CASE(RecordZeroPlusXIfCompare)
+            if constexpr (kJoined) {
+                KV_KEEP_X_IF(m_records[op->m_a] = a);
+            } else {
+                __builtin_unreachable();
+            }
+#undef KV_CALL_OF
+#undef KV_KEEP_X_IF
         }
     }
 ended:

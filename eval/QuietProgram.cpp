@@ -289,19 +289,12 @@ ProgramOp RecordOp(int record)
     return op;
 }
 
-} // namespace
-
-void BuildQuietProgram(CompiledEntry& compiled, bool complex)
+// The quiet program of compiled made of program, compiled's program or its
+// ops in another order (returns: where the InlineReturn op of each site
+// lies in it; end: where its End lies); null where none serves.
+std::unique_ptr<CompiledEntry> MakeQuiet(const CompiledEntry& compiled, const std::vector<ProgramOp>& program,
+                                         const std::vector<int>& returns, size_t end, bool complex)
 {
-    compiled.m_quiet.reset();
-    const std::vector<ProgramOp>& program = compiled.m_program;
-    if (compiled.m_inlineSites.empty() || program.empty())
-        return;
-    size_t end = 0;
-    while (end < program.size() && program[end].m_code != ProgramOp::End)
-        ++end;
-    if (end == program.size())
-        return;
     auto targetOf = [&](const ProgramOp& op) { return compiled.m_inlineSites[op.m_sub].m_target; };
     // The entries called (one target each), the last call of each and
     // whether their bodies read a variable; whether the program branches.
@@ -322,13 +315,13 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
         const ProgramOp& op = program[i];
         if (op.m_code == ProgramOp::InlineCall) {
             if (inBody)
-                return;
+                return nullptr;
             inBody = true;
             bodyReads = false;
             bodyBranches = false;
         } else if (op.m_code == ProgramOp::InlineReturn) {
             if (!inBody)
-                return;
+                return nullptr;
             inBody = false;
             branches = branches || (bodyBranches && bodyReads);
             const int target = targetOf(op);
@@ -339,7 +332,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                 // counts): which one shows last is left to the calls.
                 for (const Use& other : uses)
                     if (compiled.m_inlineTargets[static_cast<size_t>(other.target)].m_row == row)
-                        return;
+                        return nullptr;
                 uses.push_back({target, i, bodyReads});
             } else {
                 use->lastReturn = i;
@@ -352,18 +345,18 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                 branches = true;
             bodyReads = bodyReads || (inBody && ReadingVariable(op));
         } else if (!Quiet(op, inBody)) {
-            return;
+            return nullptr;
         } else {
             bodyReads = bodyReads || (inBody && ReadingVariable(op));
         }
     }
     if (uses.size() > 32)
-        return;
+        return nullptr;
     // A program that runs straight through checks the entries of its calls
     // before it runs (ParserBaseObj::QuietCallsHold), through its calls:
     // each entry its calls are written out for is called.
     if (!branches && uses.size() != compiled.m_inlineTargets.size())
-        return;
+        return nullptr;
     // The records of each entry called: its arguments, then its value. A
     // program that runs straight through fills them at the last call of
     // each; one that branches at every call, noting which entries it called.
@@ -380,7 +373,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
         call.m_gives = CpxObj::FlagValueCurrent | (use.reads ? CpxObj::FlagDependsOnVariables : 0);
         records += call.m_count + 1;
         if (records > CompiledEntry::kQuietRecords)
-            return;
+            return nullptr;
         recordAt[use.lastReturn] = call.m_record;
         quiet->m_quietCalls.push_back(call);
     }
@@ -428,7 +421,7 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
                 out.Push(hold, lands);
                 continue;
             }
-            const size_t back = static_cast<size_t>(compiled.m_inlineSites[op.m_sub].m_return);
+            const size_t back = static_cast<size_t>(returns[op.m_sub]);
             // A lone argument read once, first thing: the body computes on
             // it where it lies.
             bool lone = op.m_c == 1 && program[i + 1].m_code == ProgramOp::ParameterAt && program[i + 1].m_c == 0;
@@ -522,5 +515,244 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     quiet->m_loud = &compiled;
     quiet->m_quietSteps = steps;
     quiet->m_quietOneArgument = !branches && quiet->m_quietCalls.size() == 1 && quiet->m_quietCalls[0].m_count == 1;
+    return quiet;
+}
+
+// Whether op may begin a held point's program run in another order: it
+// reads a variable of the caller (and so gives it flag 4) and cannot fail
+// before it has.
+bool MarksCallerFirst(const ProgramOp& op)
+{
+    return ReadingVariable(op);
+}
+
+// The ops of compiled's program up to its End (at end) for a held point,
+// where another order serves (CompiledEntry::m_heldProgram): the right
+// operand of a real sum or product outside the calls' bodies, ops without
+// a jump or a call of an entry that make a library call, moved before the
+// left operand where that holds a library call too (a call's body, say).
+// Both operands compute on values of their own only, so the sum or product
+// (the same either way round for real numbers that are no NaN, and a NaN
+// makes the point in full) is the same. False where no op serves so.
+bool HeldOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp>& ops, std::vector<int>& returns)
+{
+    const std::vector<ProgramOp>& program = compiled.m_program;
+    const std::vector<int>& depth = compiled.m_stackAt; // values before each op
+    if (depth.size() <= end || !MarksCallerFirst(program[0]))
+        return false;
+    // Where a branch begins (after its IF, or where its IF jumps): the
+    // condition taken off may leave fewer values there than at the start
+    // of the operand around it.
+    std::vector<bool> branchStart(end + 1, false);
+    for (size_t m = 0; m < end; ++m) {
+        const ProgramOp& op = program[m];
+        if (!Branch(op))
+            continue;
+        branchStart[m + 1] = true;
+        const int target = op.m_code == ProgramOp::Jump ? op.m_a : op.m_b;
+        if (target >= 0)
+            branchStart[static_cast<size_t>(target)] = true;
+    }
+    auto lastAt = [&depth](size_t before, int values, size_t& found) {
+        for (size_t m = before; m-- > 0;) {
+            if (depth[m] == values) {
+                found = m;
+                return true;
+            }
+        }
+        return false;
+    };
+    auto callsLibrary = [](const ProgramOp& op) {
+        return op.m_code == ProgramOp::Call || op.m_code == ProgramOp::SquareRoot;
+    };
+    // The last sum or product outside the bodies whose operands serve.
+    size_t left = 0;
+    size_t right = 0;
+    size_t at = 0;
+    bool inBody = false;
+    for (size_t i = 0; i < end; ++i) {
+        const ProgramOp& op = program[i];
+        if (op.m_code == ProgramOp::InlineCall)
+            inBody = true;
+        else if (op.m_code == ProgramOp::InlineReturn)
+            inBody = false;
+        if (inBody || (op.m_code != ProgramOp::Add && op.m_code != ProgramOp::Multiply))
+            continue;
+        // An operand begins where the stack holds the values below it;
+        // every later op of it finds more (it takes no value it did not
+        // push), but where a branch of it begins. So the right operand,
+        // which has no branch, begins where the stack last held one value
+        // fewer than before the op, and the left one where it last held
+        // two fewer before that, unless that is where a branch begins.
+        size_t j = 0;
+        size_t k = 0;
+        if (!lastAt(i, depth[i] - 1, j) || !lastAt(j, depth[i] - 2, k) || branchStart[k])
+            continue;
+        bool rightServes = false;
+        for (size_t m = j; m < i; ++m) {
+            const ProgramOp& r = program[m];
+            if (r.m_code == ProgramOp::InlineCall || r.m_code == ProgramOp::InlineReturn || Branch(r)) {
+                rightServes = false;
+                break;
+            }
+            rightServes = rightServes || callsLibrary(r);
+        }
+        bool leftServes = false;
+        for (size_t m = k; m < j; ++m)
+            leftServes = leftServes || callsLibrary(program[m]);
+        if (rightServes && leftServes) {
+            left = k;
+            right = j;
+            at = i;
+        }
+    }
+    if (at == 0)
+        return false;
+    // No jump may land where the order changes, but for those inside the
+    // left operand, which land inside it.
+    for (size_t m = 0; m < end; ++m) {
+        const ProgramOp& op = program[m];
+        if (!Branch(op))
+            continue;
+        const int target = op.m_code == ProgramOp::Jump ? op.m_a : op.m_b;
+        if (target < 0)
+            continue;
+        const size_t t = static_cast<size_t>(target);
+        const bool inside = m >= left && m < right;
+        if (t >= left && t <= at && !(inside && t > left && t < right))
+            return false;
+    }
+    std::vector<size_t> order;
+    order.reserve(end + 1);
+    for (size_t m = 0; m < left; ++m)
+        order.push_back(m);
+    for (size_t m = right; m < at; ++m)
+        order.push_back(m);
+    for (size_t m = left; m < right; ++m)
+        order.push_back(m);
+    for (size_t m = at; m <= end; ++m)
+        order.push_back(m);
+    if (!MarksCallerFirst(program[order[0]]))
+        return false;
+    std::vector<int> newAt(end + 1, 0);
+    for (size_t m = 0; m < order.size(); ++m)
+        newAt[order[m]] = static_cast<int>(m);
+    ops.clear();
+    for (size_t from : order) {
+        ProgramOp op = program[from];
+        if (op.m_code == ProgramOp::Jump)
+            op.m_a = newAt[static_cast<size_t>(op.m_a)];
+        else if (Branch(op) && op.m_b >= 0)
+            op.m_b = newAt[static_cast<size_t>(op.m_b)];
+        ops.push_back(op);
+    }
+    returns.clear();
+    for (const CompiledEntry::InlineSite& site : compiled.m_inlineSites) {
+        if (site.m_return < 0 || static_cast<size_t>(site.m_return) >= end)
+            return false;
+        returns.push_back(newAt[static_cast<size_t>(site.m_return)]);
+    }
+    return true;
+}
+
+// A held point's program with the ops that only it runs joined in (CallX,
+// CallArgument, KeepZeroPlusXIfCompare, RecordZeroPlusXIfCompare): each
+// pair does what its two ops do, never across where a jump lands.
+std::vector<ProgramOp> JoinedForHeldPoints(const std::vector<ProgramOp>& ops)
+{
+    const auto jumpTarget = [](const ProgramOp& op) {
+        if (op.m_code == ProgramOp::Jump)
+            return op.m_a;
+        const bool ifOp = Branch(op) || op.m_code == ProgramOp::KeepZeroPlusXIfCompare ||
+            op.m_code == ProgramOp::RecordZeroPlusXIfCompare;
+        return ifOp ? op.m_b : -1;
+    };
+    std::vector<bool> landing(ops.size() + 1, false);
+    for (const ProgramOp& op : ops)
+        if (const int target = jumpTarget(op); target >= 0)
+            landing[static_cast<size_t>(target)] = true;
+    std::vector<ProgramOp> joined;
+    std::vector<int> newAt(ops.size(), 0);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        newAt[i] = static_cast<int>(joined.size());
+        ProgramOp op = ops[i];
+        if (i + 1 < ops.size() && !landing[i + 1]) {
+            const ProgramOp& next = ops[i + 1];
+            ProgramOp::Code code = op.m_code;
+            if (next.m_code == ProgramOp::Call && op.m_code == ProgramOp::VariableX)
+                code = ProgramOp::CallX;
+            else if (next.m_code == ProgramOp::Call && op.m_code == ProgramOp::Argument)
+                code = ProgramOp::CallArgument;
+            else if (next.m_code == ProgramOp::IfCompareConstant && op.m_code == ProgramOp::KeepZeroPlusX)
+                code = ProgramOp::KeepZeroPlusXIfCompare;
+            else if (next.m_code == ProgramOp::IfCompareConstant && op.m_code == ProgramOp::RecordZeroPlusX)
+                code = ProgramOp::RecordZeroPlusXIfCompare;
+            if (code != op.m_code) {
+                const int record = op.m_a;
+                op = next;
+                op.m_code = code;
+                if (code == ProgramOp::KeepZeroPlusXIfCompare || code == ProgramOp::RecordZeroPlusXIfCompare)
+                    op.m_a = record;
+                ++i;
+                newAt[i] = newAt[i - 1];
+            }
+        }
+        joined.push_back(op);
+    }
+    for (ProgramOp& op : joined) {
+        if (op.m_code == ProgramOp::Jump)
+            op.m_a = newAt[static_cast<size_t>(op.m_a)];
+        else if (jumpTarget(op) >= 0)
+            op.m_b = newAt[static_cast<size_t>(op.m_b)];
+    }
+    return joined;
+}
+
+// Whether two quiet programs make the same calls into the same records.
+bool SameCalls(const CompiledEntry& a, const CompiledEntry& b)
+{
+    if (a.m_quietCalls.size() != b.m_quietCalls.size() || a.m_quietSteps != b.m_quietSteps ||
+        a.m_quietBranches != b.m_quietBranches)
+        return false;
+    for (size_t i = 0; i < a.m_quietCalls.size(); ++i) {
+        const CompiledEntry::QuietCall& x = a.m_quietCalls[i];
+        const CompiledEntry::QuietCall& y = b.m_quietCalls[i];
+        if (x.m_target != y.m_target || x.m_count != y.m_count || x.m_record != y.m_record || x.m_gives != y.m_gives)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void BuildQuietProgram(CompiledEntry& compiled, bool complex)
+{
+    compiled.m_quiet.reset();
+    const std::vector<ProgramOp>& program = compiled.m_program;
+    if (compiled.m_inlineSites.empty() || program.empty())
+        return;
+    size_t end = 0;
+    while (end < program.size() && program[end].m_code != ProgramOp::End)
+        ++end;
+    if (end == program.size())
+        return;
+    std::vector<int> returns;
+    for (const CompiledEntry::InlineSite& site : compiled.m_inlineSites)
+        returns.push_back(site.m_return);
+    std::unique_ptr<CompiledEntry> quiet = MakeQuiet(compiled, program, returns, end, complex);
+    if (!quiet)
+        return;
+    quiet->m_heldProgram = quiet->m_program;
+    std::vector<ProgramOp> ops;
+    if (!complex && !quiet->m_quietBranches && HeldOrder(compiled, end, ops, returns)) {
+        const std::unique_ptr<CompiledEntry> held = MakeQuiet(compiled, ops, returns, end, complex);
+        if (held && SameCalls(*quiet, *held)) {
+            quiet->m_heldProgram = held->m_program;
+            // The left operand's values lie above the right one's.
+            quiet->m_stackSize += 1;
+        }
+    }
+    if (!complex && !quiet->m_quietBranches)
+        quiet->m_heldProgram = JoinedForHeldPoints(quiet->m_heldProgram);
     compiled.m_quiet = std::move(quiet);
 }

@@ -1076,6 +1076,57 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
     }
 }
 
+// Held points of callers whose quiet program a held point runs in another
+// order (a library call of the caller's own, the right operand of a sum or
+// product, begun before the call on its left, whose body makes one) and
+// with its own joined ops (a library call of x or of the kept argument, an
+// argument that is x compared first thing) against the reading evaluator:
+// values, failures (where both operands fail, the first in the text),
+// flags and what the calls leave.
+// Points that fail and points that do not alternate, so that the quick way
+// meets failures on either side; a caller whose first op reads no variable
+// and one that branches outside the body keep their order.
+TYPED_TEST(CompiledForm, HeldPointsOfCallsBegunOutOfOrderAgreeWithReading)
+{
+    const std::vector<std::vector<Entry>> lists = {
+        {{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[k]", u"", u"[h](X)*2+COS(X)"}},
+        // LN fails at 0 and below, COS at an infinity, both at -1e10.
+        {{u"[h]", u"(v)", u"LN([v])"}, {u"[k]", u"", u"[h](X)*2+COS(X*1E300)"}},
+        // A product; the root fails below 1, after the logarithm in the text.
+        {{u"[h]", u"(v)", u"LN([v])+[v]"}, {u"[k]", u"", u"([h](X)-1)*SQRT(X-1)"}},
+        // A third term begun first; a body that reads x; EXP overflows at 1000.
+        {{u"[h]", u"(v)", u"EXP([v])*X"}, {u"[k]", u"", u"[h](X)+COS(X)+SIN(X*1E300)"}},
+        {{u"[h]", u"(v)", u"LN([v])"}, {u"[k]", u"", u"2*[h](X)+EXP(X)"}},
+        // A body that compares its argument first: an IF without its third
+        // argument (102 where the condition fails), and an entry called
+        // twice (the first call's argument is kept, not recorded).
+        {{u"[h]", u"(v)", u"IF([v]>0, LN([v]))"}, {u"[k]", u"", u"[h](X)*2+COS(X)"}},
+        {{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[k]", u"", u"[h](X)-[h](X+1)*COS(X)"}},
+        {{u"[h]", u"(v)", u"LN([v])"}, {u"[k]", u"", u"[h](2)+COS(X)/X"}},
+        {{u"[h]", u"(v)", u"LN([v])"}, {u"[k]", u"", u"IF(X>1, [h](X), 2)+COS(X*1E300)"}},
+    };
+    const double xs[] = {2.0, 3.0, 0.0, 4.0, -1.0, 5.0, 1e10, 1.5, 1000.0, 6.0, -1e10, 0.5, -0.0, 7.0};
+    for (const std::vector<Entry>& entries : lists) {
+        for (bool keepText : {true, false}) {
+            SCOPED_TRACE(U8(entries.back().text) + (keepText ? " kept" : " rewritten"));
+            ReadingAndCompiled<TypeParam> both(entries);
+            const int entry = both.readingList.Count() - 1;
+            const HeldFpuGuard held;
+            for (double x : xs) {
+                const Outcome a = EvalEntry(both.reading, both.readingList, entry, x, keepText);
+                const Outcome b = EvalEntry(both.compiled, both.compiledList, entry, x, keepText);
+                ASSERT_TRUE(Same(a.value, b.value)) << x;
+                ASSERT_EQ(a.error.m_code, b.error.m_code) << x;
+                ASSERT_EQ(a.error.m_position, b.error.m_position) << x;
+                ASSERT_EQ(a.error.m_function, b.error.m_function) << x;
+                ASSERT_EQ(a.returned, b.returned) << x;
+                ASSERT_EQ(both.readingList.Index(), both.compiledList.Index()) << x;
+                ASSERT_EQ(Describe(both.readingList), Describe(both.compiledList)) << x;
+            }
+        }
+    }
+}
+
 // Runs of chunk points (EvaluateRun, or EvaluateRunOf with ys and helpers
 // when perPoint) over xs of the last of entries against as many evaluations
 // one by one: each value, the failure that ends a run, and what the entries
