@@ -224,7 +224,7 @@ struct ProgramOp {
         /// RecordArgument (m_a), where a call's argument is x.
         KeepZeroPlusX,
         RecordZeroPlusX,
-        /// Only in a held point's program (CompiledEntry::m_heldProgram) of
+        /// Only in a held point's program (CompiledEntry::m_pointProgram) of
         /// the real evaluator: VariableX or Argument, then Call of it.
         CallX,
         CallArgument,
@@ -434,8 +434,9 @@ struct CompiledEntry {
     /// quiet programs): that call's records are the first two.
     bool m_quietOneArgument = false;
     /// Of a quiet program that runs straight through: the program a point
-    /// inside a caller's HeldFpuGuard runs instead (the program loop's
-    /// kQuiet instance): m_program, where it serves in another order that
+    /// of Evaluate's quick way runs instead (the program loop's kQuiet
+    /// instance, inside a caller's HeldFpuGuard or a guard of its own):
+    /// m_program, where it serves in another order that
     /// gives the same value (a library call of the caller's own that is an
     /// operand of a real sum or product begun before the other operand, a
     /// call whose body makes a library call: a library call made after the
@@ -445,6 +446,6 @@ struct CompiledEntry {
     /// of the text; before anything can fail, both orders have given the
     /// caller flag 4 (their first ops read a variable), so nothing else of
     /// a failed run shows. Its calls and records are m_program's.
-    std::vector<ProgramOp> m_heldProgram;
+    std::vector<ProgramOp> m_pointProgram;
     static constexpr int kQuietRecords = 16;
 };

@@ -312,15 +312,15 @@ bool ParserBaseObj<T>::Evaluate(Cpx* result, double x, Cpx y, FehlerRec* error, 
     if (!keepText)
         error->m_position = 0;
     if (const CompiledEntry* quiet = again->m_quiet.get()) {
-        // A held point of a quiet program that runs straight through: in
-        // the loop's point instance as well, its calls' entries looked at
-        // at its End, where their ends are made (EndQuietCallsAfterRun).
-        if (!quiet->m_quietBranches && quiet->m_stackSize < kLocalStack && quiet->m_quietSteps <= m_stepBudget &&
-            FpuGuardHeld()) [[likely]] {
+        // A point of a quiet program that runs straight through: in the
+        // loop's point instance as well, its calls' entries looked at at
+        // its End, where their ends are made (EndQuietCallsAfterRun).
+        if (!quiet->m_quietBranches && quiet->m_stackSize < kLocalStack && quiet->m_quietSteps <= m_stepBudget)
+            [[likely]] {
             m_x = x;
             m_pointResult = result;
             m_pointError = error;
-            return RunPointInLoop<true, true>(*quiet);
+            return FpuGuardHeld() ? RunPointInLoop<true, true>(*quiet) : RunPointInLoop<false, true>(*quiet);
         }
         return RunPointAgain<true>(*again, x, result, error, keepText);
     }

@@ -673,8 +673,8 @@ private:
     /// does, with the program loop's frame holding the registers and the
     /// stack, where its value is handed over too. A point that would fail
     /// or give no number is made in full (RetryInFull). program is
-    /// m_quickForm, one without a quiet program; or with kQuiet (and
-    /// kHeld) its quiet program, one that runs straight through, whose
+    /// m_quickForm, one without a quiet program; or with kQuiet its quiet
+    /// program, one that runs straight through, whose
     /// calls the loop ends where it hands the value over. kHeld: inside a
     /// caller's HeldFpuGuard; else inside a guard of its own.
     template <bool kHeld, bool kQuiet = false>
@@ -686,7 +686,7 @@ private:
     /// The point of Evaluate's quick way at x with compiled (m_quickForm),
     /// y, the helper value and the record's position set: its quiet calls
     /// looked at, RunAgain, or where that does not serve the point in full.
-    /// kQuiet: compiled has a quiet program (held points of one that runs
+    /// kQuiet: compiled has a quiet program (points of one that runs
     /// straight through and fits the loop's own stack take
     /// RunPointInLoop); without one, a point whose values do not fit the
     /// loop's own stack (the others take RunPointInLoop).

@@ -41,7 +41,7 @@
 //    used entries are asked, and jumps: a form without a quiet program
 //    whose values fit the loop's own stack to RunPointInLoop, where the
 //    program loop's point instance (RunProgram, kPoint) sets the point up
-//    and hands its value over in its own frame; so does a held point of a
+//    and hands its value over in its own frame; so does a point of a
 //    quiet program that runs straight through and fits that stack, whose
 //    instance (kQuiet) also ends its calls there (EndQuietCallsAfterRun);
 //    every other form (other quiet programs, or values beyond that stack)
@@ -634,8 +634,8 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
     Value* top = stack;
     Value tos{};
     const CompiledEntry* form = &compiled; // the form whose program runs
-    // A held quiet point runs its program in the order made for it.
-    const ProgramOp* program = kQuiet ? compiled.m_heldProgram.data() : compiled.m_program.data();
+    // A quiet point runs its program in the order made for it.
+    const ProgramOp* program = kQuiet ? compiled.m_pointProgram.data() : compiled.m_program.data();
     const ProgramOp* op = kPoint ? program : program + start;
     CpxObj* inlineCaller = nullptr; // of the written-out call under way (no other can begin inside it)
     // Each op jumps straight to the next one's code where the compiler can

@@ -518,7 +518,7 @@ std::unique_ptr<CompiledEntry> MakeQuiet(const CompiledEntry& compiled, const st
     return quiet;
 }
 
-// Whether op may begin a held point's program run in another order: it
+// Whether op may begin a quiet point's program run in another order: it
 // reads a variable of the caller (and so gives it flag 4) and cannot fail
 // before it has.
 bool MarksCallerFirst(const ProgramOp& op)
@@ -526,15 +526,15 @@ bool MarksCallerFirst(const ProgramOp& op)
     return ReadingVariable(op);
 }
 
-// The ops of compiled's program up to its End (at end) for a held point,
-// where another order serves (CompiledEntry::m_heldProgram): the right
+// The ops of compiled's program up to its End (at end) for a quiet point,
+// where another order serves (CompiledEntry::m_pointProgram): the right
 // operand of a real sum or product outside the calls' bodies, ops without
 // a jump or a call of an entry that make a library call, moved before the
 // left operand where that holds a library call too (a call's body, say).
 // Both operands compute on values of their own only, so the sum or product
 // (the same either way round for real numbers that are no NaN, and a NaN
 // makes the point in full) is the same. False where no op serves so.
-bool HeldOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp>& ops, std::vector<int>& returns)
+bool PointOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp>& ops, std::vector<int>& returns)
 {
     const std::vector<ProgramOp>& program = compiled.m_program;
     const std::vector<int>& depth = compiled.m_stackAt; // values before each op
@@ -655,10 +655,10 @@ bool HeldOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp>
     return true;
 }
 
-// A held point's program with the ops that only it runs joined in (CallX,
+// A quiet point's program with the ops that only it runs joined in (CallX,
 // CallArgument, KeepZeroPlusXIfCompare, RecordZeroPlusXIfCompare): each
 // pair does what its two ops do, never across where a jump lands.
-std::vector<ProgramOp> JoinedForHeldPoints(const std::vector<ProgramOp>& ops)
+std::vector<ProgramOp> JoinedForPoints(const std::vector<ProgramOp>& ops)
 {
     const auto jumpTarget = [](const ProgramOp& op) {
         if (op.m_code == ProgramOp::Jump)
@@ -742,17 +742,17 @@ void BuildQuietProgram(CompiledEntry& compiled, bool complex)
     std::unique_ptr<CompiledEntry> quiet = MakeQuiet(compiled, program, returns, end, complex);
     if (!quiet)
         return;
-    quiet->m_heldProgram = quiet->m_program;
+    quiet->m_pointProgram = quiet->m_program;
     std::vector<ProgramOp> ops;
-    if (!complex && !quiet->m_quietBranches && HeldOrder(compiled, end, ops, returns)) {
-        const std::unique_ptr<CompiledEntry> held = MakeQuiet(compiled, ops, returns, end, complex);
-        if (held && SameCalls(*quiet, *held)) {
-            quiet->m_heldProgram = held->m_program;
+    if (!complex && !quiet->m_quietBranches && PointOrder(compiled, end, ops, returns)) {
+        const std::unique_ptr<CompiledEntry> reordered = MakeQuiet(compiled, ops, returns, end, complex);
+        if (reordered && SameCalls(*quiet, *reordered)) {
+            quiet->m_pointProgram = reordered->m_program;
             // The left operand's values lie above the right one's.
             quiet->m_stackSize += 1;
         }
     }
     if (!complex && !quiet->m_quietBranches)
-        quiet->m_heldProgram = JoinedForHeldPoints(quiet->m_heldProgram);
+        quiet->m_pointProgram = JoinedForPoints(quiet->m_pointProgram);
     compiled.m_quiet = std::move(quiet);
 }

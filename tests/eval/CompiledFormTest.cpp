@@ -1076,7 +1076,7 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
     }
 }
 
-// Held points of callers whose quiet program a held point runs in another
+// Points (held and not) of callers whose quiet program a point runs in another
 // order (a library call of the caller's own, the right operand of a sum or
 // product, begun before the call on its left, whose body makes one) and
 // with its own joined ops (a library call of x or of the kept argument, an
@@ -1086,7 +1086,7 @@ TYPED_TEST(CompiledForm, PointsInsideAHeldGuardAreThePointsWithout)
 // Points that fail and points that do not alternate, so that the quick way
 // meets failures on either side; a caller whose first op reads no variable
 // and one that branches outside the body keep their order.
-TYPED_TEST(CompiledForm, HeldPointsOfCallsBegunOutOfOrderAgreeWithReading)
+TYPED_TEST(CompiledForm, PointsOfCallsBegunOutOfOrderAgreeWithReading)
 {
     const std::vector<std::vector<Entry>> lists = {
         {{u"[h]", u"(v)", u"IF([v]>1, LN([v]), [v]^2)"}, {u"[k]", u"", u"[h](X)*2+COS(X)"}},
@@ -1107,11 +1107,15 @@ TYPED_TEST(CompiledForm, HeldPointsOfCallsBegunOutOfOrderAgreeWithReading)
     };
     const double xs[] = {2.0, 3.0, 0.0, 4.0, -1.0, 5.0, 1e10, 1.5, 1000.0, 6.0, -1e10, 0.5, -0.0, 7.0};
     for (const std::vector<Entry>& entries : lists) {
-        for (bool keepText : {true, false}) {
-            SCOPED_TRACE(U8(entries.back().text) + (keepText ? " kept" : " rewritten"));
+        for (int way = 0; way < 4; ++way) {
+            const bool keepText = way % 2 == 0;
+            const bool held = way >= 2;
+            SCOPED_TRACE(U8(entries.back().text) + (keepText ? " kept" : " rewritten") + (held ? " held" : ""));
             ReadingAndCompiled<TypeParam> both(entries);
             const int entry = both.readingList.Count() - 1;
-            const HeldFpuGuard held;
+            std::optional<HeldFpuGuard> guard;
+            if (held)
+                guard.emplace();
             for (double x : xs) {
                 const Outcome a = EvalEntry(both.reading, both.readingList, entry, x, keepText);
                 const Outcome b = EvalEntry(both.compiled, both.compiledList, entry, x, keepText);
