@@ -50,6 +50,38 @@ bool Branch(const ProgramOp& op)
         op.m_code == ProgramOp::IfCompareArgumentConstant || op.m_code == ProgramOp::Jump;
 }
 
+// Where op may jump to (a Jump always, an IF where its condition fails, or
+// where it has no jump of its own); -1 where it does not jump.
+int JumpTarget(const ProgramOp& op)
+{
+    if (op.m_code == ProgramOp::Jump)
+        return op.m_a;
+    const bool ifOp = Branch(op) || op.m_code == ProgramOp::KeepZeroPlusXIfCompare ||
+        op.m_code == ProgramOp::RecordZeroPlusXIfCompare;
+    return ifOp ? op.m_b : -1;
+}
+
+// Whether a jump of ops[0, end) lands on each op up to end.
+std::vector<bool> Landings(const std::vector<ProgramOp>& ops, size_t end)
+{
+    std::vector<bool> landing(end + 1, false);
+    for (size_t i = 0; i < end; ++i)
+        if (const int target = JumpTarget(ops[i]); target >= 0)
+            landing[static_cast<size_t>(target)] = true;
+    return landing;
+}
+
+// The jumps of ops moved to where the ops they land on went (newAt: the
+// place of each op of the program they were made from).
+void MoveJumps(std::vector<ProgramOp>& ops, const std::vector<int>& newAt)
+{
+    for (ProgramOp& op : ops) {
+        const int target = JumpTarget(op);
+        if (target >= 0)
+            (op.m_code == ProgramOp::Jump ? op.m_a : op.m_b) = newAt[static_cast<size_t>(target)];
+    }
+}
+
 // Whether op may stand in a quiet program, in the body of a written-out
 // call or in the caller's own part. What the caller's part does to the
 // caller it does again, to the same effect, when the evaluation runs once
@@ -385,14 +417,7 @@ std::unique_ptr<CompiledEntry> MakeQuiet(const CompiledEntry& compiled, const st
             quiet->m_quietCalls.begin());
     };
     // Where the jumps of the program land: nothing is joined across them.
-    std::vector<bool> landing(end + 1, false);
-    for (size_t i = 0; i < end; ++i) {
-        const ProgramOp& op = program[i];
-        if (op.m_code == ProgramOp::Jump)
-            landing[static_cast<size_t>(op.m_a)] = true;
-        else if (Branch(op) && op.m_b >= 0)
-            landing[static_cast<size_t>(op.m_b)] = true;
-    }
+    const std::vector<bool> landing = Landings(program, end);
     QuietOps out(quiet->m_program, complex);
     std::vector<int> newAt(end + 1, 0);
     std::vector<bool> inPlace(end, false);
@@ -502,12 +527,7 @@ std::unique_ptr<CompiledEntry> MakeQuiet(const CompiledEntry& compiled, const st
     }
     newAt[end] = out.Size();
     out.Push(program[end], landing[end] || carried);
-    for (ProgramOp& op : quiet->m_program) {
-        if (op.m_code == ProgramOp::Jump)
-            op.m_a = newAt[static_cast<size_t>(op.m_a)];
-        else if (Branch(op) && op.m_b >= 0)
-            op.m_b = newAt[static_cast<size_t>(op.m_b)];
-    }
+    MoveJumps(quiet->m_program, newAt);
     quiet->m_built = true;
     quiet->m_usable = true;
     quiet->m_stackSize = compiled.m_stackSize + 1; // a variable taken with the value on top is pushed first
@@ -549,8 +569,7 @@ bool PointOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp
         if (!Branch(op))
             continue;
         branchStart[m + 1] = true;
-        const int target = op.m_code == ProgramOp::Jump ? op.m_a : op.m_b;
-        if (target >= 0)
+        if (const int target = JumpTarget(op); target >= 0)
             branchStart[static_cast<size_t>(target)] = true;
     }
     auto lastAt = [&depth](size_t before, int values, size_t& found) {
@@ -611,10 +630,7 @@ bool PointOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp
     // No jump may land where the order changes, but for those inside the
     // left operand, which land inside it.
     for (size_t m = 0; m < end; ++m) {
-        const ProgramOp& op = program[m];
-        if (!Branch(op))
-            continue;
-        const int target = op.m_code == ProgramOp::Jump ? op.m_a : op.m_b;
+        const int target = JumpTarget(program[m]);
         if (target < 0)
             continue;
         const size_t t = static_cast<size_t>(target);
@@ -638,14 +654,9 @@ bool PointOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp
     for (size_t m = 0; m < order.size(); ++m)
         newAt[order[m]] = static_cast<int>(m);
     ops.clear();
-    for (size_t from : order) {
-        ProgramOp op = program[from];
-        if (op.m_code == ProgramOp::Jump)
-            op.m_a = newAt[static_cast<size_t>(op.m_a)];
-        else if (Branch(op) && op.m_b >= 0)
-            op.m_b = newAt[static_cast<size_t>(op.m_b)];
-        ops.push_back(op);
-    }
+    for (size_t from : order)
+        ops.push_back(program[from]);
+    MoveJumps(ops, newAt);
     returns.clear();
     for (const CompiledEntry::InlineSite& site : compiled.m_inlineSites) {
         if (site.m_return < 0 || static_cast<size_t>(site.m_return) >= end)
@@ -660,17 +671,7 @@ bool PointOrder(const CompiledEntry& compiled, size_t end, std::vector<ProgramOp
 // pair does what its two ops do, never across where a jump lands.
 std::vector<ProgramOp> JoinedForPoints(const std::vector<ProgramOp>& ops)
 {
-    const auto jumpTarget = [](const ProgramOp& op) {
-        if (op.m_code == ProgramOp::Jump)
-            return op.m_a;
-        const bool ifOp = Branch(op) || op.m_code == ProgramOp::KeepZeroPlusXIfCompare ||
-            op.m_code == ProgramOp::RecordZeroPlusXIfCompare;
-        return ifOp ? op.m_b : -1;
-    };
-    std::vector<bool> landing(ops.size() + 1, false);
-    for (const ProgramOp& op : ops)
-        if (const int target = jumpTarget(op); target >= 0)
-            landing[static_cast<size_t>(target)] = true;
+    const std::vector<bool> landing = Landings(ops, ops.size());
     std::vector<ProgramOp> joined;
     std::vector<int> newAt(ops.size(), 0);
     for (size_t i = 0; i < ops.size(); ++i) {
@@ -699,12 +700,7 @@ std::vector<ProgramOp> JoinedForPoints(const std::vector<ProgramOp>& ops)
         }
         joined.push_back(op);
     }
-    for (ProgramOp& op : joined) {
-        if (op.m_code == ProgramOp::Jump)
-            op.m_a = newAt[static_cast<size_t>(op.m_a)];
-        else if (jumpTarget(op) >= 0)
-            op.m_b = newAt[static_cast<size_t>(op.m_b)];
-    }
+    MoveJumps(joined, newAt);
     return joined;
 }
 
