@@ -224,7 +224,7 @@ struct ProgramOp {
         /// RecordArgument (m_a), where a call's argument is x.
         KeepZeroPlusX,
         RecordZeroPlusX,
-        /// Only in a held point's program (CompiledEntry::m_pointProgram) of
+        /// Only in a quiet point's program (CompiledEntry::m_pointProgram) of
         /// the real evaluator: VariableX or Argument, then Call of it.
         CallX,
         CallArgument,

@@ -15,7 +15,7 @@
 //    later points look only at what can have moved since (m_quickForm: the
 //    list's layout, the cursor, the mode, the string versions, and of a
 //    quiet program's calls the parameter lists, QuietCallsStillHold, or for
-//    a held point of one that runs straight through after its run, where
+//    a point of one that runs straight through after its run, where
 //    the calls' ends are made, EndQuietCallsAfterRun); an evaluation that
 //    goes any other way drops that note. The programs of this road open no
 //    level and read no text, so a point sets only what its program reads
@@ -659,7 +659,7 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
         ++op;                                                                                                          \
         goto* kTargets[op->m_code];                                                                                    \
     } while (false)
-    // The ops joined for a held point's program: only the real quiet
+    // The ops joined for a quiet point's program: only the real quiet
     // instance has them (in the others they would be code never run).
     constexpr bool kJoined = kQuiet && !kComplex;
     static const void* const kTargets[] = {&&op_Constant,
@@ -1301,7 +1301,7 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
                 KV_PUSH(a);
                 KV_NEXT();
             }
-            // The joined ops of a held point's program, which only the
+            // The joined ops of a quiet point's program, which only the
             // real quiet instance runs (the others have no code for them).
 #define KV_CALL_OF(argument)                                                                                           \
     const double re = (argument);                                                                                      \
