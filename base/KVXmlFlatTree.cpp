@@ -12,7 +12,7 @@ void KVXmlFlatTree::GrowNodes()
 {
     // Most elements read flat hold a few dozen nodes: the room is made once
     // for a parse and doubled when an element holds more.
-    const uint32_t capacity = std::max<uint32_t>(256, 2 * m_capacity);
+    const uint32_t capacity = std::max<uint32_t>(128, 2 * m_capacity);
     auto nodes = std::make_unique<KVXmlFlatNode[]>(capacity);
     KVXmlFlatNode* const from = m_nodes.get();
     const auto moved = [&](KVXmlFlatNode* node) { return node ? nodes.get() + (node - from) : nullptr; };
@@ -31,7 +31,7 @@ void KVXmlFlatTree::GrowNodes()
 
 void KVXmlFlatTree::GrowUnits(std::size_t needed)
 {
-    const std::size_t capacity = std::max<std::size_t>({4096, 2 * m_unitCapacity, needed});
+    const std::size_t capacity = std::max<std::size_t>({1024, 2 * m_unitCapacity, needed});
     auto units = std::make_unique_for_overwrite<char16_t[]>(capacity);
     const char16_t* const from = m_units.get();
     if (m_unitCount > 0)
