@@ -4,6 +4,7 @@
 #include <string_view>
 
 class KVXmlDocument;
+class KVXmlFlatNode;
 class RVPStr;
 
 /// KVXmlCDataReceiver: the streaming target of a KVXmlDocument, implemented
@@ -40,6 +41,18 @@ public:
         (void)name;
         return false;
     }
+    /// With TakesChildrenOf(parentName): whether the child named childName
+    /// is handed as a flat tree (OnXmlFlatElement) instead of in the tree
+    /// (OnXmlElement). Only for children whose reader reads a KVXmlFlatNode
+    /// as it reads the same KVXmlNode, and takes no CDATA chunks from it (a
+    /// section within still comes to OnXmlCDataSection, with the enclosing
+    /// elements copied as ever).
+    virtual bool ReadsFlat(const RVPStr& parentName, std::u16string_view childName) const
+    {
+        (void)parentName;
+        (void)childName;
+        return false;
+    }
     /// Called during KVXmlDocument::Load with every block the parser reads,
     /// before any of its events; last is true for the block the input ends
     /// with.
@@ -59,6 +72,15 @@ public:
     virtual void OnXmlElement(KVXmlDocument& partial, bool continues)
     {
         (void)partial;
+        (void)continues;
+    }
+    /// In place of OnXmlElement for a child that ReadsFlat: partial holds the
+    /// root and the element below it, without children; child is the child
+    /// that just ended, with all it holds. Valid for the call only.
+    virtual void OnXmlFlatElement(KVXmlDocument& partial, const KVXmlFlatNode& child, bool continues)
+    {
+        (void)partial;
+        (void)child;
         (void)continues;
     }
 };

@@ -37,21 +37,29 @@ constexpr size_t kChunkSize = 65535;
 
 // Blanks, tabs and line ends only, looked at 16 bytes at a time in vector
 // lanes (most runs are the indentation between elements: a comparison per
-// unit is a traced call in a fuzzing build). A block's bytes beyond the text
-// are blanks.
-bool IsXmlBlank(std::string_view text)
+// unit is a traced call in a fuzzing build). Each step loads 16 bytes, which
+// the run's room holds (AppendToRun keeps 15 bytes of room behind a run);
+// the lanes beyond the run count as blanks.
+bool IsXmlBlankRun(const char* bytes, size_t size)
 {
     using Bytes = uint8_t __attribute__((vector_size(16)));
-    for (size_t at = 0; at < text.size(); at += sizeof(Bytes)) {
+    constexpr Bytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    for (size_t at = 0; at < size; at += sizeof(Bytes)) {
         Bytes block;
-        std::memset(&block, ' ', sizeof block);
-        std::memcpy(&block, text.data() + at, std::min(sizeof block, text.size() - at));
+        std::memcpy(&block, bytes + at, sizeof block);
+        const auto left = static_cast<uint8_t>(std::min(size - at, sizeof block));
         const auto blank = std::bit_cast<std::array<uint64_t, 2>>((block == uint8_t{' '}) | (block == uint8_t{'\t'}) |
-                                                                  (block == uint8_t{'\r'}) | (block == uint8_t{'\n'}));
+                                                                  (block == uint8_t{'\r'}) | (block == uint8_t{'\n'}) |
+                                                                  (lanes >= left));
         if ((blank[0] & blank[1]) != ~uint64_t(0))
             return false;
     }
     return true;
+}
+
+bool HasLineEnd(const char* bytes, size_t size)
+{
+    return std::memchr(bytes, '\n', size) || std::memchr(bytes, '\r', size);
 }
 
 // Appends a piece of character data to the run (pieces come per line end
@@ -60,9 +68,10 @@ bool IsXmlBlank(std::string_view text)
 KV_UNTRACED_LOOP void AppendToRun(KVByteBuffer& run, const char* bytes, size_t length)
 {
     // The room's test in line here: the buffer's own (in a call) is traced.
-    // A run starts with room for most runs, not grown from a byte.
-    if (run.Capacity() - run.Size() < length) {
-        const size_t needed = run.Size() + length;
+    // A run starts with room for most runs, not grown from a byte, and keeps
+    // 15 bytes of room behind it (IsXmlBlankRun reads up to those).
+    if (run.Capacity() - run.Size() < length + 15) {
+        const size_t needed = run.Size() + length + 15;
         const size_t doubled = 2 * run.Capacity() + 64;
         run.Reserve(needed > doubled ? needed : doubled);
     }
@@ -277,7 +286,9 @@ bool KVXmlParsingContext::Parse(std::istream& in, RVPStr& errorText, int& errorL
 
 void KVXmlParsingContext::RenewWhenGrown()
 {
-    if (!m_mayRenew || m_arena.ChunkBytes() <= kRenewAfter || m_depth < 1 || !m_current || m_cdata)
+    // Not inside a flat child: the start tags given to the fresh parser are
+    // those of the tree's open elements.
+    if (!m_mayRenew || m_arena.ChunkBytes() <= kRenewAfter || m_depth < 1 || !m_current || m_cdata || m_readingFlat)
         return;
     // The fresh parser starts behind this event, which must lie whole in
     // the block and hold no line end (the lines go on from its line).
@@ -380,6 +391,21 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
         Abort("elements nested too deeply");
         return;
     }
+    const size_t nameLength = std::char_traits<char>::length(name);
+    std::u16string_view wideName;
+    if (!m_readingFlat) {
+        wideName = Wide(name, nameLength);
+        m_readingFlat = m_takesChildren && m_depth == 2 && m_current &&
+            m_streamingTarget->ReadsFlat(m_current->GetName(), wideName);
+    }
+    if (m_readingFlat) {
+        // A child the receiver reads flat, and all in it, goes to the flat
+        // tree (its start tag's attributes are read by no one).
+        m_flat.StartElement(name, nameLength);
+        ++m_depth;
+        m_elementHasMarkup = false;
+        return;
+    }
     // The chain is built here with a tail pointer: appending one by one
     // would walk it for every attribute.
     std::unique_ptr<KVXmlProperty> head;
@@ -399,7 +425,6 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
     // and a later one make a node in its place (more allocations than frees
     // in that parse, which a fuzzing build's leak check runs once more).
     std::unique_ptr<KVXmlNode> node(m_root ? NewNode(KVXML_ELEMENT_NODE) : new KVXmlNode(KVXML_ELEMENT_NODE, u""));
-    const std::u16string_view wideName = Wide(name, std::char_traits<char>::length(name));
     node->SetName(wideName.data(), static_cast<uint32_t>(wideName.size()));
     node->TakeProperties(head.release());
     KVXmlNode* raw = node.get();
@@ -421,6 +446,20 @@ void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** at
 void KVXmlParsingContext::EndElement()
 {
     FlushText(true);
+    if (m_readingFlat) {
+        m_flat.EndElement();
+        if (!m_flat.Open()) {
+            // The child ended: read, it leaves as a tree's child would.
+            HandOverFlat(m_childHanded);
+            m_childHanded = true;
+            m_readingFlat = false;
+            m_flat.Clear();
+        }
+        --m_depth;
+        m_elementHasMarkup = true;
+        RenewWhenGrown();
+        return;
+    }
     KVXmlNode* ended = m_current;
     if (m_current)
         m_current = m_current->GetParent();
@@ -442,9 +481,11 @@ void KVXmlParsingContext::EndElement()
     RenewWhenGrown();
 }
 
-bool KVXmlParsingContext::DropsLooseNodes() const
+void KVXmlParsingContext::HandOverFlat(bool continues)
 {
-    return m_takesElements && (m_depth == 1 || (m_depth == 2 && m_takesChildren));
+    KVXmlDocument& partial = Handed();
+    const LentRoot lent{partial, m_root.get()};
+    m_streamingTarget->OnXmlFlatElement(partial, m_flat.Top(), continues);
 }
 
 KVXmlDocument& KVXmlParsingContext::Handed()
@@ -463,27 +504,26 @@ void KVXmlParsingContext::HandOver(bool continues)
 
 void KVXmlParsingContext::FlushText(bool atEndOfElement)
 {
-    if (m_text.Size() == 0)
+    const size_t size = m_text.Size();
+    if (size == 0)
         return;
-    // The run's buffer is kept for the next run.
-    struct Emptied {
-        KVByteBuffer& text;
-        ~Emptied() { text.Clear(); }
-    } emptied{m_text};
+    // Emptied first; its bytes stay where they are (and its room is kept)
+    // until the next run is gathered.
+    m_text.Clear();
     if (!m_current || DropsLooseNodes())
         return;
-    const std::string_view run = m_text.View();
-    if (IsXmlBlank(run)) {
-        const bool wholeValue =
-            atEndOfElement && !m_elementHasMarkup && run.find_first_of("\r\n") == std::string_view::npos;
-        if (!wholeValue)
-            return;
-    }
-    AddLeaf(KVXML_TEXT_NODE, u"text", run.data(), run.size());
+    const char* const run = m_text.Data();
+    if (IsXmlBlankRun(run, size) && !(atEndOfElement && !m_elementHasMarkup && !HasLineEnd(run, size)))
+        return;
+    AddLeaf(KVXML_TEXT_NODE, u"text", run, size);
 }
 
 void KVXmlParsingContext::AddLeaf(int type, std::u16string_view name, const char* content, size_t length)
 {
+    if (m_readingFlat) {
+        m_flat.AddLeaf(type, content, length); // named as the node would be
+        return;
+    }
     std::unique_ptr<KVXmlNode> node(NewNode(type));
     node->SetName(name.data(), static_cast<uint32_t>(name.size()));
     const std::u16string_view wide = Wide(content, length);
@@ -503,7 +543,15 @@ void KVXmlParsingContext::EndCData()
         return;
     }
     // Copies of the enclosing elements from the current one up to the root,
-    // each the only child of the next, the section at the bottom.
+    // each the only child of the next, the section at the bottom: those of
+    // a flat child first.
+    m_flat.ForOpenElements([&](const char16_t* units, uint32_t length) {
+        std::unique_ptr<KVXmlNode> copy(NewNode(KVXML_ELEMENT_NODE));
+        copy->SetName(units, length);
+        copy->SetContent(u"", 0);
+        copy->AddChild(top.release());
+        top = std::move(copy);
+    });
     for (const KVXmlNode* n = m_current; n; n = n->GetParent()) {
         std::unique_ptr<KVXmlNode> copy(NewNode(n->GetType()));
         copy->SetName(n->GetName().Buffer(), n->GetName().Length());

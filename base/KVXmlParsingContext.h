@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/KVByteBuffer.h"
+#include "base/KVXmlFlatTree.h"
 #include "base/KVXmlNode.h"
 #include "base/KVXmlParserArena.h"
 #include "base/RVPStr.h"
@@ -101,10 +102,13 @@ private:
     /// Whether a text or comment ending now is dropped: with a receiver
     /// that takes the elements, nothing reads those under the root or under
     /// an element whose children are taken one by one.
-    bool DropsLooseNodes() const;
+    bool DropsLooseNodes() const { return m_takesElements && (m_depth == 1 || (m_depth == 2 && m_takesChildren)); }
     /// Hands the tree (the root and the path to the element that just
     /// ended) to the receiver.
     void HandOver(bool continues);
+    /// Hands the flat tree of the child that just ended, with the root and
+    /// the element it is in, to the receiver.
+    void HandOverFlat(bool continues);
     /// The document that lends the tree to the receiver.
     KVXmlDocument& Handed();
     /// A node of type without name, content or links, from the pool when
@@ -146,6 +150,10 @@ private:
     bool m_takesElements = false; // the receiver takes the elements as they end
     bool m_takesChildren = false; // ... and the children of the open top element one by one
     bool m_childHanded = false; // a child of the open top element was handed
+    // The child of the open top element being read as a flat tree (the
+    // receiver ReadsFlat it): its nodes go there, not into the tree.
+    KVXmlFlatTree m_flat;
+    bool m_readingFlat = false;
     std::string m_abortMessage;
     bool m_endedEarly = false;
 

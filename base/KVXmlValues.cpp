@@ -125,17 +125,16 @@ int ClampToInt(long long value)
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
 }
 
-} // namespace
-
-void ReadFontRecordXml(FontRec& font, const KVXmlNode* element)
+template <typename Node>
+void ReadFontRecord(FontRec& font, const Node* element)
 {
     if (!element)
         return;
-    for (const KVXmlNode* child = element->GetChildren(); child; child = child->GetNext()) {
+    for (const Node* child = element->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != KVXML_ELEMENT_NODE)
             continue;
-        const RVPStr& name = child->GetName();
-        const RVPStr& value = XmlValueText(*child);
+        const auto& name = child->GetName();
+        const auto& value = XmlValueText(*child);
         if (IsXmlName(name, u"Font")) {
             CopyFixedText(font.m_face, value.Buffer());
         } else if (IsXmlName(name, u"Size")) {
@@ -147,4 +146,16 @@ void ReadFontRecordXml(FontRec& font, const KVXmlNode* element)
             font.m_colour = colour < 0 ? 0 : colour > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(colour);
         }
     }
+}
+
+} // namespace
+
+void ReadFontRecordXml(FontRec& font, const KVXmlNode* element)
+{
+    ReadFontRecord(font, element);
+}
+
+void ReadFontRecordXml(FontRec& font, const KVXmlFlatNode* element)
+{
+    ReadFontRecord(font, element);
 }

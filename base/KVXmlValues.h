@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/FontRec.h"
+#include "base/KVXmlFlatTree.h"
 #include "base/KVXmlNode.h"
 
 #include <cstddef>
@@ -52,10 +53,15 @@ void AddByteElement(const char16_t* name, unsigned char value, KVXmlNode* parent
 /// The value of a value element: the content of its first child, or its own
 /// content when it has none.
 const RVPStr& XmlValueText(const KVXmlNode& element);
-/// Whether name is exactly the text literal: the lengths first (the names a
-/// reader tells apart mostly differ in length), then the units as one block.
-template <std::size_t N>
-bool IsXmlName(const RVPStr& name, const char16_t (&literal)[N])
+inline KVXmlFlatText XmlValueText(const KVXmlFlatNode& element)
+{
+    return element.GetChildren() ? element.GetChildren()->GetContent() : element.GetContent();
+}
+/// Whether name (a node's or a flat node's) is exactly the text literal: the
+/// lengths first (the names a reader tells apart mostly differ in length),
+/// then the units as one block.
+template <typename Name, std::size_t N>
+bool IsXmlName(const Name& name, const char16_t (&literal)[N])
 {
     static_assert(N > 1, "a name has units");
     return name.Length() == N - 1 && std::memcmp(name.Buffer(), literal, (N - 1) * sizeof(char16_t)) == 0;
@@ -69,9 +75,14 @@ inline bool HasXmlNamePrefix(const RVPStr& name, std::u16string_view prefix)
     return units.size() >= prefix.size() &&
         std::memcmp(units.data(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
 }
+inline bool HasXmlNamePrefix(const KVXmlFlatText& name, std::u16string_view prefix)
+{
+    return name.Length() >= prefix.size() &&
+        std::memcmp(name.Buffer(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
+}
 /// The same for a text literal, whose length is known without counting it.
-template <std::size_t N>
-bool HasXmlNamePrefix(const RVPStr& name, const char16_t (&prefix)[N])
+template <typename Name, std::size_t N>
+bool HasXmlNamePrefix(const Name& name, const char16_t (&prefix)[N])
 {
     return HasXmlNamePrefix(name, std::u16string_view(prefix, N - 1));
 }
@@ -92,3 +103,4 @@ long long ParseXmlDecimal(std::u16string_view text);
 /// has none. Text that is no number reads as 0; numbers out of range are
 /// clamped to the field.
 void ReadFontRecordXml(FontRec& font, const KVXmlNode* element);
+void ReadFontRecordXml(FontRec& font, const KVXmlFlatNode* element);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 KVDaten::KVDaten(const NumListFormat& format)
@@ -126,6 +127,17 @@ bool KVDaten::TakesChildrenOf(const RVPStr& name) const
     return IsXmlName(name, u"Functions") || HasXmlNamePrefix(name, u"Diagram");
 }
 
+bool KVDaten::ReadsFlat(const RVPStr& parentName, std::u16string_view childName) const
+{
+    // The units compared as one block (unit by unit, each comparison is a
+    // traced call in a fuzzing build).
+    const auto begins = [childName](std::u16string_view prefix) {
+        return childName.size() >= prefix.size() &&
+            std::memcmp(childName.data(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
+    };
+    return HasXmlNamePrefix(parentName, u"Diagram") && !begins(u"Graph") && !begins(u"Label");
+}
+
 void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
 {
     m_OwedYZeros.Settle(); // the element may read or change that graph
@@ -134,8 +146,23 @@ void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
     if (continues && m_StreamedDiagramLeftOut)
         return;
     ReadDocumentXml(*this, partial);
-    if (continues)
+    if (!continues)
+        NoteStreamedDiagram(partial);
+}
+
+void KVDaten::OnXmlFlatElement(KVXmlDocument& partial, const KVXmlFlatNode& child, bool continues)
+{
+    // As OnXmlElement with child in partial.
+    m_OwedYZeros.Settle();
+    if (continues && m_StreamedDiagramLeftOut)
         return;
+    ReadDocumentXml(*this, partial, child);
+    if (!continues)
+        NoteStreamedDiagram(partial);
+}
+
+void KVDaten::NoteStreamedDiagram(const KVXmlDocument& partial)
+{
     const KVXmlNode* top = partial.GetRoot() ? partial.GetRoot()->GetChildren() : nullptr;
     const bool diagram = top && HasXmlNamePrefix(top->GetName(), u"Diagram");
     const int n = diagram ? ElementNumber(top->GetName(), 7) : -1;

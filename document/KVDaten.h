@@ -92,7 +92,11 @@ public:
     bool TakesElements() const override { return true; }
     void OnXmlBlockRead(std::string_view bytes, bool last) override { m_ReadBudget.CountRead(bytes, last); }
     bool TakesChildrenOf(const RVPStr& name) const override;
+    /// A diagram's children but its graphs and labels are read flat: most
+    /// of a document's elements are the diagrams' settings.
+    bool ReadsFlat(const RVPStr& parentName, std::u16string_view childName) const override;
     void OnXmlElement(KVXmlDocument& partial, bool continues) override;
+    void OnXmlFlatElement(KVXmlDocument& partial, const KVXmlFlatNode& child, bool continues) override;
     /// While a section is read: where the Y values its X values add are
     /// owed (KVOwedYZeros); else null, and they are zero-filled.
     KVOwedYZeros* SectionOwedYZeros() { return m_ReadingSection ? &m_OwedYZeros : nullptr; }
@@ -130,6 +134,10 @@ public:
 private:
     NumListFormat m_Format;
     KVElementBudget m_ReadBudget;
+    /// The streamed element that partial holds was read: whether the budget
+    /// left out the diagram it is a child of.
+    void NoteStreamedDiagram(const KVXmlDocument& partial);
+
     bool m_StreamedDiagramLeftOut = false; // the budget refused the diagram being read
     KVOwedYZeros m_OwedYZeros;
     bool m_ReadingSection = false; // in OnXmlCDataSection

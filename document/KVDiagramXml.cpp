@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 static_assert(std::endian::native == std::endian::little, "graph values are stored as the memory holds them");
 
@@ -235,15 +236,19 @@ bool ReadValues(const KVXmlNode& element, bool hex, size_t pointSize, GraphDataO
     return true;
 }
 
-void ReadAxis(PlotRec& plot, bool x, const KVXmlNode& element)
+// The settings' readers read a diagram's child as a node of the tree or as
+// a flat tree (KVDaten reads all children but graphs and labels flat).
+
+template <typename Node>
+void ReadAxis(PlotRec& plot, bool x, const Node& element)
 {
     const int k = ElementNumber(element.GetName(), 5);
     uint32_t& cursor = x ? plot.m_XCursor : plot.m_YCursor;
     if (k >= 0 && k < PlotRec::kAxes)
         cursor = static_cast<uint32_t>(k);
     AchsenRec& axis = x ? plot.CurrentX() : plot.CurrentY();
-    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        const RVPStr& name = child->GetName();
+    for (const Node* child = element.GetChildren(); child; child = child->GetNext()) {
+        const auto& name = child->GetName();
         if (IsXmlName(name, u"Unit"))
             ReadFixedTextValue(*child, axis.m_Unit);
         else if (IsXmlName(name, u"Min"))
@@ -260,10 +265,11 @@ void SetLogBit(AchsenRec& axis, bool on)
     axis.m_Options = on ? (axis.m_Options | AchsenRec::kLogarithmic) : (axis.m_Options & ~AchsenRec::kLogarithmic);
 }
 
-void ReadPlot(PlotRec& plot, const KVXmlNode& element)
+template <typename Node>
+void ReadPlot(PlotRec& plot, const Node& element)
 {
-    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        const RVPStr& name = child->GetName();
+    for (const Node* child = element.GetChildren(); child; child = child->GetNext()) {
+        const auto& name = child->GetName();
         if (IsXmlName(name, u"Mode"))
             plot.m_Mode = ReadIntValue(*child);
         else if (IsXmlName(name, u"Title"))
@@ -297,10 +303,11 @@ void ReadPlot(PlotRec& plot, const KVXmlNode& element)
     }
 }
 
-void ReadHi(HiRec& hi, const KVXmlNode& element)
+template <typename Node>
+void ReadHi(HiRec& hi, const Node& element)
 {
-    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        const RVPStr& name = child->GetName();
+    for (const Node* child = element.GetChildren(); child; child = child->GetNext()) {
+        const auto& name = child->GetName();
         if (IsXmlName(name, u"Label"))
             ReadFixedTextValue(*child, hi.m_Label);
         else if (IsXmlName(name, u"Unit"))
@@ -417,70 +424,78 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
     }
 }
 
-void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element)
+namespace {
+
+template <typename Node>
+void ReadLegendSetting(DiagDataBaseObj& settings, const Node& child)
 {
-    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        const RVPStr& name = child->GetName();
-        if (IsXmlName(name, u"FontLegend")) {
-            ReadFontRecordXml(settings.m_FontLegend, child);
-            settings.m_FontLegend.m_size = std::max(1, settings.m_FontLegend.m_size);
-        } else if (IsXmlName(name, u"LegendFrame"))
-            settings.m_LegendFrame = ReadIntValue(*child);
-        else if (IsXmlName(name, u"LegX"))
-            settings.m_LegX = ReadIntValue(*child);
-        else if (IsXmlName(name, u"LegY"))
-            settings.m_LegY = ReadIntValue(*child);
-    }
+    const auto& name = child.GetName();
+    if (IsXmlName(name, u"FontLegend")) {
+        ReadFontRecordXml(settings.m_FontLegend, &child);
+        settings.m_FontLegend.m_size = std::max(1, settings.m_FontLegend.m_size);
+    } else if (IsXmlName(name, u"LegendFrame"))
+        settings.m_LegendFrame = ReadIntValue(child);
+    else if (IsXmlName(name, u"LegX"))
+        settings.m_LegX = ReadIntValue(child);
+    else if (IsXmlName(name, u"LegY"))
+        settings.m_LegY = ReadIntValue(child);
 }
 
-void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* budget,
-                    const std::string& documentFolder, KVOwedYZeros* owed)
+// One child of a "Diagram" element, its legend's settings aside.
+template <typename Node>
+void ReadDiagramChild(DiagDataObj& d, const Node* child, KVElementBudget* budget, const std::string& documentFolder,
+                      KVOwedYZeros* owed)
 {
-    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext()) {
-        if (child->GetType() != KVXML_ELEMENT_NODE)
-            continue;
-        const RVPStr& name = child->GetName();
-        if (IsXmlName(name, u"Points"))
-            d.m_Points = static_cast<uint32_t>(ReadIntValue(*child));
-        else if (IsXmlName(name, u"AkGraph"))
-            d.m_AkGraph = ReadIntValue(*child);
-        else if (IsXmlName(name, u"Debug"))
-            d.m_Debug = ReadIntValue(*child);
-        else if (IsXmlName(name, u"AutoUpdate"))
-            d.m_AutoUpdate = ReadIntValue(*child);
-        else if (IsXmlName(name, u"PostProc"))
-            d.m_PostProc = ReadIntValue(*child);
-        else if (IsXmlName(name, u"PostProcTerm"))
-            ReadFixedTextValue(*child, d.m_PostProcTerm);
-        else if (IsXmlName(name, u"AutoMode"))
-            d.m_AutoMode = static_cast<uint32_t>(ReadIntValue(*child));
-        else if (IsXmlName(name, u"Hi"))
-            ReadHi(d.m_Hi, *child);
-        else if (IsXmlName(name, u"CXMin"))
-            d.m_CXMin = ReadNumberValue(*child);
-        else if (IsXmlName(name, u"CXMax"))
-            d.m_CXMax = ReadNumberValue(*child);
-        else if (IsXmlName(name, u"XMode"))
-            d.m_XMode = ReadIntValue(*child);
-        else if (IsXmlName(name, u"XLog"))
-            d.m_XLog = ReadIntValue(*child);
-        else if (IsXmlName(name, u"FontAxis") || IsXmlName(name, u"FontAxisLabels") || IsXmlName(name, u"FontTitle")) {
-            FontRec& font = IsXmlName(name, u"FontAxis") ? d.m_FontAxis
-                : IsXmlName(name, u"FontTitle")          ? d.m_FontTitle
-                                                         : d.m_FontAxisLabels;
-            ReadFontRecordXml(font, child);
-            font.m_size = std::max(1, font.m_size);
-        } else if (IsXmlName(name, u"WinXPos"))
-            d.m_WinXPos = ReadIntValue(*child);
-        else if (IsXmlName(name, u"WinYPos"))
-            d.m_WinYPos = ReadIntValue(*child);
-        else if (IsXmlName(name, u"WinWidth"))
-            d.m_WinWidth = std::max(0, ReadIntValue(*child));
-        else if (IsXmlName(name, u"WinHeight"))
-            d.m_WinHeight = std::max(0, ReadIntValue(*child));
-        else if (IsXmlName(name, u"Colour"))
-            d.m_Colour = ReadUnsignedValue(*child);
-        else if (HasXmlNamePrefix(name, u"Graph")) {
+    if (child->GetType() != KVXML_ELEMENT_NODE)
+        return;
+    const auto& name = child->GetName();
+    if (IsXmlName(name, u"Points"))
+        d.m_Points = static_cast<uint32_t>(ReadIntValue(*child));
+    else if (IsXmlName(name, u"AkGraph"))
+        d.m_AkGraph = ReadIntValue(*child);
+    else if (IsXmlName(name, u"Debug"))
+        d.m_Debug = ReadIntValue(*child);
+    else if (IsXmlName(name, u"AutoUpdate"))
+        d.m_AutoUpdate = ReadIntValue(*child);
+    else if (IsXmlName(name, u"PostProc"))
+        d.m_PostProc = ReadIntValue(*child);
+    else if (IsXmlName(name, u"PostProcTerm"))
+        ReadFixedTextValue(*child, d.m_PostProcTerm);
+    else if (IsXmlName(name, u"AutoMode"))
+        d.m_AutoMode = static_cast<uint32_t>(ReadIntValue(*child));
+    else if (IsXmlName(name, u"Hi"))
+        ReadHi(d.m_Hi, *child);
+    else if (IsXmlName(name, u"CXMin"))
+        d.m_CXMin = ReadNumberValue(*child);
+    else if (IsXmlName(name, u"CXMax"))
+        d.m_CXMax = ReadNumberValue(*child);
+    else if (IsXmlName(name, u"XMode"))
+        d.m_XMode = ReadIntValue(*child);
+    else if (IsXmlName(name, u"XLog"))
+        d.m_XLog = ReadIntValue(*child);
+    else if (IsXmlName(name, u"FontAxis") || IsXmlName(name, u"FontAxisLabels") || IsXmlName(name, u"FontTitle")) {
+        FontRec& font = IsXmlName(name, u"FontAxis") ? d.m_FontAxis
+            : IsXmlName(name, u"FontTitle")          ? d.m_FontTitle
+                                                     : d.m_FontAxisLabels;
+        ReadFontRecordXml(font, child);
+        font.m_size = std::max(1, font.m_size);
+    } else if (IsXmlName(name, u"WinXPos"))
+        d.m_WinXPos = ReadIntValue(*child);
+    else if (IsXmlName(name, u"WinYPos"))
+        d.m_WinYPos = ReadIntValue(*child);
+    else if (IsXmlName(name, u"WinWidth"))
+        d.m_WinWidth = std::max(0, ReadIntValue(*child));
+    else if (IsXmlName(name, u"WinHeight"))
+        d.m_WinHeight = std::max(0, ReadIntValue(*child));
+    else if (IsXmlName(name, u"Colour"))
+        d.m_Colour = ReadUnsignedValue(*child);
+    else if (HasXmlNamePrefix(name, u"Plot")) {
+        const int p = ElementNumber(name, 4);
+        if (p == 0 || p == 1)
+            ReadPlot(d.Plot(p), *child);
+    } else if constexpr (std::is_same_v<Node, KVXmlNode>) {
+        // Graphs and labels are never read flat.
+        if (HasXmlNamePrefix(name, u"Graph")) {
             DatFeldObj& graphs = d.m_Graphs.Graphs();
             if (GotoElement(graphs, ElementNumber(name, 5) - 1, budget)) {
                 ReadGraphXml(graphs.Current(), *child, budget, owed);
@@ -493,11 +508,33 @@ void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* b
         } else if (HasXmlNamePrefix(name, u"Label")) {
             if (GotoElement(d.m_Labels, ElementNumber(name, 5) - 1, budget))
                 ReadLabel(d.m_Labels.Current(), *child);
-        } else if (HasXmlNamePrefix(name, u"Plot")) {
-            const int p = ElementNumber(name, 4);
-            if (p == 0 || p == 1)
-                ReadPlot(d.Plot(p), *child);
         }
+    } else {
+        (void)budget;
+        (void)documentFolder;
+        (void)owed;
     }
+}
+
+} // namespace
+
+void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext())
+        ReadLegendSetting(settings, *child);
+}
+
+void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* budget,
+                    const std::string& documentFolder, KVOwedYZeros* owed)
+{
+    for (const KVXmlNode* child = element.GetChildren(); child; child = child->GetNext())
+        ReadDiagramChild(d, child, budget, documentFolder, owed);
     ReadLegendSettingsXml(d, element);
+}
+
+void ReadDiagramChildXml(DiagDataObj& diagram, const KVXmlFlatNode& child)
+{
+    static const std::string noFolder;
+    ReadDiagramChild(diagram, &child, nullptr, noFolder, nullptr);
+    ReadLegendSetting(diagram, child);
 }

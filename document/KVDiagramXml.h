@@ -11,6 +11,7 @@ class GraphDataObj;
 class GraphManagerObj;
 class KVElementBudget;
 class KVOwedYZeros;
+class KVXmlFlatNode;
 class KVXmlNode;
 class LabelArrObj;
 
@@ -43,6 +44,10 @@ void WriteGraphXml(const GraphDataObj& graph, KVXmlOut parent, const GraphDataOb
 void ReadDiagramXml(DiagDataObj& diagram, const KVXmlNode& element, KVElementBudget* budget = nullptr,
                     const std::string& documentFolder = ".", KVOwedYZeros* owed = nullptr);
 void ReadLegendSettingsXml(DiagDataBaseObj& settings, const KVXmlNode& element);
+/// Reads one child of a "Diagram" element from a flat tree as
+/// ReadDiagramXml reads it as the element's only child (its settings, then
+/// its legend's); not for graphs and labels, which it leaves out.
+void ReadDiagramChildXml(DiagDataObj& diagram, const KVXmlFlatNode& child);
 /// Fills graph from a "Graph" element. Values decoded from base64 (or the
 /// older hexadecimal form) set the point count, at most 2,000,000; "Points"
 /// then sets the count it names (GraphDataObj::SetCount), the points beyond

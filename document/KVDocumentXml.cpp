@@ -414,3 +414,17 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
         }
     }
 }
+
+void ReadDocumentXml(KVDaten& data, const KVXmlDocument& partial, const KVXmlFlatNode& child)
+{
+    const KVXmlNode* root = partial.GetRoot();
+    if (!root || !IsXmlName(root->GetName(), u"Kalvora_Document"))
+        return;
+    for (const KVXmlNode* top = root->GetChildren(); top; top = top->GetNext()) {
+        if (top->GetType() != KVXML_ELEMENT_NODE || !HasXmlNamePrefix(top->GetName(), u"Diagram"))
+            continue;
+        const int n = ElementNumber(top->GetName(), 7);
+        if (GotoElement(*data.m_DiagramList, n - 1, &data.ReadBudget()))
+            ReadDiagramChildXml(data.m_DiagramList->Current(), child);
+    }
+}

@@ -9,6 +9,7 @@ class CpxObj;
 class DiagDataPtArrObj;
 class KVDaten;
 class KVXmlDocument;
+class KVXmlFlatNode;
 class wxString;
 
 /// The version attribute written on every document's root.
@@ -46,3 +47,6 @@ bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error = nullptr,
 /// Fills data from a whole document tree, or from the partial tree of one
 /// CDATA section. A tree without the root "Kalvora_Document" changes nothing.
 void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree);
+/// As ReadDocumentXml of a tree whose root's element ("Diagram" n) holds
+/// child, read from a flat tree (see ReadDiagramChildXml), as its only child.
+void ReadDocumentXml(KVDaten& data, const KVXmlDocument& partial, const KVXmlFlatNode& child);

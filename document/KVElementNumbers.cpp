@@ -4,7 +4,10 @@
 #include <cstring>
 #include <istream>
 
-int ElementNumber(const RVPStr& name, uint32_t prefixLength)
+namespace {
+
+template <typename Name>
+int NumberAfter(const Name& name, uint32_t prefixLength)
 {
     const uint32_t length = name.Length();
     if (length <= prefixLength || length - prefixLength > 9)
@@ -17,6 +20,18 @@ int ElementNumber(const RVPStr& name, uint32_t prefixLength)
         value = value * 10 + (c - u'0');
     }
     return value;
+}
+
+} // namespace
+
+int ElementNumber(const RVPStr& name, uint32_t prefixLength)
+{
+    return NumberAfter(name, prefixLength);
+}
+
+int ElementNumber(const KVXmlFlatText& name, uint32_t prefixLength)
+{
+    return NumberAfter(name, prefixLength);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/KVXmlFlatTree.h"
 #include "base/KettObj.h"
 #include "base/RVPStr.h"
 
@@ -25,6 +26,7 @@ inline constexpr int kMaxElementNumber = 999999999;
 /// "Diagram4000000000" is no diagram at all (never diagram 0), "Diagram" and
 /// "DiagramX" neither.
 int ElementNumber(const RVPStr& name, uint32_t prefixLength);
+int ElementNumber(const KVXmlFlatText& name, uint32_t prefixLength);
 
 /// KVElementBudget: how many entries the readers of one file may still
 /// append to the document's lists (graphs, labels, diagrams and the rest

@@ -28,9 +28,26 @@ bool SameFont(const FontRec& a, const FontRec& b)
         a.m_style == b.m_style && a.m_colour == b.m_colour;
 }
 
-long long ReadDecimal(const KVXmlNode& element)
+template <typename Node>
+long long ReadDecimal(const Node& element)
 {
     return ParseXmlDecimal(XmlValueText(element).View());
+}
+
+template <typename Node>
+int32_t IntValue(const Node& element)
+{
+    const long long value = ReadDecimal(element);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int32_t>(value);
+}
+
+template <typename Node>
+uint32_t UnsignedValue(const Node& element)
+{
+    const long long value = ReadDecimal(element);
+    if (value > static_cast<long long>(UINT32_MAX))
+        return UINT32_MAX;
+    return static_cast<uint32_t>(value); // a negative value wraps, as in C
 }
 
 } // namespace
@@ -141,16 +158,22 @@ void WriteNumberIfChanged(const char16_t* name, double value, KVXmlOut parent, c
 
 int32_t ReadIntValue(const KVXmlNode& element)
 {
-    const long long value = ReadDecimal(element);
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int32_t>(value);
+    return IntValue(element);
+}
+
+int32_t ReadIntValue(const KVXmlFlatNode& element)
+{
+    return IntValue(element);
 }
 
 uint32_t ReadUnsignedValue(const KVXmlNode& element)
 {
-    const long long value = ReadDecimal(element);
-    if (value > static_cast<long long>(UINT32_MAX))
-        return UINT32_MAX;
-    return static_cast<uint32_t>(value); // a negative value wraps, as in C
+    return UnsignedValue(element);
+}
+
+uint32_t ReadUnsignedValue(const KVXmlFlatNode& element)
+{
+    return UnsignedValue(element);
 }
 
 int16_t ReadShortValue(const KVXmlNode& element)
@@ -163,7 +186,17 @@ uint8_t ReadByteValue(const KVXmlNode& element)
     return static_cast<uint8_t>(static_cast<uint32_t>(ReadIntValue(element)) & 0xFF);
 }
 
+uint8_t ReadByteValue(const KVXmlFlatNode& element)
+{
+    return static_cast<uint8_t>(static_cast<uint32_t>(ReadIntValue(element)) & 0xFF);
+}
+
 bool ReadFlagValue(const KVXmlNode& element)
+{
+    return ReadDecimal(element) != 0;
+}
+
+bool ReadFlagValue(const KVXmlFlatNode& element)
 {
     return ReadDecimal(element) != 0;
 }
@@ -173,7 +206,17 @@ double ReadNumberValue(const KVXmlNode& element)
     return ScanStoredNumber(XmlValueText(element).Buffer(), false);
 }
 
+double ReadNumberValue(const KVXmlFlatNode& element)
+{
+    return ScanStoredNumber(XmlValueText(element).Buffer(), false);
+}
+
 void ReadFixedTextValue(const KVXmlNode& element, FixedText100& field)
+{
+    CopyFixedText(field, XmlValueText(element).Buffer());
+}
+
+void ReadFixedTextValue(const KVXmlFlatNode& element, FixedText100& field)
 {
     CopyFixedText(field, XmlValueText(element).Buffer());
 }

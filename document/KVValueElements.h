@@ -3,6 +3,7 @@
 
 #include "base/FixedText100.h"
 #include "base/FontRec.h"
+#include "base/KVXmlFlatTree.h"
 #include "base/KVXmlNode.h"
 #include "base/KVXmlOut.h"
 #include "base/RVPStr.h"
@@ -46,20 +47,28 @@ void WriteUShortIfChanged(const char16_t* name, uint16_t value, KVXmlOut parent,
 void WriteByteIfChanged(const char16_t* name, uint8_t value, KVXmlOut parent, const uint8_t* reference);
 void WriteNumberIfChanged(const char16_t* name, double value, KVXmlOut parent, const double* reference);
 
+// Each reader that a flat child's reader needs reads a KVXmlFlatNode as it
+// reads the same KVXmlNode.
 /// Signed decimal as the C library reads it, clamped to 32 bits.
 int32_t ReadIntValue(const KVXmlNode& element);
+int32_t ReadIntValue(const KVXmlFlatNode& element);
 /// As ReadIntValue; a negative text wraps as the C library's unsigned
 /// conversion does ("-1" is 4294967295), a larger one is clamped.
 uint32_t ReadUnsignedValue(const KVXmlNode& element);
+uint32_t ReadUnsignedValue(const KVXmlFlatNode& element);
 /// The integer stored into 16 bits ("65535" gives -1).
 int16_t ReadShortValue(const KVXmlNode& element);
 uint8_t ReadByteValue(const KVXmlNode& element);
+uint8_t ReadByteValue(const KVXmlFlatNode& element);
 /// Set when the integer read is not 0.
 bool ReadFlagValue(const KVXmlNode& element);
+bool ReadFlagValue(const KVXmlFlatNode& element);
 /// ScanStoredNumber of the value, without a blank before a unit suffix.
 double ReadNumberValue(const KVXmlNode& element);
+double ReadNumberValue(const KVXmlFlatNode& element);
 /// The value cut to the 99 characters of a fixed field.
 void ReadFixedTextValue(const KVXmlNode& element, FixedText100& field);
+void ReadFixedTextValue(const KVXmlFlatNode& element, FixedText100& field);
 /// The value cut to at most maxLength characters.
 RVPStr ReadTextValue(const KVXmlNode& element, uint32_t maxLength = UINT32_MAX);
 

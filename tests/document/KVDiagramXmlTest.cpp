@@ -329,3 +329,90 @@ TEST(KVDiagramXmlTest, LinkedGraphReadsItsValuesFromItsFile)
     EXPECT_NE(text.find("<FileName>data\\g.txt</FileName>"), std::string::npos);
     EXPECT_EQ(text.find("ValuesBase64"), std::string::npos);
 }
+
+namespace {
+
+// Reads every child of a diagram from the tree, as the readers did before
+// some were read flat.
+class TreeReadDocument : public KVDaten {
+public:
+    bool ReadsFlat(const RVPStr&, std::u16string_view) const override { return false; }
+};
+
+} // namespace
+
+TEST(KVDiagramXmlTest, ChildrenReadFlatGiveWhatTheTreeGives)
+{
+    KVDaten written;
+    for (int i = 0; i < 3; ++i) {
+        written.m_DiagramList->Add();
+        written.m_DiagramList->Current() = MakeDiagram();
+        written.m_DiagramList->Current().m_Plot1.m_YAxes[i].m_Max = 7.25 + i;
+    }
+    std::string many = "<Kalvora_Document>";
+    // Thousands of names: the parser is renewed between the elements.
+    for (int i = 1; i <= 300; ++i) {
+        const std::string n = std::to_string(i);
+        many += "<Diagram" + n + "><Plot0><YAxis" + std::to_string(i % 6) + "><Min>" + n + "</Min><Unit" + n +
+            ">u</Unit" + n + "></YAxis" + std::to_string(i % 6) + "><Q" + n + "/></Plot0><Points>" + n +
+            "</Points><Hi><Step>0.5</Step></Hi></Diagram" + n + ">";
+    }
+    many += "</Kalvora_Document>";
+    // A child of more nodes and longer texts than the flat tree first has
+    // room for.
+    std::string large = "<Plot1>";
+    for (int i = 0; i < 700; ++i)
+        large += "<YAxis" + std::to_string(i % 5) + "><Max>" + std::to_string(i) + "</Max><!--c--></YAxis" +
+            std::to_string(i % 5) + ">";
+    large += "<Title>" + std::string(6000, 'T') + "</Title><Mode>3</Mode></Plot1>";
+    const auto diagram = [](const std::string& children) {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Kalvora_Document version=\"1\">\n  <Diagram1>" + children +
+            "</Diagram1>\n</Kalvora_Document>\n";
+    };
+    const std::string cases[] = {
+        WriteMasked(written),
+        many,
+        diagram(large + large),
+        // The value is the first child's content: a comment, an element's
+        // (empty) one, a blank text that is the whole value.
+        diagram("<Points><!--7-->5</Points><AkGraph><a>3</a>4</AkGraph><PostProcTerm> </PostProcTerm>"),
+        diagram("<PostProcTerm>\n  </PostProcTerm><Hi>\n    <Label>  <!--c--></Label>\n    <Unit/>\n  </Hi>"),
+        diagram("<Plot0><Mode><![CDATA[5]]>7</Mode><YAxis2><Min><![CDATA[x]]></Min><Max>3<![CDATA[y]]>4</Max>"
+                "</YAxis2><Title><![CDATA[t]]></Title></Plot0>"),
+        diagram("<Plot1 a=\"1\"><NumDigits b=\"2\">3</NumDigits><XAxis0><Unit>\xC3\xA4\xC3\x9F\xE2\x82\xAC</Unit>"
+                "</XAxis0><\xC3\x9Cnit>x</\xC3\x9Cnit></Plot1><Hi><ParList>\xE2\x82\xAC 1</ParList></Hi>"),
+        diagram("<Plot0><XMin>1</XMin><DisplayMode>3</DisplayMode><YMax>9</YMax><XAxis9><Min>2</Min></XAxis9>"
+                "<YAxis3><Max>8</Max><Options>5</Options></YAxis3><Min>4</Min><XMode>1</XMode></Plot0>"
+                "<Plot2><Mode>1</Mode></Plot2><PlotX><Mode>2</Mode></PlotX><Plot01><Mode>3</Mode></Plot01>"),
+        diagram("<FontLegend><Size>0</Size><Font>Sans</Font><Style><b/>3</Style></FontLegend><LegX>5</LegX>"
+                "<FontAxis><Color>-4</Color></FontAxis><FontTitle><Size>99999999999</Size></FontTitle>"
+                "<FontAxisLabels>x<Font>Serif</Font></FontAxisLabels><LegendFrame>1</LegendFrame>"),
+        diagram("text<!--c--><Points>1</Points>more<Graph1><Points>3</Points><Name>g</Name></Graph1>"
+                "<Points>4</Points><Label1><Label>x</Label><LegY>2</LegY></Label1><AkGraph>1</AkGraph>"
+                "<Graph2><XValues><![CDATA[0000]]></XValues></Graph2><LegY>6</LegY><Points>2</Points>"),
+        diagram("<Hi><Mode>1</Mode><Hi><Mode>2</Mode></Hi><Start>1e3</Start><End>-2.5e-3</End></Hi>"
+                "<WinWidth>-5</WinWidth><WinHeight>7</WinHeight><Colour>-1</Colour><CXMax>1/3</CXMax>"),
+        // Diagrams the budget leaves out, numbers that name none, and
+        // another root.
+        "<Kalvora_Document><Diagram900><Points>3</Points><Plot0><Mode>1</Mode></Plot0></Diagram900>"
+        "<Diagram2><Points>4</Points></Diagram2><DiagramX><Points>5</Points></DiagramX>"
+        "<Diagram0><Points>6</Points></Diagram0><Diagram1><Plot1><Mode>2</Mode></Plot1></Diagram1>"
+        "</Kalvora_Document>",
+        "<Other><Diagram1><Points>5</Points></Diagram1></Other>",
+        // Cut short inside a child, and a fault after a whole one.
+        "<Kalvora_Document><Diagram1><Points>5</Points><Plot0><Mode>3</Mode><YAxis1><Min>2",
+        "<Kalvora_Document><Diagram1><Points>5</Points><Plot0><Mode>3</Mode></Plot0><Hi><Step>1</Ste></Hi>",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 400));
+        KVDaten flat;
+        TreeReadDocument tree;
+        std::istringstream flatIn(text);
+        std::istringstream treeIn(text);
+        const KVLoadResult flatResult = LoadDocumentStream(flat, flatIn);
+        EXPECT_EQ(flatResult, LoadDocumentStream(tree, treeIn));
+        EXPECT_EQ(flat.ReadBudget().Dropped(), tree.ReadBudget().Dropped());
+        EXPECT_EQ(flat.m_DiagramList->Count(), tree.m_DiagramList->Count());
+        EXPECT_EQ(WriteMasked(flat), WriteMasked(tree));
+    }
+}
