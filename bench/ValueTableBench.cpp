@@ -110,6 +110,9 @@ public:
         Fill(m_list, table);
         m_parser.SetFunctionList(&m_list);
         Setup(m_diagram, table, points);
+        // As the progress dialog keeps the name of its passes: no entry
+        // reads it.
+        m_name.Unwatch();
     }
 
     /// One table; false where it failed. (Not inline: a profile counts the
