@@ -218,9 +218,10 @@ private:
     int m_HarmonicStride = 1;
     int m_HarmonicCount = 0;
     std::vector<Cpx> m_Coefficients;
-    /// The name, the sum caption and the value caption's fixed part: mostly
-    /// a few units, held within the string (a string of the heap would be
-    /// taken and given back by every calculation).
-    std::u16string m_Caption;
+    /// The name, the sum caption and the value caption's fixed part as the
+    /// head of every pass's caption: mostly a few units, held within the
+    /// string (a string of the heap would be taken and given back by every
+    /// calculation). Mutable: the captions written keep what they can.
+    mutable HiCaptionWriter m_Caption;
     GraphDataObj m_Output;
 };
