@@ -133,8 +133,8 @@ public:
             more = calc.Step();
             if (calc.PassCounter() != pass || !more) {
                 calc.GetResultCaption(m_name);
-                calc.SetResultGraph(m_name.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
-                calc.AddResultGraph(m_name.Buffer());
+                calc.SetResultGraph(m_name, 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(m_name);
                 pass = calc.PassCounter();
             }
         }

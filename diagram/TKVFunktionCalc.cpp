@@ -617,8 +617,16 @@ void TKVFunktionCalc::GetResultCaption(RVPStr& text, double hiValue) const
     m_Caption.Assign(m_Hi, hiValue, m_Request.m_Target->m_Graphs, text);
 }
 
+void TKVFunktionCalc::SetResultGraph(const RVPStr& name, int16_t symbol, uint16_t options, int16_t style)
+{
+    SetResultGraph(name.Buffer(), symbol, options, style);
+    m_NamedFrom = reinterpret_cast<uintptr_t>(&name);
+    m_NamedVersion = name.Version();
+}
+
 void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style)
 {
+    m_NamedFrom = 0;
     m_Output.SetName(name);
     m_Output.m_Symbol = symbol;
     m_Output.m_Options = static_cast<uint16_t>(options | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2);
@@ -643,12 +651,29 @@ void TKVFunktionCalc::ReplaceCurrentGraph()
     graphs.StoreGraph(std::move(TakePass()));
 }
 
+void TKVFunktionCalc::AddResultGraph(const RVPStr& name)
+{
+    // A string of the same version holds the same text (the output graph
+    // was named from it, and only the Set and Add calls name it).
+    if (reinterpret_cast<uintptr_t>(&name) == m_NamedFrom && name.Version() == m_NamedVersion)
+        StoreNamedPass();
+    else
+        AddResultGraph(name.Buffer());
+}
+
 void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 {
-    GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     // Named by SetResultGraph mostly with the same text just before.
-    if (!name || !m_Output.HasName(name))
+    if (!name || !m_Output.HasName(name)) {
+        m_NamedFrom = 0;
         m_Output.SetName(name);
+    }
+    StoreNamedPass();
+}
+
+void TKVFunktionCalc::StoreNamedPass()
+{
+    GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     if (m_Output.FileName()[0] != 0)
         m_Output.SetFileName(u"");
     graphs.AddGraph(std::move(TakePass()), false);

@@ -151,8 +151,8 @@ void TKVBerechnenDlg::StoreResult(bool captioned)
     if (m_Calc->PointIndex() < 2)
         return;
     const AppSettings& settings = AppSettings::Get();
-    m_Calc->SetResultGraph(name.Buffer(), static_cast<int16_t>(settings.m_graphSymb),
-                           static_cast<uint16_t>(settings.m_graphOpt), static_cast<int16_t>(settings.m_graphDarst));
+    m_Calc->SetResultGraph(name, static_cast<int16_t>(settings.m_graphSymb), static_cast<uint16_t>(settings.m_graphOpt),
+                           static_cast<int16_t>(settings.m_graphDarst));
     GraphManagerObj& graphs = m_Request->m_Diagram->CalcData().m_Graphs;
     if (m_Request->m_ReplaceGraph) {
         // The graph the name search finds, also among duplicate names.
@@ -168,5 +168,5 @@ void TKVBerechnenDlg::StoreResult(bool captioned)
             return;
     }
     if (m_Request->m_Diagram->CheckFunctionName(name, this, false) == kOk)
-        m_Calc->AddResultGraph(name.Buffer());
+        m_Calc->AddResultGraph(name);
 }
