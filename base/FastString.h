@@ -19,22 +19,31 @@ inline std::atomic<uint64_t> g_lastVersion{0};
 /// terminator, never written (it lies in read-only memory).
 template <typename T>
 inline constexpr T kEmptyText[1] = {};
-inline uint64_t NextVersion()
+/// A version of its own, not published as the last one.
+inline uint64_t TakeVersion()
 {
     if ((t_nextVersion & 0xFFFFFFFFull) == 0)
         t_nextVersion = (g_versionBlocks.fetch_add(1, std::memory_order_relaxed) + 1) << 32 | 1u;
-    const uint64_t version = t_nextVersion++;
+    return t_nextVersion++;
+}
+inline uint64_t NextVersion()
+{
+    const uint64_t version = TakeVersion();
     g_lastVersion.store(version, std::memory_order_relaxed);
     return version;
 }
+/// Set in the versions of an unwatched string (FastString::Unwatch), which
+/// no version handed out has: the blocks would have to number 2^31 first.
+inline constexpr uint64_t kUnwatched = uint64_t{1} << 63;
 } // namespace faststringdetail
 
-/// The version handed out last to any string. While it reads the same, no
-/// string anywhere changed, was made or went away since it was read before:
-/// a cache checked against string versions since then still holds, without
-/// a look at the strings. (A change made by another thread shows once that
-/// thread's change is ordered before the read, as any change of data shared
-/// between threads has to be.)
+/// The version handed out last to any watched string. While it reads the
+/// same, no such string anywhere changed, was made or went away since it was
+/// read before: a cache checked against string versions since then still
+/// holds, without a look at the strings. (A change made by another thread
+/// shows once that thread's change is ordered before the read, as any change
+/// of data shared between threads has to be.) Changes of unwatched strings
+/// (FastString::Unwatch) do not move it.
 inline uint64_t LastStringVersion()
 {
     return faststringdetail::g_lastVersion.load(std::memory_order_relaxed);
@@ -97,7 +106,7 @@ public:
             m_length = other.m_length;
             m_capacity = other.m_capacity;
             m_buffer = other.m_buffer;
-            m_version = faststringdetail::NextVersion();
+            MarkChanged(); // an unwatched string stays so
             other.m_buffer = nullptr;
             other.Init();
         }
@@ -152,6 +161,16 @@ public:
 
     /// The version of the text: new after every change.
     uint64_t Version() const { return m_version; }
+
+    /// From now on the string's changes give it new versions as before, but
+    /// leave LastStringVersion as it was: for a string that no cache checked
+    /// against LastStringVersion reads (the evaluator reads the texts of its
+    /// function list and of its number format only), changed again and again
+    /// while such caches run, as a value table's caption between its passes.
+    /// It stays unwatched through every change, a move into it included; a
+    /// copy of it, or a string moved from it, is watched as any.
+    void Unwatch() { m_version |= faststringdetail::kUnwatched; }
+    bool IsWatched() const { return (m_version & faststringdetail::kUnwatched) == 0; }
 
     /// Character at index; an index at or beyond the length reads 0.
     T At(uint32_t index) const { return (m_buffer && index < m_length) ? m_buffer[index] : T(0); }
@@ -210,7 +229,13 @@ protected:
 
     /// Called by every member that changes the text (or may: cheaper than
     /// finding out).
-    void MarkChanged() { m_version = faststringdetail::NextVersion(); }
+    void MarkChanged()
+    {
+        if (m_version & faststringdetail::kUnwatched) [[unlikely]]
+            m_version = faststringdetail::TakeVersion() | faststringdetail::kUnwatched;
+        else
+            m_version = faststringdetail::NextVersion();
+    }
 
     /// The terminator shared by the empty strings without a buffer of their
     /// own. Never written: every member that writes checks HasSharedEmpty.

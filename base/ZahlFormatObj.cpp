@@ -181,13 +181,10 @@ constexpr size_t kFixedZeros = 6;
 // WholeMantissaUnits of a whole of one to three digits (1 to 999 and their
 // negatives) with the blank prefix: the digits written in their places,
 // without the loops (a caption's helper value is mostly such a number).
-[[gnu::always_inline]] inline size_t SmallMantissaUnits(char16_t* built, int whole, unsigned digits,
-                                                        std::u16string_view separator)
+// The sign (a blank or "-") and the one to three digits of whole (1 to 999
+// or their negatives) into built; the count of the digits.
+[[gnu::always_inline]] inline size_t SmallWholeDigits(char16_t* built, int whole)
 {
-    if (separator.empty())
-        separator = u".";
-    if (separator.size() > 16)
-        return 0;
     const unsigned magnitude = static_cast<unsigned>(whole < 0 ? -whole : whole);
     const size_t count = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
     built[0] = whole < 0 ? u'-' : u' ';
@@ -196,6 +193,17 @@ constexpr size_t kFixedZeros = 6;
         built[count - 1] = static_cast<char16_t>(u'0' + magnitude / 10 % 10);
     if (count == 3)
         built[1] = static_cast<char16_t>(u'0' + magnitude / 100);
+    return count;
+}
+
+[[gnu::always_inline]] inline size_t SmallMantissaUnits(char16_t* built, int whole, unsigned digits,
+                                                        std::u16string_view separator)
+{
+    if (separator.empty())
+        separator = u".";
+    if (separator.size() > 16)
+        return 0;
+    const size_t count = SmallWholeDigits(built, whole);
     return AppendMantissaEnd(built, count + 1, count, digits, u' ', separator);
 }
 
@@ -509,6 +517,58 @@ uint32_t ZahlFormatObj::SmallWholeUnits(double value, int mode, unsigned digits,
         separator.find(u'\0') != std::u16string_view::npos)
         return 0;
     return static_cast<uint32_t>(SmallMantissaUnits(units, whole, digits, separator));
+}
+
+namespace {
+
+// What follows the digits depends on their count only: written behind 1, 10
+// and 100 as SmallWholeUnits writes them, in blocks of kEndBlock units.
+constexpr uint32_t kEndBlock = 8;
+// The sign, three digits and the blocks of the longest end (a separator of
+// 16 units, the zeros and the prefix) fit the units.
+constexpr uint32_t kLongestEnd = 16 + kFixedZeros + 1;
+static_assert(1 + 3 + (kLongestEnd + kEndBlock - 1) / kEndBlock * kEndBlock <= ZahlFormatObj::kSmallWholeUnits);
+
+[[gnu::noinline]] void MakeSmallWholeEnds(const ZahlFormatObj& format, int mode, unsigned digits,
+                                          ZahlFormatObj::SmallWholeEnds& ends)
+{
+    ends.mode = mode;
+    ends.digits = digits;
+    ends.separatorVersion = format.m_Format.m_DecimalSeparator.Version();
+    ends.pointVersion = InternalDecimalPoint.Version();
+    ends.usable = true;
+    for (uint32_t count = 1; count <= 3 && ends.usable; ++count) {
+        char16_t built[ZahlFormatObj::kSmallWholeUnits];
+        const uint32_t n = format.SmallWholeUnits(count == 1 ? 1.0 : count == 2 ? 10.0 : 100.0, mode, digits, built);
+        ends.usable = n != 0;
+        ends.lengths[count - 1] = n != 0 ? n - count - 1 : 0;
+        std::copy_n(built + count + 1, ends.lengths[count - 1], ends.units[count - 1]);
+    }
+}
+
+} // namespace
+
+uint32_t ZahlFormatObj::KeptSmallWholeUnits(double value, int mode, unsigned digits, char16_t* units,
+                                            SmallWholeEnds& ends) const
+{
+    if (ends.mode != mode || ends.digits != digits || ends.separatorVersion != m_Format.m_DecimalSeparator.Version() ||
+        ends.pointVersion != InternalDecimalPoint.Version()) [[unlikely]]
+        MakeSmallWholeEnds(*this, mode, digits, ends);
+    // The value's checks of SmallWholeUnits.
+    const double magnitude = std::fabs(value);
+    if (!ends.usable || !(magnitude >= 1.0 && magnitude < 1000.0))
+        return 0;
+    const int whole = static_cast<int>(value);
+    if (whole != value)
+        return 0;
+    const size_t count = SmallWholeDigits(units, whole);
+    const uint32_t length = ends.lengths[count - 1];
+    const char16_t* end = ends.units[count - 1];
+    // In blocks (mostly one) a move each, the last one past the end: units
+    // beyond those written are not part of the number.
+    for (uint32_t i = 0; i < length; i += kEndBlock)
+        std::memcpy(units + count + 1 + i, end + i, kEndBlock * sizeof(char16_t));
+    return static_cast<uint32_t>(count + 1 + length);
 }
 
 void ZahlFormatObj::WriteNumber(RVPStr& out, bool append, double value, int mode, unsigned digits) const

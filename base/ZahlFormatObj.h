@@ -71,6 +71,24 @@ public:
     /// and their count; 0, for FormatNumber to find the form, for any other
     /// value or mode.
     uint32_t SmallWholeUnits(double value, int mode, unsigned digits, char16_t* units) const;
+    /// What SmallWholeUnits writes behind the digits of a whole value of one,
+    /// two and three digits in one mode, and the versions of the separators
+    /// it was written under (made by KeptSmallWholeUnits).
+    struct SmallWholeEnds {
+        int mode = -1;
+        unsigned digits = 0;
+        uint64_t separatorVersion = 0;
+        uint64_t pointVersion = 0;
+        bool usable = false; // else SmallWholeUnits writes no value in the mode
+        uint32_t lengths[3] = {};
+        char16_t units[3][kSmallWholeUnits] = {}; // read in blocks past the lengths
+    };
+    /// SmallWholeUnits, the units behind the digits taken from ends, which
+    /// are made anew where the mode, the digits or a separator (the format's
+    /// decimal separator, InternalDecimalPoint) changed since: a value table
+    /// names every pass with such a number. units (kSmallWholeUnits of them)
+    /// may be written beyond the count.
+    uint32_t KeptSmallWholeUnits(double value, int mode, unsigned digits, char16_t* units, SmallWholeEnds& ends) const;
 
     /// Reads one number (plain or mixed fraction "a b/c") at position and
     /// moves position behind it. On an error the result is 0 except where a

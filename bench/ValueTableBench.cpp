@@ -110,6 +110,9 @@ public:
         Fill(m_list, table);
         m_parser.SetFunctionList(&m_list);
         Setup(m_diagram, table, points);
+        // As the progress dialog keeps the name of its passes: no entry
+        // reads it.
+        m_name.Unwatch();
     }
 
     /// One table; false where it failed. (Not inline: a profile counts the
@@ -130,8 +133,8 @@ public:
             more = calc.Step();
             if (calc.PassCounter() != pass || !more) {
                 calc.GetResultCaption(m_name);
-                calc.SetResultGraph(m_name.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
-                calc.AddResultGraph(m_name.Buffer());
+                calc.SetResultGraph(m_name, 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(m_name);
                 pass = calc.PassCounter();
             }
         }

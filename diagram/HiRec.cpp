@@ -204,6 +204,39 @@ void AssignHiCaption(const HiRec& hi, std::u16string_view head, double value, co
         text.AppendUnits(hi.m_Unit.Text(), unit);
 }
 
+namespace {
+
+// What a caption's small whole number ends with, for the separators as they
+// stand: kept from caption to caption, calculation to calculation.
+thread_local ZahlFormatObj::SmallWholeEnds t_captionEnds;
+
+} // namespace
+
+void HiCaptionWriter::KeepHead(const HiRec& hi)
+{
+    m_Kept = HasValueCaption(hi) && m_Head.size() <= kUnits - ZahlFormatObj::kSmallWholeUnits;
+    if (m_Kept)
+        std::copy_n(m_Head.data(), m_Head.size(), m_Units);
+}
+
+void HiCaptionWriter::AssignKept(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text)
+{
+    const uint32_t unit = hi.m_Unit.Length();
+    const uint32_t length = static_cast<uint32_t>(m_Head.size());
+    if (HasValueCaption(hi) && length <= kUnits - ZahlFormatObj::kSmallWholeUnits - unit) {
+        // AssignHiCaption's way for a whole helper value in a short caption,
+        // the head in place already.
+        const uint32_t number = format.KeptSmallWholeUnits(value, kNumThree, 0, m_Units + length, t_captionEnds);
+        if (number != 0) {
+            if (unit != 0)
+                std::copy_n(hi.m_Unit.Text(), unit, m_Units + length + number);
+            text.AssignUnits(m_Units, length + number + unit);
+            return;
+        }
+    }
+    AssignHiCaption(hi, m_Head, value, format, text);
+}
+
 void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format)
 {
     if (hi.m_Mode != HiRec::kSumCounter && hi.m_Mode != HiRec::kFourierCounter)

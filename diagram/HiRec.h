@@ -2,6 +2,8 @@
 #pragma once
 
 #include "base/FixedText100.h"
+#include "base/RVPStr.h"
+#include "base/ZahlFormatObj.h"
 
 #include <cstdint>
 #include <string>
@@ -37,9 +39,6 @@ struct HiRec {
 /// Empty texts, Start, End and Step 0, ListPos 0, mode off.
 void InitHiRec(HiRec& hi);
 
-class RVPStr;
-class ZahlFormatObj;
-
 /// The first helper value: mode 5 rewinds the list and reads its first
 /// number (0 for an empty or unreadable list); every other mode gives Start.
 double GetFirstHiValue(HiRec& hi);
@@ -64,6 +63,36 @@ void AppendHiCaptionHead(const HiRec& hi, RVPStr& text);
 void AppendHiCaptionHead(const HiRec& hi, std::u16string& text);
 void AssignHiCaption(const HiRec& hi, std::u16string_view head, double value, const ZahlFormatObj& format,
                      RVPStr& text);
+/// AssignHiCaption with one head again and again (a value table names every
+/// pass so): the head is put into the caption's units once, and the units
+/// behind a small whole number's digits are kept, one set a thread
+/// (ZahlFormatObj::KeptSmallWholeUnits).
+class HiCaptionWriter {
+public:
+    /// What every caption begins with: KeepHead after it changed.
+    std::u16string& Head() { return m_Head; }
+    /// The head of captions mostly of hi.
+    void KeepHead(const HiRec& hi);
+    /// AssignHiCaption(hi, Head(), value, format, text).
+    void Assign(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text)
+    {
+        if (m_Kept)
+            AssignKept(hi, value, format, text);
+        else
+            AssignHiCaption(hi, m_Head, value, format, text);
+    }
+
+private:
+    void AssignKept(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text);
+
+    static constexpr uint32_t kUnits = 256;
+    /// Mostly a few units, held within the string.
+    std::u16string m_Head;
+    /// Whether m_Units begin with the head (KeepHead's hi had a value caption).
+    bool m_Kept = false;
+    /// The head where it is kept, then the last caption's number and unit.
+    char16_t m_Units[kUnits];
+};
 /// Modes 0 and 3: appends " " and the label, or without a label " S "
 /// (mode 0) or " F Hi=" (mode 3), Start "-" End " d" Step and " " unit.
 void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format);

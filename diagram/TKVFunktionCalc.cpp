@@ -114,12 +114,14 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
     if (IsRefused()) {
         m_PointCount = 0;
         m_Hi.m_Mode = HiRec::kOff;
+        m_Caption.KeepHead(m_Hi);
         return;
     }
     // What every pass's caption begins with: neither the name nor the helper
     // variable change during the calculation. (A refused one has no value
     // caption.)
-    AppendHiCaptionHead(m_Hi, m_Caption);
+    AppendHiCaptionHead(m_Hi, m_Caption.Head());
+    m_Caption.KeepHead(m_Hi);
 
     if (m_PointCount >= 2) {
         if (m_Log)
@@ -166,11 +168,11 @@ void TKVFunktionCalc::MakeCaption()
     std::u16string_view name = m_Request.m_FunctionName;
     if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
         name = name.substr(1, std::min(name.find(u'\0', 1), name.size() - 1) - 1);
-    m_Caption.assign(name);
+    m_Caption.Head().assign(name);
     if (m_Hi.m_Mode == HiRec::kSumCounter || m_Hi.m_Mode == HiRec::kFourierCounter) {
         RVPStr sum;
         AppendSumCaption(m_Hi, sum, m_Request.m_Target->m_Graphs);
-        m_Caption.append(sum.View());
+        m_Caption.Head().append(sum.View());
     }
 }
 
@@ -612,11 +614,19 @@ bool TKVFunktionCalc::IsFinished() const
 
 void TKVFunktionCalc::GetResultCaption(RVPStr& text, double hiValue) const
 {
-    AssignHiCaption(m_Hi, m_Caption, hiValue, m_Request.m_Target->m_Graphs, text);
+    m_Caption.Assign(m_Hi, hiValue, m_Request.m_Target->m_Graphs, text);
+}
+
+void TKVFunktionCalc::SetResultGraph(const RVPStr& name, int16_t symbol, uint16_t options, int16_t style)
+{
+    SetResultGraph(name.Buffer(), symbol, options, style);
+    m_NamedFrom = reinterpret_cast<uintptr_t>(&name);
+    m_NamedVersion = name.Version();
 }
 
 void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style)
 {
+    m_NamedFrom = 0;
     m_Output.SetName(name);
     m_Output.m_Symbol = symbol;
     m_Output.m_Options = static_cast<uint16_t>(options | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2);
@@ -641,12 +651,29 @@ void TKVFunktionCalc::ReplaceCurrentGraph()
     graphs.StoreGraph(std::move(TakePass()));
 }
 
+void TKVFunktionCalc::AddResultGraph(const RVPStr& name)
+{
+    // A string of the same version holds the same text (the output graph
+    // was named from it, and only the Set and Add calls name it).
+    if (reinterpret_cast<uintptr_t>(&name) == m_NamedFrom && name.Version() == m_NamedVersion)
+        StoreNamedPass();
+    else
+        AddResultGraph(name.Buffer());
+}
+
 void TKVFunktionCalc::AddResultGraph(const char16_t* name)
 {
-    GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     // Named by SetResultGraph mostly with the same text just before.
-    if (!name || !m_Output.HasName(name))
+    if (!name || !m_Output.HasName(name)) {
+        m_NamedFrom = 0;
         m_Output.SetName(name);
+    }
+    StoreNamedPass();
+}
+
+void TKVFunktionCalc::StoreNamedPass()
+{
+    GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
     if (m_Output.FileName()[0] != 0)
         m_Output.SetFileName(u"");
     graphs.AddGraph(std::move(TakePass()), false);

@@ -88,12 +88,16 @@ public:
     void GetResultCaption(RVPStr& text, double hiValue) const;
     /// Name (at most 255 units), symbol, options | 0x0C, style, no file.
     void SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style);
+    /// The same of the string's text: an AddResultGraph of the same string
+    /// unchanged (its version the same) takes the name without comparing it.
+    void SetResultGraph(const RVPStr& name, int16_t symbol, uint16_t options, int16_t style);
     /// Stores the pass over the diagram's graph at the cursor, taking the
     /// drawing settings of the diagram's current graph; AkGraph follows.
     void ReplaceCurrentGraph();
     /// Appends the pass as a new graph with a default colour; AkGraph
     /// follows.
     void AddResultGraph(const char16_t* name);
+    void AddResultGraph(const RVPStr& name);
 
     /// Pass counter from 1: one pass per helper value in modes 1 and 5.
     int PassCounter() const { return m_PassCounter; }
@@ -177,6 +181,8 @@ private:
     /// The output graph cut to the stored points of the pass, for the
     /// diagram to move it in; the next pass gives the output graph new room.
     GraphDataObj& TakePass();
+    /// AddResultGraph of the output graph as it is named.
+    void StoreNamedPass();
     bool CalcCoefficient();
     /// CalcCoefficient of the coefficients of one run, without a probe.
     bool CalcCoefficients();
@@ -218,9 +224,15 @@ private:
     int m_HarmonicStride = 1;
     int m_HarmonicCount = 0;
     std::vector<Cpx> m_Coefficients;
-    /// The name, the sum caption and the value caption's fixed part: mostly
-    /// a few units, held within the string (a string of the heap would be
-    /// taken and given back by every calculation).
-    std::u16string m_Caption;
+    /// The name, the sum caption and the value caption's fixed part as the
+    /// head of every pass's caption: mostly a few units, held within the
+    /// string (a string of the heap would be taken and given back by every
+    /// calculation). Mutable: the captions written keep what they can.
+    mutable HiCaptionWriter m_Caption;
+    /// The address of the string SetResultGraph named the output graph
+    /// from and its version then (only compared, never read through: the
+    /// string may be gone); 0 where the name came otherwise.
+    uintptr_t m_NamedFrom = 0;
+    uint64_t m_NamedVersion = 0;
     GraphDataObj m_Output;
 };

@@ -10,7 +10,6 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -37,6 +36,7 @@ TKVBerechnenDlg::TKVBerechnenDlg(wxWindow* parent, int id, const wxString& title
 {
     SetId(id);
     Centre(wxBOTH);
+    m_PassName.Unwatch();
 }
 
 TKVBerechnenDlg::~TKVBerechnenDlg() = default;
@@ -107,9 +107,8 @@ int TKVBerechnenDlg::Calculate()
         more = m_Calc->Step();
         passStored = m_Calc->PassCounter() != pass;
         if (passStored) {
-            RVPStr caption;
-            m_Calc->GetResultCaption(caption);
-            StoreResult(&caption);
+            m_Calc->GetResultCaption(m_PassName);
+            StoreResult(true);
             const wxString text = ParameterText(m_Calc->PassCounter());
             goOn = Report(m_Calc->GetProgress(), &text);
         } else if (m_Calc->InFourierPhase() != fourier) {
@@ -126,7 +125,7 @@ int TKVBerechnenDlg::Calculate()
             m_Calc->Stop();
             // A pass that just ended is stored already; store it only once.
             if (!passStored)
-                StoreResult(nullptr);
+                StoreResult(false);
             m_Request = nullptr;
             return kCancel;
         }
@@ -138,25 +137,22 @@ int TKVBerechnenDlg::Calculate()
 
 int TKVBerechnenDlg::Finish()
 {
-    StoreResult(nullptr);
+    StoreResult(false);
     const int result = m_Request->m_Error.m_code != 0 ? kCancel : kOk;
     m_Request = nullptr;
     return result;
 }
 
-void TKVBerechnenDlg::StoreResult(RVPStr* caption)
+void TKVBerechnenDlg::StoreResult(bool captioned)
 {
-    // The pass's caption is taken, not copied (a pass of a family makes one).
-    RVPStr name;
-    if (caption)
-        name = std::move(*caption);
-    else
+    RVPStr& name = m_PassName;
+    if (!captioned)
         m_Calc->GetResultCaption(name);
     if (m_Calc->PointIndex() < 2)
         return;
     const AppSettings& settings = AppSettings::Get();
-    m_Calc->SetResultGraph(name.Buffer(), static_cast<int16_t>(settings.m_graphSymb),
-                           static_cast<uint16_t>(settings.m_graphOpt), static_cast<int16_t>(settings.m_graphDarst));
+    m_Calc->SetResultGraph(name, static_cast<int16_t>(settings.m_graphSymb), static_cast<uint16_t>(settings.m_graphOpt),
+                           static_cast<int16_t>(settings.m_graphDarst));
     GraphManagerObj& graphs = m_Request->m_Diagram->CalcData().m_Graphs;
     if (m_Request->m_ReplaceGraph) {
         // The graph the name search finds, also among duplicate names.
@@ -172,5 +168,5 @@ void TKVBerechnenDlg::StoreResult(RVPStr* caption)
             return;
     }
     if (m_Request->m_Diagram->CheckFunctionName(name, this, false) == kOk)
-        m_Calc->AddResultGraph(name.Buffer());
+        m_Calc->AddResultGraph(name);
 }

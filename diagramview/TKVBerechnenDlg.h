@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/RVPStr.h"
 #include "diagramview/BerechnenData.h"
 
 #include <wx/progdlg.h>
@@ -38,7 +39,9 @@ private:
     /// Tells the dialog progress (shown as 0..9) and optionally a new
     /// message; false when the user pressed Abort.
     bool Report(int progress, const wxString* message);
-    void StoreResult(RVPStr* caption);
+    /// Stores the pass under m_PassName, the pass's caption where captioned
+    /// is false.
+    void StoreResult(bool captioned);
     int Finish();
 
     ParserObj& m_Evaluator;
@@ -47,4 +50,8 @@ private:
     std::unique_ptr<TKVFunktionCalc> m_Calc;
     std::chrono::steady_clock::time_point m_LastUpdate;
     int m_ShownProgress = 0;
+    /// The name the pass is stored under, unwatched (no entry reads it): a
+    /// family's captions between its passes do not make the evaluator check
+    /// its forms again at the next pass's first point.
+    RVPStr m_PassName;
 };

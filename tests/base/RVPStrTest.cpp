@@ -427,7 +427,9 @@ TEST(RVPStrVersion, EveryChangeGivesANewVersion)
     struct Change {
         const char* name;
         void (*apply)(RVPStr&);
+        bool makes = false;
     };
+    // makes: the change makes and lets go a string of its own besides.
     const Change changes[] = {
         {"Append", [](RVPStr& s) { s.Append(u"x"); }},
         {"AppendChar", [](RVPStr& s) { s.AppendChar(u'x'); }},
@@ -438,29 +440,46 @@ TEST(RVPStrVersion, EveryChangeGivesANewVersion)
         {"AssignUnits same text", [](RVPStr& s) { s.AssignUnits(u"a+b", 3); }},
         {"Clear", [](RVPStr& s) { s.Clear(); }},
         {"Truncate", [](RVPStr& s) { s.Truncate(1); }},
-        {"Insert", [](RVPStr& s) { s.Insert(1, u"y"); }},
+        {"Insert", [](RVPStr& s) { s.Insert(1, u"y"); }, true},
         {"Delete", [](RVPStr& s) { s.Delete(0, 1); }},
         {"SetChar", [](RVPStr& s) { s.SetChar(0, u'z'); }},
         {"ReplaceChar", [](RVPStr& s) { s.ReplaceChar(u'+', u'-'); }},
         {"ReplaceCharByText", [](RVPStr& s) { s.ReplaceCharByText(u'+', u"--"); }},
         {"ReplaceTextByChar", [](RVPStr& s) { s.ReplaceTextByChar(u"a+", u'q'); }},
         {"Data", [](RVPStr& s) { s.Data()[0] = u'w'; }},
-        {"copy assignment", [](RVPStr& s) { s = RVPStr(u"a+b"); }},
+        {"copy assignment", [](RVPStr& s) { s = RVPStr(u"a+b"); }, true},
         {"move assignment",
          [](RVPStr& s) {
              RVPStr other(u"a+b");
              s = std::move(other);
-         }},
+         },
+         true},
         {"Free", [](RVPStr& s) { s.Free(); }},
     };
+    // An unwatched string's versions are as new, and stay its own: the last
+    // version (what the evaluator's quick checks read) moves with every
+    // other string's change only.
     std::set<uint64_t> seen;
-    for (const Change& c : changes) {
-        RVPStr s(u"a+b");
-        const uint64_t before = s.Version();
-        EXPECT_TRUE(seen.insert(before).second) << c.name;
-        c.apply(s);
-        EXPECT_NE(s.Version(), before) << c.name;
-        EXPECT_TRUE(seen.insert(s.Version()).second) << c.name;
+    for (const bool unwatched : {false, true}) {
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (unwatched ? " unwatched" : ""));
+            RVPStr s(u"a+b");
+            if (unwatched)
+                s.Unwatch();
+            const uint64_t before = s.Version();
+            EXPECT_TRUE(seen.insert(before).second);
+            const uint64_t last = LastStringVersion();
+            c.apply(s);
+            EXPECT_NE(s.Version(), before);
+            EXPECT_TRUE(seen.insert(s.Version()).second);
+            EXPECT_EQ(s.IsWatched(), !unwatched);
+            if (!unwatched) {
+                EXPECT_NE(LastStringVersion(), last);
+            } else if (!c.makes) {
+                EXPECT_EQ(LastStringVersion(), last);
+            }
+            EXPECT_EQ(LastStringVersion() == s.Version(), !unwatched && !c.makes);
+        }
     }
     // Reading changes nothing; copies and moves are new strings.
     RVPStr s(u"a+b");
@@ -474,6 +493,18 @@ TEST(RVPStrVersion, EveryChangeGivesANewVersion)
     RVPStr moved(std::move(s));
     EXPECT_NE(moved.Version(), version);
     EXPECT_NE(s.Version(), version);
+    // Copies of an unwatched string and strings moved from it are watched;
+    // it stays unwatched, also when emptied by the move.
+    RVPStr name(u"f Hi= 1");
+    name.Unwatch();
+    const RVPStr copied(name);
+    EXPECT_TRUE(copied.IsWatched());
+    const RVPStr taken(std::move(name));
+    EXPECT_TRUE(taken.IsWatched());
+    EXPECT_FALSE(name.IsWatched());
+    const uint64_t last = LastStringVersion();
+    name.Assign(u"f Hi= 2");
+    EXPECT_EQ(LastStringVersion(), last);
 }
 
 // Versions stay unique when strings are changed on several threads at once.

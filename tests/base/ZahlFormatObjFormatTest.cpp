@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -279,6 +280,56 @@ TEST(FormatNumber, SmallWholeUnitsAreTheFormattedText)
                 EXPECT_EQ(format.SmallWholeUnits(value, mode, 3, nullptr), 0u) << value << " mode " << mode;
         for (const int mode : {1, 3, 4, 5, 6})
             EXPECT_EQ(format.SmallWholeUnits(5.0, mode, 3, nullptr), 0u) << "mode " << mode;
+    }
+}
+
+// The kept ends give SmallWholeUnits's units, one set of them kept through
+// changes of the mode, the digits, the format (another one, or its
+// separator changed in place: the same text again, a zero unit inside, more
+// than 16 units) and the internal decimal point, each followed at once.
+TEST(FormatNumber, KeptSmallWholeUnitsFollowEveryChange)
+{
+    ZahlFormatObj dot(NumListFormat(u";", u".", 2));
+    ZahlFormatObj comma(NumListFormat(u";", u",", 2));
+    const struct {
+        ZahlFormatObj* format;
+        void (*change)(ZahlFormatObj&);
+        int mode;
+        unsigned digits;
+    } steps[] = {
+        {&dot, nullptr, kNumThree, 0},
+        {&dot, nullptr, kNumSix, 0},
+        {&dot, nullptr, kNumDigits, 1},
+        {&dot, nullptr, kNumDigits, 9},
+        {&comma, nullptr, kNumDigits, 9},
+        {&comma, nullptr, kNumThree, 0},
+        {&dot, nullptr, kNumThree, 0},
+        {&dot, [](ZahlFormatObj& f) { f.m_Format.m_DecimalSeparator.Assign(u"<>"); }, kNumThree, 0},
+        {&dot, [](ZahlFormatObj& f) { f.m_Format.m_DecimalSeparator.Assign(u"<>"); }, kNumThree, 0},
+        {&dot, [](ZahlFormatObj& f) { f.m_Format.m_DecimalSeparator.Assign(u""); }, kNumThree, 0},
+        {&dot, [](ZahlFormatObj& f) { f.m_Format.m_DecimalSeparator.AppendUnits(u"a\0b", 3); }, kNumThree, 0},
+        {&dot, [](ZahlFormatObj& f) { f.m_Format.m_DecimalSeparator.Assign(u"12345678901234567"); }, kNumThree, 0},
+        {&dot, [](ZahlFormatObj& f) { f.m_Format.m_DecimalSeparator.Assign(u"."); }, kNumThree, 0},
+        {&dot, [](ZahlFormatObj&) { SetInternalDecimalPoint(u","); }, kNumThree, 0},
+        {&dot, [](ZahlFormatObj&) { SetInternalDecimalPoint(u"."); }, kNumThree, 0},
+        {&dot, nullptr, kNumEngineering, 0},
+        {&dot, nullptr, kNumThree, 0},
+    };
+    ZahlFormatObj::SmallWholeEnds ends;
+    int step = 0;
+    for (const auto& s : steps) {
+        if (s.change)
+            s.change(*s.format);
+        for (double value = -1000.5; value <= 1000.5; value += 0.5) {
+            char16_t kept[ZahlFormatObj::kSmallWholeUnits];
+            char16_t units[ZahlFormatObj::kSmallWholeUnits];
+            const uint32_t n = s.format->KeptSmallWholeUnits(value, s.mode, s.digits, kept, ends);
+            ASSERT_EQ(n, s.format->SmallWholeUnits(value, s.mode, s.digits, units)) << step << " " << value;
+            ASSERT_EQ(std::u16string_view(kept, n), std::u16string_view(units, n)) << step << " " << value;
+        }
+        for (const double value : {std::nan(""), 1e-9, 999.9999, -0.0})
+            EXPECT_EQ(s.format->KeptSmallWholeUnits(value, s.mode, s.digits, nullptr, ends), 0u) << step;
+        ++step;
     }
 }
 

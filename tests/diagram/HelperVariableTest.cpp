@@ -103,15 +103,24 @@ TEST(HelperVariable, Captions)
         RVPStr made(u"left over");
         AssignHiCaption(hi, head, 2.5, format, made);
         EXPECT_EQ(std::u16string(made.View()), c.hiCaption) << c.mode;
+        HiCaptionWriter writer;
+        writer.Head() = head;
+        writer.KeepHead(hi);
+        made = u"left over";
+        writer.Assign(hi, 2.5, format, made);
+        EXPECT_EQ(std::u16string(made.View()), c.hiCaption) << c.mode;
         text = u"f";
         AppendSumCaption(hi, text, format);
         EXPECT_EQ(std::u16string(text.View()), c.sumCaption) << c.mode;
     }
     // A name of any length keeps its caption whole, and a caption made
     // from a head is that head followed by the same value part.
+    // So does a writer's, whose head is put together with the number where
+    // both are short (head and unit up to 208 units).
+    const ZahlFormatObj dot(NumListFormat(u";", u".", 2));
     HiRec hi = Counter(HiRec::kParameter, 1, 3, 0.5);
     hi.m_Unit = u"mV";
-    for (const size_t length : {1u, 250u, 300u}) {
+    for (const size_t length : {1u, 202u, 203u, 204u, 205u, 250u, 300u}) {
         const std::u16string name(length, u'g');
         RVPStr text(name.c_str());
         AppendHiCaption(hi, text, 2.5, format);
@@ -123,15 +132,21 @@ TEST(HelperVariable, Captions)
         EXPECT_EQ(std::u16string(made.View()), name + u" Hi= 2,50 mV") << length;
         // Whole values (put together apart from the text) and others alike:
         // the head, the number as FormatNumber writes it, the unit.
-        for (const double value : {2.0, -7.0, 999.0, 1500.0, 0.0}) {
+        HiCaptionWriter writer;
+        writer.Head() = head.View();
+        writer.KeepHead(hi);
+        for (const double value : {2.0, -7.0, 999.0, 10.0, 1500.0, 0.0, 2.5}) {
             for (const char16_t* unit : {u"mV", u""}) {
-                hi.m_Unit = unit;
-                RVPStr number;
-                format.FormatNumber(number, value, kNumThree, 0);
-                AssignHiCaption(hi, head.View(), value, format, made);
-                EXPECT_EQ(std::u16string(made.View()),
-                          std::u16string(head.View()) + std::u16string(number.View()) + unit)
-                    << length << " " << value;
+                for (const ZahlFormatObj* f : {&format, &dot}) {
+                    hi.m_Unit = unit;
+                    RVPStr number;
+                    f->FormatNumber(number, value, kNumThree, 0);
+                    const std::u16string expected = std::u16string(head.View()) + std::u16string(number.View()) + unit;
+                    AssignHiCaption(hi, head.View(), value, *f, made);
+                    EXPECT_EQ(std::u16string(made.View()), expected) << length << " " << value;
+                    writer.Assign(hi, value, *f, made);
+                    EXPECT_EQ(std::u16string(made.View()), expected) << length << " " << value;
+                }
             }
         }
         hi.m_Unit = u"mV";

@@ -449,7 +449,10 @@ TEST_F(CalcFixture, ResultGraphLandsInTheDiagram)
 
 // A pass stored under another name than SetResultGraph gave it (the dialog
 // passes the same text, but need not): the name given last is stored, also
-// where one name begins the other.
+// where one name begins the other. The names given as texts, or as strings:
+// the same string (changed in between to the name added, as the dialog may
+// rename it, or not), another string, or the same string after another name
+// was set as a text.
 TEST_F(CalcFixture, ResultGraphTakesTheNameItIsAddedUnder)
 {
     const struct {
@@ -467,13 +470,35 @@ TEST_F(CalcFixture, ResultGraphTakesTheNameItIsAddedUnder)
         {u"", nullptr, u""},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        diagram.m_Graphs.ClearGraphs();
-        TKVFunktionCalc calc(evaluator, request);
-        RunAll(calc);
-        calc.SetResultGraph(cases[i].set, 0, GraphDataObj::kDefaultOptions, 1);
-        calc.AddResultGraph(cases[i].added);
-        EXPECT_EQ(std::u16string(diagram.m_Graphs.Graphs().Current().Name()), cases[i].stored) << i;
-        EXPECT_EQ(std::u16string(calc.OutputGraph().Name()), cases[i].stored) << i;
+        for (int way = 0; way < 4; ++way) {
+            if (way != 0 && !cases[i].added)
+                continue;
+            diagram.m_Graphs.ClearGraphs();
+            TKVFunktionCalc calc(evaluator, request);
+            RunAll(calc);
+            RVPStr name(cases[i].set);
+            RVPStr other(cases[i].added);
+            if (way == 0) {
+                calc.SetResultGraph(cases[i].set, 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(cases[i].added);
+            } else if (way == 1) {
+                calc.SetResultGraph(name, 0, GraphDataObj::kDefaultOptions, 1);
+                if (std::u16string_view(cases[i].set) != cases[i].added)
+                    name = cases[i].added;
+                calc.AddResultGraph(name);
+            } else if (way == 2) {
+                calc.SetResultGraph(name, 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(other);
+            } else {
+                other = cases[i].set;
+                name = cases[i].added;
+                calc.SetResultGraph(name, 0, GraphDataObj::kDefaultOptions, 1);
+                calc.SetResultGraph(other.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(name);
+            }
+            EXPECT_EQ(std::u16string(diagram.m_Graphs.Graphs().Current().Name()), cases[i].stored) << i << " " << way;
+            EXPECT_EQ(std::u16string(calc.OutputGraph().Name()), cases[i].stored) << i << " " << way;
+        }
     }
 }
 

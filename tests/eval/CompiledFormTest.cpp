@@ -754,12 +754,29 @@ TYPED_TEST(CompiledForm, WrittenOutCallsFollowChangesBetweenEvaluations)
     }
 }
 
+namespace {
+
+// A value table's pass name as the progress dialog keeps it: a string no
+// entry reads, unwatched, made before the evaluators' first points.
+RVPStr& PassName()
+{
+    struct Unwatched {
+        Unwatched() { text.Unwatch(); }
+        RVPStr text;
+    };
+    static Unwatched name;
+    return name.text;
+}
+
+} // namespace
+
 // One entry evaluated point by point, as a value table's loop does (the
 // cursor set on it and a fresh record at every point), goes the quick way
 // while the checks of the point before hold: whatever changes between two
 // points shows as it shows when read. Whole powers are pow's values.
 TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
 {
+    PassName();
     using Step = void (*)(FunctionArrObj&, ParserObj&, double&, Cpx&);
     const std::vector<Step> changes = {
         [](FunctionArrObj&, ParserObj&, double&, Cpx&) {},
@@ -830,6 +847,24 @@ TYPED_TEST(CompiledForm, PointByPointFollowsChangesBetweenPoints)
         [](FunctionArrObj&, ParserObj&, double&, Cpx&) {
             RVPStr caption;
             caption.Assign(u"r Hi= 2");
+        },
+        // The same unwatched (the evaluator is not told of it), alone and
+        // with texts the entry or its calls read changed after or before it.
+        [](FunctionArrObj&, ParserObj&, double&, Cpx&) { PassName().Assign(u"r Hi= 3"); },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            PassName().Assign(u"r Hi= 4");
+            list.Goto(list.Count() - 1);
+            list.Current().m_expression.Assign(u"X^5-X");
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            list.Current().m_expression.Assign(u"[u]*3+X");
+            PassName().Assign(u"r Hi= 5");
+        },
+        [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
+            list.Goto(1);
+            list.Current().EditLabel().Assign(u"[w]");
+            PassName().Assign(u"r Hi= 6");
         },
         [](FunctionArrObj& list, ParserObj&, double&, Cpx&) {
             list.Goto(list.Count() - 1);
