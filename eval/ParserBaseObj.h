@@ -778,6 +778,17 @@ private:
     /// with nothing of the calls shown, where one of them no longer stands
     /// (QuietEndsStand); else their ends, made from the places just found.
     [[gnu::always_inline]] inline bool EndQuietCallsAfterRun(const CompiledEntry& quiet);
+    /// Of a point in the program loop's quiet instance, where quiet makes
+    /// one call of one argument: the called entry's places looked at where
+    /// the point begins, ahead of the run, whose ops touch neither the
+    /// entries nor their parameter lists (so the check finds there what it
+    /// would find after it). Read back where the ends are made, they keep
+    /// the chain of loads from the form to the parameter's value off the
+    /// point's end.
+    [[gnu::always_inline]] inline void FindQuietEnd(const CompiledEntry& quiet);
+    /// EndQuietCallsAfterRun of such a point: its places as FindQuietEnd
+    /// found them (for one call of one argument).
+    [[gnu::always_inline]] inline bool EndQuietCallsOfPoint(const CompiledEntry& quiet);
     /// The flags the calls gave their entries (calledFlags) that the
     /// running entry takes from them, and the steps of quiet's calls.
     [[gnu::always_inline]] inline void InheritFromQuietCalls(const CompiledEntry& quiet, int calledFlags);
@@ -788,6 +799,11 @@ private:
         CpxObj* target = nullptr;
     };
     QuietEnd m_quietEnds[CompiledEntry::kQuietRecords];
+    /// FindQuietEnd's places: the called entry's parameter value (null
+    /// where its parameter list changed) and the entry, and the flags the
+    /// call gives it.
+    QuietEnd m_pointQuietEnd;
+    int m_pointQuietGives = 0;
     /// What a call of a quiet program leaves behind (given: the flags it
     /// gives the called entry) at end; the called entry's flags then.
     [[gnu::always_inline]] inline int EndQuietCall(const typename CompiledEntry::QuietCall& call, const QuietEnd& end,
@@ -943,6 +959,37 @@ template <typename T>
         }
     }
     InheritFromQuietCalls(quiet, inherited);
+    return true;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline void ParserBaseObj<T>::FindQuietEnd(const CompiledEntry& quiet)
+{
+    const typename CompiledEntry::QuietCall& call = quiet.m_quietCalls[0];
+    const typename CompiledEntry::InlineTarget& held = *call.m_held;
+    CpxObj* const target = held.m_target;
+    ParamsObj* const params = target->Params();
+    m_pointQuietEnd = {params == held.m_params && params->m_values.size() == 1 ? params->m_values.data() : nullptr,
+                       target};
+    m_pointQuietGives = call.m_gives;
+}
+
+template <typename T>
+[[gnu::always_inline]] inline bool ParserBaseObj<T>::EndQuietCallsOfPoint(const CompiledEntry& quiet)
+{
+    if (!quiet.m_quietOneArgument) [[unlikely]]
+        return EndQuietCallsAfterRun(quiet);
+    // As EndQuietCallsAfterRun makes the end of one call of one argument.
+    Cpx* const slot = m_pointQuietEnd.values;
+    if (!slot) [[unlikely]]
+        return false;
+    CpxObj& target = *m_pointQuietEnd.target;
+    PutValue(*slot, m_records[0]);
+    PutValue(target.m_value, m_records[1]);
+    const int given = m_pointQuietGives;
+    if ((target.m_flags & given) != given) [[unlikely]]
+        InheritFlags(target, given);
+    InheritFromQuietCalls(quiet, target.m_flags);
     return true;
 }
 

@@ -629,6 +629,9 @@ ParserBaseObj<T>::RunProgram(const CompiledEntry& compiled, int start, Value* st
         capacity = kLocalStack;
         m_steps = 0;
         BeginPointAgain(*m_quickForm); // the form compiled is
+        if constexpr (kQuiet)
+            if (compiled.m_quietOneArgument) [[likely]]
+                FindQuietEnd(compiled);
     }
     Value* const stackEnd = stack + capacity;
     Value* top = stack;
@@ -1365,8 +1368,9 @@ ended:
         if constexpr (kQuiet) {
             // The program run was its quiet one, which runs straight
             // through: its calls' entries looked at now, where their ends
-            // are made, as RunAgainOf does.
-            if (!EndQuietCallsAfterRun(*point.m_quiet)) [[unlikely]]
+            // are made, as RunAgainOf does (one call of one argument from
+            // the places found where the point began, FindQuietEnd).
+            if (!EndQuietCallsOfPoint(*point.m_quiet)) [[unlikely]]
                 return kPointInFull;
         }
         m_pos = point.m_endPos; // the bracket count is 0 there, as it was
