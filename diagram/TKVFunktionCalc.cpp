@@ -689,5 +689,7 @@ GraphDataObj& TKVFunktionCalc::TakePass()
     m_Output.SetCount(m_PointIndex);
     if (m_PointIndex < m_Output.Capacity() / 2)
         m_Output.Compact();
+    // The name goes with the pass: the next one is named anew.
+    m_NamedFrom = 0;
     return m_Output;
 }

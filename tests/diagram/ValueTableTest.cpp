@@ -451,8 +451,8 @@ TEST_F(CalcFixture, ResultGraphLandsInTheDiagram)
 // passes the same text, but need not): the name given last is stored, also
 // where one name begins the other. The names given as texts, or as strings:
 // the same string (changed in between to the name added, as the dialog may
-// rename it, or not), another string, or the same string after another name
-// was set as a text.
+// rename it, or not), another string, the same string after another name
+// was set as a text, or the same string added once more without a new Set.
 TEST_F(CalcFixture, ResultGraphTakesTheNameItIsAddedUnder)
 {
     const struct {
@@ -470,7 +470,7 @@ TEST_F(CalcFixture, ResultGraphTakesTheNameItIsAddedUnder)
         {u"", nullptr, u""},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
-        for (int way = 0; way < 4; ++way) {
+        for (int way = 0; way < 5; ++way) {
             if (way != 0 && !cases[i].added)
                 continue;
             diagram.m_Graphs.ClearGraphs();
@@ -489,11 +489,16 @@ TEST_F(CalcFixture, ResultGraphTakesTheNameItIsAddedUnder)
             } else if (way == 2) {
                 calc.SetResultGraph(name, 0, GraphDataObj::kDefaultOptions, 1);
                 calc.AddResultGraph(other);
-            } else {
+            } else if (way == 3) {
                 other = cases[i].set;
                 name = cases[i].added;
                 calc.SetResultGraph(name, 0, GraphDataObj::kDefaultOptions, 1);
                 calc.SetResultGraph(other.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(name);
+            } else {
+                name = cases[i].added;
+                calc.SetResultGraph(name, 0, GraphDataObj::kDefaultOptions, 1);
+                calc.AddResultGraph(name);
                 calc.AddResultGraph(name);
             }
             EXPECT_EQ(std::u16string(diagram.m_Graphs.Graphs().Current().Name()), cases[i].stored) << i << " " << way;
