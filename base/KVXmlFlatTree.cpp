@@ -3,6 +3,7 @@
 
 #include "base/KVXmlText.h"
 #include "base/UnitBlocks.h"
+#include "base/UntracedLoop.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,7 +50,10 @@ void KVXmlFlatTree::GrowUnits(std::size_t needed)
     m_unitCapacity = capacity;
 }
 
-const char16_t* KVXmlFlatTree::AppendUnits(const char* bytes, std::size_t& length)
+// AppendUnits and Add run for every name, text and node of a flat tree;
+// their only tests are the room and the links, so they are left out of
+// coverage tracing (as the text runs' AppendToRun).
+KV_UNTRACED_LOOP const char16_t* KVXmlFlatTree::AppendUnits(const char* bytes, std::size_t& length)
 {
     // A text of UTF-8 takes at most a unit a byte.
     if (m_unitCount + length + 1 > m_unitCapacity)
@@ -66,7 +70,7 @@ const char16_t* KVXmlFlatTree::AppendUnits(const char* bytes, std::size_t& lengt
     return out;
 }
 
-KVXmlFlatNode& KVXmlFlatTree::Add(int type)
+KV_UNTRACED_LOOP KVXmlFlatNode& KVXmlFlatTree::Add(int type)
 {
     if (m_count == m_capacity)
         GrowNodes();

@@ -39,8 +39,10 @@ constexpr size_t kChunkSize = 65535;
 // lanes (most runs are the indentation between elements: a comparison per
 // unit is a traced call in a fuzzing build). Each step loads 16 bytes, which
 // the run's room holds (AppendToRun keeps 15 bytes of room behind a run);
-// the lanes beyond the run count as blanks.
-bool IsXmlBlankRun(const char* bytes, size_t size)
+// the lanes beyond the run count as blanks. Its tests are the loop's bound
+// and the lanes' (the caller's test of what it gives is traced), so it is
+// left out of coverage tracing.
+KV_UNTRACED_LOOP bool IsXmlBlankRun(const char* bytes, size_t size)
 {
     using Bytes = uint8_t __attribute__((vector_size(16)));
     constexpr Bytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
@@ -176,9 +178,9 @@ template <typename F>
 void KVXmlParsingContext::Guarded(void* data, F&& body)
 {
     auto* self = static_cast<KVXmlParsingContext*>(data);
-    // After an abort the parser may still report the event it was in.
-    if (!self->m_abortMessage.empty())
-        return;
+    // No test for an abort here: Abort takes the handlers from the parser,
+    // so no event reaches one after it (a test in every event is a traced
+    // call in a fuzzing build).
     try {
         body(*self);
     } catch (const std::bad_alloc&) {
@@ -378,6 +380,13 @@ void KVXmlParsingContext::Abort(const char* message)
         return;
     m_abortMessage = message;
     XML_StopParser(m_parser, XML_FALSE);
+    // The parser may still report the event it was in: none of them is
+    // handled any more.
+    XML_SetElementHandler(m_parser, nullptr, nullptr);
+    XML_SetCdataSectionHandler(m_parser, nullptr, nullptr);
+    XML_SetCharacterDataHandler(m_parser, nullptr);
+    XML_SetCommentHandler(m_parser, nullptr);
+    XML_SetXmlDeclHandler(m_parser, nullptr);
 }
 
 void KVXmlParsingContext::StartElement(const XML_Char* name, const XML_Char** attributes)

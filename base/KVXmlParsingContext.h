@@ -102,7 +102,12 @@ private:
     /// Whether a text or comment ending now is dropped: with a receiver
     /// that takes the elements, nothing reads those under the root or under
     /// an element whose children are taken one by one.
-    bool DropsLooseNodes() const { return m_takesElements && (m_depth == 1 || (m_depth == 2 && m_takesChildren)); }
+    /// (The depth is tested first: most texts lie deeper, and each test is
+    /// a traced call in a fuzzing build.)
+    bool DropsLooseNodes() const
+    {
+        return m_depth <= 2 && m_takesElements && (m_depth == 1 || (m_depth == 2 && m_takesChildren));
+    }
     /// Hands the tree (the root and the path to the element that just
     /// ended) to the receiver.
     void HandOver(bool continues);

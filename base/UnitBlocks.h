@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/UntracedLoop.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -264,7 +266,9 @@ inline void StoreNarrowed(Lanes low, Lanes high, char* out)
 /// same); one of 8 to 15 units (the length of most element names) in two
 /// halves of a block that overlap the same way, one of 4 to 7 units in two
 /// quarters, one of 1 to 3 units in lanes filled out with a plain unit.
-inline bool NarrowIfPlain(std::u16string_view text, char* out)
+/// Its tests are the bounds and the lanes' (the caller's test of what it
+/// gives is traced): left out of coverage tracing, as WidenIfAscii.
+KV_UNTRACED_LOOP inline bool NarrowIfPlain(std::u16string_view text, char* out)
 {
     const std::size_t size = text.size();
     constexpr std::size_t kHalf = kUnits / 2;
@@ -327,7 +331,7 @@ inline bool NarrowIfPlain(std::u16string_view text, char* out)
 /// WidenIfAscii of the Bytes' size to twice it less one: the first and the
 /// last block of that size, which overlap, looked at and widened in one go.
 template <typename Bytes, typename Units>
-inline bool WidenEndsIfAscii(const char* bytes, std::size_t size, char16_t* out)
+KV_UNTRACED_STEP bool WidenEndsIfAscii(const char* bytes, std::size_t size, char16_t* out)
 {
     using Word = std::conditional_t<sizeof(Bytes) == 4, uint32_t, uint64_t>;
     static_assert(sizeof(Word) == sizeof(Bytes) && sizeof(Units) == 2 * sizeof(Bytes));
@@ -355,7 +359,7 @@ inline bool WidenEndsIfAscii(const char* bytes, std::size_t size, char16_t* out)
 /// bytes, the last overlapping the one before; 8 to 15 bytes in two halves
 /// that overlap the same way, 4 to 7 in two quarters; 1 to 3 as the first,
 /// the middle and the last byte (the same one or two of them where fewer).
-inline bool WidenIfAscii(const char* bytes, std::size_t size, char16_t* out)
+KV_UNTRACED_LOOP inline bool WidenIfAscii(const char* bytes, std::size_t size, char16_t* out)
 {
     using ByteBlock = uint8_t __attribute__((vector_size(16)));
     using ByteHalf = uint8_t __attribute__((vector_size(8)));

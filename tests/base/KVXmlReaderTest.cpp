@@ -4,6 +4,7 @@
 #include "base/Base64.h"
 #include "base/KVXmlCDataReceiver.h"
 #include "base/KVXmlDocument.h"
+#include "base/KVXmlParsingContext.h"
 #include "base/KVXmlText.h"
 #include "base/KVXmlValues.h"
 
@@ -275,6 +276,60 @@ TEST(KVXmlReaderTest, AReceiverThatThrowsFailsTheLoad)
     EXPECT_FALSE(LoadFromString(doc, "<R><D><![CDATA[AAAA]]></D><E><![CDATA[BBBB]]></E></R>", &message));
     EXPECT_EQ(receiver.trees.size(), 1u);
     EXPECT_TRUE(message.StartsWith("XML parsing error: '")) << message;
+}
+
+// After an abort (a receiver that throws, nesting beyond the limit) the
+// parser may still report events of what it has read, the end of an empty
+// element whose start tag failed among them: none of them reaches the
+// receiver, and the message is the abort's.
+TEST(KVXmlReaderTest, NothingIsHandledAfterAnAbort)
+{
+    class ThrowingReceiver : public TakingReceiver {
+    public:
+        bool TakesChildrenOf(const RVPStr& name) const override
+        {
+            if (name == u"Boom")
+                throw std::runtime_error("reader failed");
+            return TakingReceiver::TakesChildrenOf(name);
+        }
+        void OnXmlElement(KVXmlDocument& partial, bool continues) override
+        {
+            TakingReceiver::OnXmlElement(partial, continues);
+            if (throwOnElement)
+                throw std::runtime_error("reader failed");
+        }
+        bool throwOnElement = false;
+    };
+    std::string deep; // with the root, open elements up to the limit
+    for (int i = 1; i < KVXmlParsingContext::kMaxDepth; ++i)
+        deep += "<a>";
+    const char* const failed = "XML parsing error: 'reading the document failed' at line 1";
+    const struct {
+        const char* name;
+        std::string xml;
+        bool throwOnElement;
+        bool throwOnSection;
+        size_t elements;
+        size_t sections;
+        const char* message;
+    } cases[] = {
+        {"start tag", "<R><A/><Boom/><C/></R>", false, false, 1, 0, failed},
+        {"element", "<R><A/><B/><!--c--><List><I1>x</I1></List><D><![CDATA[AAAA]]></D></R>", true, false, 1, 0, failed},
+        {"section", "<R><D><![CDATA[AAAA]]></D><A/><E><![CDATA[BBBB]]></E>text</R>", false, true, 0, 1, failed},
+        {"nesting", "<R>" + deep + "<b/><c>t</c><!--c--><![CDATA[AAAA]]></R>", false, false, 0, 0,
+         "XML parsing error: 'elements nested too deeply' at line 1"},
+    };
+    for (const auto& c : cases) {
+        ThrowingReceiver receiver;
+        receiver.throwOnElement = c.throwOnElement;
+        receiver.throwOnSection = c.throwOnSection;
+        KVXmlDocument doc(&receiver);
+        wxString message;
+        EXPECT_FALSE(LoadFromString(doc, c.xml, &message)) << c.name;
+        EXPECT_EQ(receiver.elements.size(), c.elements) << c.name;
+        EXPECT_EQ(receiver.trees.size(), c.sections) << c.name;
+        EXPECT_EQ(message.utf8_string(), c.message) << c.name;
+    }
 }
 
 // Documents of many distinct element names, as the program's numbered
