@@ -463,7 +463,7 @@ bool TKVFunktionCalc::CalcSourceRun(uint32_t step)
 
 inline bool TKVFunktionCalc::KeepRun(int done, uint32_t step, const double* xs, const Cpx* ys)
 {
-    m_PassEnd = kNoPassEnd;
+    // (Runs are made in StepOn, which cleared the pass's end.)
     if (done <= 0)
         return false;
     // A failure ends the run with its point, one of the step's, which is
