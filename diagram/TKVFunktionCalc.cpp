@@ -132,10 +132,22 @@ TKVFunktionCalc::TKVFunktionCalc(ParserObj& evaluator, TKVFunktionCalcData& requ
     if (m_Request.m_SourceGraph)
         m_PointCount = m_Request.m_SourceGraph->Points();
     // Tenth t begins at the first index i with i x 10 / count >= t; of
-    // fewer than ten points some tenths hold none.
-    for (uint64_t t = 0; t <= 10; ++t)
-        m_TenthStarts[t] = static_cast<uint32_t>((t * m_PointCount + 9) / 10);
+    // fewer than ten points some tenths hold none, and their ends are one.
+    uint32_t ends = 0;
+    if (m_PointCount >= 10) {
+        for (uint64_t t = 1; t <= 10; ++t)
+            m_TenthEnds[ends++] = static_cast<uint32_t>((t * m_PointCount + 9) / 10);
+    } else {
+        for (uint64_t t = 1; t <= 10; ++t) {
+            const auto start = static_cast<uint32_t>((t * m_PointCount + 9) / 10);
+            if (ends == 0 || start != m_TenthEnds[ends - 1])
+                m_TenthEnds[ends++] = start;
+        }
+    }
+    std::fill(m_TenthEnds + ends, std::end(m_TenthEnds), UINT32_MAX);
     BeginTenths();
+    m_PlainRange = !m_Request.m_SourceGraph && m_PointCount >= 2 && m_Hi.m_Mode != HiRec::kSumCounter &&
+        m_Hi.m_Mode != HiRec::kFourierCounter;
 
     m_HiValue = GetFirstHiValue(m_Hi);
     m_PassCounter = 1;
@@ -178,6 +190,8 @@ void TKVFunktionCalc::MakeCaption()
 
 bool TKVFunktionCalc::StepOn()
 {
+    // A pass begun or ended here is none for Step to end.
+    m_PassEnd = kNoPassEnd;
     if (m_PassMarker != m_PassCounter && NextHiValue(m_Hi, m_HiValue)) {
         m_PointIndex = 0;
         BeginTenths();
@@ -185,6 +199,8 @@ bool TKVFunktionCalc::StepOn()
         m_Evaluator.ResetHistory();
         m_PreRunDone = false;
         m_PassMarker = m_PassCounter;
+        if (m_PlainRange && !m_Request.m_Probe && !HasError())
+            return BeginPlainPass();
     }
     if (HasError())
         return false;
@@ -232,26 +248,7 @@ void TKVFunktionCalc::PreRun()
     // Computes the first two points once, then starts the pass again from
     // the first point (as the evaluator's running functions expect it).
     if (!HasError() && m_PointCount >= 2 && !m_Request.m_SourceGraph && m_Output.Points() == m_PointCount) {
-        // Two plain points of the range, as the two steps below would make
-        // them here (CalcPoint of a point of the range with a single helper
-        // value, stored as the first two of the output graph, which holds
-        // them), where a failing point leaves the next step nothing to do.
-        // The pass begins at its first point still: nothing to set back.
-        double* xs = m_Output.XData();
-        Cpx* ys = m_Output.YData();
-        m_X = RangeX(0, m_X);
-        Evaluate(m_Result, m_X);
-        m_Request.m_UsedEntries = nullptr;
-        if (!HasError()) {
-            xs[0] = m_X;
-            ys[0] = m_Result;
-            m_X = RangeX(1, m_X);
-            Evaluate(m_Result, m_X);
-            if (!HasError()) {
-                xs[1] = m_X;
-                ys[1] = m_Result;
-            }
-        }
+        PreRunPoints();
         return;
     }
     const int pass = m_PassCounter;
@@ -270,6 +267,48 @@ void TKVFunktionCalc::PreRun()
     m_HiValue = hiValue;
     m_PassCounter = pass;
     m_Hi.m_ListPos = listPosition;
+}
+
+void TKVFunktionCalc::PreRunPoints()
+{
+    // Two plain points of the range, as the two steps of PreRun would make
+    // them (CalcPoint of a point of the range with a single helper value,
+    // stored as the first two of the output graph), where a failing point
+    // leaves the next step nothing to do. The pass begins at its first
+    // point still: nothing to set back.
+    double* xs = m_Output.XData();
+    Cpx* ys = m_Output.YData();
+    m_X = RangeX(0, m_X);
+    Evaluate(m_Result, m_X);
+    m_Request.m_UsedEntries = nullptr;
+    if (!HasError()) {
+        xs[0] = m_X;
+        ys[0] = m_Result;
+        m_X = RangeX(1, m_X);
+        Evaluate(m_Result, m_X);
+        if (!HasError()) {
+            xs[1] = m_X;
+            ys[1] = m_Result;
+        }
+    }
+}
+
+inline bool TKVFunktionCalc::BeginPlainPass()
+{
+    // StepOn's way for such a pass with the checks left out that hold
+    // here: the pass has points and no pre-run yet, which is that of a
+    // plain range, and its points come in runs.
+    if (m_Output.Points() != m_PointCount)
+        m_Output.SetCount(m_PointCount, GraphDataObj::kWriteBoth);
+    m_PreRunDone = true;
+    PreRunPoints();
+    if (CalcRun())
+        return true;
+    if (!HasError() && HasNextHiValue(m_Hi, m_HiValue)) {
+        ++m_PassCounter;
+        return true;
+    }
+    return false;
 }
 
 bool TKVFunktionCalc::Evaluate(Cpx& result, double x)
@@ -362,27 +401,19 @@ bool TKVFunktionCalc::CalcRun()
     // with one point per step.
     const uint32_t left = PointsLeft();
     const uint32_t step = StepPoints(left);
-    const GraphDataObj* source = m_Request.m_SourceGraph;
+    if (m_Request.m_SourceGraph)
+        return CalcSourceRun(step);
     // A run goes on past its step's points, to the end of the pass or its
     // most points, where the evaluator makes them so that nothing of them
     // shows but their values (EvaluateRunAhead): the next steps take them.
     // So a pass is a few runs, not one a tenth.
-    const int count = static_cast<int>(source ? step : std::min(left, uint32_t(kPlainRunPoints)));
-    // The X (and Y) values CalcPoint would take, from the current point on;
-    // X and the values go straight into the output graph, and what lies past
-    // the points stored is no part of it.
+    const int count = static_cast<int>(std::min(left, uint32_t(kPlainRunPoints)));
+    // The X values CalcPoint would take, from the current point on; X and
+    // the values go straight into the output graph, and what lies past the
+    // points stored is no part of it.
     double* xs = m_Output.XData() + m_PointIndex;
     Cpx* values = m_Output.YData() + m_PointIndex;
-    // The Y values of the source graph's points; nothing to clear first
-    // (value tables of short passes make many runs).
-    struct alignas(Cpx) YRun {
-        unsigned char bytes[sizeof(Cpx) * kPlainRunPoints];
-    } yRoom;
-    Cpx* ys = reinterpret_cast<Cpx*>(yRoom.bytes);
-    if (source) {
-        std::copy_n(source->XData() + m_PointIndex, count, xs);
-        std::copy_n(source->YData() + m_PointIndex, count, ys);
-    } else if (m_Log) {
+    if (m_Log) {
         // From the point before (the first point's X is the range's start).
         double x = m_PointIndex != 0 ? LastRunX() : m_X;
         for (int k = 0; k < count; ++k) {
@@ -400,33 +431,63 @@ bool TKVFunktionCalc::CalcRun()
         for (int k = 0; k < count; ++k)
             xs[k] = min + static_cast<double>(first + k) * width;
     }
-    int done;
-    if (source) {
-        double helpers[kPlainRunPoints];
-        std::fill(helpers, helpers + count, m_HiValue);
-        done = m_Evaluator.EvaluateRunOf(xs, ys, helpers, count, values, m_Request.m_Error, m_KeepText,
-                                         m_Request.m_UsedEntries);
-    } else {
-        done = m_Evaluator.EvaluateRunAhead(xs, static_cast<int>(step), count, values, m_Y, m_Request.m_Error,
-                                            m_HiValue, m_KeepText, m_Request.m_UsedEntries);
-    }
+    const int done = m_Evaluator.EvaluateRunAhead(xs, static_cast<int>(step), count, values, m_Y, m_Request.m_Error,
+                                                  m_HiValue, m_KeepText, m_Request.m_UsedEntries);
     m_Request.m_UsedEntries = nullptr;
+    return KeepRun(done, step, xs, nullptr);
+}
+
+bool TKVFunktionCalc::CalcSourceRun(uint32_t step)
+{
+    // The X and Y values of the source graph's points of the step; X and
+    // the values go straight into the output graph.
+    const GraphDataObj* source = m_Request.m_SourceGraph;
+    const int count = static_cast<int>(step);
+    double* xs = m_Output.XData() + m_PointIndex;
+    Cpx* values = m_Output.YData() + m_PointIndex;
+    // The Y values of the source graph's points; nothing to clear first
+    // (value tables of short passes make many runs).
+    struct alignas(Cpx) YRun {
+        unsigned char bytes[sizeof(Cpx) * kPlainRunPoints];
+    } yRoom;
+    Cpx* ys = reinterpret_cast<Cpx*>(yRoom.bytes);
+    std::copy_n(source->XData() + m_PointIndex, count, xs);
+    std::copy_n(source->YData() + m_PointIndex, count, ys);
+    double helpers[kPlainRunPoints];
+    std::fill(helpers, helpers + count, m_HiValue);
+    const int done = m_Evaluator.EvaluateRunOf(xs, ys, helpers, count, values, m_Request.m_Error, m_KeepText,
+                                               m_Request.m_UsedEntries);
+    m_Request.m_UsedEntries = nullptr;
+    return KeepRun(done, step, xs, ys);
+}
+
+inline bool TKVFunktionCalc::KeepRun(int done, uint32_t step, const double* xs, const Cpx* ys)
+{
+    // (Runs are made in StepOn, which cleared the pass's end.)
     if (done <= 0)
         return false;
     // A failure ends the run with its point, one of the step's, which is
     // not stored; the next step ends the calculation.
     const bool failed = HasError();
     const uint32_t kept = failed ? static_cast<uint32_t>(done - 1) : std::min(static_cast<uint32_t>(done), step);
-    if (!failed)
+    if (!failed) {
         m_AheadEnd = m_PointIndex + static_cast<uint32_t>(done);
+        // The helper value stays through the pass's steps.
+        if (m_AheadEnd == m_PointCount && HasNextHiValue(m_Hi, m_HiValue))
+            m_PassEnd = m_PointCount;
+    }
     if (kept > 0) {
-        if (source)
+        if (ys)
             m_Y = ys[kept - 1];
         m_PointIndex += kept;
+        // The steps that take points made ahead find the tenth's end kept
+        // past the points stored.
+        if (m_PointIndex == m_TenthEnds[m_NextTenth])
+            ++m_NextTenth;
     }
     if (failed) {
         m_X = xs[kept];
-        if (source)
+        if (ys)
             m_Y = ys[kept];
     }
     return kept > 0;

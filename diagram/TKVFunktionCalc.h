@@ -64,8 +64,20 @@ public:
         // the tenth's end. (Inline: most steps of a long pass are these.)
         if (m_PointIndex < m_AheadEnd) {
             // They stand in the output graph and are at most a run's points:
-            // only the tenth's end cuts them further.
-            m_PointIndex = std::min(TenthEnd(), m_AheadEnd);
+            // only the tenth's end cuts them further. The end kept lies
+            // past the points stored; a step that reaches it moves on to
+            // the next.
+            const uint32_t end = m_TenthEnds[m_NextTenth];
+            const bool reached = end <= m_AheadEnd;
+            m_PointIndex = reached ? end : m_AheadEnd;
+            m_NextTenth += reached ? 1 : 0;
+            return true;
+        }
+        // The end of a pass whose points a run made to its last, with a
+        // next helper value: the next pass follows (what StepOn does there).
+        if (m_PointIndex == m_PassEnd && !HasError() && m_Output.Points() == m_PointCount) {
+            m_PassEnd = kNoPassEnd;
+            ++m_PassCounter;
             return true;
         }
         return StepOn();
@@ -134,6 +146,11 @@ private:
     /// pre-run), which CalcRun makes as CalcPoint would, one after the other.
     bool RunsPoints() const;
     bool CalcRun();
+    /// CalcRun of a source graph's points (step of them).
+    bool CalcSourceRun(uint32_t step);
+    /// The points of a run that made done (xs its X values, ys the
+    /// evaluator's y of each or null) that the step keeps, up to step.
+    bool KeepRun(int done, uint32_t step, const double* xs, const Cpx* ys);
     /// Step but for the points made ahead.
     bool StepOn();
     /// The X of the last point of the pass that a run made (PointIndex not
@@ -156,25 +173,22 @@ private:
     /// PointIndex (below the count) is in.
     uint32_t TenthEnd()
     {
-        // The points go on from the tenth found last (the pass's first when
-        // it begins), mostly into the next one, whose end is kept. The
-        // count ends the last tenth, and PointIndex lies below it.
-        if (m_TenthEnd <= m_PointIndex) {
-            uint32_t tenth = m_Tenth;
-            do
-                ++tenth;
-            while (m_TenthStarts[tenth + 1] <= m_PointIndex);
-            m_Tenth = tenth;
-            m_TenthEnd = m_TenthStarts[tenth + 1];
-        }
-        return m_TenthEnd;
+        // The points go on from the end found last (the pass's first when
+        // it begins), mostly to the next one. The count ends the last
+        // tenth, and PointIndex lies below it.
+        while (m_TenthEnds[m_NextTenth] <= m_PointIndex)
+            ++m_NextTenth;
+        return m_TenthEnds[m_NextTenth];
     }
     /// The tenths as a pass begins.
-    void BeginTenths()
-    {
-        m_Tenth = 0;
-        m_TenthEnd = m_TenthStarts[1];
-    }
+    void BeginTenths() { m_NextTenth = 0; }
+    /// The two points of the pre-run of a plain range, into the output
+    /// graph's first two points (which it holds). Inline: every pass of a
+    /// family makes them.
+    [[gnu::always_inline]] inline void PreRunPoints();
+    /// StepOn as a pass of a plain range begins (the helper value stepped
+    /// to, the tenths and the history begun again, no error).
+    bool BeginPlainPass();
     /// The sum at x over the helper values from m_HiValue on, evaluated in
     /// runs as the points one by one would be.
     Cpx SumOverHiValues(double x);
@@ -200,12 +214,23 @@ private:
     bool m_InPreRun = false; // its steps make one point each
     uint32_t m_PointCount = 0;
     uint32_t m_PointIndex = 0;
-    uint32_t m_TenthStarts[11] = {}; // the first point index of each tenth, and the count
-    uint32_t m_Tenth = 0; // the tenth TenthEnd found last, 0 to 9; 0 where a pass begins
-    uint32_t m_TenthEnd = 0; // the first point index of the tenth after m_Tenth
+    /// The ends of the tenths that hold points (the first point index of
+    /// the tenth after each), rising, the count the last; behind it no end
+    /// a point index reaches.
+    uint32_t m_TenthEnds[11] = {};
+    uint32_t m_NextTenth = 0; // the end TenthEnd found last; 0 where a pass begins
     /// The points from PointIndex up to this one are made already (ahead
     /// of their steps) and stand in the output graph; not part of the pass.
     uint32_t m_AheadEnd = 0;
+    static constexpr uint32_t kNoPassEnd = UINT32_MAX;
+    /// The count where a run made the pass's points to its last and a next
+    /// helper value follows, for Step to end the pass there; else
+    /// kNoPassEnd.
+    uint32_t m_PassEnd = kNoPassEnd;
+    /// A range of points (no source graph) with a single helper value a
+    /// point and no Fourier series: every pass begins with its pre-run's
+    /// two points and runs.
+    bool m_PlainRange = false;
     Cpx m_Result; // the value of the point CalcPoint makes, for StorePoint
     Cpx m_Y; // the evaluator's y: the source graph's Y value, else 0
     /// The X of the point CalcPoint or the pre-run made last, or of a run's

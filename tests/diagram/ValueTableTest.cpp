@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -988,5 +989,302 @@ TEST(ValueTableRuns, EndAtEveryTenthOfTheProgress)
         EXPECT_EQ(calc.PointIndex(), points);
         EXPECT_EQ(tenthsAt.size(), 10u) << points;
         EXPECT_LE(steps, static_cast<int>(points / 64 + 12)) << points;
+    }
+}
+
+namespace {
+
+// The document's evaluator making no point past a step's own: every step of
+// a pass then makes its points in a run of its own, none only takes points
+// made ahead (the calculation's slow way through its steps).
+class StepByStepEvaluator : public ParserBaseObj<double> {
+public:
+    int EvaluateRunAhead(const double* xs, int keep, int count, Cpx* results, Cpx y, FehlerRec* error, double helper,
+                         bool keepText, std::vector<bool>* used) override
+    {
+        return ParserBaseObj<double>::EvaluateRunAhead(xs, keep, std::min(keep, count), results, y, error, helper,
+                                                       keepText, used);
+    }
+};
+
+// What the caller sees after a step.
+struct StepSeen {
+    bool more;
+    uint32_t index;
+    int pass;
+    int progress;
+    bool finished;
+    bool operator==(const StepSeen&) const = default;
+};
+
+// A table driven as the progress dialog drives it, up to its end or to an
+// Abort after the given step (from 1): what every step showed, the graphs
+// stored, the error and what the entries hold at the end.
+struct DrivenTable {
+    std::vector<StepSeen> steps;
+    std::vector<Pass> stored;
+    ParserObj::FehlerRec error;
+    std::vector<Cpx> values;
+    std::vector<int> flags;
+};
+
+enum class Source { kRange, kGraphOfTheRange };
+
+DrivenTable DriveTable(ParserBaseObj<double>& evaluator, const Lines& lines, const std::vector<const char16_t*>& params,
+                       const DiagDataObj& settings, Source source, int abortAfter = -1)
+{
+    FunctionArrObj list;
+    FillLines(list, lines, params);
+    evaluator.SetFunctionList(&list);
+    DiagDataObj diagram = settings;
+    // The range's X values as a graph of the diagram: the same points
+    // without the pre-run and passes of a plain range.
+    GraphDataObj graph;
+    if (source == Source::kGraphOfTheRange) {
+        const AchsenRec& axis = diagram.m_Plot0.m_XAxes[0];
+        const uint32_t n = diagram.m_Points;
+        graph.SetCount(n);
+        for (uint32_t i = 0; i < n; ++i) {
+            graph.XData()[i] = axis.m_Min + i * ((axis.m_Max - axis.m_Min) / (n - 1));
+            graph.YData()[i] = Cpx(0.0);
+        }
+    }
+    DrivenTable out;
+    TKVFunktionCalcData request(&out.error);
+    request.m_Target = &diagram;
+    request.m_FunctionName = u"[f]";
+    if (source == Source::kGraphOfTheRange)
+        request.m_SourceGraph = &graph;
+    TKVFunktionCalc calc(evaluator, request);
+    auto store = [&] {
+        RVPStr name;
+        calc.GetResultCaption(name);
+        if (calc.PointIndex() < 2)
+            return;
+        calc.SetResultGraph(name, 0, GraphDataObj::kDefaultOptions, 1);
+        calc.AddResultGraph(name);
+        const GraphDataObj& g = diagram.m_Graphs.Graphs().Current();
+        Pass p;
+        p.caption = name.View();
+        for (uint32_t i = 0; i < g.Points(); ++i) {
+            p.xs.push_back(g.XData()[i]);
+            p.ys.push_back(g.YData()[i].m_re);
+        }
+        out.stored.push_back(p);
+    };
+    bool more = true;
+    bool aborted = false;
+    while (more) {
+        const int pass = calc.PassCounter();
+        more = calc.Step();
+        const bool passStored = calc.PassCounter() != pass;
+        out.steps.push_back({more, calc.PointIndex(), calc.PassCounter(), calc.GetProgress(), calc.IsFinished()});
+        if (passStored)
+            store();
+        if (static_cast<int>(out.steps.size()) == abortAfter) {
+            calc.Stop();
+            if (!passStored)
+                store();
+            aborted = true;
+            break;
+        }
+        if (calc.IsFinished())
+            break;
+    }
+    if (!aborted)
+        store();
+    for (const CpxObj& entry : list) {
+        out.values.push_back(entry.m_value);
+        out.flags.push_back(entry.m_flags);
+    }
+    return out;
+}
+
+// Whether step k (from 0) shows the caller something new: a run that ends
+// inside a tenth (after its most points) ends a step that stores points and
+// changes nothing else.
+bool ShowsNew(const std::vector<StepSeen>& steps, size_t k)
+{
+    if (k == 0)
+        return true;
+    const StepSeen& s = steps[k];
+    const StepSeen& before = steps[k - 1];
+    return s.index <= before.index || s.progress != before.progress || s.pass != before.pass || s.more != before.more ||
+        s.finished != before.finished;
+}
+
+std::vector<StepSeen> Shown(const std::vector<StepSeen>& steps)
+{
+    std::vector<StepSeen> shown;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        if (ShowsNew(steps, k))
+            shown.push_back(steps[k]);
+    }
+    return shown;
+}
+
+// The step (from 1) that shows the n-th news (from 1), 0 for none.
+int StepShowing(const std::vector<StepSeen>& steps, int n)
+{
+    for (size_t k = 0; k < steps.size(); ++k) {
+        if (ShowsNew(steps, k) && --n == 0)
+            return static_cast<int>(k) + 1;
+    }
+    return 0;
+}
+
+void ExpectSameDriven(const DrivenTable& a, const DrivenTable& b)
+{
+    ASSERT_EQ(Shown(a.steps), Shown(b.steps));
+    ASSERT_NO_FATAL_FAILURE(ExpectSamePasses(a.stored, b.stored));
+    for (size_t p = 0; p < a.stored.size(); ++p)
+        EXPECT_EQ(a.stored[p].caption, b.stored[p].caption);
+    EXPECT_EQ(a.error.m_code, b.error.m_code);
+    EXPECT_EQ(a.error.m_position, b.error.m_position);
+    EXPECT_EQ(a.error.m_function, b.error.m_function);
+    EXPECT_TRUE(SameBits(a.error.m_lastX, b.error.m_lastX));
+    EXPECT_EQ(a.flags, b.flags);
+    ASSERT_EQ(a.values.size(), b.values.size());
+    for (size_t e = 0; e < a.values.size(); ++e)
+        EXPECT_TRUE(SameBits(a.values[e].m_re, b.values[e].m_re)) << e;
+}
+
+} // namespace
+
+// The steps that only take points made ahead, the end of a pass whose points
+// a run made and the beginning of a family's next pass take quick ways. The
+// progress dialog sees through them what it sees where every step makes its
+// own points and a pass begins the general way (the points of a graph of the
+// same X values): the same progress, pass and end after every step, the same
+// graphs, error and entries at the end and after an Abort at any step.
+TEST(ValueTableRuns, QuickStepsShowWhatStepsMakingTheirPointsShow)
+{
+    struct Case {
+        const char* what;
+        Lines lines; // the last is [f]
+        std::vector<const char16_t*> params;
+        double min, max;
+        std::vector<uint32_t> points;
+        int mode; // of the helper variable
+        const char16_t* list; // the parameter list
+    };
+    const Lines calls{{u"[g]", u"[t]^2+HI"}, {u"[f]", u"[g](X)*HI+X"}};
+    const Case cases[] = {
+        {"a single pass", calls, {u"(t)", u""}, -2, 3, {2, 3, 9, 10, 11, 100, 1000, 5000}, HiRec::kOff, u""},
+        {"a family", calls, {u"(t)", u""}, -2, 3, {2, 4, 9, 10, 23, 100, 1000}, HiRec::kParameter, u""},
+        {"a parameter list", calls, {u"(t)", u""}, 0, 1, {3, 50, 700}, HiRec::kParameterList, u"1, 2.5, 4"},
+        {"a family failing in a pass",
+         {{u"[f]", u"SQRT(60-HI*X)"}},
+         {u""},
+         0,
+         30,
+         {7, 100, 1000},
+         HiRec::kParameter,
+         u""},
+        {"a family failing at a pass's first point",
+         {{u"[f]", u"SQRT(2.5-HI)+X"}},
+         {u""},
+         0,
+         1,
+         {5, 100},
+         HiRec::kParameter,
+         u""},
+    };
+    for (const Case& c : cases) {
+        for (const uint32_t points : c.points) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << points << " points");
+            DiagDataObj settings;
+            settings.m_Points = points;
+            settings.m_Plot0.m_XAxes[0].m_Min = c.min;
+            settings.m_Plot0.m_XAxes[0].m_Max = c.max;
+            settings.m_Hi.m_Mode = c.mode;
+            settings.m_Hi.m_Start = 1;
+            settings.m_Hi.m_End = 3;
+            settings.m_Hi.m_Step = 1;
+            settings.m_Hi.m_ParList = c.list;
+            ParserBaseObj<double> quick;
+            const DrivenTable all = DriveTable(quick, c.lines, c.params, settings, Source::kRange);
+            StepByStepEvaluator slow;
+            ASSERT_NO_FATAL_FAILURE(
+                ExpectSameDriven(all, DriveTable(slow, c.lines, c.params, settings, Source::kRange)));
+            ParserBaseObj<double> general;
+            const DrivenTable graph = DriveTable(general, c.lines, c.params, settings, Source::kGraphOfTheRange);
+            ASSERT_EQ(Shown(all.steps), Shown(graph.steps));
+            ASSERT_NO_FATAL_FAILURE(ExpectSamePasses(all.stored, graph.stored));
+            EXPECT_EQ(all.error.m_code, graph.error.m_code);
+            // An Abort after every step of the shorter tables (the longer
+            // ones: in their first passes) that ends at a point where a step
+            // of the slow way ends too.
+            const DrivenTable slowAll = DriveTable(slow, c.lines, c.params, settings, Source::kRange);
+            const int steps = std::min(static_cast<int>(all.steps.size()), 60);
+            int shown = 0;
+            for (int k = 1; k <= steps; ++k) {
+                if (!ShowsNew(all.steps, static_cast<size_t>(k - 1)))
+                    continue;
+                const int slowK = StepShowing(slowAll.steps, ++shown);
+                ASSERT_GT(slowK, 0);
+                SCOPED_TRACE(testing::Message() << "Abort after step " << k);
+                ParserBaseObj<double> quickAgain;
+                StepByStepEvaluator slowAgain;
+                ASSERT_NO_FATAL_FAILURE(
+                    ExpectSameDriven(DriveTable(quickAgain, c.lines, c.params, settings, Source::kRange, k),
+                                     DriveTable(slowAgain, c.lines, c.params, settings, Source::kRange, slowK)));
+            }
+        }
+    }
+}
+
+// A caller may take a pass after the step that stores its last point, before
+// the step that ends it, and step on; or it may write an error into the
+// record there. The steps then go on as they do otherwise (one pass after
+// the other), or the calculation ends at that step.
+TEST(ValueTableRuns, APassTakenOrFailedBeforeItsEndStepEndsAsBefore)
+{
+    FunctionArrObj list;
+    FillLines(list, {{u"[f]", u"HI*X^2"}}, {u""});
+    for (const uint32_t points : {2u, 7u, 100u, 1000u}) {
+        SCOPED_TRACE(testing::Message() << points << " points");
+        DiagDataObj settings;
+        settings.m_Points = points;
+        settings.m_Hi.m_Mode = HiRec::kParameter;
+        settings.m_Hi.m_Start = 1;
+        settings.m_Hi.m_End = 3;
+        settings.m_Hi.m_Step = 1;
+        // taken: the pass taken early; failed: an error written there.
+        auto drive = [&](bool taken, bool failed) {
+            ParserBaseObj<double> evaluator;
+            evaluator.SetFunctionList(&list);
+            DiagDataObj diagram = settings;
+            ParserObj::FehlerRec error;
+            TKVFunktionCalcData request(&error);
+            request.m_Target = &diagram;
+            request.m_FunctionName = u"[f]";
+            TKVFunktionCalc calc(evaluator, request);
+            std::vector<StepSeen> steps;
+            bool more = true;
+            while (more && steps.size() < 10000) {
+                more = calc.Step();
+                steps.push_back({more, calc.PointIndex(), calc.PassCounter(), calc.GetProgress(), calc.IsFinished()});
+                if (calc.PointIndex() == points && steps.back().pass == 1 && more &&
+                    (steps.size() < 2 || steps[steps.size() - 2].index < points)) {
+                    if (taken) {
+                        calc.SetResultGraph(u"f", 0, GraphDataObj::kDefaultOptions, 1);
+                        calc.AddResultGraph(u"f");
+                    }
+                    if (failed)
+                        error.m_code = 7;
+                }
+            }
+            return steps;
+        };
+        const std::vector<StepSeen> plain = drive(false, false);
+        EXPECT_EQ(plain.back().pass, 3);
+        EXPECT_EQ(drive(true, false), plain);
+        const std::vector<StepSeen> failed = drive(false, true);
+        ASSERT_FALSE(failed.empty());
+        EXPECT_FALSE(failed.back().more);
+        EXPECT_TRUE(failed.back().finished);
+        EXPECT_EQ(failed.back().pass, 1);
+        EXPECT_EQ(failed.back().index, points);
     }
 }
