@@ -26,12 +26,8 @@ void DatFeldObj::ClearKeepingElements()
     m_Spare.splice(m_Spare.end(), deleted);
 }
 
-void DatFeldObj::AppendReusing(GraphDataObj&& graph)
+GraphDataObj& DatFeldObj::AppendNew(GraphDataObj&& graph)
 {
-    if (m_Spare.empty()) {
-        Append(std::move(graph));
-        return;
-    }
-    const size_t points = std::max<size_t>(graph.Points(), 2);
-    AppendFrom(m_Spare).MoveAssignExchanging(graph, std::min(2 * points, kSpareRoom));
+    Append(std::move(graph));
+    return Current();
 }

@@ -614,12 +614,21 @@ bool TKVFunktionCalc::IsFinished() const
 
 void TKVFunktionCalc::GetResultCaption(RVPStr& text, double hiValue) const
 {
-    m_Caption.Assign(m_Hi, hiValue, m_Request.m_Target->m_Graphs, text);
+    const bool withoutZero = m_Caption.Assign(m_Hi, hiValue, m_Request.m_Target->m_Graphs, text);
+    m_CaptionTo = withoutZero ? reinterpret_cast<uintptr_t>(&text) : 0;
+    m_CaptionVersion = text.Version();
 }
 
 void TKVFunktionCalc::SetResultGraph(const RVPStr& name, int16_t symbol, uint16_t options, int16_t style)
 {
-    SetResultGraph(name.Buffer(), symbol, options, style);
+    // A caption as GetResultCaption wrote it (the same string at the same
+    // version) holds no zero unit: the name is its units by its length,
+    // with no terminator to look for.
+    if (reinterpret_cast<uintptr_t>(&name) == m_CaptionTo && name.Version() == m_CaptionVersion)
+        m_Output.SetNameUnits(name.Buffer(), name.Length());
+    else
+        m_Output.SetName(name.Buffer());
+    SetDrawing(symbol, options, style);
     m_NamedFrom = reinterpret_cast<uintptr_t>(&name);
     m_NamedVersion = name.Version();
 }
@@ -628,6 +637,11 @@ void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint1
 {
     m_NamedFrom = 0;
     m_Output.SetName(name);
+    SetDrawing(symbol, options, style);
+}
+
+void TKVFunktionCalc::SetDrawing(int16_t symbol, uint16_t options, int16_t style)
+{
     m_Output.m_Symbol = symbol;
     m_Output.m_Options = static_cast<uint16_t>(options | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2);
     m_Output.m_Style = style;
