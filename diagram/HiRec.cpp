@@ -217,7 +217,7 @@ void HiCaptionWriter::KeepHead(const HiRec& hi)
     m_Kept = HasValueCaption(hi) && m_Head.size() <= kUnits - ZahlFormatObj::kSmallWholeUnits;
     if (m_Kept)
         std::copy_n(m_Head.data(), m_Head.size(), m_Units);
-    m_HeadWithoutZero = m_Head.find(u'\0') == std::u16string::npos;
+    m_HeadWithoutZero = std::find(m_Head.begin(), m_Head.end(), u'\0') == m_Head.end();
 }
 
 bool HiCaptionWriter::AssignKept(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text)

@@ -624,13 +624,15 @@ void TKVFunktionCalc::SetResultGraph(const RVPStr& name, int16_t symbol, uint16_
     // A caption as GetResultCaption wrote it (the same string at the same
     // version) holds no zero unit: the name is its units by its length,
     // with no terminator to look for.
-    if (reinterpret_cast<uintptr_t>(&name) == m_CaptionTo && name.Version() == m_CaptionVersion)
-        m_Output.SetNameUnits(name.Buffer(), name.Length());
-    else
-        m_Output.SetName(name.Buffer());
+    // (The settings first: fewer values are kept across the name's copy.
+    // The string's text is no graph's own.)
     SetDrawing(symbol, options, style);
     m_NamedFrom = reinterpret_cast<uintptr_t>(&name);
     m_NamedVersion = name.Version();
+    if (m_NamedFrom == m_CaptionTo && m_NamedVersion == m_CaptionVersion)
+        m_Output.SetNameUnits(name.Buffer(), name.Length());
+    else
+        m_Output.SetName(name.Buffer());
 }
 
 void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style)
