@@ -19,7 +19,9 @@ void DatFeldObj::ClearKeepingElements()
     size_t left = deleted.size();
     for (auto it = deleted.begin(); left > 0; --left) {
         const auto next = std::next(it);
-        if (!it->ClearValues(kSpareRoom))
+        // (Their values are not read: a graph appended into an element
+        // replaces them.)
+        if (!it->DropValues(kSpareRoom))
             deleted.splice(deleted.end(), deleted, it);
         it = next;
     }

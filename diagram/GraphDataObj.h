@@ -122,6 +122,16 @@ public:
         m_Points = 0;
         return m_Values.ClearKeepingRoom(maxRoom);
     }
+    /// Count 0, the arrays as ClearValues(maxRoom) leaves them but for their
+    /// length and values, left as they were (beyond the count, they are no
+    /// part of the graph): for a graph whose values are replaced before any
+    /// is read (a diagram's kept graphs, see DatFeldObj). Whether the room
+    /// stayed.
+    bool DropValues(size_t maxRoom)
+    {
+        m_Points = 0;
+        return m_Values.KeepRoom(maxRoom);
+    }
     /// The move assignment, but other is left with this graph's arrays
     /// cleared as ClearValues(maxRoom) clears them (two zero points, whose
     /// room the next values of other may take), not with new ones. other

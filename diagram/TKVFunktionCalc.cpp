@@ -651,6 +651,20 @@ void TKVFunktionCalc::SetDrawing(int16_t symbol, uint16_t options, int16_t style
         m_Output.SetFileName(u"");
 }
 
+inline GraphDataObj& TKVFunktionCalc::TakePass()
+{
+    if (m_AheadEnd > m_PointIndex)
+        Stop();
+    // A graph far shorter than its room (an aborted or failed pass) gives
+    // the room back.
+    m_Output.SetCount(m_PointIndex);
+    if (m_PointIndex < m_Output.Capacity() / 2)
+        m_Output.Compact();
+    // The name goes with the pass: the next one is named anew.
+    m_NamedFrom = 0;
+    return m_Output;
+}
+
 void TKVFunktionCalc::ReplaceCurrentGraph()
 {
     GraphManagerObj& graphs = m_Request.m_Target->m_Graphs;
@@ -694,18 +708,4 @@ void TKVFunktionCalc::StoreNamedPass()
         m_Output.SetFileName(u"");
     graphs.AddGraph(std::move(TakePass()), false);
     m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
-}
-
-GraphDataObj& TKVFunktionCalc::TakePass()
-{
-    if (m_AheadEnd > m_PointIndex)
-        Stop();
-    // A graph far shorter than its room (an aborted or failed pass) gives
-    // the room back.
-    m_Output.SetCount(m_PointIndex);
-    if (m_PointIndex < m_Output.Capacity() / 2)
-        m_Output.Compact();
-    // The name goes with the pass: the next one is named anew.
-    m_NamedFrom = 0;
-    return m_Output;
 }

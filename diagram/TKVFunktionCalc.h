@@ -180,7 +180,8 @@ private:
     Cpx SumOverHiValues(double x);
     /// The output graph cut to the stored points of the pass, for the
     /// diagram to move it in; the next pass gives the output graph new room.
-    GraphDataObj& TakePass();
+    /// (Inline: every pass stored goes through it.)
+    [[gnu::always_inline]] inline GraphDataObj& TakePass();
     /// AddResultGraph of the output graph as it is named.
     void StoreNamedPass();
     /// SetResultGraph but for the name.
