@@ -6,6 +6,7 @@
 #include "base/NumListFormat.h"
 #include "base/RVPStr.h"
 
+#include <cmath>
 #include <cstring>
 
 /// The decimal point that the number formatting below produces. The text
@@ -98,7 +99,7 @@ public:
             ends.pointVersion != InternalDecimalPoint.Version()) [[unlikely]]
             MakeSmallWholeEnds(mode, digits, ends);
         // The value's checks of SmallWholeUnits.
-        const double magnitude = value < 0 ? -value : value;
+        const double magnitude = std::fabs(value);
         if (!ends.usable || !(magnitude >= 1.0 && magnitude < 1000.0))
             return 0;
         const int whole = static_cast<int>(value);
