@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "base/UnitCopy.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 namespace faststringdetail {
 /// Versions of string contents, never handed out twice in the life of the
@@ -212,16 +215,18 @@ public:
         const std::less_equal<const T*> le;
         if (text && m_buffer && !HasSharedEmpty() && count <= m_capacity &&
             (m_capacity - count <= maxSpare || (le(m_buffer, text) && le(text, m_buffer + m_capacity)))) {
-            // One copy in the room; memmove: the text may be this string's own.
+            // One copy in the room, the text possibly this string's own: a
+            // short one (a caption made again and again) in two moves.
             MarkChanged();
-            std::memmove(m_buffer, text, static_cast<size_t>(count) * sizeof(T));
+            if constexpr (std::is_same_v<T, char16_t>)
+                CopyUnits(m_buffer, text, count);
+            else
+                std::memmove(m_buffer, text, static_cast<size_t>(count) * sizeof(T));
             m_buffer[count] = 0;
             m_length = count;
             return true;
         }
-        // Units beyond the room cannot lie in this string's own buffer.
-        Clear();
-        return AppendUnits(text, count);
+        return AssignUnitsApart(text, count);
     }
 
 protected:
@@ -257,6 +262,14 @@ protected:
 private:
     static constexpr uint64_t kSlack = 100;
     static constexpr uint64_t kMaxSpare = 200;
+
+    /// AssignUnits where the text does not go into the room as it is.
+    [[gnu::noinline]] bool AssignUnitsApart(const T* text, uint32_t count)
+    {
+        // Units beyond the room cannot lie in this string's own buffer.
+        Clear();
+        return AppendUnits(text, count);
+    }
 
     bool AppendChecked(const T* text, uint32_t count, bool stopAtNul)
     {

@@ -185,15 +185,7 @@ constexpr size_t kFixedZeros = 6;
 // or their negatives) into built; the count of the digits.
 [[gnu::always_inline]] inline size_t SmallWholeDigits(char16_t* built, int whole)
 {
-    const unsigned magnitude = static_cast<unsigned>(whole < 0 ? -whole : whole);
-    const size_t count = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
-    built[0] = whole < 0 ? u'-' : u' ';
-    built[count] = static_cast<char16_t>(u'0' + magnitude % 10);
-    if (count >= 2)
-        built[count - 1] = static_cast<char16_t>(u'0' + magnitude / 10 % 10);
-    if (count == 3)
-        built[1] = static_cast<char16_t>(u'0' + magnitude / 100);
-    return count;
+    return ZahlFormatObj::SmallWholeDigits(built, whole);
 }
 
 [[gnu::always_inline]] inline size_t SmallMantissaUnits(char16_t* built, int whole, unsigned digits,
@@ -523,52 +515,28 @@ namespace {
 
 // What follows the digits depends on their count only: written behind 1, 10
 // and 100 as SmallWholeUnits writes them, in blocks of kEndBlock units.
-constexpr uint32_t kEndBlock = 8;
+constexpr uint32_t kEndBlock = ZahlFormatObj::kSmallWholeEndBlock;
 // The sign, three digits and the blocks of the longest end (a separator of
 // 16 units, the zeros and the prefix) fit the units.
 constexpr uint32_t kLongestEnd = 16 + kFixedZeros + 1;
 static_assert(1 + 3 + (kLongestEnd + kEndBlock - 1) / kEndBlock * kEndBlock <= ZahlFormatObj::kSmallWholeUnits);
 
-[[gnu::noinline]] void MakeSmallWholeEnds(const ZahlFormatObj& format, int mode, unsigned digits,
-                                          ZahlFormatObj::SmallWholeEnds& ends)
+} // namespace
+
+void ZahlFormatObj::MakeSmallWholeEnds(int mode, unsigned digits, SmallWholeEnds& ends) const
 {
     ends.mode = mode;
     ends.digits = digits;
-    ends.separatorVersion = format.m_Format.m_DecimalSeparator.Version();
+    ends.separatorVersion = m_Format.m_DecimalSeparator.Version();
     ends.pointVersion = InternalDecimalPoint.Version();
     ends.usable = true;
     for (uint32_t count = 1; count <= 3 && ends.usable; ++count) {
         char16_t built[ZahlFormatObj::kSmallWholeUnits];
-        const uint32_t n = format.SmallWholeUnits(count == 1 ? 1.0 : count == 2 ? 10.0 : 100.0, mode, digits, built);
+        const uint32_t n = SmallWholeUnits(count == 1 ? 1.0 : count == 2 ? 10.0 : 100.0, mode, digits, built);
         ends.usable = n != 0;
         ends.lengths[count - 1] = n != 0 ? n - count - 1 : 0;
         std::copy_n(built + count + 1, ends.lengths[count - 1], ends.units[count - 1]);
     }
-}
-
-} // namespace
-
-uint32_t ZahlFormatObj::KeptSmallWholeUnits(double value, int mode, unsigned digits, char16_t* units,
-                                            SmallWholeEnds& ends) const
-{
-    if (ends.mode != mode || ends.digits != digits || ends.separatorVersion != m_Format.m_DecimalSeparator.Version() ||
-        ends.pointVersion != InternalDecimalPoint.Version()) [[unlikely]]
-        MakeSmallWholeEnds(*this, mode, digits, ends);
-    // The value's checks of SmallWholeUnits.
-    const double magnitude = std::fabs(value);
-    if (!ends.usable || !(magnitude >= 1.0 && magnitude < 1000.0))
-        return 0;
-    const int whole = static_cast<int>(value);
-    if (whole != value)
-        return 0;
-    const size_t count = SmallWholeDigits(units, whole);
-    const uint32_t length = ends.lengths[count - 1];
-    const char16_t* end = ends.units[count - 1];
-    // In blocks (mostly one) a move each, the last one past the end: units
-    // beyond those written are not part of the number.
-    for (uint32_t i = 0; i < length; i += kEndBlock)
-        std::memcpy(units + count + 1 + i, end + i, kEndBlock * sizeof(char16_t));
-    return static_cast<uint32_t>(count + 1 + length);
 }
 
 void ZahlFormatObj::WriteNumber(RVPStr& out, bool append, double value, int mode, unsigned digits) const

@@ -6,6 +6,9 @@
 #include "base/NumListFormat.h"
 #include "base/RVPStr.h"
 
+#include <cmath>
+#include <cstring>
+
 /// The decimal point that the number formatting below produces. The text
 /// written by FormatNumber is searched for it and it is replaced by the
 /// format's decimal separator. Formatting here never depends on the process
@@ -87,8 +90,46 @@ public:
     /// are made anew where the mode, the digits or a separator (the format's
     /// decimal separator, InternalDecimalPoint) changed since: a value table
     /// names every pass with such a number. units (kSmallWholeUnits of them)
-    /// may be written beyond the count.
-    uint32_t KeptSmallWholeUnits(double value, int mode, unsigned digits, char16_t* units, SmallWholeEnds& ends) const;
+    /// may be written beyond the count. (Inline: a value table names every
+    /// pass so.)
+    uint32_t KeptSmallWholeUnits(double value, int mode, unsigned digits, char16_t* units, SmallWholeEnds& ends) const
+    {
+        if (ends.mode != mode || ends.digits != digits ||
+            ends.separatorVersion != m_Format.m_DecimalSeparator.Version() ||
+            ends.pointVersion != InternalDecimalPoint.Version()) [[unlikely]]
+            MakeSmallWholeEnds(mode, digits, ends);
+        // The value's checks of SmallWholeUnits.
+        const double magnitude = std::fabs(value);
+        if (!ends.usable || !(magnitude >= 1.0 && magnitude < 1000.0))
+            return 0;
+        const int whole = static_cast<int>(value);
+        if (whole != value)
+            return 0;
+        const size_t count = SmallWholeDigits(units, whole);
+        const uint32_t length = ends.lengths[count - 1];
+        const char16_t* end = ends.units[count - 1];
+        // In blocks (mostly one) a move each, the last one past the end: units
+        // beyond those written are not part of the number.
+        for (uint32_t i = 0; i < length; i += kSmallWholeEndBlock)
+            std::memcpy(units + count + 1 + i, end + i, kSmallWholeEndBlock * sizeof(char16_t));
+        return static_cast<uint32_t>(count + 1 + length);
+    }
+    /// The sign (a blank or "-") and the one to three digits of whole (1 to
+    /// 999 or their negatives) into units; the count of the digits.
+    static size_t SmallWholeDigits(char16_t* units, int whole)
+    {
+        const unsigned magnitude = static_cast<unsigned>(whole < 0 ? -whole : whole);
+        const size_t count = magnitude >= 100 ? 3 : magnitude >= 10 ? 2 : 1;
+        units[0] = whole < 0 ? u'-' : u' ';
+        units[count] = static_cast<char16_t>(u'0' + magnitude % 10);
+        if (count >= 2)
+            units[count - 1] = static_cast<char16_t>(u'0' + magnitude / 10 % 10);
+        if (count == 3)
+            units[1] = static_cast<char16_t>(u'0' + magnitude / 100);
+        return count;
+    }
+    /// The units of an end that KeptSmallWholeUnits moves at a time.
+    static constexpr uint32_t kSmallWholeEndBlock = 8;
 
     /// Reads one number (plain or mixed fraction "a b/c") at position and
     /// moves position behind it. On an error the result is 0 except where a
@@ -150,4 +191,6 @@ public:
 private:
     /// FormatNumber into out, or appended to it.
     void WriteNumber(RVPStr& out, bool append, double value, int mode, unsigned digits) const;
+    /// The ends of KeptSmallWholeUnits made anew for the mode and digits.
+    [[gnu::noinline]] void MakeSmallWholeEnds(int mode, unsigned digits, SmallWholeEnds& ends) const;
 };

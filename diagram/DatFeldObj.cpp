@@ -19,19 +19,17 @@ void DatFeldObj::ClearKeepingElements()
     size_t left = deleted.size();
     for (auto it = deleted.begin(); left > 0; --left) {
         const auto next = std::next(it);
-        if (!it->ClearValues(kSpareRoom))
+        // (Their values are not read: a graph appended into an element
+        // replaces them.)
+        if (!it->DropValues(kSpareRoom))
             deleted.splice(deleted.end(), deleted, it);
         it = next;
     }
     m_Spare.splice(m_Spare.end(), deleted);
 }
 
-void DatFeldObj::AppendReusing(GraphDataObj&& graph)
+GraphDataObj& DatFeldObj::AppendNew(GraphDataObj&& graph)
 {
-    if (m_Spare.empty()) {
-        Append(std::move(graph));
-        return;
-    }
-    const size_t points = std::max<size_t>(graph.Points(), 2);
-    AppendFrom(m_Spare).MoveAssignExchanging(graph, std::min(2 * points, kSpareRoom));
+    Append(std::move(graph));
+    return Current();
 }

@@ -4,8 +4,10 @@
 #include "base/ListObj.h"
 #include "diagram/GraphDataObj.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <list>
+#include <utility>
 
 /// DatFeldObj ("Datenfeld": data array): the graphs of one diagram, by value,
 /// in display order, with a cursor. New elements are default graphs.
@@ -42,8 +44,21 @@ public:
     /// graph keeps its texts and settings, count 0, two zero points, in
     /// the kept element's arrays when their room is at most twice graph's
     /// points (the room a graph of as many points written next takes).
-    void AppendReusing(GraphDataObj&& graph);
+    /// Returns the graph appended. (Inline: a value table stores every pass
+    /// so.)
+    GraphDataObj& AppendReusing(GraphDataObj&& graph)
+    {
+        if (m_Spare.empty()) [[unlikely]]
+            return AppendNew(std::move(graph));
+        const size_t points = std::max<size_t>(graph.Points(), 2);
+        GraphDataObj& element = AppendFrom(m_Spare);
+        element.MoveAssignExchanging(graph, std::min(2 * points, kSpareRoom));
+        return element;
+    }
 
 private:
+    /// AppendReusing without a kept element.
+    GraphDataObj& AppendNew(GraphDataObj&& graph);
+
     std::list<GraphDataObj> m_Spare;
 };

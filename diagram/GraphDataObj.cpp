@@ -49,7 +49,7 @@ void CopyText(std::u16string& field, const char16_t* text)
     } else if (n == field.size()) {
         // In place of a text as long (a calculated graph is named every
         // pass, mostly with a caption of the same length).
-        std::char_traits<char16_t>::copy(field.data(), text, n);
+        CopyUnits(field.data(), text, n);
     } else {
         // Into the room field has.
         field.assign(text, n);
@@ -121,7 +121,7 @@ GraphDataObj& GraphDataObj::operator=(GraphDataObj&& other)
     return *this;
 }
 
-void GraphDataObj::MoveAssignExchanging(GraphDataObj& other, size_t maxRoom)
+void GraphDataObj::MoveAssignExchangingTexts(GraphDataObj& other, size_t maxRoom)
 {
     if (this == &other)
         return;
@@ -137,24 +137,12 @@ void GraphDataObj::Compact()
     m_Values.Compact();
 }
 
-void GraphDataObj::CopySettingsTo(GraphDataObj& dest) const
-{
-    dest.m_Symbol = m_Symbol;
-    dest.m_Options = m_Options;
-    dest.m_Style = m_Style;
-    dest.m_Color = m_Color;
-    dest.m_XAxisIndex0 = m_XAxisIndex0;
-    dest.m_XAxisIndex1 = m_XAxisIndex1;
-    dest.m_YAxisIndex0 = m_YAxisIndex0;
-    dest.m_YAxisIndex1 = m_YAxisIndex1;
-}
-
 void GraphDataObj::CopyFixedPartTo(GraphDataObj& dest) const
 {
     // In place where as long (a calculated graph's pass stored into a kept
     // list element, whose name was the caption of a pass before).
     if (dest.m_Name.size() == m_Name.size())
-        std::char_traits<char16_t>::copy(dest.m_Name.data(), m_Name.data(), m_Name.size());
+        CopyUnits(dest.m_Name.data(), m_Name.data(), m_Name.size());
     else
         dest.m_Name = m_Name;
     // Mostly both are empty (a calculated graph is stored every pass).
@@ -180,6 +168,17 @@ void GraphDataObj::CopyTo(GraphDataObj& dest, bool withValues) const
 void GraphDataObj::SetName(const char16_t* text)
 {
     CopyText(m_Name, text);
+}
+
+void GraphDataObj::SetNameUnits(const char16_t* text, size_t count)
+{
+    size_t n = std::min<size_t>(count, kNameSize - 1);
+    // As in CopyText: no bound the compiler could see (no rep movs).
+    asm("" : "+r"(n));
+    if (n == m_Name.size())
+        CopyUnits(m_Name.data(), text, n);
+    else
+        m_Name.assign(text, n);
 }
 
 void GraphDataObj::SetFileName(const char16_t* text)

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "base/Cpx.h"
+#include "base/UnitCopy.h"
 #include "diagram/GraphValues.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,11 +122,38 @@ public:
         m_Points = 0;
         return m_Values.ClearKeepingRoom(maxRoom);
     }
+    /// Count 0, the arrays as ClearValues(maxRoom) leaves them but for their
+    /// length and values, left as they were (beyond the count, they are no
+    /// part of the graph): for a graph whose values are replaced before any
+    /// is read (a diagram's kept graphs, see DatFeldObj). Whether the room
+    /// stayed.
+    bool DropValues(size_t maxRoom)
+    {
+        m_Points = 0;
+        return m_Values.KeepRoom(maxRoom);
+    }
     /// The move assignment, but other is left with this graph's arrays
     /// cleared as ClearValues(maxRoom) clears them (two zero points, whose
     /// room the next values of other may take), not with new ones. other
     /// keeps its texts and settings, count 0.
-    void MoveAssignExchanging(GraphDataObj& other, size_t maxRoom);
+    void MoveAssignExchanging(GraphDataObj& other, size_t maxRoom)
+    {
+        // Mostly (a value table's pass stored into a kept list element) the
+        // name is as long as the one it replaces and no file is named: the
+        // texts take no more than their units' copy. (Inline: every pass
+        // is stored so.)
+        if (&other == this || m_Name.size() != other.m_Name.size() || !m_FileName.empty() || !other.m_FileName.empty())
+            [[unlikely]] {
+            MoveAssignExchangingTexts(other, maxRoom);
+            return;
+        }
+        CopyUnits(m_Name.data(), other.m_Name.data(), m_Name.size());
+        std::memcpy(m_FormatId, other.m_FormatId, sizeof m_FormatId);
+        other.CopySettingsTo(*this);
+        m_Points = other.m_Points;
+        m_Values.Swap(other.m_Values);
+        other.ClearValues(maxRoom);
+    }
 
     double* XData() { return Own().OwnXData(); }
     const double* XData() const { return m_Values.XData(); }
@@ -157,6 +186,10 @@ public:
     /// Copies at most 255 units of text (null empties); the text may be
     /// this graph's own.
     void SetName(const char16_t* text);
+    /// SetName of a text whose first count units hold no zero unit, its
+    /// terminator at count or behind (a caption by its length); the text is
+    /// not this graph's own.
+    void SetNameUnits(const char16_t* text, size_t count);
     void SetFileName(const char16_t* text);
     /// The format id as a NUL-terminated 8-bit text (empty unless the graph
     /// came from an old binary block).
@@ -195,7 +228,30 @@ private:
         return m_Values;
     }
     void CopyFixedPartTo(GraphDataObj& dest) const;
-    void CopySettingsTo(GraphDataObj& dest) const;
+    /// MoveAssignExchanging where the texts are copied as assignments.
+    void MoveAssignExchangingTexts(GraphDataObj& other, size_t maxRoom);
+    void CopySettingsTo(GraphDataObj& dest) const
+    {
+        // All read before any is written (dest might be this graph, as far
+        // as the compiler knows): the compiler then copies the neighbouring
+        // fields in a few wide moves, not one by one.
+        const int16_t symbol = m_Symbol;
+        const uint16_t options = m_Options;
+        const int16_t style = m_Style;
+        const uint32_t color = m_Color;
+        const uint8_t x0 = m_XAxisIndex0;
+        const uint8_t x1 = m_XAxisIndex1;
+        const uint8_t y0 = m_YAxisIndex0;
+        const uint8_t y1 = m_YAxisIndex1;
+        dest.m_Symbol = symbol;
+        dest.m_Options = options;
+        dest.m_Style = style;
+        dest.m_Color = color;
+        dest.m_XAxisIndex0 = x0;
+        dest.m_XAxisIndex1 = x1;
+        dest.m_YAxisIndex0 = y0;
+        dest.m_YAxisIndex1 = y1;
+    }
 
     uint32_t m_Points = 0;
     GraphValues m_Values;

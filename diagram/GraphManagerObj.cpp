@@ -193,9 +193,9 @@ void GraphManagerObj::AddGraph(const GraphDataObj& graph, bool keepColour)
 void GraphManagerObj::AddGraph(GraphDataObj&& graph, bool keepColour)
 {
     const int colour = keepColour ? -1 : DefaultColourIndex();
-    m_Graphs.AppendReusing(std::move(graph));
+    GraphDataObj& added = m_Graphs.AppendReusing(std::move(graph));
     if (colour >= 0)
-        m_Graphs.Current().m_Color = kDefaultColours[colour];
+        added.m_Color = kDefaultColours[colour];
 }
 
 void GraphManagerObj::ClearGraphs()

@@ -90,6 +90,16 @@ public:
         ReplaceByZeroPoints();
         return false;
     }
+    /// ClearKeepingRoom for a block no one reads before its values are
+    /// replaced (a kept list element's): the room stays as there, but the
+    /// length and values are left as they are.
+    bool KeepRoom(size_t maxRoom)
+    {
+        if (m_Block->room <= maxRoom && !IsShared())
+            return true;
+        ReplaceByZeroPoints();
+        return false;
+    }
     void Swap(GraphValues& other) noexcept { std::swap(m_Block, other.m_Block); }
 
 private:

@@ -217,9 +217,10 @@ void HiCaptionWriter::KeepHead(const HiRec& hi)
     m_Kept = HasValueCaption(hi) && m_Head.size() <= kUnits - ZahlFormatObj::kSmallWholeUnits;
     if (m_Kept)
         std::copy_n(m_Head.data(), m_Head.size(), m_Units);
+    m_HeadWithoutZero = std::find(m_Head.begin(), m_Head.end(), u'\0') == m_Head.end();
 }
 
-void HiCaptionWriter::AssignKept(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text)
+bool HiCaptionWriter::AssignKept(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text)
 {
     const uint32_t unit = hi.m_Unit.Length();
     const uint32_t length = static_cast<uint32_t>(m_Head.size());
@@ -231,10 +232,13 @@ void HiCaptionWriter::AssignKept(const HiRec& hi, double value, const ZahlFormat
             if (unit != 0)
                 std::copy_n(hi.m_Unit.Text(), unit, m_Units + length + number);
             text.AssignUnits(m_Units, length + number + unit);
-            return;
+            // The number's units are the sign, digits and what a separator
+            // without a zero unit gives (SmallWholeUnits writes no other).
+            return m_HeadWithoutZero;
         }
     }
     AssignHiCaption(hi, m_Head, value, format, text);
+    return false;
 }
 
 void AppendSumCaption(const HiRec& hi, RVPStr& text, const ZahlFormatObj& format)

@@ -73,23 +73,28 @@ public:
     std::u16string& Head() { return m_Head; }
     /// The head of captions mostly of hi.
     void KeepHead(const HiRec& hi);
-    /// AssignHiCaption(hi, Head(), value, format, text).
-    void Assign(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text)
+    /// AssignHiCaption(hi, Head(), value, format, text); true where the
+    /// caption is known to hold no zero unit (its units up to text's length
+    /// are then the name a graph takes of it), false where it may.
+    bool Assign(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text)
     {
         if (m_Kept)
-            AssignKept(hi, value, format, text);
-        else
-            AssignHiCaption(hi, m_Head, value, format, text);
+            return AssignKept(hi, value, format, text);
+        AssignHiCaption(hi, m_Head, value, format, text);
+        return false;
     }
 
 private:
-    void AssignKept(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text);
+    bool AssignKept(const HiRec& hi, double value, const ZahlFormatObj& format, RVPStr& text);
 
     static constexpr uint32_t kUnits = 256;
     /// Mostly a few units, held within the string.
     std::u16string m_Head;
     /// Whether m_Units begin with the head (KeepHead's hi had a value caption).
     bool m_Kept = false;
+    /// Whether the kept head holds no zero unit (a small whole number and
+    /// the unit never do).
+    bool m_HeadWithoutZero = false;
     /// The head where it is kept, then the last caption's number and unit.
     char16_t m_Units[kUnits];
 };

@@ -675,25 +675,55 @@ bool TKVFunktionCalc::IsFinished() const
 
 void TKVFunktionCalc::GetResultCaption(RVPStr& text, double hiValue) const
 {
-    m_Caption.Assign(m_Hi, hiValue, m_Request.m_Target->m_Graphs, text);
+    const bool withoutZero = m_Caption.Assign(m_Hi, hiValue, m_Request.m_Target->m_Graphs, text);
+    m_CaptionTo = withoutZero ? reinterpret_cast<uintptr_t>(&text) : 0;
+    m_CaptionVersion = text.Version();
 }
 
 void TKVFunktionCalc::SetResultGraph(const RVPStr& name, int16_t symbol, uint16_t options, int16_t style)
 {
-    SetResultGraph(name.Buffer(), symbol, options, style);
+    // A caption as GetResultCaption wrote it (the same string at the same
+    // version) holds no zero unit: the name is its units by its length,
+    // with no terminator to look for.
+    // (The settings first: fewer values are kept across the name's copy.
+    // The string's text is no graph's own.)
+    SetDrawing(symbol, options, style);
     m_NamedFrom = reinterpret_cast<uintptr_t>(&name);
     m_NamedVersion = name.Version();
+    if (m_NamedFrom == m_CaptionTo && m_NamedVersion == m_CaptionVersion)
+        m_Output.SetNameUnits(name.Buffer(), name.Length());
+    else
+        m_Output.SetName(name.Buffer());
 }
 
 void TKVFunktionCalc::SetResultGraph(const char16_t* name, int16_t symbol, uint16_t options, int16_t style)
 {
     m_NamedFrom = 0;
     m_Output.SetName(name);
+    SetDrawing(symbol, options, style);
+}
+
+void TKVFunktionCalc::SetDrawing(int16_t symbol, uint16_t options, int16_t style)
+{
     m_Output.m_Symbol = symbol;
     m_Output.m_Options = static_cast<uint16_t>(options | GraphDataObj::kOptDiagram1 | GraphDataObj::kOptDiagram2);
     m_Output.m_Style = style;
     if (m_Output.FileName()[0] != 0)
         m_Output.SetFileName(u"");
+}
+
+inline GraphDataObj& TKVFunktionCalc::TakePass()
+{
+    if (m_AheadEnd > m_PointIndex)
+        Stop();
+    // A graph far shorter than its room (an aborted or failed pass) gives
+    // the room back.
+    m_Output.SetCount(m_PointIndex);
+    if (m_PointIndex < m_Output.Capacity() / 2)
+        m_Output.Compact();
+    // The name goes with the pass: the next one is named anew.
+    m_NamedFrom = 0;
+    return m_Output;
 }
 
 void TKVFunktionCalc::ReplaceCurrentGraph()
@@ -739,18 +769,4 @@ void TKVFunktionCalc::StoreNamedPass()
         m_Output.SetFileName(u"");
     graphs.AddGraph(std::move(TakePass()), false);
     m_Request.m_Target->m_AkGraph = graphs.Graphs().Index() + 1;
-}
-
-GraphDataObj& TKVFunktionCalc::TakePass()
-{
-    if (m_AheadEnd > m_PointIndex)
-        Stop();
-    // A graph far shorter than its room (an aborted or failed pass) gives
-    // the room back.
-    m_Output.SetCount(m_PointIndex);
-    if (m_PointIndex < m_Output.Capacity() / 2)
-        m_Output.Compact();
-    // The name goes with the pass: the next one is named anew.
-    m_NamedFrom = 0;
-    return m_Output;
 }

@@ -194,9 +194,12 @@ private:
     Cpx SumOverHiValues(double x);
     /// The output graph cut to the stored points of the pass, for the
     /// diagram to move it in; the next pass gives the output graph new room.
-    GraphDataObj& TakePass();
+    /// (Inline: every pass stored goes through it.)
+    [[gnu::always_inline]] inline GraphDataObj& TakePass();
     /// AddResultGraph of the output graph as it is named.
     void StoreNamedPass();
+    /// SetResultGraph but for the name.
+    void SetDrawing(int16_t symbol, uint16_t options, int16_t style);
     bool CalcCoefficient();
     /// CalcCoefficient of the coefficients of one run, without a probe.
     bool CalcCoefficients();
@@ -259,5 +262,9 @@ private:
     /// string may be gone); 0 where the name came otherwise.
     uintptr_t m_NamedFrom = 0;
     uint64_t m_NamedVersion = 0;
+    /// The same of the string GetResultCaption wrote a caption without a
+    /// zero unit into last (0: none, or one that may hold a zero unit).
+    mutable uintptr_t m_CaptionTo = 0;
+    mutable uint64_t m_CaptionVersion = 0;
     GraphDataObj m_Output;
 };

@@ -219,6 +219,9 @@ bool IsRamp(const GraphDataObj& g, uint32_t points, double offset)
 // Deleting every graph keeps list elements and value room for the graphs
 // added next: what the list then holds, what the current graph and the
 // added graphs' sources hold after, are as in a list that never had graphs.
+// The graphs cleared had other names (texts copied as assignments) or names
+// as long as the graphs added next, with a file or without (only the units
+// copied), and other settings.
 TEST(GraphList, GraphsAddedAfterClearingAreTheGraphsAdded)
 {
     const struct {
@@ -226,19 +229,32 @@ TEST(GraphList, GraphsAddedAfterClearingAreTheGraphsAdded)
         uint32_t beforePoints;
         int after;
         uint32_t afterPoints;
+        const char16_t* beforeName;
+        bool beforeFile;
     } cases[] = {
-        {10, 100, 10, 100}, // a value table made again
-        {3, 5, 6, 400}, // more graphs, far more points than the room kept
-        {6, 400, 2, 3}, // fewer, far fewer points than the room kept
-        {3, 3000, 3, 3000}, // more room than is kept
-        {40, 10, 40, 10}, // more elements than are kept
+        {10, 100, 10, 100, u"a rather long name of a graph made before", true}, // a value table made again
+        {10, 100, 10, 100, u"g Hi= 77", false}, // ... named as long as before
+        {10, 100, 10, 100, u"g Hi= 77", true},
+        {3, 5, 6, 400, u"a rather long name of a graph made before", true}, // more graphs, far more points
+        {3, 5, 6, 400, u"g", false},
+        {6, 400, 2, 3, u"a rather long name of a graph made before", true}, // fewer, far fewer points
+        {6, 400, 2, 3, u"g Hi= 77", false},
+        {3, 3000, 3, 3000, u"a rather long name of a graph made before", true}, // more room than is kept
+        {40, 10, 40, 10, u"a rather long name of a graph made before", true}, // more elements than are kept
+        {40, 10, 40, 10, u"g", false},
     };
     for (const auto& c : cases) {
         GraphManagerObj list;
         for (int i = 0; i < c.before; ++i) {
-            GraphDataObj g = Ramp(u"a rather long name of a graph made before", c.beforePoints, 100 + i);
-            g.SetFileName(u"/tmp/before.grd");
+            GraphDataObj g = Ramp(c.beforeName, c.beforePoints, 100 + i);
+            if (c.beforeFile)
+                g.SetFileName(u"/tmp/before.grd");
+            g.SetFormatId("KVV1.3", 6);
             g.m_Color = GraphManagerObj::kDefaultColours[5];
+            g.m_Symbol = 9;
+            g.m_Style = 9;
+            g.m_Options = 0xFFFF;
+            g.m_XAxisIndex0 = g.m_XAxisIndex1 = g.m_YAxisIndex0 = g.m_YAxisIndex1 = 4;
             list.AddGraph(std::move(g), true);
         }
         list.SelectFirstGraph(); // the current graph shares the first graph's values
@@ -254,6 +270,13 @@ TEST(GraphList, GraphsAddedAfterClearingAreTheGraphsAdded)
         GraphManagerObj fresh;
         for (int i = 0; i < c.after; ++i) {
             GraphDataObj g = Ramp(i % 2 ? u"f" : u"f Hi= 10", c.afterPoints, i);
+            g.m_Symbol = static_cast<int16_t>(i);
+            g.m_Style = static_cast<int16_t>(i + 1);
+            g.m_Options = static_cast<uint16_t>(i * 0x1111);
+            g.m_XAxisIndex0 = static_cast<uint8_t>(i % 5);
+            g.m_XAxisIndex1 = static_cast<uint8_t>((i + 1) % 5);
+            g.m_YAxisIndex0 = static_cast<uint8_t>((i + 2) % 5);
+            g.m_YAxisIndex1 = static_cast<uint8_t>((i + 3) % 5);
             fresh.AddGraph(GraphDataObj(g), false);
             list.AddGraph(std::move(g), false);
             // What the source is left with, and what it writes next, is its own.
@@ -284,8 +307,15 @@ TEST(GraphList, GraphsAddedAfterClearingAreTheGraphsAdded)
             EXPECT_TRUE(IsRamp(g, c.afterPoints, i)) << c.before << " " << i;
             EXPECT_EQ(std::u16string(g.Name()), std::u16string(expected->Name()));
             EXPECT_EQ(std::u16string(g.FileName()), u"");
+            EXPECT_EQ(std::string(g.FormatId()), "");
             EXPECT_EQ(g.m_Color, expected->m_Color) << c.before << " " << i;
             EXPECT_EQ(g.m_Options, expected->m_Options);
+            EXPECT_EQ(g.m_Symbol, expected->m_Symbol);
+            EXPECT_EQ(g.m_Style, expected->m_Style);
+            EXPECT_EQ(g.m_XAxisIndex0, expected->m_XAxisIndex0);
+            EXPECT_EQ(g.m_XAxisIndex1, expected->m_XAxisIndex1);
+            EXPECT_EQ(g.m_YAxisIndex0, expected->m_YAxisIndex0);
+            EXPECT_EQ(g.m_YAxisIndex1, expected->m_YAxisIndex1);
             ++expected;
             ++i;
         }

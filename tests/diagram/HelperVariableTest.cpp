@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -144,11 +145,25 @@ TEST(HelperVariable, Captions)
                     const std::u16string expected = std::u16string(head.View()) + std::u16string(number.View()) + unit;
                     AssignHiCaption(hi, head.View(), value, *f, made);
                     EXPECT_EQ(std::u16string(made.View()), expected) << length << " " << value;
-                    writer.Assign(hi, value, *f, made);
+                    // Known to hold no zero unit where the writer put it
+                    // together itself (a whole value below 1000).
+                    const bool withoutZero = writer.Assign(hi, value, *f, made);
                     EXPECT_EQ(std::u16string(made.View()), expected) << length << " " << value;
+                    const bool whole = value == std::floor(value) && std::fabs(value) >= 1 && std::fabs(value) < 1000;
+                    EXPECT_EQ(withoutZero, whole && head.Length() + hi.m_Unit.Length() <= 208)
+                        << length << " " << value;
                 }
             }
         }
         hi.m_Unit = u"mV";
     }
+    // A head with a zero unit: the caption may hold one.
+    HiCaptionWriter writer;
+    writer.Head() = std::u16string(u"a\0b Hi=", 8);
+    writer.KeepHead(hi);
+    RVPStr made;
+    EXPECT_FALSE(writer.Assign(hi, 2.0, format, made));
+    RVPStr number;
+    format.FormatNumber(number, 2.0, kNumThree, 0);
+    EXPECT_EQ(std::u16string(made.View()), std::u16string(u"a\0b Hi=", 8) + std::u16string(number.View()) + u"mV");
 }

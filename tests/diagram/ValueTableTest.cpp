@@ -508,6 +508,68 @@ TEST_F(CalcFixture, ResultGraphTakesTheNameItIsAddedUnder)
     }
 }
 
+// A pass named from the string GetResultCaption wrote (unchanged since: its
+// name is then taken by its length, no terminator looked for) gets the name
+// the same text gives as a text, up to its first zero unit and 255 units:
+// names with a zero unit (in brackets and without), names longer than a
+// graph's, whole helper values and others, with a unit and without, and the
+// string changed after the caption (units behind a zero unit appended).
+TEST_F(CalcFixture, PassesNamedFromTheirCaptionsTakeTheTextsName)
+{
+    const std::u16string names[] = {
+        u"[f]",
+        u"g",
+        std::u16string(u"[a\0b]", 5),
+        std::u16string(u"a\0b", 3),
+        u"[" + std::u16string(300, u'g') + u"]",
+        std::u16string(250, u'h'),
+    };
+    for (const std::u16string& name : names) {
+        for (const char16_t* unit : {u"", u"mV"}) {
+            for (const double step : {1.0, 0.5}) {
+                for (const bool changed : {false, true}) {
+                    request.m_FunctionName = name;
+                    SetHi(HiRec::kParameter, 1, 3, step);
+                    diagram.m_Hi.m_Unit = unit;
+                    diagram.m_Graphs.ClearGraphs();
+                    TKVFunktionCalc calc(evaluator, request);
+                    int pass = calc.PassCounter();
+                    bool more = true;
+                    while (more) {
+                        more = calc.Step();
+                        if (calc.PassCounter() == pass && more)
+                            continue;
+                        pass = calc.PassCounter();
+                        RVPStr caption;
+                        calc.GetResultCaption(caption);
+                        if (changed)
+                            caption.AppendUnits(u"\0z", 2);
+                        // The text's name, as a text names the graph. (The
+                        // name field of a graph's block holds its name's
+                        // units: a zero unit taken into it would show there.)
+                        const auto nameField = [](const GraphDataObj& g) {
+                            std::vector<uint8_t> block;
+                            g.Flatten(block);
+                            return std::vector<uint8_t>(block.begin() + 88, block.begin() + 600);
+                        };
+                        calc.SetResultGraph(caption.Buffer(), 0, GraphDataObj::kDefaultOptions, 1);
+                        EXPECT_EQ(std::u16string(calc.OutputGraph().Name()),
+                                  std::u16string(caption.Buffer()).substr(0, 255));
+                        const std::vector<uint8_t> expected = nameField(calc.OutputGraph());
+                        calc.SetResultGraph(u"other", 0, GraphDataObj::kDefaultOptions, 1);
+                        calc.SetResultGraph(caption, 0, GraphDataObj::kDefaultOptions, 1);
+                        EXPECT_EQ(nameField(calc.OutputGraph()), expected)
+                            << name.size() << " " << step << " " << changed;
+                        calc.AddResultGraph(caption);
+                        EXPECT_EQ(nameField(diagram.m_Graphs.Graphs().Current()), expected);
+                    }
+                    EXPECT_EQ(diagram.m_Graphs.GraphCount(), step == 1.0 ? 3 : 5);
+                }
+            }
+        }
+    }
+}
+
 // A family stored as the progress dialog stores it, again after its graphs
 // were deleted (whose elements and room the new passes take), and with
 // fewer and then more points: the diagram holds exactly the passes stored.
