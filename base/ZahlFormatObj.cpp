@@ -181,13 +181,6 @@ constexpr size_t kFixedZeros = 6;
 // WholeMantissaUnits of a whole of one to three digits (1 to 999 and their
 // negatives) with the blank prefix: the digits written in their places,
 // without the loops (a caption's helper value is mostly such a number).
-// The sign (a blank or "-") and the one to three digits of whole (1 to 999
-// or their negatives) into built; the count of the digits.
-[[gnu::always_inline]] inline size_t SmallWholeDigits(char16_t* built, int whole)
-{
-    return ZahlFormatObj::SmallWholeDigits(built, whole);
-}
-
 [[gnu::always_inline]] inline size_t SmallMantissaUnits(char16_t* built, int whole, unsigned digits,
                                                         std::u16string_view separator)
 {
@@ -195,7 +188,7 @@ constexpr size_t kFixedZeros = 6;
         separator = u".";
     if (separator.size() > 16)
         return 0;
-    const size_t count = SmallWholeDigits(built, whole);
+    const size_t count = ZahlFormatObj::SmallWholeDigits(built, whole);
     return AppendMantissaEnd(built, count + 1, count, digits, u' ', separator);
 }
 
