@@ -28,8 +28,9 @@ void DatFeldObj::ClearKeepingElements()
     m_Spare.splice(m_Spare.end(), deleted);
 }
 
-GraphDataObj& DatFeldObj::AppendNew(GraphDataObj&& graph)
+GraphDataObj& DatFeldObj::AppendNew(GraphDataObj&& graph, uint32_t colour)
 {
     Append(std::move(graph));
+    Current().m_Color = colour;
     return Current();
 }

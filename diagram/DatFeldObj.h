@@ -44,21 +44,23 @@ public:
     /// graph keeps its texts and settings, count 0, two zero points, in
     /// the kept element's arrays when their room is at most twice graph's
     /// points (the room a graph of as many points written next takes).
-    /// Returns the graph appended. (Inline: a value table stores every pass
-    /// so.)
-    GraphDataObj& AppendReusing(GraphDataObj&& graph)
+    /// The graph appended takes colour, not graph's (its colour is the
+    /// caller's to count: GraphManagerObj's tally). Returns the graph
+    /// appended. (Inline: a value table stores every pass so.)
+    GraphDataObj& AppendReusing(GraphDataObj&& graph, uint32_t colour)
     {
         if (m_Spare.empty()) [[unlikely]]
-            return AppendNew(std::move(graph));
+            return AppendNew(std::move(graph), colour);
         const size_t points = std::max<size_t>(graph.Points(), 2);
+        // The append changes the layout before the element takes its colour.
         GraphDataObj& element = AppendFrom(m_Spare);
-        element.MoveAssignExchanging(graph, std::min(2 * points, kSpareRoom));
+        element.MoveAssignExchanging(graph, std::min(2 * points, kSpareRoom), colour);
         return element;
     }
 
 private:
     /// AppendReusing without a kept element.
-    GraphDataObj& AppendNew(GraphDataObj&& graph);
+    GraphDataObj& AppendNew(GraphDataObj&& graph, uint32_t colour);
 
     std::list<GraphDataObj> m_Spare;
 };

@@ -3,6 +3,7 @@
 
 #include "base/Cpx.h"
 #include "base/UnitCopy.h"
+#include "diagram/GraphColour.h"
 #include "diagram/GraphValues.h"
 
 #include <cstddef>
@@ -132,29 +133,6 @@ public:
         m_Points = 0;
         return m_Values.KeepRoom(maxRoom);
     }
-    /// The move assignment, but other is left with this graph's arrays
-    /// cleared as ClearValues(maxRoom) clears them (two zero points, whose
-    /// room the next values of other may take), not with new ones. other
-    /// keeps its texts and settings, count 0.
-    void MoveAssignExchanging(GraphDataObj& other, size_t maxRoom)
-    {
-        // Mostly (a value table's pass stored into a kept list element) the
-        // name is as long as the one it replaces and no file is named: the
-        // texts take no more than their units' copy. (Inline: every pass
-        // is stored so.)
-        if (&other == this || m_Name.size() != other.m_Name.size() || !m_FileName.empty() || !other.m_FileName.empty())
-            [[unlikely]] {
-            MoveAssignExchangingTexts(other, maxRoom);
-            return;
-        }
-        CopyUnits(m_Name.data(), other.m_Name.data(), m_Name.size());
-        std::memcpy(m_FormatId, other.m_FormatId, sizeof m_FormatId);
-        other.CopySettingsTo(*this);
-        m_Points = other.m_Points;
-        m_Values.Swap(other.m_Values);
-        other.ClearValues(maxRoom);
-    }
-
     double* XData() { return Own().OwnXData(); }
     const double* XData() const { return m_Values.XData(); }
     Cpx* YData() { return Own().OwnYData(); }
@@ -214,13 +192,41 @@ public:
     int16_t m_Symbol = 0; ///< 1: drawn without its symbol
     uint16_t m_Options = kDefaultOptions; ///< Option bits
     int16_t m_Style = 1; ///< line style code
-    uint32_t m_Color = 0; ///< 0x00BBGGRR
+    GraphColour m_Color; ///< 0x00BBGGRR
     uint8_t m_XAxisIndex0 = 0; ///< X axis (0-4) of diagram 1
     uint8_t m_XAxisIndex1 = 0; ///< X axis (0-4) of diagram 2
     uint8_t m_YAxisIndex0 = 0; ///< Y axis (0-4) of diagram 1
     uint8_t m_YAxisIndex1 = 0; ///< Y axis (0-4) of diagram 2
 
 private:
+    friend class DatFeldObj;
+
+    /// The move assignment, but other is left with this graph's arrays
+    /// cleared as ClearValues(maxRoom) clears them (two zero points, whose
+    /// room the next values of other may take), not with new ones. other
+    /// keeps its texts and settings, count 0. This graph takes colour, not
+    /// other's, and that write is not counted (see GraphColour): only for a
+    /// kept element a list appends (DatFeldObj::AppendReusing).
+    void MoveAssignExchanging(GraphDataObj& other, size_t maxRoom, uint32_t colour)
+    {
+        // Mostly (a value table's pass stored into a kept list element) the
+        // name is as long as the one it replaces and no file is named: the
+        // texts take no more than their units' copy. (Inline: every pass
+        // is stored so.)
+        if (&other == this || m_Name.size() != other.m_Name.size() || !m_FileName.empty() || !other.m_FileName.empty())
+            [[unlikely]] {
+            MoveAssignExchangingTexts(other, maxRoom);
+            m_Color.AssignUncounted(colour);
+            return;
+        }
+        CopyUnits(m_Name.data(), other.m_Name.data(), m_Name.size());
+        std::memcpy(m_FormatId, other.m_FormatId, sizeof m_FormatId);
+        other.CopySettingsButColourTo(*this);
+        m_Color.AssignUncounted(colour);
+        m_Points = other.m_Points;
+        m_Values.Swap(other.m_Values);
+        other.ClearValues(maxRoom);
+    }
     /// The arrays, made this graph's own first when they are shared.
     GraphValues& Own()
     {
@@ -232,13 +238,18 @@ private:
     void MoveAssignExchangingTexts(GraphDataObj& other, size_t maxRoom);
     void CopySettingsTo(GraphDataObj& dest) const
     {
+        const uint32_t colour = m_Color;
+        CopySettingsButColourTo(dest);
+        dest.m_Color = colour;
+    }
+    void CopySettingsButColourTo(GraphDataObj& dest) const
+    {
         // All read before any is written (dest might be this graph, as far
         // as the compiler knows): the compiler then copies the neighbouring
         // fields in a few wide moves, not one by one.
         const int16_t symbol = m_Symbol;
         const uint16_t options = m_Options;
         const int16_t style = m_Style;
-        const uint32_t color = m_Color;
         const uint8_t x0 = m_XAxisIndex0;
         const uint8_t x1 = m_XAxisIndex1;
         const uint8_t y0 = m_YAxisIndex0;
@@ -246,7 +257,6 @@ private:
         dest.m_Symbol = symbol;
         dest.m_Options = options;
         dest.m_Style = style;
-        dest.m_Color = color;
         dest.m_XAxisIndex0 = x0;
         dest.m_XAxisIndex1 = x1;
         dest.m_YAxisIndex0 = y0;

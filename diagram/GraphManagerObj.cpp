@@ -162,27 +162,23 @@ static_assert(EachColourInItsSlot(), "default colour i has slot i");
 
 } // namespace
 
-int GraphManagerObj::DefaultColourIndex() const
+void GraphManagerObj::CountColours(int64_t (&tally)[8]) const
 {
-    int tally[8] = {}; // of default colour i at i (6 and 7: none)
+    for (int i = 0; i < 8; ++i)
+        tally[i] = i;
     for (const GraphDataObj& g : m_Graphs) {
         const uint32_t slot = ColourSlot(g.m_Color);
-        tally[slot] += g.m_Color == kSlotColours.colours[slot] ? 1 : 0;
+        tally[slot] += g.m_Color == kSlotColours.colours[slot] ? kTallyUnit : 0;
     }
-    // The highest colour in use.
-    int highest = 5;
-    while (highest >= 0 && tally[highest] == 0)
-        --highest;
-    if (highest < 0)
-        return 0;
-    int chosen = 0;
-    for (int i = 1; i <= highest; ++i) {
-        if (tally[i] < tally[chosen])
-            chosen = i;
-    }
-    if (highest < 5 && tally[chosen] != 0)
-        chosen = highest + 1;
-    return chosen;
+}
+
+int GraphManagerObj::DefaultColourIndex() const
+{
+    if (TallyStands())
+        return ChooseColour(m_Tally.counts);
+    int64_t tally[8];
+    CountColours(tally);
+    return ChooseColour(tally);
 }
 
 void GraphManagerObj::AddGraph(const GraphDataObj& graph, bool keepColour)
@@ -192,10 +188,26 @@ void GraphManagerObj::AddGraph(const GraphDataObj& graph, bool keepColour)
 
 void GraphManagerObj::AddGraph(GraphDataObj&& graph, bool keepColour)
 {
-    const int colour = keepColour ? -1 : DefaultColourIndex();
-    GraphDataObj& added = m_Graphs.AppendReusing(std::move(graph));
-    if (colour >= 0)
-        added.m_Color = kDefaultColours[colour];
+    // Mostly the tally stands (a value table adds its passes one after the
+    // other): the default colour without a walk over the graphs. A graph
+    // that keeps its colour needs no tally, and none is made for it.
+    bool counted = TallyStands();
+    uint32_t colour = graph.m_Color;
+    if (!keepColour) {
+        if (!counted)
+            CountColours(m_Tally.counts);
+        counted = true;
+        colour = kDefaultColours[ChooseColour(m_Tally.counts)];
+    }
+    m_Graphs.AppendReusing(std::move(graph), colour);
+    if (counted) {
+        // Nothing but the graph appended changed here (its colour written
+        // uncounted or counted), and the tally counts it.
+        const uint32_t slot = ColourSlot(colour);
+        m_Tally.counts[slot] += colour == kSlotColours.colours[slot] ? kTallyUnit : 0;
+        m_Tally.layout = m_Graphs.Layout();
+        m_Tally.changes = GraphColour::Changes();
+    }
 }
 
 void GraphManagerObj::ClearGraphs()

@@ -6,6 +6,7 @@
 #include "diagram/DatFeldObj.h"
 #include "diagram/GraphDataObj.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -82,7 +83,8 @@ public:
     void TakeSpareRoom(GraphDataObj& graph, uint32_t points);
     /// Index into kDefaultColours for the next added graph: the first least
     /// used of the colours up to the highest in use, or the one after it
-    /// while every colour up to it is in use.
+    /// while every colour up to it is in use. (From the tally AddGraph kept
+    /// where it stands, else by a walk over the graphs.)
     int DefaultColourIndex() const;
 
     /// Replaces the current graph's Y values by the post-processing term (the
@@ -178,9 +180,40 @@ private:
     /// graph copied into the current graph with its values (the cursor's
     /// graph of the Select calls).
     void TakeAsCurrent(const GraphDataObj& graph);
+    /// The count of each default colour among the graphs, of colour i at i
+    /// (6 and 7 count nothing that is read), in units of kTallyUnit with i
+    /// in the bits below.
+    void CountColours(int64_t (&tally)[8]) const;
+    static constexpr int64_t kTallyUnit = 8;
+    /// DefaultColourIndex of a tally. The rule comes to the first least used
+    /// of all six colours (those above the highest in use are unused, and
+    /// the one after it is the first of them): the least of the six counts
+    /// with their index below them. (Inline: every graph added finds it.)
+    static int ChooseColour(const int64_t (&tally)[8])
+    {
+        int64_t least = tally[0];
+        for (int i = 1; i < 6; ++i)
+            least = std::min(least, tally[i]);
+        return static_cast<int>(least & (kTallyUnit - 1));
+    }
+    /// Whether m_Tally is the tally of the graphs: neither the list's
+    /// layout nor any graph's colour (GraphColour::Changes) changed since
+    /// AddGraph counted the graph it appended.
+    bool TallyStands() const
+    {
+        return m_Tally.layout == m_Graphs.Layout() && m_Tally.changes == GraphColour::Changes();
+    }
 
     GraphDataObj m_CurrentGraph;
     DatFeldObj m_Graphs;
     /// Only the room of its arrays counts (see TakeSpareRoom); not copied.
     GraphDataObj m_SpareRoom;
+    /// The tally of the default colours as AddGraph left it, with the
+    /// list's layout and the count of colour changes then; not copied (a
+    /// copy's list has a layout of its own).
+    struct ColourTally {
+        int64_t counts[8] = {};
+        uint64_t layout = UINT64_MAX; // none: a list's layout starts at 0 and grows by one
+        uint64_t changes = 0;
+    } m_Tally;
 };

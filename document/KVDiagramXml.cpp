@@ -162,7 +162,7 @@ void WriteGraphXml(const GraphDataObj& g, KVXmlOut parent, const GraphDataObj* r
     WriteUShortIfChanged(u"Symbol", symbol, parent, r ? &refSymbol : nullptr);
     WriteUShortIfChanged(u"Options", g.m_Options, parent, r ? &r->m_Options : nullptr);
     WriteUShortIfChanged(u"Style", style, parent, r ? &refStyle : nullptr);
-    WriteUnsignedIfChanged(u"Color", g.m_Color, parent, r ? &r->m_Color : nullptr);
+    WriteUnsignedIfChanged(u"Color", g.m_Color, parent, r ? &r->m_Color.Value() : nullptr);
 }
 
 void WriteGraphListXml(GraphManagerObj& graphs, KVXmlOut parent)

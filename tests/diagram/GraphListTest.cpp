@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,27 @@ GraphManagerObj ListOf(std::initializer_list<const char16_t*> names)
 std::u16string CurrentName(const GraphManagerObj& list)
 {
     return list.CurrentGraph().Name();
+}
+
+// The default colour's index by the rule, from a walk over the graphs that
+// writes nothing: the first least used of the colours up to the highest in
+// use, or the one after it while every colour up to it is in use.
+int WalkedColourIndex(const GraphManagerObj& list)
+{
+    int tally[6] = {};
+    for (const GraphDataObj& g : list.Graphs())
+        for (int i = 0; i < 6; ++i)
+            tally[i] += g.m_Color == GraphManagerObj::kDefaultColours[i] ? 1 : 0;
+    int highest = 5;
+    while (highest >= 0 && tally[highest] == 0)
+        --highest;
+    int chosen = 0;
+    for (int i = 1; i <= highest; ++i)
+        if (tally[i] < tally[chosen])
+            chosen = i;
+    if (highest >= 0 && highest < 5 && tally[chosen] != 0)
+        chosen = highest + 1;
+    return chosen;
 }
 
 } // namespace
@@ -136,6 +159,89 @@ TEST(GraphList, DefaultColourOfEveryTallyUpToTwoOfEach)
         if (highest >= 0 && highest < 5 && tally[expected] != 0)
             expected = highest + 1;
         EXPECT_EQ(list.DefaultColourIndex(), expected) << code;
+    }
+}
+
+TEST(GraphList, KeptColourTallyFollowsEveryChange)
+{
+    // AddGraph keeps its tally of the default colours from one graph to the
+    // next. After a change by any path between two of them, the default
+    // colour must still be the one a walk over the graphs gives. The list
+    // holds red, green, blue and purple, the cursor on the green one;
+    // unchanged, teal follows.
+    GraphDataObj blue = MakeGraph(u"other", {{1, 1}, {2, 2}});
+    blue.m_Color = kBlue;
+    std::vector<uint8_t> block;
+    blue.Flatten(block);
+    const struct {
+        const char* path;
+        std::function<void(GraphManagerObj& list, GraphDataObj& first)> change;
+    } cases[] = {
+        {"nothing", [](GraphManagerObj&, GraphDataObj&) {}},
+        {"the cursor's graph", [](GraphManagerObj& list, GraphDataObj&) { list.Graphs().Current().m_Color = kRed; }},
+        {"every graph of a walk",
+         [](GraphManagerObj& list, GraphDataObj&) {
+             for (GraphDataObj& g : list.Graphs())
+                 g.m_Color = kGreen;
+         }},
+        {"a graph found by name", [](GraphManagerObj& list, GraphDataObj&) { list.FindGraph(u"p3")->m_Color = 0; }},
+        {"a graph held since before the last was added",
+         [](GraphManagerObj&, GraphDataObj& first) { first.m_Color = kOlive; }},
+        {"another graph's colour",
+         [](GraphManagerObj& list, GraphDataObj& first) { list.Graphs().Current().m_Color = first.m_Color; }},
+        {"another thread",
+         [](GraphManagerObj& list, GraphDataObj&) {
+             std::thread([&list] { list.Graphs().Current().m_Color = kBlue; }).join();
+         }},
+        {"StoreGraph of a copy", [&](GraphManagerObj& list, GraphDataObj&) { list.StoreGraph(blue, false, true); }},
+        {"StoreGraph to all", [&](GraphManagerObj& list, GraphDataObj&) { list.StoreGraph(blue, true, false); }},
+        {"StoreGraph moving", [&](GraphManagerObj& list, GraphDataObj&) { list.StoreGraph(GraphDataObj(blue)); }},
+        {"an assignment", [&](GraphManagerObj& list, GraphDataObj&) { list.Graphs().Current() = blue; }},
+        {"a move assignment",
+         [&](GraphManagerObj& list, GraphDataObj&) { list.Graphs().Current() = GraphDataObj(blue); }},
+        {"a block read",
+         [&](GraphManagerObj& list, GraphDataObj&) {
+             EXPECT_NE(list.Graphs().Current().Unflatten(block.data(), block.size()), 0u);
+         }},
+        {"a graph deleted", [](GraphManagerObj& list, GraphDataObj&) { list.DeleteCurrentGraph(); }},
+        {"the graphs cleared", [](GraphManagerObj& list, GraphDataObj&) { list.ClearGraphs(); }},
+        {"a graph keeping its default colour",
+         [&](GraphManagerObj& list, GraphDataObj&) { list.AddGraph(blue, true); }},
+        {"a graph keeping another colour",
+         [](GraphManagerObj& list, GraphDataObj&) {
+             GraphDataObj g;
+             g.m_Color = 0x123456;
+             list.AddGraph(g, true);
+         }},
+        {"the graphs replaced", [](GraphManagerObj& list, GraphDataObj&) { list.Graphs() = ListOf({u"r"}).Graphs(); }},
+        {"the list assigned",
+         [](GraphManagerObj& list, GraphDataObj&) {
+             list = ListOf({u"r", u"g"});
+         }},
+        {"graphs handed over",
+         [](GraphManagerObj& list, GraphDataObj&) {
+             GraphManagerObj source = ListOf({u"r", u"g", u"b", u"p", u"t"});
+             list.CopyGraphs(source);
+         }},
+    };
+    for (const auto& c : cases) {
+        GraphManagerObj list;
+        GraphDataObj* first = nullptr;
+        for (const char16_t* name : {u"p1", u"p2", u"p3", u"p4"}) {
+            list.AddGraph(MakeGraph(name, {{1, 1}, {2, 2}}), false);
+            if (!first)
+                first = &list.Graphs().Current();
+        }
+        list.Graphs().Goto(1);
+        c.change(list, *first);
+        // Three graphs more, each of the colour the walk gives.
+        for (int added = 0; added < 3; ++added) {
+            const int walked = WalkedColourIndex(list);
+            EXPECT_EQ(list.DefaultColourIndex(), walked) << c.path << ", " << added;
+            list.AddGraph(MakeGraph(u"n", {{1, 1}, {2, 2}}), false);
+            EXPECT_EQ(list.Graphs().Current().m_Color, GraphManagerObj::kDefaultColours[walked])
+                << c.path << ", " << added;
+        }
     }
 }
 
