@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "base/FixedText100.h"
 
+#include "base/UntracedLoop.h"
+
 #include <algorithm>
 #include <cstddef>
 
 namespace {
 
 // The units of text up to its terminator, never more than 99: the source
-// may be a field without a terminator, so nothing past them is read.
-size_t BoundedLength(const char16_t* text)
+// may be a field without a terminator, so nothing past them is read. Its
+// tests are the bound and the terminator, left out of coverage tracing (a
+// traced call a unit: a diagram record sets dozens of texts).
+KV_UNTRACED_LOOP size_t BoundedLength(const char16_t* text)
 {
     size_t n = 0;
     if (text) {
@@ -36,7 +40,9 @@ void FixedText100::Assign(const char16_t* text)
     // Most texts set are empty (the defaults of a record made anew, about
     // fifty of them in a diagram's): nothing to measure or copy.
     if (!text || text[0] == 0) {
-        m_text.clear();
+        // Most of them are empty already: the string's own clear is a call.
+        if (!m_text.empty())
+            m_text.clear();
         return;
     }
     // assign copies from the string's own units correctly as well.

@@ -37,10 +37,8 @@ DiagDataObj::DiagDataObj()
 {
     InitHiRec(m_Hi);
     m_PostProcTerm = u"";
-    for (FontRec* font : {&m_FontLegend, &m_FontAxis, &m_FontTitle, &m_FontAxisLabels})
-        SetFontDefaults(*font, 12);
     InitPlots(m_Plot0, m_Plot1);
-    SetDefaults();
+    SetDefaults(); // every font's face and size too
 }
 
 DiagDataObj::DiagDataObj(const NumListFormat& format)
