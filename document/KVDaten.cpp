@@ -3,6 +3,7 @@
 
 #include "base/KVXmlDocument.h"
 #include "base/KVXmlValues.h"
+#include "document/KVDiagramXml.h"
 #include "document/KVDocumentXml.h"
 #include "document/KVElementNumbers.h"
 #include "document/KVValueElements.h"
@@ -140,6 +141,7 @@ bool KVDaten::ReadsFlat(const RVPStr& parentName, std::u16string_view childName)
 
 void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
 {
+    m_FlatDiagram = {};
     m_OwedYZeros.Settle(); // the element may read or change that graph
     // A diagram the budget leaves out is refused at its first child and
     // counted once: its other children would only be refused again.
@@ -156,7 +158,18 @@ void KVDaten::OnXmlFlatElement(KVXmlDocument& partial, const KVXmlFlatNode& chil
     m_OwedYZeros.Settle();
     if (continues && m_StreamedDiagramLeftOut)
         return;
-    ReadDocumentXml(*this, partial, child);
+    // A later child of the diagram the one before was read into goes there
+    // at once while the list is as it was then: the same tree would be read
+    // for the same element number and the cursor put where it stands (a
+    // diagram has some 25 such children).
+    const FlatDiagram& last = m_FlatDiagram;
+    if (continues && last.diagram && last.list == m_DiagramList.get() && last.layout == m_DiagramList->Layout() &&
+        last.index == m_DiagramList->Index()) {
+        ReadDiagramChildXml(*last.diagram, child);
+        return;
+    }
+    m_FlatDiagram = {ReadDocumentXml(*this, partial, child), m_DiagramList.get(), m_DiagramList->Layout(),
+                     m_DiagramList->Index()};
     if (!continues)
         NoteStreamedDiagram(partial);
 }
@@ -173,6 +186,7 @@ void KVDaten::OnXmlCDataSection(KVXmlDocument& partial)
 {
     // The full pass meets every element of the partial tree again: what
     // is left out is counted there.
+    m_FlatDiagram = {};
     const long dropped = m_ReadBudget.Dropped();
     m_ReadingSection = true;
     ReadDocumentXml(*this, partial);
