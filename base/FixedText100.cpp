@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -45,8 +46,13 @@ void FixedText100::Assign(const char16_t* text)
             m_text.clear();
         return;
     }
-    // assign copies from the string's own units correctly as well.
-    m_text.assign(text, BoundedLength(text));
+    // A record's defaults set again, or a text read that the field holds
+    // already ("Arial"), leaves the string as it is; assign copies from the
+    // string's own units correctly as well.
+    const size_t length = BoundedLength(text);
+    if (length == m_text.size() && std::memcmp(text, m_text.data(), length * sizeof(char16_t)) == 0)
+        return;
+    m_text.assign(text, length);
 }
 
 void FixedText100::StoreField(char16_t (&field)[kSize]) const
