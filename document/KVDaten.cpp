@@ -131,12 +131,16 @@ bool KVDaten::TakesChildrenOf(const RVPStr& name) const
 bool KVDaten::ReadsFlat(const RVPStr& parentName, std::u16string_view childName) const
 {
     // The units compared as one block (unit by unit, each comparison is a
-    // traced call in a fuzzing build).
+    // traced call in a fuzzing build), and only where the first unit is the
+    // prefix's (most children are settings).
+    const char16_t first = childName.empty() ? u'\0' : *childName.data();
     const auto begins = [childName](std::u16string_view prefix) {
         return childName.size() >= prefix.size() &&
             std::memcmp(childName.data(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
     };
-    return HasXmlNamePrefix(parentName, u"Diagram") && !begins(u"Graph") && !begins(u"Label");
+    if ((first == u'G' && begins(u"Graph")) || (first == u'L' && begins(u"Label")))
+        return false;
+    return HasXmlNamePrefix(parentName, u"Diagram");
 }
 
 void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
