@@ -142,6 +142,20 @@ KV_UNTRACED_LOOP char* PutIndent(char* out, size_t depth)
     return out + length;
 }
 
+/// The decimal digits of value at out (room up to end), as std::to_chars
+/// writes them; returns their end. A single digit (most element numbers and
+/// values the program writes) is one test: to_chars is a dozen traced calls
+/// in a fuzzing build.
+template <typename Integer>
+char* PutDecimal(char* out, char* end, Integer value)
+{
+    if (static_cast<unsigned long long>(value) < 10) {
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    return std::to_chars(out, end, value).ptr;
+}
+
 /// A converter for the encoding, or null when it is unknown or does not
 /// write the characters of markup as their ASCII bytes.
 std::unique_ptr<wxMBConv> MakeAsciiCompatibleConverter(std::u16string_view name)
@@ -192,7 +206,7 @@ KVXmlWriter::KVXmlWriter(std::ostream& out, const RVPStr& encoding)
     m_buffer.Swap(KeptRoom());
     m_buffer.Reserve(kSmallRoom);
     m_open.reserve(32);
-    m_openNames.reserve(512);
+    m_openNames.Reserve(512);
 }
 
 KVXmlWriter::~KVXmlWriter()
@@ -481,25 +495,59 @@ void KVXmlWriter::Reference(unsigned code)
 
 void KVXmlWriter::StartElement(std::u16string_view name, int number, bool dropWhenEmpty)
 {
-    OpenElementState state{m_openNames.size(), m_buffer.Size(), false, false, dropWhenEmpty, false, false};
+    OpenElementState state{m_openNames.Size(), m_buffer.Size(), false, false, dropWhenEmpty, false, false};
     if (!m_open.empty()) {
         state.parentHadChildren = m_open.back().hasChildren;
         state.parentLastChildText = m_open.back().lastChildText;
-        BeginChild(false);
     }
-    if (!m_open.empty())
-        WriteIndent(static_cast<int>(m_open.size()));
-    Ascii("<");
-    const size_t nameBytes = m_buffer.Size();
-    WriteName(name);
-    if (number >= 0) {
-        char* digits = m_buffer.Room(kMaxDigits);
-        m_buffer.SetEnd(std::to_chars(digits, digits + kMaxDigits, number).ptr);
+    if (!PutStartTag(name, number)) {
+        if (!m_open.empty()) {
+            BeginChild(false);
+            WriteIndent(static_cast<int>(m_open.size()));
+        }
+        Ascii("<");
+        const size_t nameBytes = m_buffer.Size();
+        WriteName(name);
+        if (number >= 0) {
+            char* digits = m_buffer.Room(kMaxDigits);
+            m_buffer.SetEnd(PutDecimal(digits, digits + kMaxDigits, number));
+        }
+        m_openNames.Append(m_buffer.Data() + nameBytes, m_buffer.Size() - nameBytes);
     }
-    m_openNames.append(m_buffer.Data() + nameBytes, m_buffer.Size() - nameBytes);
     m_open.push_back(state);
     if (dropWhenEmpty)
         ++m_dropPending;
+}
+
+bool KVXmlWriter::PutStartTag(std::u16string_view name, int number)
+{
+    // The common case, a plain ASCII name (every name the program writes):
+    // the parent's ">", the indentation and the tag in one room of the
+    // buffer, the name looked at as it is copied.
+    if (name.size() + kMaxDigits > kBlock)
+        return false;
+    const size_t depth = m_open.size();
+    char* const room = m_buffer.Room(1 + IndentRoom(depth) + 1 + kBlock);
+    const bool closesParent = depth > 0 && !m_open.back().hasChildren;
+    char* out = closesParent ? room + 1 : room;
+    if (depth > 0)
+        out = PutIndent(out, depth);
+    *out++ = '<';
+    char* const nameStart = out;
+    if (!unitblocks::NarrowIfPlain(name, out))
+        return false;
+    out += name.size();
+    if (number >= 0)
+        out = PutDecimal(out, out + kMaxDigits, number);
+    if (closesParent)
+        *room = '>';
+    if (depth > 0) {
+        m_open.back().hasChildren = true;
+        m_open.back().lastChildText = false;
+    }
+    m_openNames.Append(nameStart, static_cast<size_t>(out - nameStart));
+    m_buffer.SetEnd(out);
+    return true;
 }
 
 void KVXmlWriter::AddProperty(std::u16string_view name, std::u16string_view value)
@@ -551,7 +599,7 @@ bool KVXmlWriter::PutValueElement(std::u16string_view name, int number, size_t t
         return false;
     out += name.size();
     if (number >= 0)
-        out = std::to_chars(out, out + kMaxDigits, number).ptr;
+        out = PutDecimal(out, out + kMaxDigits, number);
     const size_t nameLength = static_cast<size_t>(out - nameStart);
     *out++ = '>';
     out = putText(out);
@@ -600,7 +648,7 @@ void KVXmlWriter::AddDecimalElement(std::u16string_view name, int number, long l
     if (!m_open.empty())
         BeginChild(false);
     constexpr size_t kRoom = 24;
-    const auto digits = [&](char* out) { return std::to_chars(out, out + kRoom, value).ptr; };
+    const auto digits = [&](char* out) { return PutDecimal(out, out + kRoom, value); };
     if (PutValueElement(name, number, kRoom, digits))
         return;
     char ascii[kRoom];
@@ -620,7 +668,7 @@ void KVXmlWriter::WriteValueElement(std::u16string_view name, int number, std::u
     WriteName(name);
     if (number >= 0) {
         char* digits = m_buffer.Room(kMaxDigits);
-        m_buffer.SetEnd(std::to_chars(digits, digits + kMaxDigits, number).ptr);
+        m_buffer.SetEnd(PutDecimal(digits, digits + kMaxDigits, number));
     }
     const size_t nameLength = m_buffer.Size() - nameStart;
     Ascii(">");
@@ -689,13 +737,20 @@ void KVXmlWriter::EndElement()
     } else if (!state.hasChildren) {
         Ascii("/>");
     } else {
+        // The indentation and the end tag in one room.
+        const size_t depth = m_open.size();
+        const size_t nameLength = m_openNames.Size() - state.nameStart;
+        char* out = m_buffer.Room(IndentRoom(depth) + 2 + nameLength + 1);
         if (!state.lastChildText)
-            WriteIndent(static_cast<int>(m_open.size()));
-        Ascii("</");
-        m_buffer.Append(m_openNames.data() + state.nameStart, m_openNames.size() - state.nameStart);
-        Ascii(">");
+            out = PutIndent(out, depth);
+        *out++ = '<';
+        *out++ = '/';
+        std::memcpy(out, m_openNames.Data() + state.nameStart, nameLength);
+        out += nameLength;
+        *out++ = '>';
+        m_buffer.SetEnd(out);
     }
-    m_openNames.resize(state.nameStart);
+    m_openNames.Truncate(state.nameStart);
     FlushIfFull();
 }
 

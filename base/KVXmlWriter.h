@@ -79,6 +79,10 @@ private:
     /// with nothing written, when the name or the text is not plain.
     template <typename PutText>
     bool PutValueElement(std::u16string_view name, int number, size_t textRoom, PutText putText);
+    /// The start tag of a plain name (with the parent's ">" where it is the
+    /// first child) in one room of the buffer; false, with nothing written
+    /// or changed, when the name is not plain.
+    bool PutStartTag(std::u16string_view name, int number);
     /// The value element written step by step, whatever its name and text.
     void WriteValueElement(std::u16string_view name, int number, std::u16string_view text, bool escaped);
     void WriteElementStart(const KVXmlNode& element, bool open);
@@ -127,7 +131,7 @@ private:
 
     std::ostream& m_out;
     std::vector<OpenElementState> m_open;
-    std::string m_openNames;
+    KVByteBuffer m_openNames; // the open elements' encoded names, one after the other
     int m_dropPending = 0; // open elements that may still be taken back
     KVByteBuffer m_buffer;
     /// The size from which FlushIfFull has something to do: the buffer takes

@@ -13,15 +13,6 @@ void SetFontDefaults(FontRec& font, int size)
     font.m_size = size;
 }
 
-void InitPlots(PlotRec& plot0, PlotRec& plot1)
-{
-    for (PlotRec* plot : {&plot0, &plot1}) {
-        InitAxisArray(plot->m_XAxes, plot->m_XCursor);
-        InitAxisArray(plot->m_YAxes, plot->m_YCursor);
-        plot->m_Title = u"";
-    }
-}
-
 template <typename T>
 bool Clamp(T& value, T low, T high, T replacement)
 {
@@ -37,9 +28,9 @@ DiagDataObj::DiagDataObj()
 {
     InitHiRec(m_Hi);
     m_PostProcTerm = u"";
-    for (FontRec* font : {&m_FontLegend, &m_FontAxis, &m_FontTitle, &m_FontAxisLabels})
-        SetFontDefaults(*font, 12);
-    InitPlots(m_Plot0, m_Plot1);
+    // The plots' axes are as InitAxisArray leaves them (no options, no
+    // unit, cursor 0) and their titles empty as made; SetDefaults sets
+    // every font's face and size.
     SetDefaults();
 }
 

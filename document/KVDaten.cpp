@@ -3,6 +3,7 @@
 
 #include "base/KVXmlDocument.h"
 #include "base/KVXmlValues.h"
+#include "document/KVDiagramXml.h"
 #include "document/KVDocumentXml.h"
 #include "document/KVElementNumbers.h"
 #include "document/KVValueElements.h"
@@ -130,16 +131,21 @@ bool KVDaten::TakesChildrenOf(const RVPStr& name) const
 bool KVDaten::ReadsFlat(const RVPStr& parentName, std::u16string_view childName) const
 {
     // The units compared as one block (unit by unit, each comparison is a
-    // traced call in a fuzzing build).
+    // traced call in a fuzzing build), and only where the first unit is the
+    // prefix's (most children are settings).
+    const char16_t first = childName.empty() ? u'\0' : *childName.data();
     const auto begins = [childName](std::u16string_view prefix) {
         return childName.size() >= prefix.size() &&
             std::memcmp(childName.data(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
     };
-    return HasXmlNamePrefix(parentName, u"Diagram") && !begins(u"Graph") && !begins(u"Label");
+    if ((first == u'G' && begins(u"Graph")) || (first == u'L' && begins(u"Label")))
+        return false;
+    return HasXmlNamePrefix(parentName, u"Diagram");
 }
 
 void KVDaten::OnXmlElement(KVXmlDocument& partial, bool continues)
 {
+    m_FlatDiagram = {};
     m_OwedYZeros.Settle(); // the element may read or change that graph
     // A diagram the budget leaves out is refused at its first child and
     // counted once: its other children would only be refused again.
@@ -156,7 +162,18 @@ void KVDaten::OnXmlFlatElement(KVXmlDocument& partial, const KVXmlFlatNode& chil
     m_OwedYZeros.Settle();
     if (continues && m_StreamedDiagramLeftOut)
         return;
-    ReadDocumentXml(*this, partial, child);
+    // A later child of the diagram the one before was read into goes there
+    // at once while the list is as it was then: the same tree would be read
+    // for the same element number and the cursor put where it stands (a
+    // diagram has some 25 such children).
+    const FlatDiagram& last = m_FlatDiagram;
+    if (continues && last.diagram && last.list == m_DiagramList.get() && last.layout == m_DiagramList->Layout() &&
+        last.index == m_DiagramList->Index()) {
+        ReadDiagramChildXml(*last.diagram, child);
+        return;
+    }
+    m_FlatDiagram = {ReadDocumentXml(*this, partial, child), m_DiagramList.get(), m_DiagramList->Layout(),
+                     m_DiagramList->Index()};
     if (!continues)
         NoteStreamedDiagram(partial);
 }
@@ -173,6 +190,7 @@ void KVDaten::OnXmlCDataSection(KVXmlDocument& partial)
 {
     // The full pass meets every element of the partial tree again: what
     // is left out is counted there.
+    m_FlatDiagram = {};
     const long dropped = m_ReadBudget.Dropped();
     m_ReadingSection = true;
     ReadDocumentXml(*this, partial);

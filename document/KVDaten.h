@@ -139,6 +139,15 @@ private:
     void NoteStreamedDiagram(const KVXmlDocument& partial);
 
     bool m_StreamedDiagramLeftOut = false; // the budget refused the diagram being read
+    /// The diagram record the last flat child was read into, and the list as
+    /// it stood then (OnXmlFlatElement).
+    struct FlatDiagram {
+        DiagDataObj* diagram = nullptr;
+        const DiagDataArrObj* list = nullptr;
+        uint64_t layout = 0;
+        int index = 0;
+    };
+    FlatDiagram m_FlatDiagram;
     KVOwedYZeros m_OwedYZeros;
     bool m_ReadingSection = false; // in OnXmlCDataSection
 };

@@ -426,6 +426,14 @@ void ReadGraphXml(GraphDataObj& graph, const KVXmlNode& element, KVElementBudget
 
 namespace {
 
+// A font of the diagram's settings: its size at least 1.
+template <typename Node>
+void ReadDiagramFont(FontRec& font, const Node* element)
+{
+    ReadFontRecordXml(font, element);
+    font.m_size = std::max(1, font.m_size);
+}
+
 template <typename Node>
 void ReadLegendSetting(DiagDataBaseObj& settings, const Node& child)
 {
@@ -441,59 +449,109 @@ void ReadLegendSetting(DiagDataBaseObj& settings, const Node& child)
         settings.m_LegY = ReadIntValue(child);
 }
 
-// One child of a "Diagram" element, its legend's settings aside.
+// One child of a "Diagram" element, its legend's settings aside; whether it
+// is one of the settings read here (else it may be one of the legend's).
+// Its name is told apart by its length first, in one traced test (a
+// switch) where a chain of the names' comparisons would take one each,
+// then compared with the names of that length.
 template <typename Node>
-void ReadDiagramChild(DiagDataObj& d, const Node* child, KVElementBudget* budget, const std::string& documentFolder,
+bool ReadDiagramChild(DiagDataObj& d, const Node* child, KVElementBudget* budget, const std::string& documentFolder,
                       KVOwedYZeros* owed)
 {
     if (child->GetType() != KVXML_ELEMENT_NODE)
-        return;
+        return false;
     const auto& name = child->GetName();
-    if (IsXmlName(name, u"Points"))
-        d.m_Points = static_cast<uint32_t>(ReadIntValue(*child));
-    else if (IsXmlName(name, u"AkGraph"))
-        d.m_AkGraph = ReadIntValue(*child);
-    else if (IsXmlName(name, u"Debug"))
-        d.m_Debug = ReadIntValue(*child);
-    else if (IsXmlName(name, u"AutoUpdate"))
-        d.m_AutoUpdate = ReadIntValue(*child);
-    else if (IsXmlName(name, u"PostProc"))
-        d.m_PostProc = ReadIntValue(*child);
-    else if (IsXmlName(name, u"PostProcTerm"))
-        ReadFixedTextValue(*child, d.m_PostProcTerm);
-    else if (IsXmlName(name, u"AutoMode"))
-        d.m_AutoMode = static_cast<uint32_t>(ReadIntValue(*child));
-    else if (IsXmlName(name, u"Hi"))
-        ReadHi(d.m_Hi, *child);
-    else if (IsXmlName(name, u"CXMin"))
-        d.m_CXMin = ReadNumberValue(*child);
-    else if (IsXmlName(name, u"CXMax"))
-        d.m_CXMax = ReadNumberValue(*child);
-    else if (IsXmlName(name, u"XMode"))
-        d.m_XMode = ReadIntValue(*child);
-    else if (IsXmlName(name, u"XLog"))
-        d.m_XLog = ReadIntValue(*child);
-    else if (IsXmlName(name, u"FontAxis") || IsXmlName(name, u"FontAxisLabels") || IsXmlName(name, u"FontTitle")) {
-        FontRec& font = IsXmlName(name, u"FontAxis") ? d.m_FontAxis
-            : IsXmlName(name, u"FontTitle")          ? d.m_FontTitle
-                                                     : d.m_FontAxisLabels;
-        ReadFontRecordXml(font, child);
-        font.m_size = std::max(1, font.m_size);
-    } else if (IsXmlName(name, u"WinXPos"))
-        d.m_WinXPos = ReadIntValue(*child);
-    else if (IsXmlName(name, u"WinYPos"))
-        d.m_WinYPos = ReadIntValue(*child);
-    else if (IsXmlName(name, u"WinWidth"))
-        d.m_WinWidth = std::max(0, ReadIntValue(*child));
-    else if (IsXmlName(name, u"WinHeight"))
-        d.m_WinHeight = std::max(0, ReadIntValue(*child));
-    else if (IsXmlName(name, u"Colour"))
-        d.m_Colour = ReadUnsignedValue(*child);
-    else if (HasXmlNamePrefix(name, u"Plot")) {
+    switch (name.Length()) {
+    case 2:
+        if (IsXmlName(name, u"Hi")) {
+            ReadHi(d.m_Hi, *child);
+            return true;
+        }
+        break;
+    case 4:
+        if (IsXmlName(name, u"XLog")) {
+            d.m_XLog = ReadIntValue(*child);
+            return true;
+        }
+        break;
+    case 5:
+        if (IsXmlName(name, u"Debug"))
+            d.m_Debug = ReadIntValue(*child);
+        else if (IsXmlName(name, u"CXMin"))
+            d.m_CXMin = ReadNumberValue(*child);
+        else if (IsXmlName(name, u"CXMax"))
+            d.m_CXMax = ReadNumberValue(*child);
+        else if (IsXmlName(name, u"XMode"))
+            d.m_XMode = ReadIntValue(*child);
+        else
+            break;
+        return true;
+    case 6:
+        if (IsXmlName(name, u"Points"))
+            d.m_Points = static_cast<uint32_t>(ReadIntValue(*child));
+        else if (IsXmlName(name, u"Colour"))
+            d.m_Colour = ReadUnsignedValue(*child);
+        else
+            break;
+        return true;
+    case 7:
+        if (IsXmlName(name, u"AkGraph"))
+            d.m_AkGraph = ReadIntValue(*child);
+        else if (IsXmlName(name, u"WinXPos"))
+            d.m_WinXPos = ReadIntValue(*child);
+        else if (IsXmlName(name, u"WinYPos"))
+            d.m_WinYPos = ReadIntValue(*child);
+        else
+            break;
+        return true;
+    case 8:
+        if (IsXmlName(name, u"PostProc"))
+            d.m_PostProc = ReadIntValue(*child);
+        else if (IsXmlName(name, u"AutoMode"))
+            d.m_AutoMode = static_cast<uint32_t>(ReadIntValue(*child));
+        else if (IsXmlName(name, u"FontAxis"))
+            ReadDiagramFont(d.m_FontAxis, child);
+        else if (IsXmlName(name, u"WinWidth"))
+            d.m_WinWidth = std::max(0, ReadIntValue(*child));
+        else
+            break;
+        return true;
+    case 9:
+        if (IsXmlName(name, u"FontTitle"))
+            ReadDiagramFont(d.m_FontTitle, child);
+        else if (IsXmlName(name, u"WinHeight"))
+            d.m_WinHeight = std::max(0, ReadIntValue(*child));
+        else
+            break;
+        return true;
+    case 10:
+        if (IsXmlName(name, u"AutoUpdate")) {
+            d.m_AutoUpdate = ReadIntValue(*child);
+            return true;
+        }
+        break;
+    case 12:
+        if (IsXmlName(name, u"PostProcTerm")) {
+            ReadFixedTextValue(*child, d.m_PostProcTerm);
+            return true;
+        }
+        break;
+    case 14:
+        if (IsXmlName(name, u"FontAxisLabels")) {
+            ReadDiagramFont(d.m_FontAxisLabels, child);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    if (HasXmlNamePrefix(name, u"Plot")) {
         const int p = ElementNumber(name, 4);
         if (p == 0 || p == 1)
             ReadPlot(d.Plot(p), *child);
-    } else if constexpr (std::is_same_v<Node, KVXmlNode>) {
+        return true;
+    }
+    if constexpr (std::is_same_v<Node, KVXmlNode>) {
         // Graphs and labels are never read flat.
         if (HasXmlNamePrefix(name, u"Graph")) {
             DatFeldObj& graphs = d.m_Graphs.Graphs();
@@ -505,15 +563,19 @@ void ReadDiagramChild(DiagDataObj& d, const Node* child, KVElementBudget* budget
                     ReloadLinkedGraph(graphs.Current(), documentFolder);
                 }
             }
-        } else if (HasXmlNamePrefix(name, u"Label")) {
+            return true;
+        }
+        if (HasXmlNamePrefix(name, u"Label")) {
             if (GotoElement(d.m_Labels, ElementNumber(name, 5) - 1, budget))
                 ReadLabel(d.m_Labels.Current(), *child);
+            return true;
         }
     } else {
         (void)budget;
         (void)documentFolder;
         (void)owed;
     }
+    return false;
 }
 
 } // namespace
@@ -535,6 +597,7 @@ void ReadDiagramXml(DiagDataObj& d, const KVXmlNode& element, KVElementBudget* b
 void ReadDiagramChildXml(DiagDataObj& diagram, const KVXmlFlatNode& child)
 {
     static const std::string noFolder;
-    ReadDiagramChild(diagram, &child, nullptr, noFolder, nullptr);
-    ReadLegendSetting(diagram, child);
+    // The legend's names are none of the other settings'.
+    if (!ReadDiagramChild(diagram, &child, nullptr, noFolder, nullptr))
+        ReadLegendSetting(diagram, child);
 }

@@ -415,16 +415,23 @@ void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree)
     }
 }
 
-void ReadDocumentXml(KVDaten& data, const KVXmlDocument& partial, const KVXmlFlatNode& child)
+DiagDataObj* ReadDocumentXml(KVDaten& data, const KVXmlDocument& partial, const KVXmlFlatNode& child)
 {
     const KVXmlNode* root = partial.GetRoot();
     if (!root || !IsXmlName(root->GetName(), u"Kalvora_Document"))
-        return;
+        return nullptr;
+    DiagDataObj* readInto = nullptr;
+    int diagrams = 0;
     for (const KVXmlNode* top = root->GetChildren(); top; top = top->GetNext()) {
         if (top->GetType() != KVXML_ELEMENT_NODE || !HasXmlNamePrefix(top->GetName(), u"Diagram"))
             continue;
+        ++diagrams;
         const int n = ElementNumber(top->GetName(), 7);
-        if (GotoElement(*data.m_DiagramList, n - 1, &data.ReadBudget()))
-            ReadDiagramChildXml(data.m_DiagramList->Current(), child);
+        readInto = nullptr;
+        if (GotoElement(*data.m_DiagramList, n - 1, &data.ReadBudget())) {
+            readInto = &data.m_DiagramList->Current();
+            ReadDiagramChildXml(*readInto, child);
+        }
     }
+    return diagrams == 1 ? readInto : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class CpxObj;
+class DiagDataObj;
 class DiagDataPtArrObj;
 class KVDaten;
 class KVXmlDocument;
@@ -49,4 +50,7 @@ bool LoadDocumentXml(KVDaten& data, std::istream& in, wxString* error = nullptr,
 void ReadDocumentXml(KVDaten& data, const KVXmlDocument& tree);
 /// As ReadDocumentXml of a tree whose root's element ("Diagram" n) holds
 /// child, read from a flat tree (see ReadDiagramChildXml), as its only child.
-void ReadDocumentXml(KVDaten& data, const KVXmlDocument& partial, const KVXmlFlatNode& child);
+/// Returns the diagram record child was read into (the list's current one),
+/// or null when it was read into none (or the tree holds more than one
+/// diagram).
+DiagDataObj* ReadDocumentXml(KVDaten& data, const KVXmlDocument& partial, const KVXmlFlatNode& child);

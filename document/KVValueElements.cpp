@@ -9,6 +9,8 @@
 #include "base/KVXmlValues.h"
 #include "base/ZahlFormatObj.h"
 
+#include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +22,52 @@ namespace {
 void AddDecimal(const char16_t* name, int number, long long value, KVXmlOut parent)
 {
     parent.AddDecimalValue(XmlNameUnits(name), number, value);
+}
+
+// The texts of the numbers written last, by the bits of their value: a
+// document's diagrams write a few values (axis ranges 1 and 10, helper
+// values 0) thousands of times. Each is kept with the version of the
+// internal decimal point it was made under; the default format's own
+// separators never change.
+struct KeptNumberText {
+    static constexpr size_t kUnits = ZahlFormatObj::kSmallWholeUnits;
+    uint64_t bits = 0;
+    uint64_t pointVersion = 0;
+    bool used = false;
+    uint32_t length = 0;
+    char16_t units[kUnits] = {};
+};
+
+// The text of value as the default format writes it (FormatNumber, mode 0,
+// six digits), valid until the next call.
+std::u16string_view StoredNumberText(double value)
+{
+    static const ZahlFormatObj defaultFormat(DefaultNumListFormat);
+    thread_local KeptNumberText kept[4];
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    KeptNumberText& slot = kept[(bits * 0x9E3779B97F4A7C15u) >> 62];
+    const uint64_t pointVersion = InternalDecimalPoint.Version();
+    if (slot.used && slot.bits == bits && slot.pointVersion == pointVersion)
+        return std::u16string_view(slot.units, slot.length);
+    // Most of them are small whole numbers: their text as the format makes
+    // it, the units behind the digits kept from number to number.
+    thread_local ZahlFormatObj::SmallWholeEnds ends;
+    uint32_t length = defaultFormat.KeptSmallWholeUnits(value, 0, 6, slot.units, ends);
+    if (length == 0) {
+        thread_local RVPStr text;
+        defaultFormat.FormatNumber(text, value, 0, 6);
+        if (text.Length() > KeptNumberText::kUnits) {
+            slot.used = false;
+            return text.View();
+        }
+        std::copy_n(text.Buffer(), text.Length(), slot.units);
+        length = text.Length();
+    }
+    slot.bits = bits;
+    slot.pointVersion = pointVersion;
+    slot.used = true;
+    slot.length = length;
+    return std::u16string_view(slot.units, length);
 }
 
 bool SameFont(const FontRec& a, const FontRec& b)
@@ -141,19 +189,7 @@ void WriteNumberIfChanged(const char16_t* name, double value, KVXmlOut parent, c
 {
     if (reference && !(value < *reference) && !(value > *reference))
         return;
-    static const ZahlFormatObj defaultFormat(DefaultNumListFormat);
-    // Most numbers of a diagram's settings (axis ranges) are small whole
-    // ones: their text goes to the writer as the format makes it, without
-    // a string of its own.
-    char16_t small[ZahlFormatObj::kSmallWholeUnits];
-    if (const uint32_t n = defaultFormat.SmallWholeUnits(value, 0, 6, small)) {
-        parent.AddValue(XmlNameUnits(name), -1, std::u16string_view(small, n));
-        return;
-    }
-    // Kept from one number to the next: a diagram writes dozens of them.
-    thread_local RVPStr text;
-    defaultFormat.FormatNumber(text, value, 0, 6);
-    parent.AddValue(XmlNameUnits(name), -1, text.View());
+    parent.AddValue(XmlNameUnits(name), -1, StoredNumberText(value));
 }
 
 int32_t ReadIntValue(const KVXmlNode& element)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -299,6 +300,24 @@ void WriteSample(KVXmlOut root)
         nested.back()->Out().AddDecimalValue(u"Deeper", -1, 5);
         while (!nested.empty())
             nested.pop_back();
+        // Start tags: names plain and not, short and longer than the block a
+        // tag is put together in, numbers of one digit and more; digits of
+        // values at the edges of one digit and of their type.
+        {
+            KVXmlElement plain(a.Out(), u"Plot", 0);
+            KVXmlElement inner(plain.Out(), u"YAxis", 9);
+            inner.Out().AddDecimalValue(u"Options", -1, 9);
+            inner.Out().AddDecimalValue(u"Options", -1, 10);
+            inner.Out().AddDecimalValue(u"Options", -1, -1);
+            inner.Out().AddDecimalValue(u"Options", 0, std::numeric_limits<long long>::max());
+            inner.Out().AddDecimalValue(u"Options", 1, std::numeric_limits<long long>::min());
+        }
+        {
+            KVXmlElement notPlain(a.Out(), u"Gr\u00FC\u00DFe", 10);
+            KVXmlElement longName(notPlain.Out(), u"AnElementNameOfTwentyFourUnits", 123);
+            KVXmlElement longest(longName.Out(), u"AnElementNameOfTwentyFourUnitsAndMore");
+            longest.Out().AddValue(u"V", -1, u"x");
+        }
         // More than the writer hands over at a time.
         for (int i = 0; i < 5000; ++i)
             a.Out().AddDecimalValue(u"Item", i, i * 7919LL);
@@ -350,6 +369,18 @@ TEST(KVXmlWriterTest, StreamedElementsGiveTheBytesOfTheTree)
     EXPECT_NE(fromTree.find("\n" + std::string(40, ' ') + "<Deep1>0123456789abcdefghijkl</Deep1>\n"),
               std::string::npos);
     EXPECT_NE(fromTree.find("<Item4999>39587081</Item4999>"), std::string::npos);
+    EXPECT_NE(fromTree.find("\n    <Plot0>\n      <YAxis9>\n        <Options>9</Options>\n        "
+                            "<Options>10</Options>\n        <Options>-1</Options>\n        "
+                            "<Options0>9223372036854775807</Options0>\n        "
+                            "<Options1>-9223372036854775808</Options1>\n      </YAxis9>\n    </Plot0>\n"),
+              std::string::npos);
+    EXPECT_NE(fromTree.find("<Gr\xC3\xBC\xC3\x9F"
+                            "e10>\n      <AnElementNameOfTwentyFourUnits123>\n        "
+                            "<AnElementNameOfTwentyFourUnitsAndMore>\n          <V>x</V>\n        "
+                            "</AnElementNameOfTwentyFourUnitsAndMore>\n      </AnElementNameOfTwentyFourUnits123>\n    "
+                            "</Gr\xC3\xBC\xC3\x9F"
+                            "e10>"),
+              std::string::npos);
     EXPECT_NE(fromTree.find("<Text>x&amp;y&#136;&#140;&#137;&#159;&#133;&lt;\xF0\x9F\x98\x80&gt;</Text>"),
               std::string::npos);
 }

@@ -399,6 +399,13 @@ TEST(KVDiagramXmlTest, ChildrenReadFlatGiveWhatTheTreeGives)
         "<Diagram0><Points>6</Points></Diagram0><Diagram1><Plot1><Mode>2</Mode></Plot1></Diagram1>"
         "</Kalvora_Document>",
         "<Other><Diagram1><Points>5</Points></Diagram1></Other>",
+        // A diagram's settings after those of another, its number again and
+        // out of order, and after a graph or a label that came first.
+        "<Kalvora_Document><Diagram2><Points>7</Points><AkGraph>1</AkGraph></Diagram2><Diagram1><Points>3</Points>"
+        "<Debug>0</Debug></Diagram1><Diagram2><XLog>1</XLog><Points>9</Points></Diagram2><Diagram1><Graph1>"
+        "<Points>2</Points></Graph1><Debug>4</Debug><XMode>1</XMode></Diagram1><Diagram2><Label1><Label>a</Label>"
+        "</Label1><Colour>5</Colour></Diagram2><Diagram3><Graph1><YValues><![CDATA[00]]></YValues></Graph1>"
+        "<WinXPos>8</WinXPos><Graph1><Points>1</Points></Graph1><WinYPos>9</WinYPos></Diagram3></Kalvora_Document>",
         // Cut short inside a child, and a fault after a whole one.
         "<Kalvora_Document><Diagram1><Points>5</Points><Plot0><Mode>3</Mode><YAxis1><Min>2",
         "<Kalvora_Document><Diagram1><Points>5</Points><Plot0><Mode>3</Mode></Plot0><Hi><Step>1</Ste></Hi>",

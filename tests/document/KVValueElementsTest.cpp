@@ -2,6 +2,8 @@
 #include "document/KVValueElements.h"
 
 #include "base/EvalCode.h"
+#include "base/KVXmlNode.h"
+#include "base/KVXmlValues.h"
 #include "base/NumListFormat.h"
 #include "base/ZahlFormatObj.h"
 
@@ -10,7 +12,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,4 +101,58 @@ TEST(KVValueElementsTest, StoredNumbersReadAsTheScannerReadsThem)
                 << got << " where the scanner reads " << expected;
         }
     EXPECT_EQ(ScanStoredNumber(nullptr, false), 0.0);
+}
+
+// The writer keeps the texts of the numbers it wrote last: every number is
+// still written as the default format writes it, whichever numbers came
+// before (the same ones again, others in between), and as the internal
+// decimal point stands when it is written.
+TEST(KVValueElementsTest, WrittenNumbersAreTheFormatsTexts)
+{
+    const double values[] = {1.0,
+                             10.0,
+                             0.0,
+                             -0.0,
+                             1.0,
+                             999.0,
+                             1000.0,
+                             -5.0,
+                             0.5,
+                             10.0,
+                             123456789.0,
+                             1e20,
+                             -1e-20,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(),
+                             2.5e-7,
+                             0.0,
+                             1.0,
+                             -999.0,
+                             42.0};
+    const ZahlFormatObj format(DefaultNumListFormat);
+    const RVPStr point = InternalDecimalPoint;
+    for (const char16_t* pointText : {u".", u",", u"", u"."}) {
+        SetInternalDecimalPoint(pointText);
+        // Twice over, each number next to different ones: a number kept
+        // from the round before, or from the point before, is checked too.
+        for (int round = 0; round < 2; ++round) {
+            KVXmlNode parent(KVXML_ELEMENT_NODE, u"P");
+            std::vector<RVPStr> expected;
+            for (const double value : values) {
+                WriteNumberIfChanged(u"N", value, &parent, nullptr);
+                RVPStr text;
+                format.FormatNumber(text, value, 0, 6);
+                expected.push_back(text);
+            }
+            size_t i = 0;
+            for (const KVXmlNode* child = parent.GetChildren(); child; child = child->GetNext(), ++i) {
+                ASSERT_LT(i, expected.size());
+                EXPECT_EQ(XmlValueText(*child).View(), expected[i].View())
+                    << "value " << values[i] << ", point of " << std::char_traits<char16_t>::length(pointText)
+                    << " units";
+            }
+            EXPECT_EQ(i, expected.size());
+        }
+    }
+    SetInternalDecimalPoint(point.Buffer());
 }
