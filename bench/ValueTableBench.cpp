@@ -35,6 +35,11 @@ namespace {
 // The target holds at 1,000 and 2,000,000 points; 5,000 is a size between
 // that the loop was not tuned on (passes of 500 points for the family).
 constexpr uint32_t kSizes[] = {1000, 5000, 2000000};
+// Pairs of the largest tables an iteration of the paired benchmark makes:
+// one such pair takes most of a second, so the default half second would
+// make two, too few for a median that one block on a machine changing its
+// speed does not decide.
+constexpr int kLargePairs = 5;
 constexpr int kRun = 512; // points per run call at most, as the loop makes them
 constexpr double kMinX = 0; // the X axis of every table
 constexpr double kMaxX = 100;
@@ -239,6 +244,13 @@ void BM_Side(benchmark::State& state, const BenchTable* table, uint32_t points)
     state.SetItemsProcessed(state.iterations() * TablePoints(*table, points));
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // Tables a block of the paired benchmark: a few milliseconds at every size.
 int BlockTables(uint32_t points)
 {
@@ -268,32 +280,27 @@ void BM_Pair(benchmark::State& state, const BenchTable* table, uint32_t points)
             ok = side.MakeTable() && ok;
         return std::chrono::duration<double>(Clock::now() - begin).count();
     };
+    const int pairs = points > 100000 ? kLargePairs : 1;
     for (auto _ : state) {
-        // Each side goes first in every other pair.
-        const bool loopFirst = ratios.size() % 2 == 0;
-        const double first = loopFirst ? block(loop) : block(reference);
-        const double second = loopFirst ? block(reference) : block(loop);
-        const double l = loopFirst ? first : second;
-        const double r = loopFirst ? second : first;
-        loopTime += l;
-        referenceTime += r;
-        ratios.push_back(l / r);
+        for (int p = 0; p < pairs; ++p) {
+            // Each side goes first in every other pair.
+            const bool loopFirst = ratios.size() % 2 == 0;
+            const double first = loopFirst ? block(loop) : block(reference);
+            const double second = loopFirst ? block(reference) : block(loop);
+            const double l = loopFirst ? first : second;
+            const double r = loopFirst ? second : first;
+            loopTime += l;
+            referenceTime += r;
+            ratios.push_back(l / r);
+        }
     }
     if (!ok)
         state.SkipWithError("evaluation failed");
     benchmark::DoNotOptimize(loop.Sink() + reference.Sink());
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    const double made = static_cast<double>(state.iterations()) * tables * TablePoints(*table, points);
-    state.counters["cost_pct"] = (ratios[ratios.size() / 2] - 1.0) * 100.0;
+    const double made = static_cast<double>(state.iterations()) * pairs * tables * TablePoints(*table, points);
+    state.counters["cost_pct"] = (Median(std::move(ratios)) - 1.0) * 100.0;
     state.counters["loop_pts"] = made / loopTime;
     state.counters["ref_pts"] = made / referenceTime;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 std::string Name(const char* side, const BenchTable& t, uint32_t points)
