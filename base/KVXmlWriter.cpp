@@ -156,6 +156,24 @@ char* PutDecimal(char* out, char* end, Integer value)
     return std::to_chars(out, end, value).ptr;
 }
 
+/// The indentation of depth (none at depth 0), "<" and a plain ASCII name
+/// with its number (when not negative) at out, which has IndentRoom(depth)
+/// + 1 + kBlock units of room; the name's end, its start in nameStart. Null
+/// when the name is not plain (nothing of it counts then).
+char* PutTagOpening(char* out, size_t depth, std::u16string_view name, int number, char*& nameStart)
+{
+    if (depth > 0)
+        out = PutIndent(out, depth);
+    *out++ = '<';
+    nameStart = out;
+    if (!unitblocks::NarrowIfPlain(name, out))
+        return nullptr;
+    out += name.size();
+    if (number >= 0)
+        out = PutDecimal(out, out + kMaxDigits, number);
+    return out;
+}
+
 /// A converter for the encoding, or null when it is unknown or does not
 /// write the characters of markup as their ASCII bytes.
 std::unique_ptr<wxMBConv> MakeAsciiCompatibleConverter(std::u16string_view name)
@@ -529,16 +547,10 @@ bool KVXmlWriter::PutStartTag(std::u16string_view name, int number)
     const size_t depth = m_open.size();
     char* const room = m_buffer.Room(1 + IndentRoom(depth) + 1 + kBlock);
     const bool closesParent = depth > 0 && !m_open.back().hasChildren;
-    char* out = closesParent ? room + 1 : room;
-    if (depth > 0)
-        out = PutIndent(out, depth);
-    *out++ = '<';
-    char* const nameStart = out;
-    if (!unitblocks::NarrowIfPlain(name, out))
+    char* nameStart = nullptr;
+    char* const out = PutTagOpening(closesParent ? room + 1 : room, depth, name, number, nameStart);
+    if (!out)
         return false;
-    out += name.size();
-    if (number >= 0)
-        out = PutDecimal(out, out + kMaxDigits, number);
     if (closesParent)
         *room = '>';
     if (depth > 0) {
@@ -590,16 +602,11 @@ bool KVXmlWriter::PutValueElement(std::u16string_view name, int number, size_t t
     if (name.size() + kMaxDigits > kBlock)
         return false;
     const size_t depth = m_open.size();
-    char* out = m_buffer.Room(IndentRoom(depth) + 1 + kBlock + 1 + textRoom + 2 + kBlock);
-    if (depth > 0)
-        out = PutIndent(out, depth);
-    *out++ = '<';
-    char* const nameStart = out;
-    if (!unitblocks::NarrowIfPlain(name, out))
+    char* nameStart = nullptr;
+    char* out = PutTagOpening(m_buffer.Room(IndentRoom(depth) + 1 + kBlock + 1 + textRoom + 2 + kBlock), depth, name,
+                              number, nameStart);
+    if (!out)
         return false;
-    out += name.size();
-    if (number >= 0)
-        out = PutDecimal(out, out + kMaxDigits, number);
     const size_t nameLength = static_cast<size_t>(out - nameStart);
     *out++ = '>';
     out = putText(out);
