@@ -3,6 +3,7 @@
 
 #include "base/UnitCopy.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -207,6 +208,37 @@ public:
     /// Appends exactly count units of text, zero units included (text must
     /// hold that many). Same growth rule and failure result as Append.
     bool AppendUnits(const T* text, uint32_t count) { return AppendChecked(text, count, false); }
+    /// Append for a text that only grows, piece by piece, to any length (a
+    /// log): a room too small for the units at least doubles, and spare room
+    /// is kept, so n units appended in pieces are copied a few times in all
+    /// instead of once every hundred. The text is the same as Append gives;
+    /// a later Append or Assign goes by the usual rule.
+    bool AppendGrowing(const T* text, uint32_t count)
+    {
+        const std::less_equal<const T*> le;
+        const bool own = m_buffer && !HasSharedEmpty() && m_length != 0;
+        // A text of its own, or a length left to recount: the usual way.
+        if (!text || !own || (le(m_buffer, text) && le(text, m_buffer + m_capacity)))
+            return Append(text, count);
+        count = static_cast<uint32_t>(std::find(text, text + count, T(0)) - text);
+        const uint64_t wanted = static_cast<uint64_t>(m_length) + count;
+        if (wanted > m_capacity) {
+            const uint64_t doubled = std::max(wanted + kSlack, static_cast<uint64_t>(m_capacity) * 2);
+            const uint64_t room = doubled < UINT32_MAX ? doubled : wanted + kSlack;
+            if (room >= UINT32_MAX || room + 1 > SIZE_MAX / sizeof(T))
+                return false;
+            T* grown = static_cast<T*>(std::realloc(m_buffer, (static_cast<size_t>(room) + 1) * sizeof(T)));
+            if (!grown)
+                return false;
+            m_buffer = grown;
+            m_capacity = static_cast<uint32_t>(room);
+        }
+        MarkChanged();
+        std::memcpy(m_buffer + m_length, text, static_cast<size_t>(count) * sizeof(T));
+        m_length = static_cast<uint32_t>(wanted);
+        m_buffer[m_length] = 0;
+        return true;
+    }
     /// Clear and AppendUnits in one (a caption made again and again): the
     /// same text and room (a text of its own stays in the room). With a larger maxSpare the room is kept however
     /// much of it is left over (a reader's line, a tree node used again).

@@ -52,7 +52,7 @@ void SolverObj::SolveForLabel(RVPStr& left, RVPStr& right, RVPStr& label, bool e
     std::u16string e(View(right));
     if (m_trace) {
         const std::u16string line = u"\r\n" + std::u16string(View(label));
-        m_trace->Append(line.c_str(), static_cast<uint32_t>(line.size()));
+        m_trace->AppendGrowing(line.data(), static_cast<uint32_t>(line.size()));
         AddTraceTag(u" FAL");
     }
     const RVPStr wanted = label;

@@ -134,7 +134,7 @@ void SolverTools::AddProtocolLine(std::u16string_view text)
     if (!m_protocol)
         return;
     const std::u16string line = std::u16string(text) + u"\r\n";
-    m_protocol->Append(line.c_str(), static_cast<uint32_t>(line.size()));
+    m_protocol->AppendGrowing(line.data(), static_cast<uint32_t>(line.size()));
 }
 
 void SolverTools::AddTraceTag(std::u16string_view tag)
@@ -145,7 +145,7 @@ void SolverTools::AddTraceTag(std::u16string_view tag)
     const int64_t seconds = m_previousTagTime == 0 ? 0 : now - m_previousTagTime;
     m_previousTagTime = now;
     const std::u16string text = std::u16string(tag) + u" " + Widen(std::to_string(seconds));
-    m_trace->Append(text.c_str(), static_cast<uint32_t>(text.size()));
+    m_trace->AppendGrowing(text.data(), static_cast<uint32_t>(text.size()));
 }
 
 void SolverTools::SetError(int code)

@@ -185,6 +185,41 @@ TEST(RVPStrGrowth, AssignUnitsIsClearAndAppendUnits)
     EXPECT_EQ(Str(own), u"and text");
 }
 
+// A log appended to piece by piece: the text Append gives, with a room that
+// grows by doubling (a few reallocations for any length, where the usual rule
+// takes one every hundred units), also for pieces of its own text, pieces
+// with a zero unit inside and a first piece into an empty string.
+TEST(RVPStrGrowth, AppendGrowingGivesAppendsTextInFewRooms)
+{
+    RVPStr grown;
+    RVPStr appended;
+    std::set<uint32_t> rooms;
+    const std::u16string zero(u"ab\0cd", 5);
+    for (int i = 0; i < 20000; ++i) {
+        const std::u16string piece = i % 1000 == 7 ? zero : u" TAG " + std::u16string(1, char16_t(u'0' + i % 10));
+        ASSERT_TRUE(grown.AppendGrowing(piece.data(), static_cast<uint32_t>(piece.size())));
+        appended.Append(piece.data(), static_cast<uint32_t>(piece.size()));
+        rooms.insert(grown.Capacity());
+    }
+    EXPECT_EQ(Str(grown), Str(appended));
+    EXPECT_EQ(grown.Length(), appended.Length());
+    EXPECT_LE(rooms.size(), 20u);
+    ASSERT_TRUE(grown.AppendGrowing(grown.Buffer() + 1, 4)); // its own text
+    ASSERT_TRUE(appended.Append(appended.Buffer() + 1, 4));
+    EXPECT_EQ(Str(grown), Str(appended));
+    EXPECT_FALSE(grown.AppendGrowing(nullptr, 3));
+    EXPECT_EQ(Str(grown), Str(appended));
+    // A short Append afterwards goes by the usual rule again.
+    RVPStr log;
+    ASSERT_TRUE(log.AppendGrowing(u"first", 5));
+    EXPECT_EQ(Str(log), u"first");
+    for (int i = 0; i < 100; ++i)
+        ASSERT_TRUE(log.AppendGrowing(u"0123456789", 10));
+    ASSERT_GT(log.Capacity(), log.Length() + 200);
+    log.Append(u"!");
+    EXPECT_EQ(log.Capacity(), log.Length() + 100);
+}
+
 TEST(RVPStrCopy, CopiesAreIndependent)
 {
     RVPStr a(u"one");
