@@ -33,15 +33,11 @@ std::u16string CurrentName(const GraphManagerObj& list)
     return list.CurrentGraph().Name();
 }
 
-// The default colour's index by the rule, from a walk over the graphs that
-// writes nothing: the first least used of the colours up to the highest in
-// use, or the one after it while every colour up to it is in use.
-int WalkedColourIndex(const GraphManagerObj& list)
+// The default colour's index by the rule, from the uses of each of the six:
+// the first least used of the colours up to the highest in use, or the one
+// after it while every colour up to it is in use.
+int ColourIndexOfTally(const int (&tally)[6])
 {
-    int tally[6] = {};
-    for (const GraphDataObj& g : list.Graphs())
-        for (int i = 0; i < 6; ++i)
-            tally[i] += g.m_Color == GraphManagerObj::kDefaultColours[i] ? 1 : 0;
     int highest = 5;
     while (highest >= 0 && tally[highest] == 0)
         --highest;
@@ -52,6 +48,16 @@ int WalkedColourIndex(const GraphManagerObj& list)
     if (highest >= 0 && highest < 5 && tally[chosen] != 0)
         chosen = highest + 1;
     return chosen;
+}
+
+// The same from a walk over the graphs that writes nothing.
+int WalkedColourIndex(const GraphManagerObj& list)
+{
+    int tally[6] = {};
+    for (const GraphDataObj& g : list.Graphs())
+        for (int i = 0; i < 6; ++i)
+            tally[i] += g.m_Color == GraphManagerObj::kDefaultColours[i] ? 1 : 0;
+    return ColourIndexOfTally(tally);
 }
 
 } // namespace
@@ -149,16 +155,7 @@ TEST(GraphList, DefaultColourOfEveryTallyUpToTwoOfEach)
                 }
             }
         }
-        int highest = 5;
-        while (highest >= 0 && tally[highest] == 0)
-            --highest;
-        int expected = 0;
-        for (int i = 1; i <= highest; ++i)
-            if (tally[i] < tally[expected])
-                expected = i;
-        if (highest >= 0 && highest < 5 && tally[expected] != 0)
-            expected = highest + 1;
-        EXPECT_EQ(list.DefaultColourIndex(), expected) << code;
+        EXPECT_EQ(list.DefaultColourIndex(), ColourIndexOfTally(tally)) << code;
     }
 }
 
